@@ -1,0 +1,27 @@
+# Third-party libraries, all from Debian packages.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+
+if(BD_TESTS AND NOT BD_FUZZ)
+  find_package(GTest REQUIRED)
+endif()
+if(BD_BENCH AND NOT BD_FUZZ)
+  find_package(benchmark REQUIRED)
+  find_package(RapidJSON REQUIRED)
+endif()
+
+if(BD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(BD_FUZZ)
+  # Libraries are instrumented for coverage; each target links the fuzzer main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
