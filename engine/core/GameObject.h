@@ -87,7 +87,7 @@ public:
     template <class T>
     T* GetComponentExact() const {
         for (const auto& c : m_Components)
-            if (c->IsAlive() && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if (Component* raw = c.get(); raw->IsAlive() && typeid(*raw) == typeid(T)) return static_cast<T*>(raw);
         return nullptr;
     }
     template <class T>
