@@ -235,3 +235,11 @@ Component* GameObject::GetComponent(const Type& type, bool exact) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+BD_REGISTER_TYPE(GameObject)
+
+void GameObject::Reflect(TypeBuilder<GameObject>&) {}
+
+}  // namespace engine
