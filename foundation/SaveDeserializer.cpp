@@ -14,9 +14,7 @@ std::string UnitText(char16_t unit)
     return out;
 }
 
-// The largest tick value of the date range (9999-12-31 23:59:59.9999999).
-constexpr int64_t kMaxTicks = 3155378975999999999LL;
-constexpr int64_t kTicksPerSecond = 10000000LL;
+constexpr int64_t kTicksPerSecond = engine::TimeSpan::TicksPerSecond;
 
 }  // namespace
 
@@ -168,14 +166,14 @@ engine::Text SaveDeserializer::readString()
     return text;
 }
 
-int64_t SaveDeserializer::readDateTimeSecTicks()
+engine::DateTime SaveDeserializer::readDateTimeSec()
 {
     const int64_t seconds = readLong();
     // Dates run from year 1 to 9999: check before multiplying so nothing overflows.
     const int64_t lowest = -SAVE_ZERO_DATE_TICKS / kTicksPerSecond;
-    const int64_t highest = (kMaxTicks - SAVE_ZERO_DATE_TICKS) / kTicksPerSecond;
+    const int64_t highest = (engine::DateTime::MaxTicks - SAVE_ZERO_DATE_TICKS) / kTicksPerSecond;
     if (seconds < lowest || seconds > highest) throw ArgumentOutOfRangeException("value");
-    return SAVE_ZERO_DATE_TICKS + seconds * kTicksPerSecond;
+    return engine::DateTime(SAVE_ZERO_DATE_TICKS + seconds * kTicksPerSecond, engine::DateTimeKind::Local);
 }
 
 bool SaveDeserializer::readClassObjectStart()

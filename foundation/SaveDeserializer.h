@@ -15,7 +15,7 @@
 // before the elements are actually there.
 
 #include "foundation/Exceptions.h"
-#include "foundation/NullableText.h"
+#include "engine/core/Text.h"
 #include "foundation/NumberText.h"
 #include "foundation/SaveSerializerConstant.h"
 
@@ -68,9 +68,9 @@ public:
     template <class T>
     T readNum();
 
-    // A stored date as wall-clock ticks: SAVE_ZERO_DATE plus the seconds
-    // read. Seconds beyond years 1 to 9999 raise ArgumentOutOfRangeException.
-    int64_t readDateTimeSecTicks();
+    // A stored date: SAVE_ZERO_DATE plus the seconds read, as local time.
+    // Seconds beyond years 1 to 9999 raise ArgumentOutOfRangeException.
+    engine::DateTime readDateTimeSec();
 
     bool readClassObjectStart();
     void readClassObjectEnd();

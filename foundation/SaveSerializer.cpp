@@ -56,10 +56,10 @@ void SaveSerializer::writeNumText(const std::string& text)
     needSep = true;
 }
 
-void SaveSerializer::writeDateTimeSecTicks(int64_t wallClockTicks)
+void SaveSerializer::writeDateTimeSec(engine::DateTime val)
 {
     // Integer division truncates toward zero, as the stored seconds must.
-    writeLong((wallClockTicks - SAVE_ZERO_DATE_TICKS) / 10000000);
+    writeLong((val.Ticks() - SAVE_ZERO_DATE_TICKS) / engine::TimeSpan::TicksPerSecond);
 }
 
 void SaveSerializer::writeString(const engine::Text& valStr)

@@ -12,7 +12,7 @@
 
 #include "foundation/CompositeFormat.h"
 #include "foundation/ISaveSerializable.h"
-#include "foundation/NullableText.h"
+#include "engine/core/Text.h"
 #include "foundation/NumberText.h"
 #include "foundation/SaveSerializerConstant.h"
 
@@ -59,7 +59,7 @@ public:
 
     // A date as whole seconds from SAVE_ZERO_DATE, both taken as wall-clock
     // readings (the kind is ignored), truncated toward zero.
-    void writeDateTimeSecTicks(int64_t wallClockTicks);
+    void writeDateTimeSec(engine::DateTime val);
 
     void writeString(const engine::Text& valStr);
     void writeString(std::string_view valStr);

@@ -10,6 +10,8 @@
 // Lengths and positions count UTF-16 units. Stored dates are whole seconds
 // since 2000-01-01 00:00 local time.
 
+#include "engine/core/DateTime.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -27,9 +29,10 @@ public:
     static constexpr std::string_view TRUE_MARK = "1";    // true
     static constexpr std::string_view FALSE_MARK = "0";   // false
 
-    // SAVE_ZERO_DATE, 2000-01-01 00:00:00, as a wall-clock reading in ticks
-    // (100 ns units since 0001-01-01 00:00).
+    // The zero of every stored date, 2000-01-01 00:00:00 local time, and
+    // its ticks (100 ns units since 0001-01-01 00:00).
     static constexpr int64_t SAVE_ZERO_DATE_TICKS = 630822816000000000LL;
+    static inline const engine::DateTime SAVE_ZERO_DATE{SAVE_ZERO_DATE_TICKS, engine::DateTimeKind::Local};
 
     // The characters that end a bare token.
     static constexpr char16_t tokenEndCharsetA[7] = {u' ', u'\t', u'\n', u'\r', u',', u'}', u']'};

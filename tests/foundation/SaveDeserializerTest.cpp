@@ -216,17 +216,20 @@ TEST(SaveDeserializerTest, MalformedInputNamesWhereItFailed)
 
 TEST(SaveDeserializerTest, DatesReadAsSecondsFromTheZeroDate)
 {
-    constexpr int64_t second = 10000000;
-    SaveDeserializer d("90,-1,0");
-    EXPECT_EQ(d.readDateTimeSecTicks(), SaveSerializerConstant::SAVE_ZERO_DATE_TICKS + 90 * second);
-    EXPECT_EQ(d.readDateTimeSecTicks(), SaveSerializerConstant::SAVE_ZERO_DATE_TICKS - second);
-    EXPECT_EQ(d.readDateTimeSecTicks(), SaveSerializerConstant::SAVE_ZERO_DATE_TICKS);
+    using engine::DateTime;
+    using engine::DateTimeKind;
+    SaveDeserializer d("90,-1,762523200");
+    const DateTime first = d.readDateTimeSec();
+    EXPECT_EQ(first, DateTime(2000, 1, 1, 0, 1, 30));
+    EXPECT_EQ(first.Kind(), DateTimeKind::Local);
+    EXPECT_EQ(d.readDateTimeSec(), DateTime(1999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(d.readDateTimeSec(), DateTime(2024, 2, 29, 12, 0, 0));
     // 0001-01-01 00:00 and 9999-12-31 23:59:59 are the ends of the range.
-    EXPECT_EQ(SaveDeserializer("-63082281600").readDateTimeSecTicks(), 0);
-    EXPECT_EQ(SaveDeserializer("252455615999").readDateTimeSecTicks(), 3155378975990000000LL);
-    EXPECT_THROW(SaveDeserializer("-63082281601").readDateTimeSecTicks(), ArgumentOutOfRangeException);
-    EXPECT_THROW(SaveDeserializer("252455616000").readDateTimeSecTicks(), ArgumentOutOfRangeException);
-    EXPECT_THROW(SaveDeserializer("9223372036854775807").readDateTimeSecTicks(), ArgumentOutOfRangeException);
+    EXPECT_EQ(SaveDeserializer("-63082281600").readDateTimeSec(), DateTime(1, 1, 1));
+    EXPECT_EQ(SaveDeserializer("252455615999").readDateTimeSec(), DateTime(9999, 12, 31, 23, 59, 59));
+    EXPECT_THROW(SaveDeserializer("-63082281601").readDateTimeSec(), ArgumentOutOfRangeException);
+    EXPECT_THROW(SaveDeserializer("252455616000").readDateTimeSec(), ArgumentOutOfRangeException);
+    EXPECT_THROW(SaveDeserializer("9223372036854775807").readDateTimeSec(), ArgumentOutOfRangeException);
 }
 
 // Whatever the writer writes, the reader reads back the same values.

@@ -138,15 +138,19 @@ TEST(SaveSerializerTest, FloatsWithoutFormatKeepEveryDigit)
 
 TEST(SaveSerializerTest, DatesAreWholeSecondsSinceTheZeroDateTruncated)
 {
-    constexpr int64_t second = 10000000;
-    const std::pair<int64_t, const char*> cases[] = {
-        {SaveSerializerConstant::SAVE_ZERO_DATE_TICKS + 90 * second, "90"},
-        {SaveSerializerConstant::SAVE_ZERO_DATE_TICKS - second, "-1"},
-        {SaveSerializerConstant::SAVE_ZERO_DATE_TICKS - second / 2, "0"},
-        {SaveSerializerConstant::SAVE_ZERO_DATE_TICKS + 9 * second / 10, "0"},
-        {SaveSerializerConstant::SAVE_ZERO_DATE_TICKS - 3 * second / 2, "-1"},
+    using engine::DateTime;
+    using engine::DateTimeKind;
+    const std::pair<DateTime, const char*> cases[] = {
+        {DateTime(2000, 1, 1, 0, 1, 30, DateTimeKind::Local), "90"},
+        {DateTime(1999, 12, 31, 23, 59, 59, DateTimeKind::Local), "-1"},
+        {DateTime(1999, 12, 31, 23, 59, 59, 500, DateTimeKind::Local), "0"},
+        {DateTime(2000, 1, 1, 0, 0, 0, 900, DateTimeKind::Local), "0"},
+        {DateTime(1999, 12, 31, 23, 59, 58, 500, DateTimeKind::Local), "-1"},
+        // The kind is ignored: the same wall-clock reading in UTC gives the same seconds.
+        {DateTime(2000, 1, 1, 0, 1, 30, DateTimeKind::Utc), "90"},
+        {DateTime(2024, 2, 29, 12, 0, 0, DateTimeKind::Local), "762523200"},
     };
-    for (auto [ticks, text] : cases) EXPECT_EQ(Write([&](SaveSerializer& s) { s.writeDateTimeSecTicks(ticks); }), text);
+    for (auto [date, text] : cases) EXPECT_EQ(Write([&](SaveSerializer& s) { s.writeDateTimeSec(date); }), text);
 }
 
 TEST(SaveSerializerTest, RecordErrorsPassThroughUnchanged)
