@@ -16,7 +16,12 @@
 #include <string_view>
 #include <utility>
 
+#include <vector>
+
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "foundation/JSONObject.h"
+#include "foundation/PackedJsonTable.h"
 #include "foundation/UtilParameterAction.h"
 
 class Util {
@@ -47,6 +52,16 @@ public:
 
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero.
     static int64_t GetUnixTimeStamp();
+
+    // The rows of a packed server table as new records of T (see
+    // PackedJsonTable for the conversions and errors). T is a reflected
+    // record with a parameterless constructor.
+    template <class T>
+    static std::vector<T> ReadPackedJsonObjectArray(const JSONObjectPtr& jsonObject) {
+        std::vector<T> list;
+        PackedJsonTable::ReadRows(*engine::TypeOf<T>(), jsonObject, [&list]() -> void* { return &list.emplace_back(); });
+        return list;
+    }
 
     // Write a message to the engine log at information, warning or error
     // level; a context object's name follows the message in brackets.
