@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Utf16.h"
 #include "foundation/Utf16Writer.h"
 
@@ -102,6 +103,18 @@ std::optional<std::string> Util::DecodeEncodedNonAsciiCharacters(const std::opti
         }
     }
     return out;
+}
+
+engine::Color Util::ColorFromHex(std::string_view hexString) {
+    int channels[4] = {0, 0, 0, 255};
+    for (size_t c = 0; c < 4 && hexString.size() > 2 * c; ++c) {
+        if (2 * c + 2 > hexString.size()) throw FormatException("Colour text ends inside a hexadecimal pair.");
+        const int high = HexValue(hexString[2 * c]);
+        const int low = HexValue(hexString[2 * c + 1]);
+        if (high < 0 || low < 0) throw FormatException("Colour text holds a character that is not hexadecimal.");
+        channels[c] = high * 16 + low;
+    }
+    return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f);
 }
 
 int64_t Util::GetUnixTimeStamp() { return engine::Clock::WallClockMs() / 1000; }

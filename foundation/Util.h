@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 #include "engine/core/Reflection.h"
 #include "foundation/JSONObject.h"
 #include "foundation/PackedJsonTable.h"
@@ -49,6 +50,12 @@ public:
     // names (a high and a low escape pair up; a lone surrogate gives U+FFFD);
     // the rest is unchanged. No value stays no value.
     static std::optional<std::string> DecodeEncodedNonAsciiCharacters(const std::optional<std::string>& value);
+
+    // A colour from "rrggbb" or "rrggbbaa" (no '#'; letter case ignored):
+    // channels start at black and opaque, and each pair present replaces
+    // one. A pair cut short by the end of the text or holding a character
+    // that is not hexadecimal throws FormatException.
+    static engine::Color ColorFromHex(std::string_view hexString);
 
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero.
     static int64_t GetUnixTimeStamp();

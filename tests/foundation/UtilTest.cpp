@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Util.h"
 
 namespace {
@@ -71,6 +72,31 @@ TEST(UtilTest, DecodesUnicodeEscapes) {
         EXPECT_EQ(Util::DecodeEncodedNonAsciiCharacters(in), std::optional<std::string>(out)) << in;
     }
     EXPECT_EQ(Util::DecodeEncodedNonAsciiCharacters(std::nullopt), std::nullopt);
+}
+
+TEST(UtilTest, ColourFromHexPairs) {
+    struct Case {
+        const char* text;
+        int r, g, b, a;  // expected channels out of 255
+    };
+    const Case cases[] = {
+        {"ff8000", 255, 128, 0, 255},
+        {"FF800080", 255, 128, 0, 128},
+        {"", 0, 0, 0, 255},
+        {"0a", 10, 0, 0, 255},
+        {"0A0b", 10, 11, 0, 255},
+        {"01020304zz", 1, 2, 3, 4},  // characters after the fourth pair are not read
+    };
+    for (const auto& c : cases) {
+        const engine::Color col = Util::ColorFromHex(c.text);
+        EXPECT_FLOAT_EQ(col.r, c.r / 255.0f) << c.text;
+        EXPECT_FLOAT_EQ(col.g, c.g / 255.0f) << c.text;
+        EXPECT_FLOAT_EQ(col.b, c.b / 255.0f) << c.text;
+        EXPECT_FLOAT_EQ(col.a, c.a / 255.0f) << c.text;
+    }
+    for (const char* bad : {"f", "ff8", "ff80001", "#ff8000", "gg0000", "ff 000", "ff\xc3\xa9"}) {
+        EXPECT_THROW(Util::ColorFromHex(bad), FormatException) << bad;
+    }
 }
 
 TEST(UtilTest, UnixTimeStampTruncatesTowardZero) {
