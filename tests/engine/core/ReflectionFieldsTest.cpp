@@ -45,6 +45,7 @@ TEST(ReflectionFields, KindsOfEveryFieldType) {
         {"m_Title", TypeKind::String},    {"m_Nick", TypeKind::Text},       {"m_Colour", TypeKind::Enum},
         {"m_Scores", TypeKind::List},     {"m_Triple", TypeKind::Array},    {"m_Path", TypeKind::List},
         {"m_Home", TypeKind::Record},     {"m_Held", TypeKind::SharedRecord}, {"m_Buddy", TypeKind::ObjectRef},
+        {"m_Position", TypeKind::EngineValue}, {"m_Turn", TypeKind::EngineValue}, {"m_Born", TypeKind::DateTime},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -111,6 +112,20 @@ TEST(ReflectionFields, InheritedFieldsAreReachedThroughTheDerivedInstance) {
     Robot robot;
     TypeOf<Robot>()->FindField("m_Health")->Set(&robot, std::any(int32_t{5}));
     EXPECT_EQ(robot.m_Health, 5);
+}
+
+TEST(ReflectionFields, EngineValueTypesListTheirComponents) {
+    Robot robot;
+    const Type* v = TypeOf<engine::Vector3>();
+    EXPECT_EQ(v->FullName(), "engine::Vector3");
+    EXPECT_EQ(Names(v->AllFields()), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(Names(TypeOf<engine::Quaternion>()->AllFields()), (std::vector<std::string>{"x", "y", "z", "w"}));
+    v->FindField("z")->Set(&robot.m_Position, std::any(4.0f));
+    EXPECT_EQ(robot.m_Position.z, 4.0f);
+    EXPECT_EQ(engine::Reflection::FindType("Vector3"), v);
+    const Type* born = TypeOf<Robot>()->FindField("m_Born")->FieldType();
+    born->FromAny(&robot.m_Born, std::any(engine::DateTime(2020, 2, 29)));
+    EXPECT_EQ(robot.m_Born, engine::DateTime(2020, 2, 29));
 }
 
 TEST(ReflectionFields, StaticFieldsIgnoreTheInstance) {
