@@ -112,13 +112,20 @@ double UnixMillis(int64_t ticks) {
     return static_cast<double>(ms);
 }
 
+// Offsets are kept in whole minutes (the seconds dropped), so that every
+// local time can be written with its "+hh:mm" mark and read back exactly;
+// only the local mean times of zones before standard time had seconds.
+int64_t WholeMinutes(int32_t offsetMs) {
+    return static_cast<int64_t>(offsetMs - offsetMs % 60'000) * TimeSpan::TicksPerMillisecond;
+}
+
 // Offset (ticks) of local time from UTC at a UTC moment.
 int64_t OffsetAtUtc(int64_t utcTicks) {
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
     CurrentZone().getOffset(UnixMillis(utcTicks), false, raw, dst, status);
     if (U_FAILURE(status)) return 0;
-    return static_cast<int64_t>(raw + dst) * TimeSpan::TicksPerMillisecond;
+    return WholeMinutes(raw + dst);
 }
 
 // Offset (ticks) of local time from UTC at a local reading; skipped and
@@ -134,7 +141,7 @@ int64_t OffsetAtLocal(int64_t localTicks) {
         zone.getOffset(UnixMillis(localTicks), true, raw, dst, status);
     }
     if (U_FAILURE(status)) return 0;
-    return static_cast<int64_t>(raw + dst) * TimeSpan::TicksPerMillisecond;
+    return WholeMinutes(raw + dst);
 }
 
 }  // namespace

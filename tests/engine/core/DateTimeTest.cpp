@@ -204,6 +204,8 @@ TEST_F(DateTimeZoneTest, LocalTimeFollowsTheZoneRulesOfThatDate) {
         {"America/New_York", DateTime(2026, 1, 15, 12, 0, 0), DateTime(2026, 1, 15, 7, 0, 0)},
         {"America/New_York", DateTime(2026, 7, 15, 12, 0, 0), DateTime(2026, 7, 15, 8, 0, 0)},
         {"America/New_York", DateTime(1970, 1, 1, 0, 0, 0), DateTime(1969, 12, 31, 19, 0, 0)},
+        // Local mean time, -4:56:02 there, counts in whole minutes.
+        {"America/New_York", DateTime(1850, 1, 1, 12, 0, 0), DateTime(1850, 1, 1, 7, 4, 0)},
         {"UTC", DateTime(2026, 7, 15, 12, 0, 0), DateTime(2026, 7, 15, 12, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -216,6 +218,10 @@ TEST_F(DateTimeZoneTest, LocalTimeFollowsTheZoneRulesOfThatDate) {
         EXPECT_EQ(back, c.utc) << c.zone;
         EXPECT_EQ(back.Kind(), DateTimeKind::Utc);
         EXPECT_EQ(DateTime::LocalUtcOffset(utc), c.local - c.utc) << c.zone;
+        // The round-trip text of the local reading names the same moment.
+        const DateTime reread = DateTime::ParseExact(local.ToString("o"), "o", engine::DateCulture::Invariant,
+                                                     engine::DateTimeStyles::AdjustToUniversal);
+        EXPECT_EQ(reread, c.utc) << c.zone << " " << local.ToString("o");
     }
 }
 
