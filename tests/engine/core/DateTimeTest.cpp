@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -258,6 +260,26 @@ TEST_F(DateTimeZoneTest, UnknownZoneIsRefusedAndTheOldOneKept) {
     EXPECT_FALSE(DateTime::SetLocalTimeZone("Not/AZone"));
     EXPECT_EQ(DateTime::LocalTimeZoneId(), "America/New_York");
     EXPECT_EQ(DateTime::LocalUtcOffset(DateTime(2026, 1, 15, 12, 0, 0, DateTimeKind::Utc)), TimeSpan(-5, 0, 0));
+}
+
+TEST_F(DateTimeZoneTest, OtherThreadsConvertWhileTheZoneIsReplaced) {
+    UseZone("Asia/Shanghai");
+    const DateTime utc(2026, 1, 15, 12, 0, 0, DateTimeKind::Utc);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 2; ++t) {
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                const int hour = utc.ToLocalTime().Hour();
+                if (hour != 20 && hour != 7) ++wrong;  // Shanghai or New York, nothing else
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i) UseZone(i % 2 ? "Asia/Shanghai" : "America/New_York");
+    stop = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
