@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Static.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/Folders.h"
 #include "engine/io/KeyValueText.h"
@@ -24,7 +26,11 @@ struct CredentialState {
 };
 
 CredentialState& State() {
+    MainThread::Check("engine::CredentialStore");
     static CredentialState s;
+    // Each Application reads the store afresh (everything is on disk already).
+    static const int resetId = StaticResets::Register([] { CredentialStore::Reset(); });
+    (void)resetId;
     return s;
 }
 

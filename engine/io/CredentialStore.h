@@ -12,7 +12,8 @@
 //
 // The store is loaded on first use from the folder current at that moment.
 // An unreadable or malformed file is moved aside (renamed with ".corrupt"),
-// reported, and the store starts empty. Main-thread only.
+// reported, and the store starts empty. Each Application reads the file
+// afresh. Main-thread only (checked in debug builds).
 
 #include <filesystem>
 #include <optional>

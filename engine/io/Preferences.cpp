@@ -7,7 +7,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Static.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
@@ -30,8 +33,28 @@ struct PreferenceState {
 };
 
 PreferenceState& State() {
+    MainThread::Check("engine::Preferences");
     static PreferenceState s;
     return s;
+}
+
+/*
+ * Hooks into the frame loop, made on first use: the end-of-frame hook writes
+ * pending changes after every frame (and after quitting); the reset that
+ * every Application runs at creation and destruction writes what is still
+ * pending (changes made while objects were destroyed, say) and then forgets
+ * the store, so the next Application reads the file afresh.
+ */
+void HookIntoTheFrameLoop() {
+    static const bool hooked = [] {
+        Application::AddEndOfFrameHook([] { Preferences::FlushIfDirty(); });
+        StaticResets::Register([] {
+            Preferences::FlushIfDirty();
+            Preferences::Reset();
+        });
+        return true;
+    }();
+    (void)hooked;
 }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -102,6 +125,7 @@ bool Decode(const std::string& text, std::map<std::string, Value, std::less<>>& 
 PreferenceState& Loaded() {
     PreferenceState& s = State();
     if (s.loaded) return s;
+    HookIntoTheFrameLoop();
     s.loaded = true;
     s.dirty = false;
     s.file = Folders::PersistentDataPath() / Preferences::kFileName;

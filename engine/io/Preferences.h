@@ -3,9 +3,10 @@
 // text values by key that outlive the process (settings, top scores, input
 // maps).
 //
-// Changes stay in memory; the frame loop calls FlushIfDirty() at the end of
-// every frame and at quit, which writes the file only when something changed
-// since the last write. Writes are atomic (AtomicWrite), so the file on disk
+// Changes stay in memory; at the end of every frame and at quit the
+// Application's end-of-frame hook calls FlushIfDirty(), which writes the file
+// only when something changed since the last write. Each Application starts
+// with the store as the file holds it (pending changes are written first). Writes are atomic (AtomicWrite), so the file on disk
 // is always a complete earlier state. A failed write is logged once, stays
 // pending and is tried again at the next flush.
 //
@@ -21,7 +22,8 @@
 // malformed one is moved aside (".corrupt" appended to its name), logged, and
 // the store starts empty.
 //
-// DeleteAll also empties the credential store. Main-thread only.
+// DeleteAll also empties the credential store. Main-thread only (checked in
+// debug builds).
 
 #include <filesystem>
 #include <string>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/CredentialStore.h"
@@ -229,6 +230,32 @@ TEST_F(PreferencesTest, DeleteAllAlsoEmptiesTheCredentialStore) {
     Restart();
     EXPECT_FALSE(Preferences::HasKey("kept?"));
     EXPECT_FALSE(CredentialStore::Get("LoginCredential").has_value());
+}
+
+TEST_F(PreferencesTest, TheFrameLoopWritesChangesAndQuittingWritesTheRest) {
+    {
+        engine::Application app;
+        Preferences::SetInt("frame", 1);
+        EXPECT_FALSE(fs::exists(File()));
+        engine::Application::StepFrame(0.02);
+        EXPECT_FALSE(Preferences::IsDirty());
+        std::string text = FileText();
+        EXPECT_NE(text.find("frame"), std::string::npos);
+
+        // Nothing changed: the next frame leaves the file alone.
+        fs::remove(File());
+        engine::Application::StepFrame(0.02);
+        EXPECT_FALSE(fs::exists(File()));
+
+        Preferences::SetInt("at quit", 2);  // no frame runs after this
+    }
+    // The store was written at quit and is read afresh by the next Application.
+    EXPECT_FALSE(Preferences::IsDirty());
+    {
+        engine::Application app;
+        EXPECT_EQ(Preferences::GetInt("at quit"), 2);
+        EXPECT_EQ(Preferences::GetInt("frame"), 1);
+    }
 }
 
 }  // namespace
