@@ -52,8 +52,6 @@ public:
     static bool FlushIfDirty();
     // Writes now whatever the state; true on success.
     static bool Flush();
-    // What game code calls to save at once: the same as Flush.
-    static void Save() { Flush(); }
 
     static std::filesystem::path FilePath();
     // Forgets everything in memory, unwritten changes included; the next use
