@@ -67,6 +67,7 @@
 #include "engine/core/BoundEventBase.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
+#include "engine/core/ReflectEngineTypes.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace engine {
