@@ -1,3 +1,4 @@
+#include "engine/core/DateTime.h"
 #include "foundation/CSVReader.h"
 #include "foundation/Exceptions.h"
 
@@ -29,6 +30,7 @@ struct ItemRow : Base {
     char16_t Letter = 0;
     Grade Rank = Grade::Common;
     Tags Flags = Tags::None;
+    engine::DateTime When;
     std::vector<int32_t> List;
     int32_t Hidden = 5;
 };
@@ -45,6 +47,7 @@ void ItemRow::Reflect(engine::TypeBuilder<ItemRow>& type)
         .Field("Letter", &ItemRow::Letter)
         .Field("Rank", &ItemRow::Rank)
         .Field("Flags", &ItemRow::Flags)
+        .Field("When", &ItemRow::When)
         .Field("List", &ItemRow::List)
         .Field("Hidden", &ItemRow::Hidden, engine::Private);
 }
@@ -129,9 +132,9 @@ TEST(CSVReaderTest, UntypedEdgeCases)
 TEST(CSVReaderTest, TypedRowsFillPublicFieldsByExactName)
 {
     const std::string text =
-        "Id,Name,Note,Enabled,Weight,Price,Big,Small,Letter,Rank,Flags,Hidden,name,Name \n"
-        "1,\"Sword, long\",,FALSE,2.5,\"1,250.75\",-9000000000,255,x,Rare,\"Fire, Ice\",9,lower,blank\n"
-        "2,,note,0 ,-1e3,0,0,0,\xC3\xA9,2,4,9\n"
+        "Id,Name,Note,Enabled,Weight,Price,Big,Small,Letter,Rank,Flags,When,Hidden,name,Name \n"
+        "1,\"Sword, long\",,FALSE,2.5,\"1,250.75\",-9000000000,255,x,Rare,\"Fire, Ice\",3/15/2024 10:30:00 PM,9,lower,blank\n"
+        "2,,note,0 ,-1e3,0,0,0,\xC3\xA9,2,4,2024-03-15T10:30:00,9\n"
         ",skipped\n"
         "3,short\n";
     const std::vector<ItemRow> rows = CSVReader::ReadFromString<ItemRow>(text);
@@ -149,6 +152,7 @@ TEST(CSVReaderTest, TypedRowsFillPublicFieldsByExactName)
     EXPECT_EQ(a.Letter, u'x');
     EXPECT_EQ(a.Rank, csv_test::Grade::Rare);
     EXPECT_EQ(a.Flags, static_cast<csv_test::Tags>(3));
+    EXPECT_EQ(a.When, engine::DateTime(2024, 3, 15, 22, 30, 0)) << "month first, as en-US writes dates";
     EXPECT_EQ(a.Hidden, 5) << "private fields are not columns";
 
     const ItemRow& b = rows[1];
@@ -159,6 +163,7 @@ TEST(CSVReaderTest, TypedRowsFillPublicFieldsByExactName)
     EXPECT_EQ(b.Letter, u'\u00E9');
     EXPECT_EQ(b.Rank, csv_test::Grade::Epic) << "a numeric enumeration value";
     EXPECT_EQ(b.Flags, csv_test::Tags::Poison);
+    EXPECT_EQ(b.When, engine::DateTime(2024, 3, 15, 10, 30, 0));
 
     const ItemRow& c = rows[2];
     EXPECT_EQ(c.Id, 3);
@@ -187,6 +192,8 @@ TEST(CSVReaderTest, TypedCellsThatDoNotConvertAbandonTheRead)
     EXPECT_THROW(read("Id,Rank\n1,rare\n"), ArgumentException) << "enumeration names are case-sensitive";
     EXPECT_THROW(read("Id,Letter\n1,xy\n"), FormatException);
     EXPECT_THROW(read("Id,List\n1,1\n"), InvalidCastException);
+    EXPECT_THROW(read("Id,When\n1,not a date\n"), FormatException);
+    EXPECT_THROW(read("Id,When\n1,13/15/2024\n"), FormatException) << "there is no month 13";
 }
 
 }  // namespace
