@@ -1,0 +1,54 @@
+#pragma once
+// engine::Method — a method callable by name on an engine object.
+//
+// Delayed calls, messages, content-bound listeners and animation events all
+// call through this table. A method takes no argument or one argument of a
+// small set of kinds; its result (if any) comes back as std::any so that a
+// caller that expects a routine can start it.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class Object;
+class Type;
+
+enum class ArgKind : uint8_t { None, Bool, Int, Float, Text, Object };
+
+// One argument value: none, bool, int, float, text or an engine object.
+using MethodArg = std::variant<std::monostate, bool, int32_t, float, std::string, Object*>;
+
+ArgKind ArgKindOf(const MethodArg& arg);
+const char* ArgKindName(ArgKind kind);
+
+class Method {
+public:
+    using Caller = std::function<std::any(Object*, const MethodArg&)>;
+
+    Method(std::string name, ArgKind arg, const Type* argType, const Type* declaringType, Caller caller);
+
+    const std::string& Name() const { return m_Name; }
+    ArgKind Argument() const { return m_Arg; }
+    // For an Object argument: the parameter's object type (null = any Object).
+    const Type* ArgumentType() const { return m_ArgType; }
+    const Type* DeclaringType() const { return m_DeclaringType; }
+
+    // Calls the method on `target`. Throws InvalidCastException when the
+    // target is not of the declaring type, or when the argument is not of
+    // the method's kind (an Object argument of the wrong type included; a
+    // null object is passed as null). The result is empty for void methods.
+    std::any Invoke(Object* target, const MethodArg& arg = {}) const;
+
+private:
+    std::string m_Name;           // name it is called by
+    ArgKind m_Arg;                // kind of its one argument, or None
+    const Type* m_ArgType;        // object type of an Object argument
+    const Type* m_DeclaringType;  // type whose registration listed it
+    Caller m_Caller;              // casts the target and argument and calls
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "foundation/LanguageStringGroupContent.h"
+
+#include "foundation/Exceptions.h"
+
+const std::string& LangStringGroupContent::Item(int32_t textId) const {
+    if (textId < 0 || static_cast<size_t>(textId) >= _textArray.size()) {
+        throw ArgumentOutOfRangeException("Text index out of range: " + std::to_string(textId));
+    }
+    return _textArray[static_cast<size_t>(textId)];
+}

@@ -1,0 +1,132 @@
+#include "foundation/Util.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Utf16.h"
+#include "foundation/Utf16Writer.h"
+
+namespace {
+
+// Step shared by the name and message filters, on text without surrogates.
+int32_t FilterCountedCharacters(std::string_view text, int32_t maxLength, std::string& output) {
+    output.clear();
+    int32_t total = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        const char32_t cp = Utf16::NextCodePoint(text, pos);
+        const bool counted = (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ||
+                             cp >= 128;
+        if (!counted) continue;
+        total += cp <= 127 ? 1 : 2;
+        if (total <= maxLength) output.append(text.substr(start, pos - start));
+    }
+    return total;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string WithContext(std::string_view msg, const engine::Object* context) {
+    std::string text(msg);
+    if (context != nullptr) text += " [" + context->GetName() + "]";
+    return text;
+}
+
+}  // namespace
+
+std::string Util::ReplaceWhitespace(std::string_view input) {
+    std::string out;
+    out.reserve(input.size());
+    size_t pos = 0;
+    while (pos < input.size()) {
+        const size_t start = pos;
+        const char32_t cp = Utf16::NextCodePoint(input, pos);
+        if (!Utf16::IsWhiteSpace(cp)) out.append(input.substr(start, pos - start));
+    }
+    return out;
+}
+
+std::string Util::ReplaceEmoji(std::string_view input) {
+    std::string out;
+    out.reserve(input.size());
+    size_t pos = 0;
+    while (pos < input.size()) {
+        const char32_t cp = Utf16::NextCodePoint(input, pos);
+        if (cp <= 0xFFFF) Utf16::AppendCodePoint(out, cp);
+    }
+    return out;
+}
+
+int32_t Util::GetValidMessageStr(std::string_view checkStr, int32_t maxLength, std::string& outputString) {
+    return FilterCountedCharacters(ReplaceEmoji(checkStr), maxLength, outputString);
+}
+
+int32_t Util::GetValidNameStr(std::string_view checkStr, int32_t maxLength, std::string& outputString) {
+    return FilterCountedCharacters(ReplaceEmoji(ReplaceWhitespace(checkStr)), maxLength, outputString);
+}
+
+std::optional<std::string> Util::DecodeEncodedNonAsciiCharacters(const std::optional<std::string>& value) {
+    if (!value) return std::nullopt;
+    const std::string& text = *value;
+    if (text.find("\\u") == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    {
+        Utf16Writer writer(out);
+        size_t i = 0;
+        while (i < text.size()) {
+            if (text[i] == '\\' && i + 6 <= text.size() && text[i + 1] == 'u') {
+                int unit = 0;
+                bool ok = true;
+                for (size_t k = i + 2; k < i + 6; ++k) {
+                    const int digit = HexValue(text[k]);
+                    if (digit < 0) {
+                        ok = false;
+                        break;
+                    }
+                    unit = unit * 16 + digit;
+                }
+                if (ok) {
+                    writer.AppendUnit(static_cast<char16_t>(unit));
+                    i += 6;
+                    continue;
+                }
+            }
+            writer.AppendByte(text[i]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+engine::Color Util::ColorFromHex(std::string_view hexString) {
+    int channels[4] = {0, 0, 0, 255};
+    for (size_t c = 0; c < 4 && hexString.size() > 2 * c; ++c) {
+        if (2 * c + 2 > hexString.size()) throw FormatException("Colour text ends inside a hexadecimal pair.");
+        const int high = HexValue(hexString[2 * c]);
+        const int low = HexValue(hexString[2 * c + 1]);
+        if (high < 0 || low < 0) throw FormatException("Colour text holds a character that is not hexadecimal.");
+        channels[c] = high * 16 + low;
+    }
+    return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f);
+}
+
+int64_t Util::GetUnixTimeStamp() { return engine::Clock::WallClockMs() / 1000; }
+
+void Util::EditorLog(std::string_view msg, const engine::Object* context) {
+    engine::Log::Info(WithContext(msg, context));
+}
+
+void Util::EditorLogWarning(std::string_view msg, const engine::Object* context) {
+    engine::Log::Warning(WithContext(msg, context));
+}
+
+void Util::EditorLogError(std::string_view msg, const engine::Object* context) {
+    engine::Log::Error(WithContext(msg, context));
+}

@@ -1,0 +1,119 @@
+#include "foundation/CompositeFormat.h"
+#include "foundation/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+TEST(CompositeFormatTest, StandardNumberFormats)
+{
+    struct Case {
+        FormatArg value;
+        const char* format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7, "D2", "07"},
+        {-7, "D3", "-007"},
+        {123, "D2", "123"},
+        {int64_t(-9223372036854775807LL - 1), "D", "-9223372036854775808"},
+        {-1, "X", "FFFFFFFF"},
+        {int64_t(-1), "X", "FFFFFFFFFFFFFFFF"},
+        {int16_t(-2), "x", "fffe"},
+        {255u, "X4", "00FF"},
+        {255, "x", "ff"},
+        {1234567, "N0", "1,234,567"},
+        {1234.5, "N", "1,234.50"},
+        {-1234567.891, "N2", "-1,234,567.89"},
+        {59.94, "F1", "59.9"},
+        {2.5, "F0", "3"},
+        {0.125, "F2", "0.13"},
+        {7, "F", "7.00"},
+        {0.1f, "F2", "0.10"},
+        {0.1f, "G", "0.1"},
+        {0.1f, "", "0.1"},
+        {1.0 / 3.0, "G", "0.333333333333333"},
+        {12345, "G2", "1.2E+04"},
+        {12345, "G", "12345"},
+        {1234.5678, "G6", "1234.57"},
+        {0.00001, "g", "1e-05"},
+        {0.1 + 0.2, "R", "0.30000000000000004"},
+        {1.00000012f, "R", "1.00000012"},
+        {std::numeric_limits<double>::infinity(), "F2", "Infinity"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CompositeFormat::FormatValue(c.value, c.format), c.text) << c.format;
+}
+
+TEST(CompositeFormatTest, CustomPatterns)
+{
+    struct Case {
+        FormatArg value;
+        const char* format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, "00", "05"},
+        {123, "00", "123"},
+        {7, "000000", "000007"},
+        {1234.5, "#,##0", "1,235"},
+        {1234567, "#,##0", "1,234,567"},
+        {0, "#,##0", "0"},
+        {0, "#", ""},
+        {0.5, "#", "1"},
+        {-1.5, "0", "-2"},
+        {3.14159, "0.00", "3.14"},
+        {1.005, "0.00", "1.01"},  // taken to 15 digits first, then rounded
+        {1.5, "0.0#", "1.5"},
+        {1.25, "0.0#", "1.25"},
+        {2, "0.##", "2"},
+        {0.25, "#.00", ".25"},
+        {0.256, "0%", "26%"},
+        {1234567, "0,,", "1"},
+        {1234567, "#,##0,", "1,235"},
+        {-5, "0;(0)", "(5)"},
+        {5, "0;(0)", "5"},
+        {0, "0;(0);'zero'", "zero"},
+        {-0.001, "0.0;(0.0);nil", "nil"},
+        {-5, "0;;z", "-5"},
+        {5, "'#'0", "#5"},
+        {5, "\\#0", "#5"},
+        {65, "00:00", "00:65"},
+        {3.5f, "0.0", "3.5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CompositeFormat::FormatValue(c.value, c.format), c.text) << c.format;
+}
+
+TEST(CompositeFormatTest, ItemsAlignmentAndEscapes)
+{
+    EXPECT_EQ(CompositeFormat::Format("TEXT_{0}_{1}", "Item", 12), "TEXT_Item_12");
+    EXPECT_EQ(CompositeFormat::Format("{0:D2}/{1:D2}", 7, 30), "07/30");
+    EXPECT_EQ(CompositeFormat::Format("{0:00}:{1:00}", 3, 5), "03:05");
+    EXPECT_EQ(CompositeFormat::Format("{0:F1} fps", 59.94f), "59.9 fps");
+    EXPECT_EQ(CompositeFormat::Format("{1}{0}{1}", "a", "b"), "bab");
+    EXPECT_EQ(CompositeFormat::Format("{0,5}|{0,-5}|", 42), "   42|42   |");
+    EXPECT_EQ(CompositeFormat::Format("{0, 4 :D2}", 3), "  03");
+    EXPECT_EQ(CompositeFormat::Format("[{0,3}]", "\xE4\xB8\xAD"), "[  \xE4\xB8\xAD]");          // 中 is one unit
+    EXPECT_EQ(CompositeFormat::Format("[{0,3}]", "\xF0\x9F\x98\x80"), "[ \xF0\x9F\x98\x80]");  // 😀 is two
+    EXPECT_EQ(CompositeFormat::Format("{{{0}}}", 5), "{5}");
+    EXPECT_EQ(CompositeFormat::Format("}}{{"), "}{");
+    EXPECT_EQ(CompositeFormat::Format("{0}|{1}|{2}", std::optional<std::string>(), true, false), "|True|False");
+    EXPECT_EQ(CompositeFormat::Format("{0:D5}", "text"), "text");
+    EXPECT_EQ(CompositeFormat::Format("{0}", u'\u00E9'), "\xC3\xA9");
+    EXPECT_EQ(CompositeFormat::Format("{0,3}", nullptr), "   ");
+}
+
+TEST(CompositeFormatTest, MalformedFormatsAreFormatErrors)
+{
+    const char* broken[] = {"{", "}", "{0", "{a}", "{ 0}", "{-1}", "{1}", "{0,}", "{0,x}", "{0:D2", "a}b",
+                            "{0:{}}", "{0:Q}", "{0:D100}", "{0,1000000}", "{0 x}"};
+    for (const char* format : broken) EXPECT_THROW(CompositeFormat::Format(format, 5), FormatException) << format;
+    EXPECT_THROW(CompositeFormat::Format("{0:D2}", 1.5), FormatException);
+    EXPECT_THROW(CompositeFormat::Format("{0:X}", 1.5f), FormatException);
+    EXPECT_THROW(CompositeFormat::Format("{0:R}", 5), FormatException);
+    EXPECT_THROW(CompositeFormat::Format("{0}"), FormatException);
+}
+
+}  // namespace

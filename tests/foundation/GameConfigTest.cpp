@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/GameConfig.h"
+#include "foundation/zestrun/GameConfig.h"
+
+namespace {
+
+// Restores the run-time-written fields after each test.
+class GameConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Plugin = GameConfig::PluginChannelId;
+        m_Pavik = GameConfig::EnablePavik;
+        m_ArenaPlugin = Zestrun::GameConfig::PluginChannelId;
+        m_AssetVersion = Zestrun::GameConfig::AssetBundleVersion;
+    }
+    void TearDown() override {
+        GameConfig::PluginChannelId = m_Plugin;
+        GameConfig::EnablePavik = m_Pavik;
+        Zestrun::GameConfig::PluginChannelId = m_ArenaPlugin;
+        Zestrun::GameConfig::AssetBundleVersion = m_AssetVersion;
+    }
+
+private:
+    std::string m_Plugin;
+    bool m_Pavik = false;
+    std::string m_ArenaPlugin;
+    int32_t m_AssetVersion = 0;
+};
+
+TEST_F(GameConfigTest, ChannelIdPrefersPluginThenPublisherMarkThenDefault) {
+    struct Case {
+        std::string plugin;
+        bool pavik;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", true, "EMPTY000000"},
+        {"CH0042", true, "CH0042"},
+        {"CH0042", false, "CH0042"},
+        {"", false, "TEST0000000"},
+    };
+    for (const auto& c : cases) {
+        GameConfig::PluginChannelId = c.plugin;
+        GameConfig::EnablePavik = c.pavik;
+        EXPECT_EQ(GameConfig::GetChannelId(), c.expected) << c.plugin << " " << c.pavik;
+    }
+}
+
+TEST_F(GameConfigTest, GemItemIdsCoverTheFourTypesOnly) {
+    const std::pair<int, int> cases[] = {{0, 4144}, {1, 4145}, {3, 4147}, {4, 0}, {-1, 0}, {1 << 30, 0}};
+    for (const auto& [type, id] : cases) EXPECT_EQ(GameConfig::GetGemItemIdByType(type), id) << type;
+}
+
+TEST_F(GameConfigTest, EditionMasksShareBits) {
+    using BT = GameConfig::BuildTarget;
+    EXPECT_TRUE(GameConfig::SharesBuildTarget(static_cast<BT>(6), GameConfig::GameBuildTarget));
+    EXPECT_FALSE(GameConfig::SharesBuildTarget(BT::DEBUG, GameConfig::GameBuildTarget));
+    EXPECT_EQ(GameConfig::BuildTargetName(BT::PAVIK_CHANNEL_4096), "PAVIK_CHANNEL_4096");
+    EXPECT_EQ(GameConfig::BuildTargetName(static_cast<BT>(6)), "");
+}
+
+TEST_F(GameConfigTest, SocialButtonIsOnInThisEdition) {
+    // Derived at start-up from the advert switch and the edition defined above it.
+    EXPECT_TRUE(GameConfig::EnablePavikSocialSDK);
+}
+
+TEST_F(GameConfigTest, ArenaChannelAndVersionLabelComeFromTheEdition) {
+    EXPECT_EQ(Zestrun::GameConfig::DefaultChannelId, "DEBUG");
+    EXPECT_TRUE(Zestrun::GameConfig::EnableDebug);
+    EXPECT_EQ(Zestrun::GameConfig::GetChannelId(), "DEBUG");
+    Zestrun::GameConfig::PluginChannelId = "P1";
+    EXPECT_EQ(Zestrun::GameConfig::GetChannelId(), "P1");
+    EXPECT_EQ(Zestrun::GameConfig::DisplayVersionNumber(), "V 0.1.1.0D");
+    Zestrun::GameConfig::AssetBundleVersion = 12;
+    EXPECT_EQ(Zestrun::GameConfig::DisplayVersionNumber(), "V 0.1.1.12D");
+}
+
+}  // namespace
