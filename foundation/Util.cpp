@@ -1,7 +1,12 @@
 #include "foundation/Util.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Clock.h"
+#include "engine/core/FormatError.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Utf16.h"
 #include "foundation/Utf16Writer.h"
@@ -103,6 +108,53 @@ std::optional<std::string> Util::DecodeEncodedNonAsciiCharacters(const std::opti
         }
     }
     return out;
+}
+
+std::string Util::ChooseValidRandomName(const std::vector<std::string>& prenameList,
+                                        const std::vector<std::string>& postnameList, std::string_view separator,
+                                        int32_t maxLength) {
+    if (prenameList.empty()) throw ArgumentException("ChooseValidRandomName needs at least one first part");
+    const int preCount = static_cast<int>(prenameList.size());
+    const int postCount = static_cast<int>(postnameList.size());
+    const int start = engine::Random::Range(0, preCount);
+    const int start2 = engine::Random::Range(0, postCount);
+
+    std::string sep;
+    const int32_t sepWidth = GetValidNameStr(separator, maxLength, sep);
+    int32_t minPost = std::numeric_limits<int32_t>::max();
+    std::string scratch;
+    for (const auto& post : postnameList) minPost = std::min(minPost, GetValidNameStr(post, maxLength, scratch));
+
+    for (int i = 0; i < preCount; ++i) {
+        std::string pre;
+        const int32_t preWidth = GetValidNameStr(prenameList[static_cast<size_t>((start + i) % preCount)], maxLength, pre);
+        if (postCount == 0 || static_cast<int64_t>(preWidth) + sepWidth + minPost > maxLength) continue;
+        const int32_t postLimit = maxLength - preWidth - sepWidth;
+        for (int j = 0; j < postCount; ++j) {
+            std::string post;
+            const int32_t postWidth =
+                GetValidNameStr(postnameList[static_cast<size_t>((start2 + j) % postCount)], postLimit, post);
+            if (postWidth > postLimit) continue;
+            std::string joined;
+            if (GetValidNameStr(pre + sep + post, maxLength, joined) <= maxLength) return joined;
+        }
+    }
+    std::string fallback;
+    GetValidNameStr(prenameList[static_cast<size_t>(start)], maxLength, fallback);
+    return fallback;
+}
+
+engine::DateTime Util::ConvertStringToDateTime(const std::optional<std::string>& timeString) {
+    if (!timeString || timeString->empty()) return engine::DateTime::Now();
+    try {
+        return engine::DateTime::Parse(*timeString);
+    } catch (const engine::FormatError& e) {
+        throw FormatException(e.what());
+    }
+}
+
+engine::DateTime Util::UnixTimeStampToDateTime(double unixTimeStamp) {
+    return engine::DateTime(1970, 1, 1, engine::DateTimeKind::Utc).AddSeconds(unixTimeStamp).ToLocalTime();
 }
 
 engine::Color Util::ColorFromHex(std::string_view hexString) {

@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/core/Reflection.h"
@@ -50,6 +51,23 @@ public:
     // names (a high and a low escape pair up; a lone surrogate gives U+FFFD);
     // the rest is unchanged. No value stays no value.
     static std::optional<std::string> DecodeEncodedNonAsciiCharacters(const std::optional<std::string>& value);
+
+    // A random name: a first part and, where it fits, a separator and a
+    // second part, all filtered as names, within maxLength. Starts at a
+    // random first and second part and walks on from there; when nothing
+    // fits, the filtered (cut) first part at the random start. Needs at
+    // least one first part (else ArgumentException).
+    static std::string ChooseValidRandomName(const std::vector<std::string>& prenameList,
+                                             const std::vector<std::string>& postnameList,
+                                             std::string_view separator, int32_t maxLength);
+
+    // The current local date and time for an absent or empty text; else the
+    // text read by the general date reader (FormatException when it cannot).
+    static engine::DateTime ConvertStringToDateTime(const std::optional<std::string>& timeString);
+
+    // A moment in seconds since 1970-01-01 00:00:00 UTC as local time, to
+    // the nearest millisecond.
+    static engine::DateTime UnixTimeStampToDateTime(double unixTimeStamp);
 
     // A colour from "rrggbb" or "rrggbbaa" (no '#'; letter case ignored):
     // channels start at black and opaque, and each pair present replaces
