@@ -88,6 +88,30 @@ public:
         return list;
     }
 
+    // Writes the records as a CSV file: a line of the public fields' names
+    // (not-serialized ones left out, class-wide ones included, in listed
+    // order), then one line per present record of the values' texts, joined
+    // by ','; cells are neither quoted nor escaped. UTF-8 without byte-order
+    // mark, LF line ends; the file is replaced atomically. File errors throw
+    // Exception.
+    template <class T>
+    static void WriteCSV(const std::vector<std::shared_ptr<T>>& dataList, const std::string& saveFileName) {
+        std::vector<const void*> records;
+        records.reserve(dataList.size());
+        for (const auto& item : dataList) records.push_back(item.get());
+        WriteCsvRecords(*engine::TypeOf<T>(), records, saveFileName);
+    }
+    template <class T>
+    static void WriteCSV(const std::vector<T>& dataList, const std::string& saveFileName) {
+        std::vector<const void*> records;
+        records.reserve(dataList.size());
+        for (const auto& item : dataList) records.push_back(&item);
+        WriteCsvRecords(*engine::TypeOf<T>(), records, saveFileName);
+    }
+
+    // The text a CSV cell shows for a field's value (see WriteCSV).
+    static std::string FieldValueText(const engine::Field& field, const void* record);
+
     // Write a message to the engine log at information, warning or error
     // level; a context object's name follows the message in brackets.
     static void EditorLog(std::string_view msg, const engine::Object* context = nullptr);
@@ -117,6 +141,10 @@ public:
     }
 
 private:
+    // Writes records (null entries are skipped) of one reflected type.
+    static void WriteCsvRecords(const engine::Type& type, const std::vector<const void*>& records,
+                                const std::string& saveFileName);
+
     template <class F, class... Args>
     static std::function<void()> MakeMulti(engine::Object* checkObject, bool hasCheckObject, F action,
                                            Args... parameters) {
