@@ -80,7 +80,9 @@ public:
     static const Type* FindByFullName(std::string_view fullName);
     // The registered type of a C++ type, or null when not registered yet.
     static const Type* FindByCppType(const std::type_info& info);
-    // The run-time type of an engine object (null object: null).
+    // The run-time type of an engine object: its GetType(), or the entry of
+    // its C++ class when the class does not override GetType (null object:
+    // null; an unregistered class: null).
     static const Type* RuntimeType(const Object* object);
     // Every type that is found by name, in registration order.
     static std::vector<const Type*> NamedTypes();
