@@ -40,6 +40,10 @@ class BoundEventBase {
 public:
     virtual ~BoundEventBase() = default;
 
+    // The kind of argument the event itself passes to a listener method
+    // without a fixed argument: the kind of its one argument, or None.
+    virtual ArgKind EventArgumentKind() const = 0;
+
     std::vector<BoundListener>& BoundListeners() { return m_Bound; }
     const std::vector<BoundListener>& BoundListeners() const { return m_Bound; }
 

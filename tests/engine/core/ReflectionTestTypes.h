@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Text.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace reflect_test {
 
@@ -92,6 +95,9 @@ class Robot : public Actor, public IHittable {
     Point m_Home;                               // nested value record
     std::shared_ptr<Item> m_Held;               // shared record
     engine::Ref<Actor> m_Buddy;                 // object reference
+    engine::Vector3 m_Position;                 // engine value type
+    engine::Quaternion m_Turn;                  // engine value type
+    engine::DateTime m_Born;                    // date-time
     static int32_t s_Built;                     // robots built so far
 
     void Damage(int amount) override { m_Health -= amount; }

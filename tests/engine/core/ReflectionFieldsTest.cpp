@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "ReflectionTestTypes.h"
+#include "engine/core/Reflection.h"
+#include "foundation/Exceptions.h"
+
+namespace {
+
+using engine::Field;
+using engine::Type;
+using engine::TypeKind;
+using engine::TypeOf;
+using namespace reflect_test;
+
+std::vector<std::string> Names(const std::vector<Field>& fields) {
+    std::vector<std::string> out;
+    for (const Field& f : fields) out.push_back(f.Name());
+    return out;
+}
+
+TEST(ReflectionFields, InheritedFieldsComeFirstInDeclarationOrder) {
+    const Type* robot = TypeOf<Robot>();
+    const std::vector<std::string> all = Names(robot->AllFields());
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(all[0], "m_Health");
+    EXPECT_EQ(all[1], "m_Log");
+    EXPECT_EQ(all[2], "m_Flag");
+    EXPECT_EQ(all.back(), "m_Hidden");
+    EXPECT_EQ(all.size(), robot->Fields().size() + TypeOf<Actor>()->Fields().size());
+    EXPECT_EQ(Names(TypeOf<Weapon>()->AllFields()), (std::vector<std::string>{"id", "count", "damage"}));
+    EXPECT_EQ(robot->FindField("m_Health")->DeclaringType(), TypeOf<Actor>());
+    EXPECT_EQ(robot->FindField("nothing"), nullptr);
+}
+
+TEST(ReflectionFields, KindsOfEveryFieldType) {
+    struct Case {
+        const char* field;
+        TypeKind kind;
+    };
+    const Case cases[] = {
+        {"m_Flag", TypeKind::Bool},       {"m_Letter", TypeKind::Char16},   {"m_I8", TypeKind::Int8},
+        {"m_U8", TypeKind::UInt8},        {"m_I16", TypeKind::Int16},       {"m_U16", TypeKind::UInt16},
+        {"m_Health", TypeKind::Int32},    {"m_U32", TypeKind::UInt32},      {"m_I64", TypeKind::Int64},
+        {"m_U64", TypeKind::UInt64},      {"m_Speed", TypeKind::Float},     {"m_Precise", TypeKind::Double},
+        {"m_Title", TypeKind::String},    {"m_Nick", TypeKind::Text},       {"m_Colour", TypeKind::Enum},
+        {"m_Scores", TypeKind::List},     {"m_Triple", TypeKind::Array},    {"m_Path", TypeKind::List},
+        {"m_Home", TypeKind::Record},     {"m_Held", TypeKind::SharedRecord}, {"m_Buddy", TypeKind::ObjectRef},
+        {"m_Position", TypeKind::EngineValue}, {"m_Turn", TypeKind::EngineValue}, {"m_Born", TypeKind::DateTime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const Field* f = TypeOf<Robot>()->FindField(c.field);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->FieldType()->Kind(), c.kind);
+    }
+}
+
+TEST(ReflectionFields, AccessStaticAndMarkers) {
+    struct Case {
+        const Type* type;
+        const char* field;
+        engine::FieldAccess access;
+        bool isStatic;
+        uint32_t markers;
+        const char* column;
+    };
+    const Case cases[] = {
+        {TypeOf<Robot>(), "m_Speed", engine::FieldAccess::Public, false, engine::NoMarkers, ""},
+        {TypeOf<Robot>(), "s_Built", engine::FieldAccess::Public, true, engine::NoMarkers, ""},
+        {TypeOf<Robot>(), "m_Secret", engine::FieldAccess::Protected, false, engine::SerializeFieldMarker, ""},
+        {TypeOf<Robot>(), "m_Hidden", engine::FieldAccess::Private, false, engine::NoMarkers, ""},
+        {TypeOf<Robot>(), "m_Log", engine::FieldAccess::Public, false, engine::NonSerializedMarker, ""},
+        {TypeOf<Item>(), "id", engine::FieldAccess::Public, false,
+         engine::KeyColumnMarker | engine::TableColumnMarker, "itemId"},
+        {TypeOf<Weapon>(), "damage", engine::FieldAccess::Public, false, engine::TableColumnMarker, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const Field* f = c.type->FindField(c.field);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Access(), c.access);
+        EXPECT_EQ(f->IsStatic(), c.isStatic);
+        EXPECT_EQ(f->Markers(), c.markers);
+        EXPECT_EQ(f->ColumnName(), c.column);
+    }
+}
+
+TEST(ReflectionFields, TypeErasedGetAndSet) {
+    Robot robot;
+    const Type* t = TypeOf<Robot>();
+    t->FindField("m_Nick")->Set(&robot, std::any(engine::Text("Rusty")));
+    EXPECT_EQ(robot.m_Nick, engine::Text("Rusty"));
+    t->FindField("m_Health")->Set(&robot, std::any(int32_t{42}));
+    EXPECT_EQ(robot.m_Health, 42);
+    EXPECT_EQ(std::any_cast<float>(t->FindField("m_Speed")->Get(&robot)), 1.5f);
+    EXPECT_EQ(std::any_cast<Point>(t->FindField("m_Home")->Get(&robot)).y, 0);
+    // Another type than the field's is refused and the value is kept.
+    EXPECT_THROW(t->FindField("m_Health")->Set(&robot, std::any(42.0)), InvalidCastException);
+    EXPECT_THROW(t->FindField("m_Nick")->Set(&robot, std::any(std::string("x"))), InvalidCastException);
+    EXPECT_EQ(robot.m_Health, 42);
+    EXPECT_EQ(robot.m_Nick, engine::Text("Rusty"));
+}
+
+TEST(ReflectionFields, InheritedFieldsAreReachedThroughTheDerivedInstance) {
+    Poly poly;
+    const Field* a = TypeOf<Poly>()->FindField("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Address(&poly), static_cast<void*>(&static_cast<Plain&>(poly).a));
+    a->Set(&poly, std::any(int32_t{77}));
+    EXPECT_EQ(poly.a, 77);
+    EXPECT_EQ(poly.b, 2);
+    Robot robot;
+    TypeOf<Robot>()->FindField("m_Health")->Set(&robot, std::any(int32_t{5}));
+    EXPECT_EQ(robot.m_Health, 5);
+}
+
+TEST(ReflectionFields, EngineValueTypesListTheirComponents) {
+    Robot robot;
+    const Type* v = TypeOf<engine::Vector3>();
+    EXPECT_EQ(v->FullName(), "engine::Vector3");
+    EXPECT_EQ(Names(v->AllFields()), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(Names(TypeOf<engine::Quaternion>()->AllFields()), (std::vector<std::string>{"x", "y", "z", "w"}));
+    v->FindField("z")->Set(&robot.m_Position, std::any(4.0f));
+    EXPECT_EQ(robot.m_Position.z, 4.0f);
+    EXPECT_EQ(engine::Reflection::FindType("Vector3"), v);
+    const Type* born = TypeOf<Robot>()->FindField("m_Born")->FieldType();
+    born->FromAny(&robot.m_Born, std::any(engine::DateTime(2020, 2, 29)));
+    EXPECT_EQ(robot.m_Born, engine::DateTime(2020, 2, 29));
+}
+
+TEST(ReflectionFields, StaticFieldsIgnoreTheInstance) {
+    Robot a, b;
+    const Field* f = TypeOf<Robot>()->FindField("s_Built");
+    EXPECT_EQ(f->Address(&a), f->Address(&b));
+    f->Set(&a, std::any(int32_t{3}));
+    EXPECT_EQ(Robot::s_Built, 3);
+    Robot::s_Built = 0;
+}
+
+TEST(ReflectionFields, IntegerAccessTruncatesToTheWidth) {
+    struct Case {
+        const char* field;
+        int64_t written;
+        int64_t read;
+    };
+    const Case cases[] = {
+        {"m_U8", 300, 44},        {"m_I8", 200, -56},       {"m_I16", -40000, 25536},
+        {"m_U16", 70000, 4464},   {"m_I64", -5, -5},        {"m_Flag", 1, 1},
+        {"m_Letter", 0x4e2d, 0x4e2d}, {"m_Colour", 250, 250},
+    };
+    Robot robot;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const Field* f = TypeOf<Robot>()->FindField(c.field);
+        f->FieldType()->WriteInteger(f->Address(&robot), c.written);
+        EXPECT_EQ(f->FieldType()->ReadInteger(f->Address(&robot)), c.read);
+    }
+    EXPECT_EQ(robot.m_Colour, Colour::Blue);
+    EXPECT_FALSE(TypeOf<float>()->IsIntegerLike());
+    EXPECT_THROW(TypeOf<float>()->ReadInteger(&robot.m_Speed), NotSupportedException);
+}
+
+TEST(ReflectionFields, ListOperations) {
+    Robot robot;
+    const Field* f = TypeOf<Robot>()->FindField("m_Scores");
+    const Type* list = f->FieldType();
+    void* scores = f->Address(&robot);
+    robot.m_Scores = {9, 9};
+    list->CreateWithLength(scores, 3);
+    EXPECT_EQ(robot.m_Scores, (std::vector<int32_t>{0, 0, 0}));
+    const int32_t five = 5, seven = 7;
+    list->SetElement(scores, 1, &five);
+    list->Add(scores, &seven);
+    EXPECT_EQ(robot.m_Scores, (std::vector<int32_t>{0, 5, 0, 7}));
+    EXPECT_EQ(list->Count(scores), 4u);
+    int64_t sum = 0;
+    list->ForEach(scores, [&](const void* e) { sum += *static_cast<const int32_t*>(e); });
+    EXPECT_EQ(sum, 12);
+    EXPECT_THROW(list->Element(scores, 4), ArgumentOutOfRangeException);
+    EXPECT_THROW(list->SetElement(scores, 9, &five), ArgumentOutOfRangeException);
+
+    // A list of records: elements are filled field by field.
+    const Type* path = TypeOf<Robot>()->FindField("m_Path")->FieldType();
+    void* p = path->AddDefault(&robot.m_Path);
+    path->ElementType()->FindField("y")->Set(p, std::any(int32_t{4}));
+    ASSERT_EQ(robot.m_Path.size(), 1u);
+    EXPECT_EQ(robot.m_Path[0].y, 4);
+}
+
+TEST(ReflectionFields, FixedArraysKeepTheirLength) {
+    Robot robot;
+    const Type* arr = TypeOf<Robot>()->FindField("m_Triple")->FieldType();
+    EXPECT_EQ(arr->Count(&robot.m_Triple), 3u);
+    EXPECT_THROW(arr->CreateWithLength(&robot.m_Triple, 2), ArgumentOutOfRangeException);
+    EXPECT_THROW(arr->AddDefault(&robot.m_Triple), NotSupportedException);
+    arr->CreateWithLength(&robot.m_Triple, 3);
+    EXPECT_EQ(robot.m_Triple, (std::array<float, 3>{0, 0, 0}));
+    const float v = 8;
+    arr->SetElement(&robot.m_Triple, 2, &v);
+    EXPECT_EQ(robot.m_Triple[2], 8);
+}
+
+TEST(ReflectionFields, SharedRecords) {
+    Robot robot;
+    const Type* held = TypeOf<Robot>()->FindField("m_Held")->FieldType();
+    EXPECT_EQ(held->Pointee(&robot.m_Held), nullptr);
+    EXPECT_EQ(held->PointeeType(&robot.m_Held), nullptr);
+    void* item = held->ResetToNew(&robot.m_Held);
+    ASSERT_NE(robot.m_Held, nullptr);
+    EXPECT_EQ(item, robot.m_Held.get());
+    EXPECT_EQ(held->PointeeType(&robot.m_Held), TypeOf<Item>());
+    // A derived record held through the base pointer reports its own type.
+    held->SetShared(&robot.m_Held, TypeOf<Weapon>()->CreateShared());
+    EXPECT_EQ(held->PointeeType(&robot.m_Held), TypeOf<Weapon>());
+    EXPECT_NE(dynamic_cast<Weapon*>(robot.m_Held.get()), nullptr);
+    EXPECT_EQ(held->DynamicPointee(&robot.m_Held), static_cast<void*>(dynamic_cast<Weapon*>(robot.m_Held.get())));
+    // Sharing keeps identity.
+    std::shared_ptr<Item> other;
+    held->SetShared(&other, held->GetShared(&robot.m_Held));
+    EXPECT_EQ(other.get(), robot.m_Held.get());
+}
+
+TEST(ReflectionFields, ObjectReferences) {
+    Robot robot;
+    auto buddy = std::make_unique<Actor>();
+    const Type* ref = TypeOf<Robot>()->FindField("m_Buddy")->FieldType();
+    EXPECT_TRUE(ref->SetReference(&robot.m_Buddy, buddy.get()));
+    EXPECT_EQ(ref->GetReference(&robot.m_Buddy), buddy.get());
+    struct Stranger : engine::Object {};
+    Stranger stranger;
+    EXPECT_FALSE(ref->SetReference(&robot.m_Buddy, &stranger));   // not an Actor: unchanged
+    EXPECT_EQ(robot.m_Buddy.Get(), buddy.get());
+    buddy.reset();
+    EXPECT_EQ(ref->GetReference(&robot.m_Buddy), nullptr);        // destroyed: reads as none
+    EXPECT_TRUE(ref->SetReference(&robot.m_Buddy, nullptr));
+}
+
+}  // namespace

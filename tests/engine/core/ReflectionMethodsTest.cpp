@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ReflectionTestTypes.h"
+#include "engine/core/Reflection.h"
+#include "foundation/Exceptions.h"
+
+namespace {
+
+using engine::ArgKind;
+using engine::MethodArg;
+using engine::TypeOf;
+using namespace reflect_test;
+
+TEST(ReflectionMethods, CallsByNameWithEachArgumentKind) {
+    auto buddy = std::make_unique<Actor>();
+    struct Case {
+        const char* name;
+        MethodArg arg;
+        std::function<bool(const Robot&)> check;
+    };
+    const Case cases[] = {
+        {"Reset", {}, [](const Robot& r) { return r.m_Log == "Reset;"; }},
+        {"SetAlive", false, [](const Robot& r) { return r.m_Log == "dead;"; }},
+        {"Heal", int32_t{5}, [](const Robot& r) { return r.m_Health == 105; }},
+        {"Heal", {}, [](const Robot& r) { return r.m_Health == 101; }},
+        {"Damage", int32_t{30}, [](const Robot& r) { return r.m_Health == 70; }},
+        {"Boost", 2.0f, [](const Robot& r) { return r.m_Speed == 3.0f; }},
+        {"Rename", std::string("Rex"), [](const Robot& r) { return r.m_Title == "Rex"; }},
+        {"Follow", static_cast<engine::Object*>(buddy.get()),
+         [&](const Robot& r) { return r.m_Buddy.Get() == buddy.get(); }},
+        {"Paint", int32_t{250}, [](const Robot& r) { return r.m_Colour == Colour::Blue; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Robot robot;
+        const engine::Method* m = TypeOf<Robot>()->FindMethod(c.name, engine::ArgKindOf(c.arg));
+        ASSERT_NE(m, nullptr);
+        m->Invoke(&robot, c.arg);
+        EXPECT_TRUE(c.check(robot));
+    }
+}
+
+TEST(ReflectionMethods, LookupByNameAndArgument) {
+    const engine::Type* robot = TypeOf<Robot>();
+    EXPECT_EQ(robot->FindMethod("Heal", ArgKind::Int)->DeclaringType(), TypeOf<Actor>());
+    EXPECT_EQ(robot->FindMethod("Heal", ArgKind::Float), nullptr);
+    EXPECT_EQ(robot->FindMethod("Boost", ArgKind::Float)->Argument(), ArgKind::Float);
+    EXPECT_EQ(robot->FindMethod("Follow", ArgKind::Object)->ArgumentType(), TypeOf<Actor>());
+    EXPECT_EQ(robot->FindMethods("Heal").size(), 2u);
+    EXPECT_TRUE(robot->FindMethods("Nothing").empty());
+    EXPECT_EQ(TypeOf<Actor>()->FindMethod("Boost", ArgKind::Float), nullptr);  // derived only
+}
+
+TEST(ReflectionMethods, ResultsComeBack) {
+    Robot robot;
+    std::any r = TypeOf<Robot>()->FindMethod("Doubled", ArgKind::None)->Invoke(&robot);
+    EXPECT_EQ(std::any_cast<int>(r), 200);
+    EXPECT_FALSE(TypeOf<Robot>()->FindMethod("Reset", ArgKind::None)->Invoke(&robot).has_value());
+}
+
+TEST(ReflectionMethods, MismatchedCallsAreRefused) {
+    Robot robot;
+    Actor actor;
+    const engine::Type* t = TypeOf<Robot>();
+    EXPECT_THROW(t->FindMethod("Heal", ArgKind::Int)->Invoke(&robot, 1.0f), InvalidCastException);
+    EXPECT_THROW(t->FindMethod("Reset", ArgKind::None)->Invoke(&robot, true), InvalidCastException);
+    EXPECT_THROW(t->FindMethod("Boost", ArgKind::Float)->Invoke(&actor, 2.0f), InvalidCastException);
+    EXPECT_THROW(t->FindMethod("Boost", ArgKind::Float)->Invoke(nullptr, 2.0f), InvalidCastException);
+    struct Stranger : engine::Object {};
+    Stranger stranger;
+    EXPECT_THROW(t->FindMethod("Follow", ArgKind::Object)->Invoke(&robot, static_cast<engine::Object*>(&stranger)),
+                 InvalidCastException);
+    EXPECT_EQ(robot.m_Speed, 1.5f);
+    EXPECT_EQ(robot.m_Buddy.Get(), nullptr);
+    // A null object argument is passed as null.
+    robot.m_Buddy = &actor;
+    t->FindMethod("Follow", ArgKind::Object)->Invoke(&robot, static_cast<engine::Object*>(nullptr));
+    EXPECT_EQ(robot.m_Buddy.Get(), nullptr);
+}
+
+}  // namespace
