@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "EngineTestSupport.h"
@@ -58,6 +59,22 @@ TEST_F(LifecycleTest, DiscardedBuilderLeavesNoObjectsAndNoCallbacks) {
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(GameObject::Find("Temp"), nullptr);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ABuilderOutlivingItsDestroyedObjectsLeavesThemAlone) {
+    auto builder = std::make_unique<engine::SceneBuilder>();
+    GameObject* root = builder->CreateObject("Kept");
+    builder->CreateObject("Child", root->transform());
+    engine::Object::DestroyImmediate(root);
+    Step();  // frees the objects
+    EXPECT_TRUE(builder->Roots().empty());
+    builder.reset();  // must not touch the freed objects
+    builder = std::make_unique<engine::SceneBuilder>();
+    GameObject* other = builder->CreateObject("Other");
+    engine::Object::Destroy(other);
+    builder->Activate();
+    Step();
+    EXPECT_EQ(GameObject::Find("Other"), nullptr);
 }
 
 TEST_F(LifecycleTest, AddComponentCreatesInsideTheCallOnlyOnActiveObjects) {
