@@ -77,6 +77,37 @@ TEST_F(LifecycleTest, ABuilderOutlivingItsDestroyedObjectsLeavesThemAlone) {
     EXPECT_EQ(GameObject::Find("Other"), nullptr);
 }
 
+TEST_F(LifecycleTest, ObjectsCreatedUnderATreeBeingBuiltWaitForItsActivation) {
+    engine::SceneBuilder b;
+    GameObject* root = b.CreateObject("Root");
+    GameObject* extra = GameObject::Create("Extra", root->transform());
+    extra->AddComponent<Recorder>();
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_FALSE(extra->isBuilt());
+    b.Activate();
+    EXPECT_EQ(Calls(), (Strings{"Extra:OnCreated", "Extra:OnEnabled"}));
+}
+
+// Destroys another object from its destructor, while dead objects are freed.
+class TakesOtherDown : public engine::Component {
+public:
+    engine::Ref<GameObject> other;  // destroyed along with this component
+    ~TakesOtherDown() override {
+        if (other) engine::Object::DestroyImmediate(other.Get());
+    }
+};
+
+TEST_F(LifecycleTest, DestructorsMayDestroyMoreObjectsWhileTheDeadAreFreed) {
+    RecordOnly() = {"OnDestroyed"};
+    Recorder* victim = MakeRecorded("Victim");
+    GameObject* holder = GameObject::Create("Holder");
+    holder->AddComponent<TakesOtherDown>()->other = victim->gameObject();
+    engine::Object::Destroy(holder);
+    Step();
+    EXPECT_EQ(Calls(), (Strings{"Victim:OnDestroyed"}));
+    EXPECT_EQ(GameObject::Find("Victim"), nullptr);
+}
+
 TEST_F(LifecycleTest, AddComponentCreatesInsideTheCallOnlyOnActiveObjects) {
     GameObject* on = GameObject::Create("On");
     on->AddComponent<Recorder>();
