@@ -37,6 +37,9 @@ public:
     Transform* transform() const { return m_Transform; }
     Scene* scene() const { return m_Scene; }
 
+    // Renames the object and its components.
+    void SetName(std::string name) override;
+
     const std::string& tag() const { return m_Tag; }
     void SetTag(std::string tag) { m_Tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_Tag == tag; }

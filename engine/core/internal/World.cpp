@@ -302,7 +302,8 @@ void World::Destroy(Object* target, double seconds) {
         return;
     }
     if (seconds > 0 && std::isfinite(seconds)) {
-        m_DelayedDestroys.push_back({target, target->GetHandle(), time.time + seconds});
+        const double now = time.inPhysicsStep ? time.fixedTime : time.time;
+        m_DelayedDestroys.push_back({target, target->GetHandle(), now + seconds});
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(target)) MarkTree(go);
