@@ -93,8 +93,17 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     return c;
 }
 
+size_t GameObject::ComponentCount() const {
+    size_t n = 0;
+    for (const auto& c : m_Components)
+        if (!c->m_Finalized) ++n;
+    return n;
+}
+
 Component* GameObject::GetComponentAt(size_t index) const {
-    return index < m_Components.size() ? m_Components[index].get() : nullptr;
+    for (const auto& c : m_Components)
+        if (!c->m_Finalized && index-- == 0) return c.get();
+    return nullptr;
 }
 
 namespace {

@@ -77,8 +77,10 @@ public:
     // implements it (exact: only `type` itself).
     Component* GetComponent(const Type& type, bool exact = false) const;
 
-    // Living components in order (the Transform first).
-    size_t ComponentCount() const { return m_Components.size(); }
+    // Components in order (the Transform first), without those whose
+    // destruction has taken effect; one destroyed with Destroy counts until
+    // the end of the frame.
+    size_t ComponentCount() const;
     Component* GetComponentAt(size_t index) const;
 
     template <class T>
