@@ -306,9 +306,16 @@ void World::Destroy(Object* target, double seconds) {
         m_DelayedDestroys.push_back({target, target->GetHandle(), now + seconds});
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(target)) MarkTree(go);
-    else if (auto* c = dynamic_cast<Component*>(target)) MarkComponent(c);
-    else target->MarkDestroyed();
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        MarkTree(go);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        MarkComponent(c);
+    } else {
+        // Another engine object (data, asset): marking is all there is; its
+        // owner frees it, so it is not kept for the end of the frame.
+        target->MarkDestroyed();
+        return;
+    }
     m_PendingDestroy.push_back(target);
 }
 
