@@ -664,8 +664,15 @@ void World::SetPaused(bool value) {
 }
 
 void World::RequestQuit() {
-    if (inFrame) quitRequested = true;
-    else QuitNow();
+    if (inFrame) {
+        quitRequested = true;
+        return;
+    }
+    // Outside a frame: quit now, with the end-of-frame work (preferences are
+    // written at quit) the frame would have done.
+    QuitNow();
+    RunEndOfFrameHooks();
+    FreeDead();
 }
 
 void World::QuitNow() {
