@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/Exceptions.h"
-#include "foundation/JSONNumberText.h"
+#include "foundation/NumberText.h"
 #include "foundation/JSONObjectParser.h"
 
 namespace {
@@ -122,7 +122,7 @@ std::optional<std::map<std::string, std::string>> JSONObject::ToDictionary() con
         if (kind == Type::BOOL) {
             text = value->b() ? "True" : "False";
         } else if (kind == Type::NUMBER) {
-            text = JSONNumberText::FormatGeneral(value->n(), 15);
+            text = NumberText::FormatDouble(value->n());
         } else if (kind == Type::STRING) {
             text = value->str().value_or(std::string());
         } else {
