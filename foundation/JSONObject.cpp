@@ -1,6 +1,7 @@
 #include "foundation/JSONObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "foundation/Exceptions.h"
 #include "foundation/NumberText.h"
 #include "foundation/JSONObjectParser.h"
@@ -185,13 +186,17 @@ JSONObjectPtr JSONObject::CreateJSONNumber(float value, std::optional<std::strin
 JSONObjectPtr JSONObject::CreateJSONBool(bool value) { return std::make_shared<JSONBool>(value); }
 
 std::string JSONObject::TypeName(Type kind) {
-    switch (kind) {
-        case Type::NULL_: return "NULL";
-        case Type::STRING: return "STRING";
-        case Type::NUMBER: return "NUMBER";
-        case Type::OBJECT: return "OBJECT";
-        case Type::ARRAY: return "ARRAY";
-        case Type::BOOL: return "BOOL";
-    }
-    return std::to_string(static_cast<int>(kind));
+    return engine::TypeOf<Type>()->EnumName(static_cast<std::int64_t>(kind));
 }
+
+void Reflect(engine::EnumBuilder<JSONObject::Type>& e) {
+    using Type = JSONObject::Type;
+    e.Value("NULL", Type::NULL_)
+        .Value("STRING", Type::STRING)
+        .Value("NUMBER", Type::NUMBER)
+        .Value("OBJECT", Type::OBJECT)
+        .Value("ARRAY", Type::ARRAY)
+        .Value("BOOL", Type::BOOL);
+}
+
+BD_REGISTER_TYPE(JSONObject::Type)

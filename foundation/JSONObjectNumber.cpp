@@ -1,5 +1,6 @@
 #include "foundation/JSONObjectNumber.h"
 
+#include "engine/core/Reflection.h"
 #include "foundation/JSONNumberText.h"
 #include "foundation/NumberText.h"
 
@@ -70,3 +71,13 @@ void JSONObject::JSONNumber::Clear() {
     m_ni = 0;
     m_nf = 0;
 }
+
+void Reflect(engine::EnumBuilder<JSONObject::JSONNumber::Numbertype>& e) {
+    using Numbertype = JSONObject::JSONNumber::Numbertype;
+    e.Value("NONE", Numbertype::NONE)
+        .Value("INT32", Numbertype::INT32)
+        .Value("SINGLE", Numbertype::SINGLE)
+        .Value("DOUBLE", Numbertype::DOUBLE);
+}
+
+BD_REGISTER_TYPE(JSONObject::JSONNumber::Numbertype)

@@ -12,6 +12,7 @@
 class JSONObject::JSONNumber : public JSONObject {
 public:
     enum class Numbertype : int { NONE = 0, INT32 = 1, SINGLE = 2, DOUBLE = 3 };
+    friend void Reflect(engine::EnumBuilder<Numbertype>& e);
 
     std::optional<std::string> m_token;        // source text printed back unchanged, or absent
     Numbertype numberType = Numbertype::NONE;  // which setter stored the value last

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "foundation/Exceptions.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONObjectParser.h"
@@ -53,6 +54,26 @@ TEST(JSONObject, EveryKindAnswersTheCommonAccessors) {
             EXPECT_EQ(v->Item("a"), nullptr);
         }
     }
+}
+
+TEST(JSONObject, APlainValueAnswersWithItsKindName) {
+    struct Case {
+        int code;
+        const char* str;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {0, "null", "null"},           {1, "STRING", "\"STRING\""}, {2, "NUMBER", "NUMBER"},
+        {3, "OBJECT", "{}"},           {4, "ARRAY", "[]"},           {9, "9", "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto plain = std::make_shared<JSONObject>(static_cast<Type>(c.code));
+        EXPECT_EQ(plain->str(), c.str);
+        EXPECT_EQ(plain->isNull(), c.code == 0);
+        EXPECT_EQ(JSONObjectParser::print(plain), c.printed);
+    }
+    EXPECT_EQ(engine::TypeOf<Numbertype>()->EnumName(2), "SINGLE");
 }
 
 TEST(JSONObject, NumberAndBooleanAccessOnOtherKindsThrowsAndChangesNothing) {
