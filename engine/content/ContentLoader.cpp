@@ -71,7 +71,7 @@ public:
         if (!objects->is_array()) Fail("/objects", "expected an array, found " + ContentValueReader::Describe(*objects));
         for (size_t i = 0; i < objects->size(); ++i) {
             GameObject* root = MakeObject((*objects)[i], ContentValueReader::Child("/objects", i), parent);
-            m_Roots.push_back(root);
+            m_Roots.emplace(root->GetName(), root);  // the first root of a name wins
         }
         for (const BuiltComponent& c : m_Components)
             if (c.fields)
@@ -192,13 +192,11 @@ private:
         if (!path.empty() && path.front() == '/') path.erase(0, 1);
         const size_t slash = path.find('/');
         const std::string first = path.substr(0, slash);
-        for (GameObject* root : m_Roots) {
-            if (root->GetName() != first) continue;
-            if (slash == std::string::npos) return root;
-            Transform* t = root->transform()->Find(path.substr(slash + 1));
-            return t ? t->gameObject() : nullptr;
-        }
-        return nullptr;
+        auto it = m_Roots.find(first);
+        if (it == m_Roots.end()) return nullptr;
+        if (slash == std::string::npos) return it->second;
+        Transform* t = it->second->transform()->Find(path.substr(slash + 1));
+        return t ? t->gameObject() : nullptr;
     }
 
     // The object itself when `want` accepts it, else its first component of that type.
@@ -257,7 +255,7 @@ private:
     const std::string& m_File;             // file named in errors
     SceneBuilder& m_Builder;               // receives the objects
     ContentValueReader m_Values;           // field values, pending references and listeners
-    std::vector<GameObject*> m_Roots;      // this file's root objects in order
+    std::unordered_map<std::string, GameObject*> m_Roots;  // this file's root objects by name
     std::vector<Node> m_Nodes;             // every object in creation order
     std::vector<BuiltComponent> m_Components;  // every component in creation order
 };
