@@ -48,6 +48,7 @@ public:
     FormatArg(float value) : kind(Kind::Float), doubleValue(value) {}
     FormatArg(double value) : kind(Kind::Double), doubleValue(value) {}
     FormatArg(char16_t value) : kind(Kind::Char), charValue(value) {}
+    FormatArg(char value) : kind(Kind::Char), charValue(static_cast<unsigned char>(value)) {}  // ASCII
     FormatArg(const char* value) : kind(value ? Kind::Text : Kind::Null), text(value ? value : "") {}
     FormatArg(std::string_view value) : kind(Kind::Text), text(value) {}
     FormatArg(const std::string& value) : kind(Kind::Text), text(value) {}

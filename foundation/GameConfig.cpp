@@ -1,6 +1,13 @@
 #include "foundation/GameConfig.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "foundation/Exceptions.h"
+#include "foundation/Hash.h"
+#include "foundation/JSONObject.h"
+#include "foundation/JSONObjectParser.h"
+#include "foundation/zestrun/GameConfig.h"
 
 // Defined in declaration order: EnablePavikSocialSDK reads the fields above it.
 std::string GameConfig::ClientVersionNumber = "V 4.8.17963";
@@ -53,6 +60,9 @@ std::string GameConfig::BuildInfo = "Build20131031-b1";
 bool GameConfig::EnableBackgroundMusic = true;
 bool GameConfig::GuestCharControlable = false;
 
+std::map<std::string, std::string> GameConfig::s_BuildSettings;
+bool GameConfig::s_Loaded = false;
+
 std::string GameConfig::GetChannelId() {
     if (!PluginChannelId.empty()) return PluginChannelId;
     if (EnablePavik) return "EMPTY000000";
@@ -87,3 +97,79 @@ bool GameConfig::SharesBuildTarget(BuildTarget mask, BuildTarget target) {
     return (static_cast<int32_t>(mask) & static_cast<int32_t>(target)) != 0;
 }
 
+bool GameConfig::IsLoaded() { return s_Loaded; }
+
+const std::string& GameConfig::GetBuildSetting(const std::string& key) {
+    if (!s_Loaded) throw InvalidOperationException("The build configuration is not loaded");
+    auto it = s_BuildSettings.find(key);
+    if (it == s_BuildSettings.end()) throw KeyNotFoundException("Build setting not found: " + key);
+    return it->second;
+}
+
+namespace {
+
+// A required text setting; its length checked when the format fixes one.
+const std::string& Required(const std::map<std::string, std::string>& settings, const std::string& key,
+                            size_t length = 0) {
+    auto it = settings.find(key);
+    if (it == settings.end()) throw KeyNotFoundException("Build setting missing: " + key);
+    if (it->second.empty() || (length != 0 && it->second.size() != length)) {
+        throw FormatException("Build setting " + key + " must be " +
+                              (length != 0 ? std::to_string(length) + " bytes long" : std::string("non-empty")));
+    }
+    return it->second;
+}
+
+}  // namespace
+
+void GameConfig::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw InvalidOperationException("Build configuration file not found: " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const JSONObjectPtr root = JSONObjectParser::parseJSONObject(text.str());
+    if (!root || root->type != JSONObject::Type::OBJECT) {
+        throw InvalidOperationException("Build configuration is not a JSON object: " + path);
+    }
+    std::map<std::string, std::string> settings;
+    const JSONKeyList& keys = *root->keys();
+    const JSONList& values = *root->list();
+    for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
+        if (!values[i] || values[i]->type != JSONObject::Type::STRING) {
+            throw FormatException("Build setting " + keys[i] + " must be a text");
+        }
+        if (settings.count(keys[i]) != 0) throw FormatException("Build setting given twice: " + keys[i]);
+        settings[keys[i]] = values[i]->str().value_or("");
+    }
+
+    // Check everything before changing anything, so a bad file leaves no half-set configuration.
+    const std::string& backendHost = Required(settings, "backend_host");
+    const std::string& arenaHttpHost = Required(settings, "arena_http_host");
+    const std::string& kcpAddress = Required(settings, "arena_kcp_address");
+    const std::string& md5Salt = Required(settings, "arena_md5_salt", 13);
+    const std::string& frontendSalt = Required(settings, "arena_frontend_md5_salt", 11);
+    const std::string& rsaKey = Required(settings, "arena_rsa_public_key", 216);
+    const std::string& desKey = Required(settings, "des_key", 8);
+    const std::string& desIv = Required(settings, "des_iv", 8);
+    Required(settings, "save_digest_key", 64);
+
+    ServerUrl = "http://" + backendHost + ":8080/";
+    ServerSettingUrl = ServerUrl + "loadserverdata.php";
+    ShopUrl = ServerUrl + "loadshop.php";
+    WishingPoolUrl = ServerUrl + "wishingpool.php";
+    RegisterUrl = ServerUrl + "registerquick.php";
+    AccountUrl = ServerUrl + "playeraction.php";
+    FriendSysUrl = ServerUrl + "friendaction.php";
+
+    Zestrun::GameConfig::HttpServerUrl = "http://" + arenaHttpHost + ":81/Zestrun-CentreServer/IOCentre.php?";
+    Zestrun::GameConfig::KcpAddress = kcpAddress;
+    Zestrun::GameConfig::MD5_SALT = md5Salt;
+    Zestrun::GameConfig::FRONTEND_MD5_SALT = frontendSalt;
+    Zestrun::GameConfig::RsaPublicKey = rsaKey;
+
+    Hash::DES_KEY = desKey;
+    Hash::DES_IV = desIv;
+
+    s_BuildSettings = std::move(settings);
+    s_Loaded = true;
+}

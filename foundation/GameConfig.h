@@ -102,4 +102,24 @@ public:
     // Whether two edition masks share at least one bit.
     static bool SharesBuildTarget(BuildTarget mask, BuildTarget target);
 
+    // Reads the build configuration file and fills the campaign's, the
+    // arena's and the ciphers' deployment values (see docs/CONFIG.md).
+    // Throws InvalidOperationException when the file is missing or is not a
+    // JSON object, KeyNotFoundException for a missing key and FormatException
+    // for malformed JSON or a value of the wrong kind or length; a failed
+    // load changes nothing. Called once at start-up.
+    static void Load(const std::string& path);
+
+    // Whether Load has succeeded.
+    static bool IsLoaded();
+
+    // A text value of the loaded configuration, for settings that other
+    // parts of the game read at start-up (their keys are listed in
+    // docs/CONFIG.md). Throws InvalidOperationException before Load and
+    // KeyNotFoundException for a key the file lacks.
+    static const std::string& GetBuildSetting(const std::string& key);
+
+private:
+    static std::map<std::string, std::string> s_BuildSettings;  // every text value of the loaded file
+    static bool s_Loaded;                                       // Load has succeeded
 };

@@ -1,5 +1,7 @@
 #include "foundation/zestrun/GameConfig.h"
 
+#include "foundation/CompositeFormat.h"
+
 namespace Zestrun {
 
 // Defined in declaration order: EnableDebug and DefaultChannelId read GameBuildTarget.
@@ -28,8 +30,8 @@ std::string GameConfig::GetChannelId() { return PluginChannelId.empty() ? Defaul
 
 std::string GameConfig::DisplayVersionNumber() {
     const std::string name = BuildTargetName(GameBuildTarget);
-    return "V 0." + std::to_string(RepoVersion) + "." + std::to_string(BundleVersion) + "." +
-           std::to_string(AssetBundleVersion) + name.substr(0, 1);
+    return CompositeFormat::Format("V {0}.{1}.{2}.{3}", 0, RepoVersion, BundleVersion, AssetBundleVersion) +
+           name.substr(0, 1);
 }
 
 std::string GameConfig::BuildTargetName(BuildTarget target) {

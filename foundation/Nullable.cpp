@@ -1,0 +1,3 @@
+#include "foundation/Nullable.h"
+
+Nullable::~Nullable() = default;
