@@ -92,6 +92,7 @@ private:
 
     GameObject* MakeObject(const json& spec, const std::string& pointer, Transform* parent) {
         using CVR = ContentValueReader;
+        m_Values.CheckDepth(pointer);
         if (!spec.is_object()) Fail(pointer, "expected an object description, found " + CVR::Describe(spec));
         static const char* const keys[] = {"name", "active", "tag", "layer", "position",
                                            "rotation", "scale", "components", "children"};
