@@ -40,6 +40,20 @@ void LineColumn(const std::string& text, size_t offset, int& line, int& column) 
     }
 }
 
+// The library's message without its "[json.exception.parse_error.101] " tag
+// and, for syntax errors, without its own "at line 1, column 2: " place.
+std::string WithoutLibraryPrefix(std::string what) {
+    if (what.rfind("[json.exception.", 0) == 0) {
+        const size_t end = what.find("] ");
+        if (end != std::string::npos) what.erase(0, end + 2);
+    }
+    if (what.rfind("parse error", 0) == 0) {
+        const size_t colon = what.find(": ");
+        if (colon != std::string::npos) what.erase(0, colon + 2);
+    }
+    return what;
+}
+
 // One built object with the description it came from.
 struct Node {
     GameObject* object;            // the built object
@@ -307,9 +321,17 @@ ContentLoadStats ContentLoader::BuildText(const std::string& text, const std::st
     } catch (const json::parse_error& e) {
         int line = 0, column = 0;
         LineColumn(text, e.byte, line, column);
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix.
-        if (const size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        throw ContentError(file, line, column, WithoutLibraryPrefix(e.what()));
+    } catch (const json::exception& e) {
+        // A number too large for a double: the library names the token but
+        // not its place; its first occurrence in the text is the place.
+        const std::string what = WithoutLibraryPrefix(e.what());
+        int line = 1, column = 1;
+        const size_t open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1) {
+            const size_t at = text.find(what.substr(open + 1, close - open - 1));
+            if (at != std::string::npos) LineColumn(text, at + 1, line, column);
+        }
         throw ContentError(file, line, column, what);
     }
     TreeBuilder tree(file, builder);
