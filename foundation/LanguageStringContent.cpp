@@ -1,5 +1,9 @@
 #include "foundation/LanguageStringContent.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MultiLanguageTextFile.h"
 
@@ -20,6 +24,18 @@ int32_t LangStringContent::getGroupIndex(std::string_view groupName) const {
         if (_groupContent[i]._groupName == groupName) return static_cast<int32_t>(i);
     }
     return -1;
+}
+
+bool LangStringContent::LoadFileText() {
+    if (!HasSourceText()) return false;
+    std::ifstream file(_sourceTextFile, std::ios::binary);
+    if (!file) {
+        engine::Log::Error("Language text file not found: " + _sourceTextFile);
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return LoadFileText(text.str());
 }
 
 bool LangStringContent::LoadFileText(std::string_view fileText) {

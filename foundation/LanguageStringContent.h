@@ -13,6 +13,14 @@ class LangStringContent {
 public:
     std::string _langType;                             // language tag, the file's first line
     std::vector<LangStringGroupContent> _groupContent; // the groups in file order
+    std::string _sourceTextFile;                       // file holding this language's text; empty: authored content only
+
+    // Whether the language has a source text to read.
+    bool HasSourceText() const { return !_sourceTextFile.empty(); }
+
+    // Reads the source text file; false when there is none or it cannot be
+    // opened (logged), else as LoadFileText of its text.
+    bool LoadFileText();
 
     // The group at a position; throws ArgumentOutOfRangeException outside the list.
     const LangStringGroupContent& Item(int32_t groupIndex) const;

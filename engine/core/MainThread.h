@@ -1,0 +1,35 @@
+#pragma once
+// engine::MainThread — which thread is the engine's.
+//
+// Engine objects, Time, Random and the preferences are main-thread only.
+// The Application records the thread that created it; debug builds check
+// the calling thread at the engine's entry points and stop the program with
+// a clear message on a violation, because a data race on the object tree
+// would otherwise corrupt it silently. Release builds skip the check.
+
+#include <thread>
+
+namespace engine {
+
+class MainThread {
+public:
+    // Makes the calling thread the main thread (the Application does this).
+    static void Set();
+    // Forgets the main thread: every thread passes the check.
+    static void Clear();
+    // True on the main thread, and on every thread while none is set.
+    static bool IsCurrent();
+    // Debug builds: aborts with a message naming `what` when called off the main thread.
+    static void Check(const char* what) {
+#ifndef NDEBUG
+        if (!IsCurrent()) Violation(what);
+#else
+        (void)what;
+#endif
+    }
+
+private:
+    [[noreturn]] static void Violation(const char* what);
+};
+
+}  // namespace engine

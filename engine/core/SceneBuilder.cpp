@@ -1,0 +1,62 @@
+#include "engine/core/SceneBuilder.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/internal/World.h"
+
+namespace engine {
+
+SceneBuilder::SceneBuilder(Scene* target)
+    : m_Scene(target ? target : Application::World().activeScene()) {}
+
+SceneBuilder::~SceneBuilder() {
+    if (m_Activated || !Application::Current()) return;
+    detail::World& world = Application::World();
+    for (GameObject* root : Roots())
+        if (!root->m_Finalized) world.DiscardBuilt(root);
+}
+
+GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent) {
+    MainThread::Check("SceneBuilder::CreateObject");
+    detail::World& world = Application::World();
+    auto* go = new GameObject(std::move(name));
+    go->m_Dormant = true;
+    if (parent) {
+        go->m_Transform->m_Parent = parent;
+        parent->m_Children.push_back(go->m_Transform);
+        world.MoveToScene(go, parent->gameObject()->scene());
+        go->m_ActiveInHierarchy = parent->gameObject()->m_ActiveInHierarchy;
+    } else {
+        world.AttachRoot(go, m_Scene);
+    }
+    m_Objects.push_back(go);
+    return go;
+}
+
+Component* SceneBuilder::AddComponent(GameObject* object, std::unique_ptr<Component> component) {
+    return object->AddComponent(std::move(component));
+}
+
+std::vector<GameObject*> SceneBuilder::Roots() const {
+    // Before activation every object made here is dormant, and an object
+    // outside the builder is not: a root is one whose parent is not dormant.
+    std::vector<GameObject*> roots;
+    for (GameObject* go : m_Objects) {
+        Transform* p = go->transform()->parent();
+        if (!p || (!m_Activated && !p->gameObject()->m_Dormant)) roots.push_back(go);
+    }
+    return roots;
+}
+
+void SceneBuilder::Activate() {
+    MainThread::Check("SceneBuilder::Activate");
+    if (m_Activated) return;
+    std::vector<GameObject*> roots = Roots();
+    m_Activated = true;
+    Application::World().ActivateBuilt(m_Objects, roots);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Scene.h"
+#include "engine/core/internal/World.h"
+
+namespace engine {
+
+namespace {
+
+ISceneSource* g_SceneSource = nullptr;  // builds scenes by name; not owned
+
+}  // namespace
+
+namespace detail {
+ISceneSource* CurrentSceneSource() { return g_SceneSource; }
+}  // namespace detail
+
+ISceneSource* SceneManager::SetSceneSource(ISceneSource* source) {
+    ISceneSource* previous = g_SceneSource;
+    g_SceneSource = source;
+    return previous;
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    MainThread::Check("SceneManager::LoadSceneAsync");
+    auto op = std::make_shared<SceneLoadOperation>(SceneLoadOperation::Action::Load, name, mode);
+    Application::World().QueueSceneRequest(op);
+    return op;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    MainThread::Check("SceneManager::UnloadSceneAsync");
+    auto op = std::make_shared<SceneLoadOperation>(SceneLoadOperation::Action::Unload, name, LoadSceneMode::Single);
+    Application::World().QueueSceneRequest(op);
+    return op;
+}
+
+Scene* SceneManager::GetActiveScene() { return Application::World().activeScene(); }
+
+bool SceneManager::SetActiveScene(Scene* scene) { return Application::World().SetActiveScene(scene); }
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (Scene* s : Application::World().LoadedScenes())
+        if (s->name() == name) return s;
+    return nullptr;
+}
+
+int SceneManager::sceneCount() { return static_cast<int>(Application::World().LoadedScenes().size()); }
+
+Scene* SceneManager::GetSceneAt(int index) {
+    const auto loaded = Application::World().LoadedScenes();
+    return index >= 0 && static_cast<size_t>(index) < loaded.size() ? loaded[static_cast<size_t>(index)] : nullptr;
+}
+
+Scene* SceneManager::GetPersistentScene() { return Application::World().persistentScene(); }
+
+int SceneManager::AddSceneUnloadedListener(std::function<void(const Scene&)> listener) {
+    return Application::World().AddUnloadedListener(std::move(listener));
+}
+
+void SceneManager::RemoveSceneUnloadedListener(int id) { Application::World().RemoveUnloadedListener(id); }
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// engine::Transform — a game object's place in the tree: its parent, its
+// ordered children and its sibling index.
+//
+// Every GameObject has exactly one, as its first component; it cannot be
+// destroyed on its own. Positions, rotations and scales are kept local to
+// the parent; world values are composed on demand (parent rotation times
+// parent scale times the local value, then the parent position), so a
+// parent's move carries its subtree. Re-parenting moves the subtree into the new
+// parent's scene and delivers activation changes (OnEnabled / OnDisabled)
+// and the parent-changed notice.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine { class SceneBuilder; }
+
+namespace engine {
+
+class Transform : public Component {
+    BD_REFLECT_OBJECT(Transform)
+public:
+    Transform();
+
+    Transform* parent() const { return m_Parent; }
+    // Makes this the last child of `parent` (null: a root of its scene).
+    // With worldPositionStays the world position, rotation and scale are
+    // kept; otherwise the local values are.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+
+    size_t childCount() const { return m_Children.size(); }
+    Transform* GetChild(size_t index) const;  // null when out of range
+
+    // Index among the parent's children (or among the scene's roots).
+    int GetSiblingIndex() const;
+    // Moves to that index, clamped to the sibling range.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    // A descendant by path of child names ("a/b/c"), inactive ones included;
+    // null when any step is missing.
+    Transform* Find(std::string_view path) const;
+    // The first descendant of that name, depth first, inactive ones included.
+    Transform* FindInDescendants(std::string_view name) const;
+
+    // --- space ----------------------------------------------------------------
+    const Vector3& localPosition() const { return m_LocalPosition; }
+    void SetLocalPosition(const Vector3& p) { m_LocalPosition = p; }
+    const Quaternion& localRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(const Quaternion& r) { m_LocalRotation = r; }
+    const Vector3& localScale() const { return m_LocalScale; }
+    void SetLocalScale(const Vector3& s) { m_LocalScale = s; }
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& world);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& world);
+    // The world scale as a product of the local scales (no shear).
+    Vector3 lossyScale() const;
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const;
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+    Vector3 forward() const { return rotation() * Vector3::forward; }
+    Vector3 right() const { return rotation() * Vector3::right; }
+    Vector3 up() const { return rotation() * Vector3::up; }
+
+private:
+    friend class GameObject;
+    friend class SceneBuilder;
+    friend class detail::World;
+
+    Transform* m_Parent = nullptr;         // parent, null for a root
+    std::vector<Transform*> m_Children;    // children in sibling order
+    Vector3 m_LocalPosition{0, 0, 0};        // position in the parent's space
+    Quaternion m_LocalRotation{0, 0, 0, 1};  // rotation relative to the parent
+    Vector3 m_LocalScale{1, 1, 1};            // scale relative to the parent
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Runs started routines in the phases their waits name.
+//
+// Each started routine owns one slot; a RoutineHandle is (slot,
+// generation), and the generation moves on when the routine ends, so stale
+// handles and stale queue entries are recognised and skipped. Waiting
+// routines sit in one of three queues (the frame's routine phase, the end of
+// each physics step, the end of the frame) or, when waiting for another
+// routine, in that routine's list of waiters. A routine resumes at most once
+// per phase: each resume records the phase, and a routine never resumes
+// twice in one. A frame wait (next frame, seconds, a value) issued in frame
+// N resumes in frame N+1 at the earliest.
+//
+// Stopping a routine that is executing right now (it deactivated its own
+// object, say) only flags it; the scheduler ends it when the step returns,
+// because a running coroutine frame cannot be destroyed.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+namespace engine {
+class Component;
+}
+
+namespace engine::detail {
+
+class RoutineScheduler {
+public:
+    enum class Queue : uint8_t { None, Frame, Physics, EndOfFrame, Awaiting };
+
+    RoutineHandle Start(Component* host, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAllOf(Component* host);
+    bool IsRunning(RoutineHandle handle) const;
+    // Stops everything (the Application ends).
+    void Clear();
+
+    // Phase runners; `phase` is the frame loop's phase number.
+    void RunFramePhase(uint64_t phase);
+    void RunPhysicsPhase(uint64_t phase);
+    void RunEndOfFramePhase(uint64_t phase);
+
+    size_t RunningCount() const { return m_Running; }
+
+private:
+    struct Slot {
+        Routine routine;                  // the coroutine (empty when the slot is free)
+        Component* host = nullptr;        // hosting component
+        uint32_t generation = 1;          // handle generation of the current routine
+        bool active = false;              // a routine lives in this slot
+        bool executing = false;           // inside its step right now
+        bool stopRequested = false;       // stopped while executing
+        Queue queue = Queue::None;        // where it waits
+        Wait::Kind kind = Wait::Kind::None;  // what it waits for (copied from the routine)
+        double wake = 0;                  // Seconds / RealSeconds: when to resume
+        int64_t issuedFrame = 0;          // frame in which the wait began
+        uint64_t lastPhase = 0;           // phase of its last resume
+        bool ready = false;               // the awaited routine ended: resume next chance
+        RoutineHandle awaited;            // Awaiting: the routine waited for
+        std::vector<RoutineHandle> waiters;  // routines waiting for this one
+    };
+
+    Slot* Resolve(RoutineHandle h);
+    const Slot* Resolve(RoutineHandle h) const;
+    RoutineHandle HandleOf(uint32_t index) const { return {index, m_Slots[index].generation}; }
+    // One step (and, for waits already satisfied, the steps that follow at once).
+    void Resume(uint32_t index, uint64_t phase);
+    // Files the routine under its current wait; false when the wait is already over.
+    bool Schedule(uint32_t index);
+    void Finish(uint32_t index);
+    bool FrameReady(const Slot& s, uint64_t phase);
+    void RunQueue(std::vector<RoutineHandle>& queue, Queue which, uint64_t phase);
+    void WakeWaiters(std::vector<RoutineHandle> waiters);
+
+    std::vector<Slot> m_Slots{1};           // slot 0 unused (empty handle)
+    std::vector<uint32_t> m_Free;           // free slots
+    std::vector<RoutineHandle> m_FrameQueue, m_PhysicsQueue, m_EndQueue;
+    std::vector<RoutineHandle> m_Scratch;   // reused while a queue runs
+    std::vector<RoutineHandle> m_Kept;      // reused: entries not ready yet
+    uint64_t m_CurrentPhase = 0;            // phase being run (0 outside routine phases)
+    size_t m_Running = 0;                   // live routines
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,628 @@
+#include "engine/core/internal/World.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ISceneSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/SceneLoadOperation.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/internal/Hooks.h"
+
+namespace engine::detail {
+
+// Set by the base versions of the per-step callbacks: the class does not
+// override that callback, so the list drops the component.
+bool g_BaseCallbackHit = false;
+
+World::World() {
+    auto persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    persistent->m_Persistent = true;
+    persistent->m_LoadSeq = 0;
+    m_Scenes.push_back(std::move(persistent));
+    auto first = std::make_unique<Scene>("");
+    first->m_Loaded = true;
+    first->m_LoadSeq = m_NextLoadSeq++;
+    m_Active = first.get();
+    m_Scenes.push_back(std::move(first));
+}
+
+World::~World() {
+    routines.Clear();
+    invokes.Clear();
+    // Anything still alive goes without callbacks (QuitNow normally ran).
+    for (auto& s : m_Scenes)
+        while (!s->m_Roots.empty()) {
+            GameObject* r = s->m_Roots.front();
+            DiscardBuilt(r);
+        }
+    FreeDead();
+}
+
+// ---------------------------------------------------------------------------
+// Reporting
+
+std::string World::Describe(const Object* o) {
+    if (!o) return "(none)";
+    std::string cls;
+    int status = 0;
+    char* dem = abi::__cxa_demangle(typeid(*o).name(), nullptr, nullptr, &status);
+    cls = (status == 0 && dem) ? dem : typeid(*o).name();
+    std::free(dem);
+    if (auto* go = dynamic_cast<const GameObject*>(o)) return go->GetPath();
+    if (auto* c = dynamic_cast<const Component*>(o))
+        return (c->gameObject() ? c->gameObject()->GetPath() : std::string("(detached)")) + " (" + cls + ")";
+    return "'" + o->GetName() + "' (" + cls + ")";
+}
+
+void World::ReportException(const Object* where, const char* what, const char* message) {
+    Log::Error(std::string("Exception in ") + what + " of " + Describe(where) + ": " + message);
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void World::RunFrame(double realDelta) {
+    MainThreadQueue::Drain();
+    if (hasQuit) return;
+    inFrame = true;
+    time.frameCount++;
+    time.unscaledDelta = realDelta;
+    time.unscaledTime = Clock::ElapsedSeconds();
+    time.delta = realDelta * time.scale;
+    time.time += time.delta;
+    backKeyDown = backKeyPressed;
+    backKeyPressed = false;
+
+    // Physics steps due on scaled time; more than the per-frame cap are
+    // dropped (the fixed clock jumps) so physics never falls behind for good.
+    const double step = time.fixedDelta;
+    int due = static_cast<int>(std::floor((time.time - time.fixedTime) / step + 1e-5));
+    const int cap = std::max(1, static_cast<int>(std::floor(Time::kMaxPhysicsTimePerFrame / step + 1e-9)));
+    if (due > cap) {
+        time.fixedTime += (due - cap) * step;
+        due = cap;
+    }
+    for (int i = 0; i < due && !hasQuit; ++i) RunPhysicsStep();
+
+    NewPhase();
+    RunPendingStarts();
+    NewPhase();
+    RunList(UpdateKind::Frame);
+    routines.RunFramePhase(NewPhase());
+    NewPhase();
+    invokes.Run(time.time);
+    NewPhase();
+    RunList(UpdateKind::LateFrame);
+    routines.RunEndOfFramePhase(NewPhase());
+    NewPhase();
+    ProcessDelayedDestroys();
+    ProcessDestroys();
+    NewPhase();
+    ProcessSceneRequests();
+    inFrame = false;
+    if (quitRequested) QuitNow();
+    RunEndOfFrameHooks();
+    FreeDead();
+}
+
+void World::RunPhysicsStep() {
+    time.fixedTime += time.fixedDelta;
+    time.inPhysicsStep = true;
+    NewPhase();
+    RunPendingStarts();
+    NewPhase();
+    RunList(UpdateKind::PhysicsStep);
+    NewPhase();
+    RunPhysicsStepHooks();
+    routines.RunPhysicsPhase(NewPhase());
+    time.inPhysicsStep = false;
+}
+
+void World::RunPendingStarts() {
+    if (m_PendingStarts.empty()) return;
+    // Starts queued while these run wait for the next run: never in the
+    // phase in which the component was created.
+    m_StartBatch.swap(m_PendingStarts);
+    std::erase_if(m_StartBatch, [](const auto& e) { return !e.second.IsLive(); });
+    std::stable_sort(m_StartBatch.begin(), m_StartBatch.end(),
+                     [](const auto& a, const auto& b) { return CallbackList::Before(a.first, b.first); });
+    for (size_t i = 0; i < m_StartBatch.size(); ++i) {
+        Component* c = m_StartBatch[i].first;
+        const ObjectHandle h = m_StartBatch[i].second;
+        if (!h.IsLive()) continue;
+        c->m_StartQueued = false;
+        // Disabled or inactive since: queued again by its next OnEnabled.
+        if (c->m_Started || !c->m_Notified) continue;
+        c->m_Started = true;
+        AddToLists(c);
+        Guarded(c, "OnStarted", [c] { c->OnStarted(); });
+    }
+    m_StartBatch.clear();
+}
+
+void World::RunList(UpdateKind kind) {
+    CallbackList& list = m_Lists[static_cast<int>(kind)];
+    list.Prepare();
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list.at(i);
+        if (!c || !c->m_Notified) continue;
+        g_BaseCallbackHit = false;
+        try {
+            switch (kind) {
+                case UpdateKind::PhysicsStep: c->OnPhysicsStep(); break;
+                case UpdateKind::Frame: c->OnFrame(); break;
+                case UpdateKind::LateFrame: c->OnLateFrame(); break;
+            }
+        } catch (const std::exception& e) {
+            ReportException(c, kind == UpdateKind::Frame ? "OnFrame"
+                               : kind == UpdateKind::LateFrame ? "OnLateFrame" : "OnPhysicsStep", e.what());
+        } catch (...) {
+            ReportException(c, "a per-step callback", "unknown exception");
+        }
+        if (g_BaseCallbackHit && list.at(i) == c) list.Remove(c);
+    }
+}
+
+void World::AddToLists(Component* c) {
+    for (auto& l : m_Lists) l.Add(c);
+}
+
+void World::RemoveFromLists(Component* c) {
+    for (auto& l : m_Lists) l.Remove(c);
+}
+
+void World::QueueStart(Component* c) {
+    if (c->m_StartQueued || c->m_Started) return;
+    c->m_StartQueued = true;
+    m_PendingStarts.emplace_back(c, c->GetHandle());
+}
+
+// ---------------------------------------------------------------------------
+// Activation
+
+void World::RefreshActivation(GameObject* root) {
+    const Transform* parent = root->m_Transform->m_Parent;
+    const bool parentActive = parent ? parent->gameObject()->m_ActiveInHierarchy : true;
+    std::vector<GameObject*> activated, deactivated;
+    // Flags first for the whole subtree, then the callbacks, in tree order.
+    struct Walk {
+        static void Run(GameObject* go, bool parentOn, std::vector<GameObject*>& on, std::vector<GameObject*>& off) {
+            const bool now = parentOn && go->m_ActiveSelf;
+            if (now != go->m_ActiveInHierarchy) {
+                go->m_ActiveInHierarchy = now;
+                (now ? on : off).push_back(go);
+            }
+            for (Transform* child : go->m_Transform->m_Children) Run(child->gameObject(), now, on, off);
+        }
+    };
+    Walk::Run(root, parentActive, activated, deactivated);
+    if (!deactivated.empty()) DeliverDeactivation(deactivated);
+    for (GameObject* go : activated) {
+        if (!go->IsAlive() || go->m_Dormant || !go->m_ActiveInHierarchy) continue;
+        for (size_t i = 0; i < go->m_Components.size(); ++i) {
+            ActivateComponent(go->m_Components[i].get());
+            if (!go->IsAlive() || !go->m_ActiveInHierarchy) break;
+        }
+    }
+}
+
+void World::DeliverDeactivation(const std::vector<GameObject*>& objects) {
+    for (GameObject* go : objects) {
+        if (!go->IsAlive() || go->m_Dormant) continue;
+        for (size_t i = 0; i < go->m_Components.size(); ++i) {
+            Component* c = go->m_Components[i].get();
+            if (!c->IsAlive()) continue;
+            routines.StopAllOf(c);
+            DisableComponent(c);
+        }
+    }
+}
+
+void World::ActivateComponent(Component* c) {
+    if (!c->IsAlive() || c->m_IsTransform) return;
+    GameObject* go = c->m_GameObject;
+    if (go->m_Dormant || !go->activeInHierarchy()) return;
+    if (!c->m_Created) {
+        c->m_Created = true;
+        Guarded(c, "OnCreated", [c] { c->OnCreated(); });
+        // Destroyed during its own OnCreated: no OnEnabled, OnStarted or
+        // updates, only OnDestroyed when the destroy takes effect.
+        if (!c->IsAlive()) return;
+    }
+    EnableComponent(c);
+}
+
+void World::EnableComponent(Component* c) {
+    GameObject* go = c->m_GameObject;
+    if (!c->IsAlive() || !c->m_Created || c->m_Notified || !c->m_Enabled || c->m_IsTransform) return;
+    if (go->m_Dormant || !go->activeInHierarchy()) return;
+    c->m_Notified = true;
+    Guarded(c, "OnEnabled", [c] { c->OnEnabled(); });
+    if (c->IsAlive() && c->m_Notified && !c->m_Started) QueueStart(c);
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->m_Notified) return;
+    c->m_Notified = false;
+    Guarded(c, "OnDisabled", [c] { c->OnDisabled(); });
+}
+
+void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots) {
+    for (GameObject* go : objects) go->m_Dormant = false;
+    for (GameObject* root : roots) {
+        if (!root->IsAlive()) continue;
+        // Flags were kept current while building; deliver the creation walk.
+        std::vector<GameObject*> order;
+        struct Walk {
+            static void Run(GameObject* go, std::vector<GameObject*>& out) {
+                if (!go->m_ActiveInHierarchy) return;
+                out.push_back(go);
+                for (Transform* child : go->m_Transform->m_Children) Run(child->gameObject(), out);
+            }
+        };
+        Walk::Run(root, order);
+        for (GameObject* go : order) {
+            if (!go->IsAlive() || !go->m_ActiveInHierarchy) continue;
+            for (size_t i = 0; i < go->m_Components.size(); ++i) {
+                ActivateComponent(go->m_Components[i].get());
+                if (!go->IsAlive() || !go->m_ActiveInHierarchy) break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Destruction
+
+void World::Destroy(Object* target, double seconds) {
+    if (!target || !target->IsAlive()) return;
+    if (auto* c = dynamic_cast<Component*>(target); c && c->m_IsTransform) {
+        Log::Error("A Transform cannot be destroyed on its own; destroy its game object (" + Describe(c) + ")");
+        return;
+    }
+    if (seconds > 0 && std::isfinite(seconds)) {
+        m_DelayedDestroys.push_back({target, target->GetHandle(), time.time + seconds});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(target)) MarkTree(go);
+    else if (auto* c = dynamic_cast<Component*>(target)) MarkComponent(c);
+    else target->MarkDestroyed();
+    m_PendingDestroy.push_back(target);
+}
+
+void World::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* c = dynamic_cast<Component*>(target); c && c->m_IsTransform) {
+        Log::Error("A Transform cannot be destroyed on its own; destroy its game object (" + Describe(c) + ")");
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        if (go->m_Finalized) return;
+        MarkTree(go);
+        FinalizeObject(go);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (c->m_Finalized) return;
+        MarkComponent(c);
+        FinalizeComponent(c, true);
+    } else {
+        target->MarkDestroyed();
+    }
+}
+
+void World::MarkTree(GameObject* go) {
+    if (go->IsAlive()) {
+        go->MarkDestroyed();
+        for (size_t i = 0; i < go->m_Components.size(); ++i) MarkComponent(go->m_Components[i].get());
+    }
+    for (size_t i = 0; i < go->m_Transform->m_Children.size(); ++i)
+        MarkTree(go->m_Transform->m_Children[i]->gameObject());
+}
+
+void World::MarkComponent(Component* c) {
+    if (!c->IsAlive()) return;
+    c->MarkDestroyed();
+    RemoveFromLists(c);
+    if (c->m_PendingInvokes > 0) invokes.Cancel(c, nullptr);
+    if (!c->m_Routines.empty()) routines.StopAllOf(c);
+}
+
+void World::Finalize(Object* target) {
+    if (auto* go = dynamic_cast<GameObject*>(target)) FinalizeObject(go);
+    else if (auto* c = dynamic_cast<Component*>(target)) FinalizeComponent(c, true);
+}
+
+void World::FinalizeObject(GameObject* go) {
+    if (go->m_Finalized) return;
+    go->m_Finalized = true;
+    // Children before parents. A child attached after the mark is marked now.
+    auto& children = go->m_Transform->m_Children;
+    while (!children.empty()) {
+        GameObject* child = children.front()->gameObject();
+        MarkTree(child);
+        FinalizeObject(child);
+    }
+    for (size_t i = 0; i < go->m_Components.size(); ++i) FinalizeComponent(go->m_Components[i].get(), false);
+    DetachFromParentOrScene(go);
+    m_DeadObjects.push_back(go);
+}
+
+void World::FinalizeComponent(Component* c, bool detach) {
+    if (c->m_Finalized) return;
+    c->m_Finalized = true;
+    if (!c->m_IsTransform) {
+        DisableComponent(c);
+        if (c->m_Created) Guarded(c, "OnDestroyed", [c] { c->OnDestroyed(); });
+    }
+    if (!detach) return;
+    auto& comps = c->m_GameObject->m_Components;
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == c) {
+            m_DeadComponents.push_back(std::move(comps[i]));
+            comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+}
+
+void World::DiscardBuilt(GameObject* root) {
+    MarkTree(root);
+    FinalizeObject(root);
+}
+
+void World::ProcessDelayedDestroys() {
+    if (m_DelayedDestroys.empty()) return;
+    std::vector<DelayedDestroy> due;
+    std::erase_if(m_DelayedDestroys, [&](const DelayedDestroy& d) {
+        if (!d.handle.IsLive()) return true;
+        if (d.due > time.time + 1e-9) return false;
+        due.push_back(d);
+        return true;
+    });
+    for (const DelayedDestroy& d : due)
+        if (d.handle.IsLive()) Destroy(d.target, 0);
+}
+
+void World::ProcessDestroys() {
+    for (size_t i = 0; i < m_PendingDestroy.size(); ++i) Finalize(m_PendingDestroy[i]);
+    m_PendingDestroy.clear();
+}
+
+void World::FreeDead() {
+    // Components first: a dead component may belong to a dead object.
+    m_DeadComponents.clear();
+    for (GameObject* go : m_DeadObjects) delete go;
+    m_DeadObjects.clear();
+    m_DeadScenes.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Scenes
+
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : m_Scenes)
+        if (s->m_Loaded && !s->m_Persistent) out.push_back(s.get());
+    return out;
+}
+
+void World::AttachRoot(GameObject* go, Scene* scene) {
+    MoveToScene(go, scene);
+    scene->m_Roots.push_back(go);
+}
+
+void World::DetachFromParentOrScene(GameObject* go) {
+    Transform* t = go->m_Transform;
+    if (t->m_Parent) {
+        auto& v = t->m_Parent->m_Children;
+        v.erase(std::remove(v.begin(), v.end(), t), v.end());
+        t->m_Parent = nullptr;
+    } else if (go->m_Scene) {
+        auto& v = go->m_Scene->m_Roots;
+        v.erase(std::remove(v.begin(), v.end(), go), v.end());
+    }
+}
+
+void World::MoveToScene(GameObject* root, Scene* scene) {
+    if (root->m_Scene == scene) return;
+    struct Walk {
+        static void Run(GameObject* go, Scene* s) {
+            go->m_Scene = s;
+            for (Transform* child : go->m_Transform->m_Children) Run(child->gameObject(), s);
+        }
+    };
+    const bool hadScene = root->m_Scene != nullptr;
+    Walk::Run(root, scene);
+    if (hadScene)
+        for (auto& l : m_Lists) l.MarkUnsorted();
+}
+
+bool World::SetActiveScene(Scene* s) {
+    for (const auto& own : m_Scenes)
+        if (own.get() == s && s->m_Loaded && !s->m_Persistent) {
+            m_Active = s;
+            return true;
+        }
+    return false;
+}
+
+int World::AddUnloadedListener(std::function<void(const Scene&)> f) {
+    const int id = m_NextListenerId++;
+    m_UnloadedListeners.emplace_back(id, std::move(f));
+    return id;
+}
+
+void World::RemoveUnloadedListener(int id) {
+    std::erase_if(m_UnloadedListeners, [id](const auto& e) { return e.first == id; });
+}
+
+void World::ProcessSceneRequests() {
+    // Requests made while these apply (by the new scene's OnCreated, say)
+    // wait for the next frame.
+    size_t count = m_LoadQueue.size();
+    while (count-- > 0 && !m_LoadQueue.empty()) {
+        std::shared_ptr<SceneLoadOperation> op = m_LoadQueue.front();
+        if (op->action() == SceneLoadOperation::Action::Load && !op->allowSceneActivation) {
+            // Held: the queue behind it waits too.
+            op->ReportProgress(0.9f);
+            break;
+        }
+        m_LoadQueue.pop_front();
+        ApplySceneRequest(*op);
+    }
+}
+
+bool World::ApplySceneRequest(SceneLoadOperation& op) {
+    const std::string& name = op.sceneName();
+    if (op.action() == SceneLoadOperation::Action::Unload) {
+        Scene* target = nullptr;
+        for (Scene* s : LoadedScenes())
+            if (s->name() == name) {
+                target = s;
+                break;
+            }
+        std::string error;
+        if (!target) error = "Scene '" + name + "' is not loaded";
+        else if (LoadedScenes().size() <= 1) error = "Cannot unload '" + name + "': it is the last loaded scene";
+        if (!error.empty()) {
+            Log::Error(error);
+            op.Fail(error);
+            return false;
+        }
+        UnloadScene(target);
+        op.Complete();
+        return true;
+    }
+
+    ISceneSource* source = CurrentSceneSource();
+    auto scene = std::make_unique<Scene>(name);
+    Scene* raw = scene.get();
+    SceneBuilder builder(raw);
+    std::string error;
+    bool ok = false;
+    if (!source) {
+        error = "no scene source is installed";
+    } else {
+        Guarded(nullptr, "building a scene", [&] { ok = source->Build(name, builder, error); });
+        if (!ok && error.empty()) error = "the scene could not be built";
+    }
+    if (!ok) {
+        Log::Error("Scene '" + name + "' could not be loaded: " + error);
+        op.Fail(error);
+        return false;  // the builder discards what was built
+    }
+    if (op.mode() == LoadSceneMode::Single) {
+        std::vector<Scene*> old = LoadedScenes();
+        // Every old object is marked first, so during the callbacks none of
+        // them is found or referenced any more.
+        for (Scene* s : old)
+            for (size_t i = 0; i < s->m_Roots.size(); ++i) MarkTree(s->m_Roots[i]);
+        for (Scene* s : old) UnloadScene(s);
+    }
+    raw->m_Loaded = true;
+    raw->m_LoadSeq = m_NextLoadSeq++;
+    m_Scenes.push_back(std::move(scene));
+    if (op.mode() == LoadSceneMode::Single || !m_Active) m_Active = raw;
+    builder.Activate();
+    op.Complete();
+    return true;
+}
+
+void World::UnloadScene(Scene* s) {
+    while (!s->m_Roots.empty()) {
+        GameObject* root = s->m_Roots.front();
+        MarkTree(root);
+        FinalizeObject(root);
+    }
+    s->m_Loaded = false;
+    for (size_t i = 0; i < m_UnloadedListeners.size(); ++i) {
+        auto f = m_UnloadedListeners[i].second;
+        Guarded(nullptr, "the scene-unloaded notice", [&] { f(*s); });
+    }
+    for (size_t i = 0; i < m_Scenes.size(); ++i)
+        if (m_Scenes[i].get() == s) {
+            m_DeadScenes.push_back(std::move(m_Scenes[i]));
+            m_Scenes.erase(m_Scenes.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    if (m_Active == s) {
+        std::vector<Scene*> left = LoadedScenes();
+        m_Active = left.empty() ? nullptr : left.front();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Application lifetime
+
+void World::CollectCreated(std::vector<Component*>& out) const {
+    struct Walk {
+        static void Run(GameObject* go, std::vector<Component*>& v) {
+            if (!go->IsAlive() || go->m_Dormant) return;
+            for (const auto& c : go->m_Components)
+                if (c->IsAlive() && c->m_Created && !c->m_IsTransform) v.push_back(c.get());
+            for (Transform* child : go->m_Transform->m_Children) Run(child->gameObject(), v);
+        }
+    };
+    for (const auto& s : m_Scenes)
+        for (GameObject* r : s->m_Roots) Walk::Run(r, out);
+    std::stable_sort(out.begin(), out.end(), CallbackList::Before);
+}
+
+void World::SetPaused(bool value) {
+    if (paused == value) return;
+    paused = value;
+    std::vector<Component*> all;
+    CollectCreated(all);
+    std::vector<ObjectHandle> handles;
+    for (Component* c : all) handles.push_back(c->GetHandle());
+    for (size_t i = 0; i < all.size(); ++i)
+        if (handles[i].IsLive()) Guarded(all[i], "OnAppPause", [&] { all[i]->OnAppPause(value); });
+}
+
+void World::RequestQuit() {
+    if (inFrame) quitRequested = true;
+    else QuitNow();
+}
+
+void World::QuitNow() {
+    if (hasQuit || quitting) return;
+    quitting = true;
+    std::vector<Component*> all;
+    CollectCreated(all);
+    std::vector<ObjectHandle> handles;
+    for (Component* c : all) handles.push_back(c->GetHandle());
+    for (size_t i = 0; i < all.size(); ++i)
+        if (handles[i].IsLive()) Guarded(all[i], "OnAppQuit", [&] { all[i]->OnAppQuit(); });
+    // Then every object, each scene's roots in order, children first.
+    for (size_t i = 0; i < m_Scenes.size(); ++i) {
+        Scene* s = m_Scenes[i].get();
+        for (size_t j = 0; j < s->m_Roots.size(); ++j) MarkTree(s->m_Roots[j]);
+    }
+    for (size_t i = 0; i < m_Scenes.size(); ++i) {
+        Scene* s = m_Scenes[i].get();
+        while (!s->m_Roots.empty()) {
+            GameObject* root = s->m_Roots.front();
+            MarkTree(root);
+            FinalizeObject(root);
+        }
+    }
+    ProcessDestroys();
+    routines.Clear();
+    invokes.Clear();
+    m_LoadQueue.clear();
+    quitting = false;
+    quitRequested = false;
+    hasQuit = true;
+}
+
+}  // namespace engine::detail

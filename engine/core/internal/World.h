@@ -1,0 +1,170 @@
+#pragma once
+// The object world of one Application: scenes, the per-step lists, pending
+// starts and destroys, routines, delayed calls, time, and the frame loop
+// that runs them all. Engine-internal: game code goes through GameObject,
+// Component, Time, SceneManager and Application.
+//
+// Memory rule: destroyed objects and components are detached and their
+// callbacks delivered when the destroy takes effect, but their memory is
+// freed only at the very end of the frame (FreeDead). So a raw pointer
+// taken within one call never dangles while engine code or a callback still
+// uses it, even across DestroyImmediate.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/internal/CallbackList.h"
+#include "engine/core/internal/DelayedCalls.h"
+#include "engine/core/internal/RoutineScheduler.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+class SceneLoadOperation;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct TimeState {
+    double time = 0;            // game time at the current frame
+    double delta = 0;           // scaled duration of the current frame
+    double fixedTime = 0;       // time of the last physics step
+    double fixedDelta = 0.02;   // the fixed step
+    double scale = 1;           // time scale
+    double unscaledTime = 0;    // real time at the frame's start
+    double unscaledDelta = 0;   // real duration of the current frame
+    int frameCount = 0;         // frames begun
+    bool inPhysicsStep = false; // inside a physics step: time() reads fixedTime
+};
+
+class World {
+public:
+    World();
+    ~World();
+
+    // --- the frame ---------------------------------------------------------
+    void RunFrame(double realDelta);
+    uint64_t NewPhase() { return ++m_Phase; }
+    uint64_t phase() const { return m_Phase; }
+
+    // --- activation ----------------------------------------------------------
+    // Recomputes active-in-hierarchy below `root` and delivers the changes.
+    void RefreshActivation(GameObject* root);
+    // Creates / enables one component when its object is active.
+    void ActivateComponent(Component* c);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    // Wakes a dormant built tree (the content loader's builder).
+    void ActivateBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots);
+
+    // --- destruction ----------------------------------------------------------
+    void Destroy(Object* target, double seconds);
+    void DestroyImmediate(Object* target);
+    // Frees a never-activated built tree without callbacks.
+    void DiscardBuilt(GameObject* root);
+
+    // --- scenes -----------------------------------------------------------
+    Scene* persistentScene() const { return m_Scenes.front().get(); }
+    Scene* activeScene() const { return m_Active; }
+    // Loaded scenes (persistent one excluded), in load order.
+    std::vector<Scene*> LoadedScenes() const;
+    // Every scene in scene order, the persistent one first.
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return m_Scenes; }
+    void MoveToScene(GameObject* root, Scene* scene);
+    void AttachRoot(GameObject* go, Scene* scene);
+    void DetachFromParentOrScene(GameObject* go);
+    void QueueSceneRequest(std::shared_ptr<SceneLoadOperation> op) { m_LoadQueue.push_back(std::move(op)); }
+    bool SetActiveScene(Scene* s);
+    int AddUnloadedListener(std::function<void(const Scene&)> f);
+    void RemoveUnloadedListener(int id);
+
+    // --- notifications of objects -----------------------------------------
+    // Reports an exception that escaped a callback on `where` (may be null).
+    static void ReportException(const Object* where, const char* what, const char* message);
+    template <class F>
+    static void Guarded(const Object* where, const char* what, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportException(where, what, e.what());
+        } catch (...) {
+            ReportException(where, what, "unknown exception");
+        }
+    }
+    static std::string Describe(const Object* o);
+
+    // --- lifetime of the application ------------------------------------------
+    void SetPaused(bool paused);
+    void RequestQuit();
+    void QuitNow();
+
+    // --- state --------------------------------------------------------------
+    TimeState time;                // the clocks
+    RoutineScheduler routines;     // started routines
+    DelayedCalls invokes;          // Invoke
+    uint64_t nextCreationSeq = 1;  // creation order of components
+    bool inFrame = false;          // a frame is running
+    bool quitRequested = false;    // Quit() called during a frame
+    bool quitting = false;         // quit sequence running
+    bool hasQuit = false;          // quit sequence done
+    bool paused = false;           // application paused
+    bool runInBackground = false;  // frames run while paused
+    int targetFrameRate = -1;      // frames per second asked for
+    RuntimePlatform platform = RuntimePlatform::Headless;  // what the game runs on
+    bool backKeyPressed = false;   // pressed since the last frame began
+    bool backKeyDown = false;      // went down this frame
+
+    // Used by Component / GameObject.
+    void AddToLists(Component* c);
+    void RemoveFromLists(Component* c);
+    void QueueStart(Component* c);
+
+private:
+    void RunPhysicsStep();
+    void RunPendingStarts();
+    void RunList(UpdateKind kind);
+    void ProcessDelayedDestroys();
+    void ProcessDestroys();
+    void FreeDead();
+    void ProcessSceneRequests();
+    bool ApplySceneRequest(SceneLoadOperation& op);
+    void UnloadScene(Scene* s);
+    void MarkTree(GameObject* go);
+    void MarkComponent(Component* c);
+    void Finalize(Object* target);
+    void FinalizeObject(GameObject* go);
+    void FinalizeComponent(Component* c, bool detach);
+    void DeliverDeactivation(const std::vector<GameObject*>& objects);
+    void CollectCreated(std::vector<Component*>& out) const;
+
+    uint64_t m_Phase = 0;                          // phase counter of the frame loop
+    std::vector<std::unique_ptr<Scene>> m_Scenes;  // persistent first, then loaded scenes
+    Scene* m_Active = nullptr;                     // active scene
+    uint64_t m_NextLoadSeq = 1;                    // scene order of the next loaded scene
+    std::deque<std::shared_ptr<SceneLoadOperation>> m_LoadQueue;  // scene requests in order
+    std::vector<std::pair<int, std::function<void(const Scene&)>>> m_UnloadedListeners;
+    int m_NextListenerId = 1;
+    CallbackList m_Lists[3] = {CallbackList(UpdateKind::PhysicsStep), CallbackList(UpdateKind::Frame),
+                               CallbackList(UpdateKind::LateFrame)};
+    std::vector<std::pair<Component*, ObjectHandle>> m_PendingStarts;  // enabled, not yet started
+    std::vector<std::pair<Component*, ObjectHandle>> m_StartBatch;     // reused by RunPendingStarts
+    std::vector<Object*> m_PendingDestroy;         // marked, callbacks due at the end of the frame
+    struct DelayedDestroy {
+        Object* target;       // object to destroy
+        ObjectHandle handle;  // its liveness
+        double due;           // game time
+    };
+    std::vector<DelayedDestroy> m_DelayedDestroys;
+    std::vector<GameObject*> m_DeadObjects;                // detached, freed at the frame's end
+    std::vector<std::unique_ptr<Component>> m_DeadComponents;
+    std::vector<std::unique_ptr<Scene>> m_DeadScenes;      // unloaded, freed at the frame's end
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "EngineTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scene.h"
+
+using namespace enginetest;
+using engine::GameObject;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class LifecycleTest : public EngineTest {};
+
+TEST_F(LifecycleTest, BuiltTreeHearsNothingUntilActivatedThenCreatesInTreeOrder) {
+    engine::SceneBuilder b;
+    GameObject* a = b.CreateObject("A");
+    auto* a1 = b.AddComponent<Recorder>(a);
+    auto* a2 = b.AddComponent<Recorder>(a);
+    a1->id = "1";
+    a2->id = "2";
+    GameObject* bb = b.CreateObject("B", a->transform());
+    b.AddComponent<Recorder>(bb);
+    GameObject* c = b.CreateObject("C", bb->transform());
+    b.AddComponent<Recorder>(c)->SetEnabled(false);
+    GameObject* d = b.CreateObject("D", a->transform());
+    b.AddComponent<Recorder>(d);
+    GameObject* hidden = b.CreateObject("Hidden", a->transform());
+    hidden->SetActive(false);
+    b.AddComponent<Recorder>(hidden);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(GameObject::Find("A"), nullptr) << "a dormant tree is not findable";
+
+    b.Activate();
+    EXPECT_EQ(Calls(), (Strings{"A.1:OnCreated", "A.1:OnEnabled", "A.2:OnCreated", "A.2:OnEnabled", "B:OnCreated",
+                                "B:OnEnabled", "C:OnCreated", "D:OnCreated", "D:OnEnabled"}));
+    EXPECT_EQ(GameObject::Find("A"), a);
+
+    Calls().clear();
+    hidden->SetActive(true);
+    hidden->SetActive(false);
+    hidden->SetActive(true);
+    EXPECT_EQ(Calls(), (Strings{"Hidden:OnCreated", "Hidden:OnEnabled", "Hidden:OnDisabled", "Hidden:OnEnabled"}));
+}
+
+TEST_F(LifecycleTest, DiscardedBuilderLeavesNoObjectsAndNoCallbacks) {
+    {
+        engine::SceneBuilder b;
+        GameObject* a = b.CreateObject("Temp");
+        b.AddComponent<Recorder>(a);
+    }
+    Step();
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(GameObject::Find("Temp"), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 0u);
+}
+
+TEST_F(LifecycleTest, AddComponentCreatesInsideTheCallOnlyOnActiveObjects) {
+    GameObject* on = GameObject::Create("On");
+    on->AddComponent<Recorder>();
+    EXPECT_EQ(Calls(), (Strings{"On:OnCreated", "On:OnEnabled"}));
+
+    Calls().clear();
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("Child", parent->transform());
+    child->AddComponent<Recorder>();
+    EXPECT_TRUE(Calls().empty()) << "an object under an inactive parent waits";
+    parent->SetActive(true);
+    EXPECT_EQ(Calls(), (Strings{"Child:OnCreated", "Child:OnEnabled"}));
+}
+
+// Where a component made during a phase gets its start: never in the phase
+// in which it was made, always before its first per-step callback.
+struct SpawnCase {
+    const char* spawnDuring;  // spawner callback that creates "New"
+    Strings expected;         // New's callbacks over two frames of 0.02 s
+};
+
+class StartTiming : public LifecycleTest, public ::testing::WithParamInterface<SpawnCase> {};
+
+TEST_P(StartTiming, StartsInALaterPhaseBeforeItsFirstUpdate) {
+    const SpawnCase& tc = GetParam();
+    bool spawned = false;
+    MakeRecorded("Spawner", nullptr, true, [&](Recorder&, const std::string& cb) {
+        if (spawned || cb != tc.spawnDuring) return;
+        spawned = true;
+        Calls().push_back("--spawn--");
+        MakeRecorded("New");
+    });
+    Steps(2);
+    std::vector<std::string> seen;
+    bool after = false;
+    for (const auto& c : Calls()) {
+        if (c == "--spawn--") after = true;
+        if (c.find("OnLateFrame") != std::string::npos) continue;
+        if (after && (c.rfind("New:", 0) == 0 || c.rfind("Spawner:OnFrame", 0) == 0 ||
+                      c.rfind("Spawner:OnPhysicsStep", 0) == 0))
+            seen.push_back(c);
+    }
+    EXPECT_EQ(seen, tc.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, StartTiming,
+    ::testing::Values(
+        // made in OnStarted (the physics step's start run): starts in the next run, before OnFrame
+        SpawnCase{"OnStarted",
+                  {"New:OnCreated", "New:OnEnabled", "Spawner:OnPhysicsStep", "New:OnStarted", "Spawner:OnFrame",
+                   "New:OnFrame", "Spawner:OnPhysicsStep", "New:OnPhysicsStep", "Spawner:OnFrame", "New:OnFrame"}},
+        // made in OnPhysicsStep: starts just before OnFrame of the same frame
+        SpawnCase{"OnPhysicsStep",
+                  {"New:OnCreated", "New:OnEnabled", "New:OnStarted", "Spawner:OnFrame", "New:OnFrame",
+                   "Spawner:OnPhysicsStep", "New:OnPhysicsStep", "Spawner:OnFrame", "New:OnFrame"}},
+        // made in OnFrame: nothing more that frame; starts at the next physics step
+        SpawnCase{"OnFrame",
+                  {"New:OnCreated", "New:OnEnabled", "New:OnStarted", "Spawner:OnPhysicsStep", "New:OnPhysicsStep",
+                   "Spawner:OnFrame", "New:OnFrame"}}),
+    [](const auto& info) { return std::string("MadeIn") + info.param.spawnDuring; });
+
+TEST_F(LifecycleTest, StartWaitsWhileDisabledOrInactive) {
+    RecordOnly() = {"OnStarted", "OnFrame", "OnEnabled"};
+    GameObject* go = GameObject::Create("X");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    go->SetActive(true);
+    Steps(2);
+    EXPECT_TRUE(Calls().empty());
+    r->SetEnabled(true);
+    go->SetActive(false);
+    Steps(2);
+    EXPECT_EQ(Calls(), (Strings{"X:OnEnabled"})) << "inactive again before its start ran";
+    Calls().clear();
+    go->SetActive(true);
+    Step();
+    Step();
+    EXPECT_EQ(Calls(), (Strings{"X:OnEnabled", "X:OnStarted", "X:OnFrame", "X:OnFrame"}));
+}
+
+TEST_F(LifecycleTest, DeactivationReachesEnabledComponentsOfTheWholeSubtree) {
+    RecordOnly() = {"OnEnabled", "OnDisabled"};
+    Recorder* root = MakeRecorded("Root");
+    Recorder* mid = MakeRecorded("Mid", root->transform());
+    Recorder* leaf = MakeRecorded("Leaf", mid->transform());
+    Recorder* off = MakeRecorded("Off", mid->transform());
+    off->SetEnabled(false);
+    Calls().clear();
+    root->gameObject()->SetActive(false);
+    EXPECT_FALSE(leaf->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(leaf->gameObject()->activeSelf());
+    root->gameObject()->SetActive(true);
+    EXPECT_EQ(Calls(), (Strings{"Root:OnDisabled", "Mid:OnDisabled", "Leaf:OnDisabled", "Root:OnEnabled",
+                                "Mid:OnEnabled", "Leaf:OnEnabled"}));
+    // A child deactivated on its own stays off when its parent comes back.
+    Calls().clear();
+    mid->gameObject()->SetActive(false);
+    root->gameObject()->SetActive(false);
+    root->gameObject()->SetActive(true);
+    EXPECT_EQ(Calls(), (Strings{"Mid:OnDisabled", "Leaf:OnDisabled", "Root:OnDisabled", "Root:OnEnabled"}));
+}
+
+struct SelfDestroyCase {
+    const char* name;
+    bool immediate;  // DestroyImmediate instead of Destroy
+};
+
+class DestroyedInOnCreated : public LifecycleTest, public ::testing::WithParamInterface<SelfDestroyCase> {};
+
+TEST_P(DestroyedInOnCreated, GetsOnlyOnDestroyed) {
+    const bool immediate = GetParam().immediate;
+    MakeRecorded("Doomed", nullptr, true, [immediate](Recorder& r, const std::string& cb) {
+        if (cb != "OnCreated") return;
+        if (immediate) engine::Object::DestroyImmediate(&r);
+        else engine::Object::Destroy(&r);
+    });
+    Steps(3);
+    EXPECT_EQ(Calls(), (Strings{"Doomed:OnCreated", "Doomed:OnDestroyed"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DestroyedInOnCreated,
+                         ::testing::Values(SelfDestroyCase{"Destroy", false}, SelfDestroyCase{"Immediate", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, CallbackOrderIsClassThenSceneThenCreation) {
+    RecordOnly() = {"OnFrame", "OnLateFrame", "OnPhysicsStep"};
+    auto add = [](const char* name, auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        GameObject* go = GameObject::Create(name);
+        return go->AddComponent<T>();
+    };
+    add("A", (Recorder*)nullptr);
+    add("B", (OrderedRecorder<-5>*)nullptr);
+    add("C", (OrderedRecorder<10>*)nullptr);
+    add("D", (Recorder*)nullptr);
+    Recorder* p = add("P", (Recorder*)nullptr);  // made last, but persistent: first among order 0
+    GameObject::DontDestroyOnLoad(p->gameObject());
+    Step();
+    EXPECT_EQ(Calls(), (Strings{"B:OnPhysicsStep", "P:OnPhysicsStep", "A:OnPhysicsStep", "D:OnPhysicsStep",
+                                "C:OnPhysicsStep", "B:OnFrame", "P:OnFrame", "A:OnFrame", "D:OnFrame", "C:OnFrame",
+                                "B:OnLateFrame", "P:OnLateFrame", "A:OnLateFrame", "D:OnLateFrame",
+                                "C:OnLateFrame"}));
+}
+
+class Thrower : public engine::Component {
+public:
+    int frames = 0;  // OnFrame calls so far
+    void OnFrame() override {
+        ++frames;
+        throw std::runtime_error("boom");
+    }
+};
+
+TEST_F(LifecycleTest, AnExceptionEndsOnlyThatCallAndIsLoggedWithThePath) {
+    engine::LogCapture log;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* t = GameObject::Create("Thrower", root->transform());
+    auto* thrower = t->AddComponent<Thrower>();
+    RecordOnly() = {"OnFrame"};
+    MakeRecorded("After");
+    Steps(2);
+    EXPECT_EQ(thrower->frames, 2);
+    EXPECT_EQ(Calls(), (Strings{"After:OnFrame", "After:OnFrame"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "/Root/Thrower"), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "boom"), 2);
+}
+
+class Plain : public engine::Component {};
+
+TEST_F(LifecycleTest, ComponentsWithoutPerStepOverridesAreDroppedAfterOneCall) {
+    // Not observable through callbacks; the component must simply keep
+    // working and be destroyable after its lists dropped it.
+    GameObject* go = GameObject::Create("Plain");
+    auto* p = go->AddComponent<Plain>();
+    Steps(3);
+    engine::Ref<Plain> ref(p);
+    engine::Object::Destroy(p);
+    Steps(2);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->GetComponent<Plain>(), nullptr);
+}
+
+}  // namespace
