@@ -268,8 +268,16 @@ std::string Custom(const FormatArg& n, std::string_view format)
     std::string_view section = sections[chosen];
     if (section.empty() && chosen != 0) section = sections[0];  // an empty section borrows the first
     DecimalDigits d = rounded(section, shape);
-    if (d.IsZero() && chosen != 2 && sections.size() == 3 && !sections[2].empty()) {
-        section = sections[2];
+    if (d.IsZero() && chosen != 2) {
+        // A value that rounds to zero shows through the zero section, or
+        // else the first one, never through the negative section.
+        if (sections.size() == 3 && !sections[2].empty()) {
+            section = sections[2];
+        } else if (chosen == 1) {
+            section = sections[0];
+        } else {
+            return Render(section, shape, d, false);
+        }
         d = rounded(section, shape);
         return Render(section, shape, d, false);
     }

@@ -89,6 +89,8 @@ TEST(CompositeFormatTest, CustomPatterns)
         {5, "0;(0)", "5"},
         {0, "0;(0);'zero'", "zero"},
         {-0.001, "0.0;(0.0);nil", "nil"},
+        {-0.04, "0.0;(0.0)", "0.0"},  // rounds to zero: the first section, no sign
+        {0.04, "0.0;(0.0);z", "z"},
         {-5, "0;;z", "-5"},
         {5, "'#'0", "#5"},
         {5, "\\#0", "#5"},
