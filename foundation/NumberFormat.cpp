@@ -176,6 +176,12 @@ SectionShape Analyse(std::string_view section)
             if (!afterPoint && shape.integerPlaceholders > 0) ++pendingCommas;
         } else if (c == '%') {
             shape.scale += 2;
+        } else if ((c == 'E' || c == 'e') && i + 1 < section.size()) {
+            // Scientific patterns ("0.00E+00") are not offered; refuse them
+            // rather than print their exponent digits as plain ones.
+            std::size_t next = i + 1;
+            if (section[next] == '+' || section[next] == '-') ++next;
+            if (next < section.size() && section[next] == '0') throw FormatException(kBadFormat);
         }
     }
     if (!afterPoint) shape.scale -= 3 * pendingCommas;

@@ -139,6 +139,8 @@ TEST(CompositeFormatTest, MalformedFormatsAreFormatErrors)
     EXPECT_THROW(CompositeFormat::Format("{0:D2}", 1.5), FormatException);
     EXPECT_THROW(CompositeFormat::Format("{0:X}", 1.5f), FormatException);
     EXPECT_THROW(CompositeFormat::Format("{0:R}", 5), FormatException);
+    EXPECT_THROW(CompositeFormat::Format("{0:0.0E+00}", 1234.5), FormatException);
+    EXPECT_EQ(CompositeFormat::Format("{0:0 'E0' e}", 5), "5 E0 e") << "quoted or alone, E is a literal";
     EXPECT_THROW(CompositeFormat::Format("{0}"), FormatException);
 }
 
