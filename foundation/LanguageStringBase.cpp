@@ -50,3 +50,10 @@ void LanguageStringBase::ReloadAllSourceTextFile() {
 void LanguageStringBase::AddLangContent(const LangStringContent* content) {
     if (content != nullptr) _langArray.push_back(*content);
 }
+
+void LanguageStringBase::CopyTableFrom(const LanguageStringBase& other) {
+    _langArray = other._langArray;
+    _defLangIndex = other._defLangIndex;
+    autoLoadTextFile = other.autoLoadTextFile;
+    loadTextFileDone = other.loadTextFileDone;
+}

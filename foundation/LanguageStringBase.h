@@ -11,17 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "foundation/LanguageStringContent.h"
 #include "foundation/MultiLanguageTextFile.h"
 
-class LanguageStringBase {
+class LanguageStringBase : public engine::Component {
 public:
     std::vector<LangStringContent> _langArray;  // one entry per language
     int32_t _defLangIndex = 0;                  // position in _langArray of the language in use
     bool autoLoadTextFile = false;              // read the languages from their sources on first access
     bool loadTextFileDone = false;              // that read has run (never cleared)
-
-    virtual ~LanguageStringBase() = default;
 
     // The language in use, or null when _defLangIndex is outside the array.
     const LangStringContent* defLang();
@@ -45,6 +44,9 @@ public:
 
     // Appends a copy of the language; null is ignored.
     void AddLangContent(const LangStringContent* content);
+
+    // Takes over every field of another table (the copy of a template).
+    void CopyTableFrom(const LanguageStringBase& other);
 
     static std::vector<std::string> SplitFileLine(std::string_view text) {
         return MultiLanguageTextFile::SplitFileLine(text);

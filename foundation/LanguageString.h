@@ -1,0 +1,7 @@
+#pragma once
+// LanguageString — the campaign's text table component (see
+// LanguageStringBase); the arena has its own kind, Zestrun::LanguageString.
+
+#include "foundation/LanguageStringBase.h"
+
+class LanguageString : public LanguageStringBase {};

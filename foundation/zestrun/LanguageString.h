@@ -1,0 +1,12 @@
+#pragma once
+// Zestrun::LanguageString — the arena's text table component; the same
+// table as the campaign's, a kind of its own so that each front finds only
+// its own table.
+
+#include "foundation/LanguageStringBase.h"
+
+namespace Zestrun {
+
+class LanguageString : public LanguageStringBase {};
+
+}  // namespace Zestrun
