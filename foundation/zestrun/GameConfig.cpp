@@ -35,10 +35,20 @@ std::string GameConfig::DisplayVersionNumber() {
 }
 
 std::string GameConfig::BuildTargetName(BuildTarget target) {
-    switch (target) {
-        case BuildTarget::DEBUG: return "DEBUG";
+    for (const auto& entry : engine::TypeOf<BuildTarget>()->EnumValues()) {
+        if (entry.value == static_cast<int64_t>(target)) return entry.name;
     }
     return {};
 }
+
+void Reflect(engine::EnumBuilder<GameConfig::LangVersion>& e) {
+    using L = GameConfig::LangVersion;
+    e.Value("ENG", L::ENG).Value("CHS", L::CHS).Value("CHT", L::CHT);
+}
+
+void Reflect(engine::EnumBuilder<GameConfig::BuildTarget>& e) { e.Value("DEBUG", GameConfig::BuildTarget::DEBUG); }
+
+BD_REGISTER_TYPE(GameConfig::LangVersion)
+BD_REGISTER_TYPE(GameConfig::BuildTarget)
 
 }  // namespace Zestrun

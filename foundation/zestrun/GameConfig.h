@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflection.h"
+
 namespace Zestrun {
 
 class GameConfig {
@@ -56,5 +58,8 @@ public:
     // Name of an edition value ("DEBUG").
     static std::string BuildTargetName(BuildTarget target);
 };
+
+void Reflect(engine::EnumBuilder<GameConfig::LangVersion>& e);
+void Reflect(engine::EnumBuilder<GameConfig::BuildTarget>& e);
 
 }  // namespace Zestrun

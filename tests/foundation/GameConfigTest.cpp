@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Application.h"
 #include "foundation/GameConfig.h"
 #include "foundation/zestrun/GameConfig.h"
 
@@ -47,6 +48,17 @@ TEST_F(GameConfigTest, ChannelIdPrefersPluginThenPublisherMarkThenDefault) {
         GameConfig::EnablePavik = c.pavik;
         EXPECT_EQ(GameConfig::GetChannelId(), c.expected) << c.plugin << " " << c.pavik;
     }
+}
+
+TEST_F(GameConfigTest, PluginWrittenFieldsStartAfreshWithEachApplication) {
+    {
+        engine::Application app;
+        GameConfig::PluginChannelId = "CH9";
+        GameConfig::SimcardType = 2;
+    }
+    engine::Application app;
+    EXPECT_EQ(GameConfig::PluginChannelId, "");
+    EXPECT_EQ(GameConfig::SimcardType, 8);
 }
 
 TEST_F(GameConfigTest, GemItemIdsCoverTheFourTypesOnly) {
