@@ -12,7 +12,7 @@ std::string JSONObject::JSONArray::ToString() const { return "[...]"; }
 
 std::optional<std::string> JSONObject::JSONArray::str() const { return std::string("[array]"); }
 
-const JSONList* JSONObject::JSONArray::list() const { return &m_readonlyList; }
+const JSONList* JSONObject::JSONArray::list() const { return &m_list; }
 
 void JSONObject::JSONArray::Add(JSONObjectPtr obj) {
     if (obj) m_list.push_back(std::move(obj));

@@ -5,8 +5,7 @@
 
 class JSONObject::JSONArray : public JSONObject {
 public:
-    JSONList m_list;                          // elements in order
-    const JSONList& m_readonlyList = m_list;  // read-only view handed out by list()
+    JSONList m_list;  // elements in order; list() hands out a read-only view of it
 
     JSONArray() : JSONObject(Type::ARRAY) {}
     // Takes a ready element list (the parser builds it in one go).

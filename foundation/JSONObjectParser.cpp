@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "foundation/Exceptions.h"
+#include "foundation/JSONNodeArenaAllocator.h"
 #include "foundation/JSONNumberText.h"
 #include "foundation/Utf16Writer.h"
 
@@ -33,6 +35,12 @@ bool EqualsIgnoreCase(std::string_view token, std::string_view lowerWord) {
         if (c != lowerWord[i]) return false;
     }
     return true;
+}
+
+// A new value placed in the parse's arena.
+template <typename T, typename... Args>
+std::shared_ptr<T> Make(JSONObjectParser::ParseReuseStorage& st, Args&&... args) {
+    return std::allocate_shared<T>(JSONNodeArenaAllocator<T>(st.Arena()), std::forward<Args>(args)...);
 }
 
 int HexDigit(char c) {
@@ -119,27 +127,27 @@ JSONObjectPtr JSONObjectParser::ParseValue(std::string_view s, std::size_t p, st
     if (c == '"' || c == '\'') {
         std::string text;
         ParseString(s, p, endPos, st, text);
-        return std::make_shared<JSONObject::JSONString>(std::move(text));
+        return Make<JSONObject::JSONString>(st, std::move(text));
     }
     std::size_t end = p;
     while (end < len && !IsBreak(s[end])) ++end;
     endPos = end;
-    return ReadToken(s.substr(p, end - p));
+    return ReadToken(s.substr(p, end - p), st);
 }
 
-JSONObjectPtr JSONObjectParser::ReadToken(std::string_view token) {
-    if (EqualsIgnoreCase(token, "true")) return std::make_shared<JSONObject::JSONBool>(true);
-    if (EqualsIgnoreCase(token, "false")) return std::make_shared<JSONObject::JSONBool>(false);
-    if (EqualsIgnoreCase(token, "null")) return std::make_shared<JSONObject>(JSONObject::Type::NULL_);
+JSONObjectPtr JSONObjectParser::ReadToken(std::string_view token, ParseReuseStorage& st) {
+    if (EqualsIgnoreCase(token, "true")) return Make<JSONObject::JSONBool>(st, true);
+    if (EqualsIgnoreCase(token, "false")) return Make<JSONObject::JSONBool>(st, false);
+    if (EqualsIgnoreCase(token, "null")) return Make<JSONObject>(st, JSONObject::Type::NULL_);
     std::int32_t integer = 0;
     if (JSONNumberText::TryParseInt32(token, integer)) {
-        auto number = std::make_shared<JSONObject::JSONNumber>();
+        auto number = Make<JSONObject::JSONNumber>(st);
         number->ni(integer);
         return number;
     }
     float single = 0;
     if (JSONNumberText::TryParseSingle(token, single)) {
-        auto number = std::make_shared<JSONObject::JSONNumber>();
+        auto number = Make<JSONObject::JSONNumber>(st);
         number->nf(single);
         number->m_token = std::string(token);
         return number;
@@ -166,15 +174,17 @@ JSONObjectPtr JSONObjectParser::ParseObject(std::string_view s, std::size_t p, s
             endPos = i + 1;
             break;
         }
-        std::string key;
+        // The key is read straight into its place on the stack and taken
+        // back off when the text ends before its value.
         std::size_t after = i;
-        ParseString(s, i, after, st, key);
+        ParseString(s, i, after, st, st.m_keys.emplace_back());
         i = SkipWhitespace(s, after);
         if (i >= len || s[i] != ':') throw FormatException("bad JSON, missing :");
         JSONObjectPtr value = ParseValue(s, i + 1, after, st);
         if (value) {
-            st.m_keys.push_back(std::move(key));
             st.m_values.push_back(std::move(value));
+        } else {
+            st.m_keys.pop_back();
         }
         i = SkipWhitespace(s, after);
         if (i >= len || (s[i] != ',' && s[i] != '}')) throw FormatException("bad JSON, missing ,");
@@ -191,7 +201,7 @@ JSONObjectPtr JSONObjectParser::ParseObject(std::string_view s, std::size_t p, s
     st.m_keys.resize(keyBase);
     st.m_values.resize(valueBase);
     --st.m_depth;
-    return std::make_shared<JSONObject::JSONStruct>(std::move(keys), std::move(values));
+    return Make<JSONObject::JSONStruct>(st, std::move(keys), std::move(values));
 }
 
 JSONObjectPtr JSONObjectParser::ParseArray(std::string_view s, std::size_t p, std::size_t& endPos,
@@ -225,7 +235,7 @@ JSONObjectPtr JSONObjectParser::ParseArray(std::string_view s, std::size_t p, st
                     std::make_move_iterator(st.m_values.end()));
     st.m_values.resize(valueBase);
     --st.m_depth;
-    return std::make_shared<JSONObject::JSONArray>(std::move(values));
+    return Make<JSONObject::JSONArray>(st, std::move(values));
 }
 
 void JSONObjectParser::ParseString(std::string_view s, std::size_t p, std::size_t& endPos, ParseReuseStorage& st,
@@ -293,12 +303,25 @@ void JSONObjectParser::ParseString(std::string_view s, std::size_t p, std::size_
 
 // ---- Writing -----------------------------------------------------------------
 
+namespace {
+// Bytes written as an escape: the quote, the backslash and every control
+// character below U+0020.
+constexpr std::array<bool, 256> MakeEscapeTable() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kEscapeTable = MakeEscapeTable();
+}  // namespace
+
 void JSONObjectParser::AppendEscaped(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        if (!kEscapeTable[c]) continue;
         out.append(text.data() + runStart, i - runStart);
         runStart = i + 1;
         switch (c) {
@@ -353,15 +376,17 @@ bool PrintScalar(const JSONObject* obj, std::string& out) {
     switch (obj->type) {
         case Type::NULL_: out += "null"; return true;
         case Type::STRING:
-            if (auto* text = dynamic_cast<const JSONObject::JSONString*>(obj)) {
-                JSONObjectParser::appendQuotedEscapeString(out, text->m_str);
+            // typeid is a pointer comparison; dynamic_cast would cost more
+            // than writing a short value.
+            if (typeid(*obj) == typeid(JSONObject::JSONString)) {
+                JSONObjectParser::appendQuotedEscapeString(out, static_cast<const JSONObject::JSONString*>(obj)->m_str);
             } else {
                 JSONObjectParser::appendQuotedEscapeString(out, obj->str());
             }
             return true;
         case Type::NUMBER:
-            if (auto* number = dynamic_cast<const JSONObject::JSONNumber*>(obj)) {
-                number->AppendText(out);
+            if (typeid(*obj) == typeid(JSONObject::JSONNumber)) {
+                static_cast<const JSONObject::JSONNumber*>(obj)->AppendText(out);
             } else {
                 out += obj->str().value_or("null");
             }
@@ -384,9 +409,16 @@ std::size_t FieldCount(const JSONKeyList* keys, const JSONList* values) {
 
 void JSONObjectParser::printJSONObject(const JSONObject* jsonObj, std::string& strbld, int remainDepth) {
     if (PrintScalar(jsonObj, strbld)) return;
-    const JSONList* values = jsonObj->list();
+    // The lists of the plain container classes are read directly; anything
+    // else through the virtual views.
+    const bool isStruct = typeid(*jsonObj) == typeid(JSONObject::JSONStruct);
+    const JSONList* values = isStruct ? &static_cast<const JSONObject::JSONStruct*>(jsonObj)->m_list
+                             : typeid(*jsonObj) == typeid(JSONObject::JSONArray)
+                                 ? &static_cast<const JSONObject::JSONArray*>(jsonObj)->m_list
+                                 : jsonObj->list();
     if (jsonObj->type == JSONObject::Type::OBJECT) {
-        const JSONKeyList* keys = jsonObj->keys();
+        const JSONKeyList* keys =
+            isStruct ? &static_cast<const JSONObject::JSONStruct*>(jsonObj)->m_keys : jsonObj->keys();
         std::size_t count = FieldCount(keys, values);
         if (count == 0) {
             strbld += "{}";

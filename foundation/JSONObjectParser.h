@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/JSONNodeArena.h"
 #include "foundation/JSONObject.h"
 
 class JSONObjectParser {
@@ -41,15 +42,29 @@ public:
     // Scratch state of one top-level parse call.
     class ParseReuseStorage {
     public:
-        std::string m_stringBuilder;  // buffer for strings holding escapes; emptied each time it is handed out
-        int m_depth = 0;              // containers currently open
-        JSONKeyList m_keys;           // keys of the open objects, innermost last
-        JSONList m_values;            // values of the open containers, innermost last
+        std::string m_stringBuilder;       // buffer for strings holding escapes; emptied each time it is handed out
+        int m_depth = 0;                   // containers currently open
+        JSONKeyList m_keys;                // keys of the open objects, innermost last
+        JSONList m_values;                 // values of the open containers, innermost last
+        JSONNodeArena* m_arena = nullptr;  // memory of the values read, made on first use
+
+        ParseReuseStorage() = default;
+        ~ParseReuseStorage() {
+            if (m_arena) m_arena->Finish();
+        }
+        ParseReuseStorage(const ParseReuseStorage&) = delete;
+        ParseReuseStorage& operator=(const ParseReuseStorage&) = delete;
 
         // The text buffer, emptied.
         std::string& GetStringBuilder() {
             m_stringBuilder.clear();
             return m_stringBuilder;
+        }
+
+        // The arena for this parse's values.
+        JSONNodeArena* Arena() {
+            if (!m_arena) m_arena = JSONNodeArena::Create();
+            return m_arena;
         }
     };
 
@@ -112,7 +127,7 @@ private:
     static JSONObjectPtr ParseArray(std::string_view s, std::size_t p, std::size_t& endPos, ParseReuseStorage& st);
     static void ParseString(std::string_view s, std::size_t p, std::size_t& endPos, ParseReuseStorage& st,
                             std::string& out);
-    static JSONObjectPtr ReadToken(std::string_view token);
+    static JSONObjectPtr ReadToken(std::string_view token, ParseReuseStorage& st);
     static std::size_t SkipWhitespace(std::string_view s, std::size_t p);
     static void EnterContainer(ParseReuseStorage& st);
     static void AppendEscaped(std::string& out, std::string_view text);

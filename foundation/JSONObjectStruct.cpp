@@ -12,9 +12,9 @@ std::string JSONObject::JSONStruct::ToString() const { return "{...}"; }
 
 std::optional<std::string> JSONObject::JSONStruct::str() const { return std::string("{class}"); }
 
-const JSONList* JSONObject::JSONStruct::list() const { return &m_readonlyList; }
+const JSONList* JSONObject::JSONStruct::list() const { return &m_list; }
 
-const JSONKeyList* JSONObject::JSONStruct::keys() const { return &m_readonlyKeys; }
+const JSONKeyList* JSONObject::JSONStruct::keys() const { return &m_keys; }
 
 void JSONObject::JSONStruct::RemoveAt(int index) {
     CheckIndex(index, m_list.size());

@@ -10,10 +10,8 @@
 
 class JSONObject::JSONStruct : public JSONObject {
 public:
-    JSONKeyList m_keys;                           // keys in field order
-    const JSONKeyList& m_readonlyKeys = m_keys;   // read-only view handed out by keys()
-    JSONList m_list;                              // values in field order, parallel to m_keys
-    const JSONList& m_readonlyList = m_list;      // read-only view handed out by list()
+    JSONKeyList m_keys;  // keys in field order; keys() hands out a read-only view of it
+    JSONList m_list;     // values in field order, parallel to m_keys; list() hands out a read-only view
 
     JSONStruct() : JSONObject(Type::OBJECT) {}
     // Takes ready lists of equal length (the parser builds them in one go).

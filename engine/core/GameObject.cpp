@@ -224,11 +224,22 @@ Component* GameObject::GetComponent(const Type& type, bool exact) const {
     for (const auto& c : m_Components) {
         if (!c->IsAlive()) continue;
         const Type* t = c->GetType();
-        if (!t) t = Reflection::FindByCppType(typeid(*c));
+        if (!t) {
+            const Component& raw = *c;
+            t = Reflection::FindByCppType(typeid(raw));
+        }
         if (!t) continue;
         if (exact ? t == &type : t->IsAssignableTo(&type)) return c.get();
     }
     return nullptr;
 }
+
+}  // namespace engine
+
+namespace engine {
+
+BD_REGISTER_TYPE(GameObject)
+
+void GameObject::Reflect(TypeBuilder<GameObject>&) {}
 
 }  // namespace engine

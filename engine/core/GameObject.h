@@ -27,6 +27,7 @@ class Transform;
 class SceneBuilder;
 
 class GameObject : public Object {
+    BD_REFLECT_OBJECT(GameObject)
 public:
     // A new active object, a root of the active scene or the last child of `parent`.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
@@ -87,7 +88,7 @@ public:
     template <class T>
     T* GetComponentExact() const {
         for (const auto& c : m_Components)
-            if (c->IsAlive() && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if (Component* raw = c.get(); raw->IsAlive() && typeid(*raw) == typeid(T)) return static_cast<T*>(raw);
         return nullptr;
     }
     template <class T>

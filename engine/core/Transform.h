@@ -22,6 +22,7 @@ namespace engine { class SceneBuilder; }
 namespace engine {
 
 class Transform : public Component {
+    BD_REFLECT_OBJECT(Transform)
 public:
     Transform();
 

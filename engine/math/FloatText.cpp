@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 namespace engine {
@@ -42,9 +41,9 @@ std::string FloatText::Format(float value, std::string_view format) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buffer[192];
     if (letter == 'F') {
-        const int n = std::snprintf(buffer, sizeof buffer, "%.*f", precision < 0 ? 2 : precision,
-                                    static_cast<double>(value));
-        return std::string(buffer, static_cast<size_t>(n));
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                          precision < 0 ? 2 : precision);
+        return std::string(buffer, result.ptr);
     }
     if (letter == 'G') {
         const auto result =

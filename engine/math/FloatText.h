@@ -7,7 +7,8 @@
 //   "G<n>"       n significant digits
 //   "F<n>"       n digits after the point (n defaults to 2)
 // Exponents print as "E+07". Ties in the last digit round to even (the
-// decimal expansion of a float is exact, so a tie is a true tie).
+// decimal expansion of a float is exact, so a tie is a true tie). The text
+// never depends on the C locale.
 // Any other format throws std::invalid_argument naming it.
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "engine/math/FloatText.h"
 #include "engine/math/HashCode.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 
 namespace engine {
 
@@ -68,6 +69,30 @@ Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
 
 Vector3 Vector3::LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    const float lengthA = a.magnitude();
+    const float lengthB = b.magnitude();
+    if (lengthA < kEpsilon || lengthB < kEpsilon) return LerpUnclamped(a, b, t);
+    const float cosine = Dot(a, b) / (lengthA * lengthB);
+    if (cosine > 1.0f - kEpsilon) return LerpUnclamped(a, b, t);
+    const Vector3 direction = a / lengthA;
+    Vector3 axis;
+    float angle;
+    if (cosine < -1.0f + kEpsilon) {
+        axis = Cross(direction, right);
+        if (axis.sqrMagnitude() < 1e-6f) axis = Cross(direction, up);
+        angle = 180.0f * t;
+    } else {
+        axis = Cross(a, b);
+        angle = std::acos(cosine) * Mathf::Rad2Deg * t;
+    }
+    return (Quaternion::AngleAxis(angle, axis) * direction) * Mathf::LerpUnclamped(lengthA, lengthB, t);
 }
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {

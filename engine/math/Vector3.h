@@ -60,6 +60,14 @@ public:
     static Vector3 Normalize(const Vector3& a);
     static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped to [0, 1]
     static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);
+    // Spherical interpolation of two vectors taken as directions with
+    // lengths: the direction turns from a towards b by the fraction t of the
+    // angle between them (about Cross(a, b); about some axis perpendicular
+    // to a when they are opposite), and the length moves linearly between
+    // theirs. Linear interpolation when either is (nearly) zero or they point
+    // the same way. Slerp clamps t to [0, 1].
+    static Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
+    static Vector3 SlerpUnclamped(const Vector3& a, const Vector3& b, float t);
     // current moved towards target by at most maxDistanceDelta.
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
     // The unsigned angle in degrees between two directions; 0 when either is (nearly) zero.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -439,6 +440,33 @@ TEST(JSONObjectParser, DamagedInputFailsCleanly) {
             }
         }
     }
+}
+
+TEST(JSONObjectParser, ReadValuesLiveAsLongAsAnyReferenceToThem) {
+    JSONObjectPtr kept;
+    JSONObjectPtr built = JSONObject::CreateJSONObject();
+    {
+        JSONObjectPtr reply = Parse("{'list':[{'id':1,'name':'a long name beyond the short buffer'},{'id':2}],'n':5}");
+        kept = reply->GetField("list")->Item(0);
+        built->AddField("n", reply->GetField("n"));
+    }
+    EXPECT_EQ(Print(kept), R"({"id":1,"name":"a long name beyond the short buffer"})");
+    EXPECT_EQ(Print(built), R"({"n":5})");
+    kept->AddField("more", Parse("[1,2,3]"));  // values of two texts in one tree
+    EXPECT_EQ(Print(kept->GetField("more")), "[1,2,3]");
+
+    // A tree may be handed to another thread and released there.
+    std::vector<JSONObjectPtr> trees;
+    for (int i = 0; i < 8; ++i) trees.push_back(Parse("[{'a':" + std::to_string(i) + "},'x',true,null,1.5]"));
+    std::thread worker([&trees] {
+        for (JSONObjectPtr& tree : trees) {
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(tree->list()->size(), 5u);
+            tree.reset();
+        }
+    });
+    worker.join();
+    EXPECT_EQ(Print(kept->GetField("id")), "1");
 }
 
 TEST(JSONObjectParser, LargeInputReadsWithoutTrouble) {

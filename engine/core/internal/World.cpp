@@ -138,7 +138,8 @@ void World::RunPendingStarts() {
     std::stable_sort(m_StartBatch.begin(), m_StartBatch.end(),
                      [](const auto& a, const auto& b) { return CallbackList::Before(a.first, b.first); });
     for (size_t i = 0; i < m_StartBatch.size(); ++i) {
-        auto [c, h] = m_StartBatch[i];
+        Component* c = m_StartBatch[i].first;
+        const ObjectHandle h = m_StartBatch[i].second;
         if (!h.IsLive()) continue;
         c->m_StartQueued = false;
         // Disabled or inactive since: queued again by its next OnEnabled.

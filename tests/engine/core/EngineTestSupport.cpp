@@ -48,6 +48,34 @@ void Recorder::Record(const std::string& callback) {
     if (hook) hook(*this, callback);
 }
 
+BD_REGISTER_TYPE(Callee)
+
+void Callee::Reflect(engine::TypeBuilder<Callee>& type) {
+    type.Base<engine::Component>()
+        .Method("Ping", &Callee::Ping)
+        .Method("PingInt", &Callee::PingInt)
+        .Method("PingText", &Callee::PingText)
+        .Method("Both", &Callee::Both)
+        .Method("Both", &Callee::BothFloat)
+        .Method("Fail", &Callee::Fail);
+}
+
+bool MemorySceneSource::Build(const std::string& name, engine::SceneBuilder& builder, std::string& error) {
+    auto it = scenes.find(name);
+    if (it == scenes.end()) {
+        error = "no scene named '" + name + "'";
+        return false;
+    }
+    return it->second(builder, error);
+}
+
+void MemorySceneSource::AddRecordedScene(const std::string& name, std::vector<std::string> rootNames) {
+    scenes[name] = [rootNames](engine::SceneBuilder& b, std::string&) {
+        for (const auto& n : rootNames) b.AddComponent<Recorder>(b.CreateObject(n));
+        return true;
+    };
+}
+
 Recorder* EngineTest::MakeRecorded(const std::string& name, engine::Transform* parent, bool activate,
                                    std::function<void(Recorder&, const std::string&)> hook) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ISceneSource.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/Transform.h"
 
 namespace enginetest {
@@ -53,6 +58,30 @@ template <int Order>
 class OrderedRecorder : public Recorder {
 public:
     int ClassOrder() const override { return Order; }
+};
+
+// A recorder whose methods are registered for calls by name; each call
+// records "label:Name(argument)".
+class Callee : public Recorder {
+    BD_REFLECT_OBJECT(Callee)
+public:
+    void Ping() { Record("Ping()"); }
+    void PingInt(int v) { Record("PingInt(" + std::to_string(v) + ")"); }
+    void PingText(std::string v) { Record("PingText(" + v + ")"); }
+    void Both() { Record("Both()"); }
+    void BothFloat(float v) { Record("Both(" + std::to_string(static_cast<int>(v * 10)) + "/10)"); }
+    void Fail() { throw std::runtime_error("method failed"); }
+};
+
+// Scenes built in memory: a name maps to a function filling the builder.
+class MemorySceneSource : public engine::ISceneSource {
+public:
+    using BuildFn = std::function<bool(engine::SceneBuilder&, std::string& error)>;
+    std::map<std::string, BuildFn> scenes;  // by scene name
+
+    bool Build(const std::string& name, engine::SceneBuilder& builder, std::string& error) override;
+    // A scene whose roots each carry one recorder.
+    void AddRecordedScene(const std::string& name, std::vector<std::string> rootNames);
 };
 
 class EngineTest : public ::testing::Test {

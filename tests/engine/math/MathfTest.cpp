@@ -18,7 +18,7 @@ TEST(Mathf, RoundsHalvesToEven) {
     const Case cases[] = {
         {0.5f, 0.0f},   {1.5f, 2.0f},   {2.5f, 2.0f},    {3.5f, 4.0f},   {-0.5f, -0.0f},
         {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.4999998f, 2.0f}, {2.5000002f, 3.0f}, {-2.6f, -3.0f},
-        {0.0f, 0.0f},   {7.0f, 7.0f},   {8388609.0f, 8388609.0f}, {1e20f, 1e20f},
+        {0.49999997f, 0.0f}, {0.0f, 0.0f}, {7.0f, 7.0f},   {8388609.0f, 8388609.0f}, {1e20f, 1e20f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.rounded) << c.in;

@@ -126,6 +126,31 @@ TEST(Vectors, InterpolationAndMovement) {
     EXPECT_FLOAT_EQ(Vector3::Dot(Vector3(1, 2, 3), Vector3(4, 5, 6)), 32.0f);
 }
 
+TEST(Vector3, SlerpTurnsTheDirectionAndBlendsTheLength) {
+    struct Case {
+        Vector3 a, b;
+        float t;
+        Vector3 expected;
+    };
+    const float h = std::sqrt(0.5f);
+    const Case cases[] = {
+        {Vector3::forward, Vector3::right, 0.5f, Vector3(h, 0, h)},
+        {Vector3(0, 0, 2), Vector3(4, 0, 0), 0.5f, Vector3(h, 0, h) * 3.0f},  // length 2 -> 4
+        {Vector3(0, 0, 2), Vector3(4, 0, 0), 0.0f, Vector3(0, 0, 2)},
+        {Vector3(0, 0, 2), Vector3(4, 0, 0), 1.0f, Vector3(4, 0, 0)},
+        {Vector3(0, 0, 2), Vector3(4, 0, 0), 3.0f, Vector3(4, 0, 0)},          // t clamped
+        {Vector3::zero, Vector3(4, 0, 0), 0.25f, Vector3(1, 0, 0)},            // linear from zero
+        {Vector3(1, 0, 0), Vector3(3, 0, 0), 0.5f, Vector3(2, 0, 0)},          // same direction
+    };
+    for (const Case& c : cases) ExpectNear(Vector3::Slerp(c.a, c.b, c.t), c.expected);
+    ExpectNear(Vector3::SlerpUnclamped(Vector3::forward, Vector3::right, 2.0f), Vector3::back);
+    // Opposite directions still turn (by half a turn at t = 1), keeping the length.
+    const Vector3 halfway = Vector3::Slerp(Vector3::forward, Vector3::back, 0.5f);
+    EXPECT_NEAR(halfway.magnitude(), 1.0f, 1e-5f);
+    EXPECT_NEAR(Vector3::Dot(halfway, Vector3::forward), 0.0f, 1e-5f);
+    ExpectNear(Vector3::Slerp(Vector3::forward, Vector3::back, 1.0f), Vector3::back);
+}
+
 TEST(Vectors, ConversionsKeepOrDropComponents) {
     const Vector3 fromTwo = Vector2(1, 2);
     EXPECT_TRUE(fromTwo.Equals(Vector3(1, 2, 0)));

@@ -1,0 +1,184 @@
+// JSON reading and printing: JSONObjectParser against RapidJSON (DOM) and
+// nlohmann-json on the same server-style document, in the same run.
+//
+// The document is an object of record lists as the backend sends them: ids,
+// counters, prices, rates, flags, texts with escapes and non-ASCII letters,
+// and nested attribute objects; about 1 MB (about 50 KB under BD_BENCH_SHORT=1).
+// The *VsPeers benchmarks time all three libraries on the same document in
+// the same run and report our mean time over each peer's as the counters
+// vs_rapidjson and vs_nlohmann (below 1 means faster than the peer).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "foundation/JSONObject.h"
+#include "foundation/JSONObjectParser.h"
+
+namespace {
+
+std::size_t TargetSize() {
+    const char* shortMode = std::getenv("BD_BENCH_SHORT");
+    return shortMode && std::string(shortMode) == "1" ? 50'000 : 1'000'000;
+}
+
+const std::string& Document() {
+    static const std::string text = [] {
+        std::mt19937 rng(20240601);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const char* names[] = {"Iron Fist", "Crimson \\\"Blade\\\"", "Caf\xC3\xA9 Bot", "\xE9\x9B\xB7\xE7\xA5\x9E",
+                               "Sky\\\\Hammer", "Nova \\u2605", "Line\\nBreaker", "Tab\\tRunner"};
+        const std::size_t target = TargetSize();
+        std::string out = "{\"status\":\"ok\",\"serverTime\":1719792000,\"version\":\"3.2.1\",\"list\":[";
+        for (int id = 0; out.size() < target; ++id) {
+            if (id > 0) out += ',';
+            out += "{\"Id\":" + std::to_string(10000 + id);
+            out += ",\"Name\":\"" + std::string(names[pick(0, 7)]) + " #" + std::to_string(id) + "\"";
+            out += ",\"Level\":" + std::to_string(pick(1, 99));
+            out += ",\"Price\":" + std::to_string(pick(0, 99999)) + "." + std::to_string(pick(10, 99));
+            out += ",\"Rate\":" + std::to_string(pick(1, 9)) + "." + std::to_string(pick(0, 999)) + "e-" +
+                   std::to_string(pick(1, 3));
+            out += ",\"Enabled\":" + std::string(pick(0, 1) ? "true" : "false");
+            out += ",\"Extra\":null";
+            out += ",\"Desc\":\"Grants " + std::to_string(pick(1, 500)) +
+                   " gold\\nand \\u00e9xtra \xE5\xA5\x96\xE5\x8A\xB1 on day " + std::to_string(pick(1, 30)) + "\"";
+            out += ",\"Attrib\":{\"str\":" + std::to_string(pick(1, 999)) + ",\"vit\":" + std::to_string(pick(1, 999)) +
+                   ",\"dex\":" + std::to_string(pick(1, 999)) + ",\"lead\":" + std::to_string(pick(1, 999)) +
+                   ",\"Gems\":[" + std::to_string(pick(0, 50)) + "," + std::to_string(pick(0, 50)) + "," +
+                   std::to_string(pick(0, 50)) + "]}";
+            out += ",\"Rewards\":[{\"Type\":\"Cash\",\"Count\":" + std::to_string(pick(1, 9999)) +
+                   "},{\"Type\":\"Item\",\"Count\":" + std::to_string(pick(1, 9)) + ",\"ItemId\":" +
+                   std::to_string(pick(20000, 29999)) + "}]}";
+        }
+        out += "]}";
+        return out;
+    }();
+    return text;
+}
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void CheckSameDocument() {
+    // All three must read the document, or the comparison means nothing.
+    rapidjson::Document peer;
+    peer.Parse(Document().data(), Document().size());
+    if (peer.HasParseError()) throw std::runtime_error("RapidJSON rejects the benchmark document");
+    JSONObjectPtr ours = JSONObjectParser::parseJSONObject(Document());
+    if (!ours || ours->GetField("list")->list()->size() != peer["list"].Size()) {
+        throw std::runtime_error("JSONObjectParser reads the benchmark document differently");
+    }
+}
+
+void BM_Parse_JSONObject(benchmark::State& state) {
+    const std::string& text = Document();
+    for (auto _ : state) benchmark::DoNotOptimize(JSONObjectParser::parseJSONObject(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Parse_RapidJSON(benchmark::State& state) {
+    const std::string& text = Document();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Parse_Nlohmann(benchmark::State& state) {
+    const std::string& text = Document();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// Mean seconds of one call of work, over at least minSeconds and 3 calls.
+template <typename Work>
+double MeanSeconds(Work&& work, double minSeconds) {
+    int calls = 0;
+    auto start = std::chrono::steady_clock::now();
+    do {
+        work();
+        ++calls;
+    } while (calls < 3 || Seconds(start) < minSeconds);
+    return Seconds(start) / calls;
+}
+
+double PeerSeconds() { return TargetSize() < 1'000'000 ? 0.02 : 0.5; }
+
+// The peers run in blocks of their own before ours, so that one library's
+// heap use does not slow another's inside the same iteration.
+void BM_Parse_VsPeers(benchmark::State& state) {
+    CheckSameDocument();
+    const std::string& text = Document();
+    const double rapid = MeanSeconds(
+        [&] {
+            rapidjson::Document doc;
+            doc.Parse(text.data(), text.size());
+            benchmark::DoNotOptimize(doc.IsObject());
+        },
+        PeerSeconds());
+    const double nlo = MeanSeconds(
+        [&] {
+            nlohmann::json doc = nlohmann::json::parse(text);
+            benchmark::DoNotOptimize(doc.is_object());
+        },
+        PeerSeconds());
+    for (auto _ : state) {
+        JSONObjectPtr tree = JSONObjectParser::parseJSONObject(text);
+        benchmark::DoNotOptimize(tree.get());
+        tree.reset();  // freeing the tree counts, as it does for the peers
+    }
+    const double ours = MeanSeconds([&] { benchmark::DoNotOptimize(JSONObjectParser::parseJSONObject(text).get()); },
+                                    PeerSeconds());
+    state.counters["vs_rapidjson"] = ours / rapid;
+    state.counters["vs_nlohmann"] = ours / nlo;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Print_VsPeers(benchmark::State& state) {
+    const std::string& text = Document();
+    rapidjson::Document peer;
+    peer.Parse(text.data(), text.size());
+    nlohmann::json other = nlohmann::json::parse(text);
+    const double rapid = MeanSeconds(
+        [&] {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            peer.Accept(writer);
+            benchmark::DoNotOptimize(buffer.GetString());
+        },
+        PeerSeconds());
+    const double nlo = MeanSeconds([&] { benchmark::DoNotOptimize(other.dump().data()); }, PeerSeconds());
+    JSONObjectPtr tree = JSONObjectParser::parseJSONObject(text);
+    for (auto _ : state) benchmark::DoNotOptimize(JSONObjectParser::print(tree).data());
+    const double ours = MeanSeconds([&] { benchmark::DoNotOptimize(JSONObjectParser::print(tree).data()); },
+                                    PeerSeconds());
+    state.counters["vs_rapidjson"] = ours / rapid;
+    state.counters["vs_nlohmann"] = ours / nlo;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Format_JSONObject(benchmark::State& state) {
+    JSONObjectPtr tree = JSONObjectParser::parseJSONObject(Document());
+    for (auto _ : state) benchmark::DoNotOptimize(JSONObjectParser::formatJSONObject(tree));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Parse_JSONObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_RapidJSON)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_Nlohmann)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_VsPeers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Print_VsPeers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Format_JSONObject)->Unit(benchmark::kMillisecond);

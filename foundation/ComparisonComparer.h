@@ -1,0 +1,20 @@
+#pragma once
+// ComparisonComparer<T> — turns a comparison function into a comparer
+// object, for the places that take a comparer.
+
+#include "foundation/IComparer.h"
+
+#include <functional>
+#include <utility>
+
+template <class T>
+class ComparisonComparer : public IComparer<T> {
+public:
+    using Comparison = std::function<int(const T&, const T&)>;
+
+    Comparison comparisonFunc;  // the wrapped comparison
+
+    ComparisonComparer(Comparison comparison) : comparisonFunc(std::move(comparison)) {}
+
+    int Compare(const T& x, const T& y) const override { return comparisonFunc(x, y); }
+};
