@@ -385,7 +385,7 @@ void World::ProcessDelayedDestroys() {
     std::vector<DelayedDestroy> due;
     std::erase_if(m_DelayedDestroys, [&](const DelayedDestroy& d) {
         if (!d.handle.IsLive()) return true;
-        if (d.due > time.time + 1e-9) return false;
+        if (d.due > time.time + kTimeEpsilon) return false;
         due.push_back(d);
         return true;
     });

@@ -32,6 +32,10 @@ class SceneLoadOperation;
 
 namespace engine::detail {
 
+// Tolerance when comparing a clock with a due time: delays arrive as floats
+// (0.1f is 1.5e-9 above 0.1), and a wait must not slip a frame over that.
+constexpr double kTimeEpsilon = 1e-6;
+
 struct TimeState {
     double time = 0;            // game time at the current frame
     double delta = 0;           // scaled duration of the current frame
