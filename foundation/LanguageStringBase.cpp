@@ -51,9 +51,12 @@ void LanguageStringBase::AddLangContent(const LangStringContent* content) {
     if (content != nullptr) _langArray.push_back(*content);
 }
 
-void LanguageStringBase::CopyTableFrom(const LanguageStringBase& other) {
-    _langArray = other._langArray;
-    _defLangIndex = other._defLangIndex;
-    autoLoadTextFile = other.autoLoadTextFile;
-    loadTextFileDone = other.loadTextFileDone;
+void LanguageStringBase::Reflect(engine::TypeBuilder<LanguageStringBase>& type) {
+    type.Base<engine::Component>()
+        .Field("_langArray", &LanguageStringBase::_langArray)
+        .Field("_defLangIndex", &LanguageStringBase::_defLangIndex)
+        .Field("autoLoadTextFile", &LanguageStringBase::autoLoadTextFile)
+        .Field("loadTextFileDone", &LanguageStringBase::loadTextFileDone);
 }
+
+BD_REGISTER_TYPE(LanguageStringBase)

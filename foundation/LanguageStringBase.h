@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
 #include "foundation/LanguageStringContent.h"
 #include "foundation/MultiLanguageTextFile.h"
 
 class LanguageStringBase : public engine::Component {
-public:
+    BD_REFLECT_OBJECT(LanguageStringBase)
     std::vector<LangStringContent> _langArray;  // one entry per language
     int32_t _defLangIndex = 0;                  // position in _langArray of the language in use
     bool autoLoadTextFile = false;              // read the languages from their sources on first access
@@ -44,9 +45,6 @@ public:
 
     // Appends a copy of the language; null is ignored.
     void AddLangContent(const LangStringContent* content);
-
-    // Takes over every field of another table (the copy of a template).
-    void CopyTableFrom(const LanguageStringBase& other);
 
     static std::vector<std::string> SplitFileLine(std::string_view text) {
         return MultiLanguageTextFile::SplitFileLine(text);

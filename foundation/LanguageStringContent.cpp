@@ -76,3 +76,11 @@ std::vector<std::string> LangStringContent::DumpTextLines() const {
     }
     return lines;
 }
+
+void LangStringContent::Reflect(engine::TypeBuilder<LangStringContent>& type) {
+    type.Field("_langType", &LangStringContent::_langType)
+        .Field("_groupContent", &LangStringContent::_groupContent)
+        .Field("_sourceTextFile", &LangStringContent::_sourceTextFile);
+}
+
+BD_REGISTER_TYPE(LangStringContent)

@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Reflection.h"
 #include "foundation/LanguageStringGroupContent.h"
 
 class LangStringContent {
-public:
+    BD_REFLECT_RECORD(LangStringContent)
     std::string _langType;                             // language tag, the file's first line
     std::vector<LangStringGroupContent> _groupContent; // the groups in file order
     std::string _sourceTextFile;                       // file holding this language's text; empty: authored content only

@@ -24,3 +24,10 @@ const std::string& TextResLang::get(TextResGroupEnum group, int32_t index) {
     engine::Log::Warning("Missing Text: " + it->second);
     return it->second;
 }
+
+void TextResLang::Reflect(engine::TypeBuilder<TextResLang>& type) {
+    type.Base<engine::Component>().Field(
+        "textRes", static_cast<engine::Ref<LanguageString> TextResLang::*>(&TextResLang::textRes));
+}
+
+BD_REGISTER_TYPE(TextResLang)

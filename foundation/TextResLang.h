@@ -6,10 +6,13 @@
 #include <string>
 
 #include "foundation/LanguageString.h"
+#include "engine/core/Reflection.h"
 #include "foundation/TextResLangFront.h"
 #include "foundation/TextResLangGroupEnum.h"
 
 class TextResLang : public TextResLangFront<LanguageString> {
+    BD_REFLECT_OBJECT(TextResLang)
+
 public:
     // The text at index of the group in the language in use. A text the
     // table does not hold (an index outside the group, a group beyond the

@@ -13,9 +13,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Static.h"
+#include "engine/content/Instantiate.h"
 
 template <class Table>
 class TextResLangFront : public engine::Component {
@@ -65,17 +65,13 @@ protected:
     }
 
 private:
-    // A new object "textResI", kept across scene loads, whose table copies
-    // the template's fields.
+    // A copy of the template's object, named "textResI" and kept across
+    // scene loads. Null (logged by the copier) without a template.
     static Table* MakeCopy(Table* templateTable) {
-        if (templateTable == nullptr) {
-            engine::Log::Error("Text table template missing: no live text table made");
-            return nullptr;
-        }
-        engine::GameObject* object = engine::GameObject::Create("textResI");
-        Table* copy = object->AddComponent<Table>();
-        copy->CopyTableFrom(*templateTable);
-        engine::GameObject::DontDestroyOnLoad(object);
+        Table* copy = engine::Instantiate(templateTable);
+        if (copy == nullptr) return nullptr;
+        copy->gameObject()->SetName("textResI");
+        engine::GameObject::DontDestroyOnLoad(copy->gameObject());
         return copy;
     }
 };

@@ -3,10 +3,13 @@
 // table as the campaign's, a kind of its own so that each front finds only
 // its own table.
 
+#include "engine/core/Reflection.h"
 #include "foundation/LanguageStringBase.h"
 
 namespace Zestrun {
 
-class LanguageString : public LanguageStringBase {};
+class LanguageString : public LanguageStringBase {
+    BD_REFLECT_OBJECT(LanguageString)
+};
 
 }  // namespace Zestrun

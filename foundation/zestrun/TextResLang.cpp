@@ -13,4 +13,11 @@ engine::Text TextResLang::get(TextResGroupEnum group, int32_t index) {
     return CompositeFormat::Format("TEXT_{0}_{1}", name, index);
 }
 
+void TextResLang::Reflect(engine::TypeBuilder<TextResLang>& type) {
+    type.Base<engine::Component>().Field(
+        "textRes", static_cast<engine::Ref<LanguageString> TextResLang::*>(&TextResLang::textRes));
+}
+
+BD_REGISTER_TYPE(TextResLang)
+
 }  // namespace Zestrun

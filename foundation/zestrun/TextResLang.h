@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Text.h"
+#include "engine/core/Reflection.h"
 #include "foundation/TextResLangFront.h"
 #include "foundation/zestrun/LanguageString.h"
 #include "foundation/zestrun/TextResGroupEnum.h"
@@ -11,6 +12,8 @@
 namespace Zestrun {
 
 class TextResLang : public TextResLangFront<LanguageString> {
+    BD_REFLECT_OBJECT(TextResLang)
+
 public:
     // The text at index of the group in the language in use; no text (null)
     // while no live table exists; "TEXT_<group>_<index>" for a text the
