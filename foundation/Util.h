@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/core/Reflection.h"
@@ -75,6 +76,9 @@ public:
     // that is not hexadecimal throws FormatException.
     static engine::Color ColorFromHex(std::string_view hexString);
 
+    // The streaming-assets folder joined with the file name.
+    static std::string GetStreamingAssetsPath(const std::string& filename);
+
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero.
     static int64_t GetUnixTimeStamp();
 
@@ -117,6 +121,16 @@ public:
     static void EditorLog(std::string_view msg, const engine::Object* context = nullptr);
     static void EditorLogWarning(std::string_view msg, const engine::Object* context = nullptr);
     static void EditorLogError(std::string_view msg, const engine::Object* context = nullptr);
+
+    // The same callbacks as ToAction, as the engine's parameterless delegate.
+    template <class... Args>
+    static engine::Delegate<void()> ToKilnAction(Args&&... args) {
+        return engine::Delegate<void()>(ToAction(std::forward<Args>(args)...));
+    }
+    template <class T1, class... Args>
+    static engine::Delegate<void()> ToKilnAction(Args&&... args) {
+        return engine::Delegate<void()>(ToAction<T1>(std::forward<Args>(args)...));
+    }
 
     // A parameterless callback that calls action with the parameters.
     template <class F, class... Args>
