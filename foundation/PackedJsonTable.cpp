@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
+#include "engine/core/FormatError.h"
 #include "engine/core/Text.h"
 #include "foundation/Exceptions.h"
 #include "foundation/NumberText.h"
@@ -90,6 +92,13 @@ void PackedJsonTable::SetFieldFromText(const engine::Field& field, void* record,
         case K::Float: *static_cast<float*>(address) = NumberText::ParseFloat(text, true); break;
         case K::Double: *static_cast<double*>(address) = NumberText::ParseDouble(text, true); break;
         case K::Enum: StoreEnum(type, address, text); break;
+        case K::DateTime:
+            try {
+                *static_cast<engine::DateTime*>(address) = engine::DateTime::Parse(text);
+            } catch (const engine::FormatError& e) {
+                throw FormatException(e.what());
+            }
+            break;
         default:
             throw InvalidCastException("Invalid cast from 'String' to '" + type.FullName() + "' for field " +
                                        field.Name());

@@ -15,7 +15,8 @@
 //
 // Conversions: text fields take the text; booleans are false for an empty
 // or blank text, an integer 0, or "False" in any case, true otherwise;
-// enumerations take a member name (exact case) or a number; integers and
+// enumerations take a member name (exact case) or a number; date-times
+// go through the general date reader (en-US month/day order); integers and
 // floats read culture-invariant; a 16-bit character needs exactly one unit.
 // A cell that does not convert throws FormatException or OverflowException,
 // a row shorter than the header ArgumentOutOfRangeException, a field kind

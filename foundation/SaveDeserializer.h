@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,6 +140,34 @@ T SaveDeserializer::parseNumber(const std::string& text)
 template <class T>
 T SaveDeserializer::readNum()
 {
+    if constexpr (std::is_integral_v<T>) {
+        // Most stored numbers are short bare decimal integers: read those
+        // straight from the units; anything else takes the general path.
+        const int32_t start = cPos;
+        const bool sep = needSep;
+        separatorStep();
+        const std::size_t begin = static_cast<std::size_t>(cPos);
+        std::size_t i = begin;
+        const bool negative = i < str.size() && str[i] == u'-';
+        if (negative) ++i;
+        uint64_t magnitude = 0;
+        const std::size_t digitsStart = i;
+        while (i < str.size() && i - digitsStart < 18 && str[i] >= u'0' && str[i] <= u'9') magnitude = magnitude * 10 + (str[i++] - u'0');
+        if (i > digitsStart && (i >= str.size() || IsTokenEnd(str[i]))) {
+            const bool fits = std::is_signed_v<T>
+                                  ? magnitude <= static_cast<uint64_t>(std::numeric_limits<T>::max()) + (negative ? 1u : 0u)
+                                  : (!negative || magnitude == 0) && magnitude <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+            if (fits) {
+                errorStartPos = static_cast<int32_t>(begin);
+                cPos = static_cast<int32_t>(i);
+                skipWhitespace();
+                needSep = true;
+                return negative ? static_cast<T>(0 - magnitude) : static_cast<T>(magnitude);
+            }
+        }
+        cPos = start;
+        needSep = sep;
+    }
     const std::string text = readNumString();
     try {
         return parseNumber<T>(text);

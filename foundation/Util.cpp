@@ -1,8 +1,17 @@
 #include "foundation/Util.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
 #include "engine/core/Clock.h"
+#include "engine/core/FormatError.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/io/Folders.h"
 #include "foundation/Exceptions.h"
+#include "foundation/NumberText.h"
 #include "foundation/Utf16.h"
 #include "foundation/Utf16Writer.h"
 
@@ -105,6 +114,53 @@ std::optional<std::string> Util::DecodeEncodedNonAsciiCharacters(const std::opti
     return out;
 }
 
+std::string Util::ChooseValidRandomName(const std::vector<std::string>& prenameList,
+                                        const std::vector<std::string>& postnameList, std::string_view separator,
+                                        int32_t maxLength) {
+    if (prenameList.empty()) throw ArgumentException("ChooseValidRandomName needs at least one first part");
+    const int preCount = static_cast<int>(prenameList.size());
+    const int postCount = static_cast<int>(postnameList.size());
+    const int start = engine::Random::Range(0, preCount);
+    const int start2 = engine::Random::Range(0, postCount);
+
+    std::string sep;
+    const int32_t sepWidth = GetValidNameStr(separator, maxLength, sep);
+    int32_t minPost = std::numeric_limits<int32_t>::max();
+    std::string scratch;
+    for (const auto& post : postnameList) minPost = std::min(minPost, GetValidNameStr(post, maxLength, scratch));
+
+    for (int i = 0; i < preCount; ++i) {
+        std::string pre;
+        const int32_t preWidth = GetValidNameStr(prenameList[static_cast<size_t>((start + i) % preCount)], maxLength, pre);
+        if (postCount == 0 || static_cast<int64_t>(preWidth) + sepWidth + minPost > maxLength) continue;
+        const int32_t postLimit = maxLength - preWidth - sepWidth;
+        for (int j = 0; j < postCount; ++j) {
+            std::string post;
+            const int32_t postWidth =
+                GetValidNameStr(postnameList[static_cast<size_t>((start2 + j) % postCount)], postLimit, post);
+            if (postWidth > postLimit) continue;
+            std::string joined;
+            if (GetValidNameStr(pre + sep + post, maxLength, joined) <= maxLength) return joined;
+        }
+    }
+    std::string fallback;
+    GetValidNameStr(prenameList[static_cast<size_t>(start)], maxLength, fallback);
+    return fallback;
+}
+
+engine::DateTime Util::ConvertStringToDateTime(const std::optional<std::string>& timeString) {
+    if (!timeString || timeString->empty()) return engine::DateTime::Now();
+    try {
+        return engine::DateTime::Parse(*timeString);
+    } catch (const engine::FormatError& e) {
+        throw FormatException(e.what());
+    }
+}
+
+engine::DateTime Util::UnixTimeStampToDateTime(double unixTimeStamp) {
+    return engine::DateTime(1970, 1, 1, engine::DateTimeKind::Utc).AddSeconds(unixTimeStamp).ToLocalTime();
+}
+
 engine::Color Util::ColorFromHex(std::string_view hexString) {
     int channels[4] = {0, 0, 0, 255};
     for (size_t c = 0; c < 4 && hexString.size() > 2 * c; ++c) {
@@ -115,6 +171,10 @@ engine::Color Util::ColorFromHex(std::string_view hexString) {
         channels[c] = high * 16 + low;
     }
     return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f);
+}
+
+std::string Util::GetStreamingAssetsPath(const std::string& filename) {
+    return (engine::Folders::StreamingAssetsPath() / filename).string();
 }
 
 int64_t Util::GetUnixTimeStamp() { return engine::Clock::WallClockMs() / 1000; }
@@ -129,4 +189,82 @@ void Util::EditorLogWarning(std::string_view msg, const engine::Object* context)
 
 void Util::EditorLogError(std::string_view msg, const engine::Object* context) {
     engine::Log::Error(WithContext(msg, context));
+}
+
+std::string Util::FieldValueText(const engine::Field& field, const void* record) {
+    const void* address = field.Address(record);
+    const engine::Type& type = *field.FieldType();
+    using K = engine::TypeKind;
+    switch (type.Kind()) {
+        case K::Bool: return *static_cast<const bool*>(address) ? "True" : "False";
+        case K::Char16: {
+            std::string out;
+            Utf16Writer(out).AppendUnit(*static_cast<const char16_t*>(address));
+            return out;
+        }
+        case K::Int8: return NumberText::FormatInteger(*static_cast<const int8_t*>(address));
+        case K::UInt8: return NumberText::FormatUnsigned(*static_cast<const uint8_t*>(address));
+        case K::Int16: return NumberText::FormatInteger(*static_cast<const int16_t*>(address));
+        case K::UInt16: return NumberText::FormatUnsigned(*static_cast<const uint16_t*>(address));
+        case K::Int32: return NumberText::FormatInteger(*static_cast<const int32_t*>(address));
+        case K::UInt32: return NumberText::FormatUnsigned(*static_cast<const uint32_t*>(address));
+        case K::Int64: return NumberText::FormatInteger(*static_cast<const int64_t*>(address));
+        case K::UInt64: return NumberText::FormatUnsigned(*static_cast<const uint64_t*>(address));
+        case K::Float: return NumberText::FormatFloat(*static_cast<const float*>(address));
+        case K::Double: return NumberText::FormatDouble(*static_cast<const double*>(address));
+        case K::String: return *static_cast<const std::string*>(address);
+        case K::Text: return static_cast<const engine::Text*>(address)->value_or("");  // absent: empty cell
+        case K::DateTime: return static_cast<const engine::DateTime*>(address)->ToString();
+        case K::Enum: {
+            int64_t value = 0;
+            switch (type.ElementType()->Kind()) {
+                case K::Int8: value = *static_cast<const int8_t*>(address); break;
+                case K::UInt8: value = *static_cast<const uint8_t*>(address); break;
+                case K::Int16: value = *static_cast<const int16_t*>(address); break;
+                case K::UInt16: value = *static_cast<const uint16_t*>(address); break;
+                case K::Int32: value = *static_cast<const int32_t*>(address); break;
+                case K::UInt32: value = *static_cast<const uint32_t*>(address); break;
+                case K::UInt64: value = static_cast<int64_t>(*static_cast<const uint64_t*>(address)); break;
+                default: value = *static_cast<const int64_t*>(address); break;
+            }
+            return type.EnumName(value);
+        }
+        default: return type.FullName();  // containers and records show their type, as their text form
+    }
+}
+
+void Util::WriteCsvRecords(const engine::Type& type, const std::vector<const void*>& records,
+                           const std::string& saveFileName) {
+    std::vector<const engine::Field*> columns;
+    for (const auto& field : type.AllFields()) {
+        if (field.IsPublic() && !field.IsNonSerialized()) columns.push_back(&field);
+    }
+    std::string text;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (c > 0) text.push_back(',');
+        text += columns[c]->Name();
+    }
+    text.push_back('\n');
+    for (const void* record : records) {
+        if (record == nullptr) continue;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c > 0) text.push_back(',');
+            text += FieldValueText(*columns[c], record);
+        }
+        text.push_back('\n');
+    }
+    const std::string temporary = saveFileName + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) throw Exception("Cannot write file: " + saveFileName);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) throw Exception("Cannot write file: " + saveFileName);
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, saveFileName, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw Exception("Cannot replace file: " + saveFileName);
+    }
 }

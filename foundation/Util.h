@@ -18,6 +18,8 @@
 
 #include <vector>
 
+#include "engine/core/DateTime.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/core/Reflection.h"
@@ -51,11 +53,31 @@ public:
     // the rest is unchanged. No value stays no value.
     static std::optional<std::string> DecodeEncodedNonAsciiCharacters(const std::optional<std::string>& value);
 
+    // A random name: a first part and, where it fits, a separator and a
+    // second part, all filtered as names, within maxLength. Starts at a
+    // random first and second part and walks on from there; when nothing
+    // fits, the filtered (cut) first part at the random start. Needs at
+    // least one first part (else ArgumentException).
+    static std::string ChooseValidRandomName(const std::vector<std::string>& prenameList,
+                                             const std::vector<std::string>& postnameList,
+                                             std::string_view separator, int32_t maxLength);
+
+    // The current local date and time for an absent or empty text; else the
+    // text read by the general date reader (FormatException when it cannot).
+    static engine::DateTime ConvertStringToDateTime(const std::optional<std::string>& timeString);
+
+    // A moment in seconds since 1970-01-01 00:00:00 UTC as local time, to
+    // the nearest millisecond.
+    static engine::DateTime UnixTimeStampToDateTime(double unixTimeStamp);
+
     // A colour from "rrggbb" or "rrggbbaa" (no '#'; letter case ignored):
     // channels start at black and opaque, and each pair present replaces
     // one. A pair cut short by the end of the text or holding a character
     // that is not hexadecimal throws FormatException.
     static engine::Color ColorFromHex(std::string_view hexString);
+
+    // The streaming-assets folder joined with the file name.
+    static std::string GetStreamingAssetsPath(const std::string& filename);
 
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero.
     static int64_t GetUnixTimeStamp();
@@ -70,11 +92,45 @@ public:
         return list;
     }
 
+    // Writes the records as a CSV file: a line of the public fields' names
+    // (not-serialized ones left out, class-wide ones included, in listed
+    // order), then one line per present record of the values' texts, joined
+    // by ','; cells are neither quoted nor escaped. UTF-8 without byte-order
+    // mark, LF line ends; the file is replaced atomically. File errors throw
+    // Exception.
+    template <class T>
+    static void WriteCSV(const std::vector<std::shared_ptr<T>>& dataList, const std::string& saveFileName) {
+        std::vector<const void*> records;
+        records.reserve(dataList.size());
+        for (const auto& item : dataList) records.push_back(item.get());
+        WriteCsvRecords(*engine::TypeOf<T>(), records, saveFileName);
+    }
+    template <class T>
+    static void WriteCSV(const std::vector<T>& dataList, const std::string& saveFileName) {
+        std::vector<const void*> records;
+        records.reserve(dataList.size());
+        for (const auto& item : dataList) records.push_back(&item);
+        WriteCsvRecords(*engine::TypeOf<T>(), records, saveFileName);
+    }
+
+    // The text a CSV cell shows for a field's value (see WriteCSV).
+    static std::string FieldValueText(const engine::Field& field, const void* record);
+
     // Write a message to the engine log at information, warning or error
     // level; a context object's name follows the message in brackets.
     static void EditorLog(std::string_view msg, const engine::Object* context = nullptr);
     static void EditorLogWarning(std::string_view msg, const engine::Object* context = nullptr);
     static void EditorLogError(std::string_view msg, const engine::Object* context = nullptr);
+
+    // The same callbacks as ToAction, as the engine's parameterless delegate.
+    template <class... Args>
+    static engine::Delegate<void()> ToKilnAction(Args&&... args) {
+        return engine::Delegate<void()>(ToAction(std::forward<Args>(args)...));
+    }
+    template <class T1, class... Args>
+    static engine::Delegate<void()> ToKilnAction(Args&&... args) {
+        return engine::Delegate<void()>(ToAction<T1>(std::forward<Args>(args)...));
+    }
 
     // A parameterless callback that calls action with the parameters.
     template <class F, class... Args>
@@ -99,6 +155,10 @@ public:
     }
 
 private:
+    // Writes records (null entries are skipped) of one reflected type.
+    static void WriteCsvRecords(const engine::Type& type, const std::vector<const void*>& records,
+                                const std::string& saveFileName);
+
     template <class F, class... Args>
     static std::function<void()> MakeMulti(engine::Object* checkObject, bool hasCheckObject, F action,
                                            Args... parameters) {

@@ -1,16 +1,147 @@
 // brawlden — the headless game. Boots the engine, loads a scene from the
-// content folder by name, runs it for a number of frames or seconds and
-// prints what ran.
+// content folder by name, runs it for a number of frames or seconds of
+// simulated time and prints what ran.
+//
+//   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]
+//
+// Exit codes: 0 after a run, 2 for bad arguments, 3 when the scene cannot
+// be loaded.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/io/Folders.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;  // one simulated frame
+
+struct Options {
+    std::string content;    // content folder
+    std::string scene;      // scene name
+    long frames = -1;       // frames to run, or -1
+    double seconds = -1.0;  // simulated seconds to run, or -1
+    std::string dataDir;    // persistent-data folder ("" = default)
+};
+
+const char* const kUsage =
+    "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]\n";
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+bool ParseLong(const std::string& s, long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && out >= 0.0 && out < 1e7;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::string scene;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) scene = argv[++i];
-    engine::Log::Error("brawlden: the engine is not built yet; cannot load scene '" + scene + "'");
-    return 1;
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--content") {
+            if (!value(o.content)) return Usage("--content needs a folder");
+        } else if (arg == "--scene") {
+            if (!value(o.scene)) return Usage("--scene needs a name");
+        } else if (arg == "--frames") {
+            if (!value(v) || !ParseLong(v, o.frames) || o.frames < 0) return Usage("--frames needs a count >= 0");
+        } else if (arg == "--seconds") {
+            if (!value(v) || !ParseSeconds(v, o.seconds)) return Usage("--seconds needs a number of seconds >= 0");
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return Usage("--data-dir needs a folder");
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else {
+            return Usage("unknown argument \"" + arg + "\"");
+        }
+    }
+    if (o.content.empty()) return Usage("--content is required");
+    if (o.scene.empty()) return Usage("--scene is required");
+    if ((o.frames < 0) == (o.seconds < 0)) return Usage("give exactly one of --frames and --seconds");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.content, ec)) return Usage("no content folder at " + o.content);
+    if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec))
+        return Usage("the data folder " + o.dataDir + " is not a folder");
+
+    // Every log line goes to stdout, in order, as what ran.
+    int errors = 0;
+    engine::Log::SetSink([&errors](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error) ++errors;
+        std::printf("[%s] %s\n", engine::Log::LevelName(e.level), e.text.c_str());
+        std::fflush(stdout);
+    });
+
+    int exitCode = 0;
+    {
+        engine::Application app;
+        // The folders the engine reads and writes (the data folder is created on first write).
+        engine::Folders::SetContentRoot(o.content);
+        if (!o.dataDir.empty()) engine::Folders::SetPersistentDataPath(o.dataDir);
+        engine::ContentLoader loader(o.content);
+        loader.Install();
+        const std::string path = loader.ScenePath(o.scene);
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            std::fprintf(stderr, "brawlden: no scene \"%s\" (%s)\n", o.scene.c_str(), path.c_str());
+            exitCode = 3;
+        } else {
+            engine::SceneManager::LoadScene(o.scene);
+            engine::Application::StepFrame(kFrameSeconds);  // the load lands at the end of this frame
+            engine::Scene* active = engine::SceneManager::GetActiveScene();
+            if (!active || active->name() != o.scene) {
+                std::fprintf(stderr, "brawlden: scene \"%s\" could not be loaded (see the error above)\n",
+                             o.scene.c_str());
+                exitCode = 3;
+            } else {
+                const auto& stats = loader.LastStats();
+                std::printf("loaded scene %s: %d objects, %d components\n", o.scene.c_str(), stats.objects,
+                            stats.components);
+                long frames = 1;
+                if (o.frames >= 0) {
+                    for (; frames < o.frames; ++frames)
+                        if (!engine::Application::StepFrame(kFrameSeconds)) break;
+                } else {
+                    while (engine::Time::realtimeSinceStartup() + 1e-9 < o.seconds)
+                        if (!engine::Application::StepFrame(kFrameSeconds))
+                            break;
+                        else
+                            ++frames;
+                }
+                std::printf("ran %ld frames, %.3f simulated seconds\n", frames, engine::Time::realtimeSinceStartup());
+            }
+        }
+        engine::Application::Quit();
+    }
+    std::printf("errors logged: %d\n", errors);
+    engine::Log::SetSink({});
+    return exitCode;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Clock.h"
@@ -87,10 +88,13 @@ int64_t RoundedTicks(double value, double millisecondsPerUnit) {
  * The local time zone. ICU gives the offsets of a zone for any moment,
  * historical rules and daylight saving included. One zone serves the whole
  * process; it is created lazily from the process's default zone (TZ, then
- * /etc/localtime) until someone sets another by name.
+ * /etc/localtime) until someone sets another by name. Dates are plain values
+ * that any thread may convert, so the zone is handed out as a shared snapshot
+ * under a lock: a zone replaced meanwhile stays alive for whoever still uses it.
  */
 struct LocalZone {
-    std::unique_ptr<icu::TimeZone> zone;  // null until first use or after a reset to the default
+    std::mutex mutex;                            // guards zone
+    std::shared_ptr<const icu::TimeZone> zone;   // null until first use or after a reset to the default
 };
 
 LocalZone& Zone() {
@@ -98,11 +102,12 @@ LocalZone& Zone() {
     return z;
 }
 
-const icu::TimeZone& CurrentZone() {
+std::shared_ptr<const icu::TimeZone> CurrentZone() {
     LocalZone& z = Zone();
+    std::lock_guard<std::mutex> lock(z.mutex);
     if (!z.zone) z.zone.reset(icu::TimeZone::detectHostTimeZone());
     if (!z.zone) z.zone.reset(icu::TimeZone::getGMT()->clone());
-    return *z.zone;
+    return z.zone;
 }
 
 double UnixMillis(int64_t ticks) {
@@ -112,19 +117,27 @@ double UnixMillis(int64_t ticks) {
     return static_cast<double>(ms);
 }
 
+// Offsets are kept in whole minutes (the seconds dropped), so that every
+// local time can be written with its "+hh:mm" mark and read back exactly;
+// only the local mean times of zones before standard time had seconds.
+int64_t WholeMinutes(int32_t offsetMs) {
+    return static_cast<int64_t>(offsetMs - offsetMs % 60'000) * TimeSpan::TicksPerMillisecond;
+}
+
 // Offset (ticks) of local time from UTC at a UTC moment.
 int64_t OffsetAtUtc(int64_t utcTicks) {
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
-    CurrentZone().getOffset(UnixMillis(utcTicks), false, raw, dst, status);
+    CurrentZone()->getOffset(UnixMillis(utcTicks), false, raw, dst, status);
     if (U_FAILURE(status)) return 0;
-    return static_cast<int64_t>(raw + dst) * TimeSpan::TicksPerMillisecond;
+    return WholeMinutes(raw + dst);
 }
 
 // Offset (ticks) of local time from UTC at a local reading; skipped and
 // repeated readings count as standard time.
 int64_t OffsetAtLocal(int64_t localTicks) {
-    const icu::TimeZone& zone = CurrentZone();
+    const std::shared_ptr<const icu::TimeZone> snapshot = CurrentZone();
+    const icu::TimeZone& zone = *snapshot;
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
     if (const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(&zone)) {
@@ -134,7 +147,7 @@ int64_t OffsetAtLocal(int64_t localTicks) {
         zone.getOffset(UnixMillis(localTicks), true, raw, dst, status);
     }
     if (U_FAILURE(status)) return 0;
-    return static_cast<int64_t>(raw + dst) * TimeSpan::TicksPerMillisecond;
+    return WholeMinutes(raw + dst);
 }
 
 }  // namespace
@@ -241,6 +254,7 @@ DateTime DateTime::ToUniversalTime() const {
 bool DateTime::SetLocalTimeZone(std::string_view ianaId) {
     LocalZone& z = Zone();
     if (ianaId.empty()) {
+        std::lock_guard<std::mutex> lock(z.mutex);
         z.zone.reset();
         return true;
     }
@@ -248,13 +262,14 @@ bool DateTime::SetLocalTimeZone(std::string_view ianaId) {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
     icu::UnicodeString created;
     if (!zone || zone->getID(created) == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) return false;
+    std::lock_guard<std::mutex> lock(z.mutex);
     z.zone = std::move(zone);
     return true;
 }
 
 std::string DateTime::LocalTimeZoneId() {
     icu::UnicodeString id;
-    CurrentZone().getID(id);
+    CurrentZone()->getID(id);
     std::string out;
     id.toUTF8String(out);
     return out;

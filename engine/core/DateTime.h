@@ -12,6 +12,9 @@
 // spring-forward) or exists twice (repeated by a fall-back) is read as
 // standard time.
 //
+// Dates are plain values that any thread may use; the local zone is one
+// setting for the process, safe to read from any thread while it is replaced.
+//
 // Comparisons and differences look only at the ticks, never at the kind:
 // a local and a UTC reading of the same digits are equal.
 //

@@ -8,7 +8,10 @@
 //
 //   - a method bound to an object:  Delegate<void(int)>(&unit, &Unit::OnHit)
 //     Two such delegates are equal when they name the same method (the same
-//     member pointer, virtual or not) on the same object address.
+//     member pointer, virtual or not) on the same object address. (The
+//     language leaves equality of pointers to virtual methods to the ABI; the
+//     Itanium ABI that GCC and Clang use on Linux compares them by vtable
+//     slot, which is what is wanted here, and the tests check it.)
 //   - a free or static function:    Delegate<void(int)>(&OnHitAnywhere)
 //     Equal when the function pointers are equal.
 //   - any other callable (a lambda, a functor, a std::function): it is copied

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/MainThread.h"
 #include "engine/core/RandomGenerator.h"
+#include "engine/core/Static.h"
 
 namespace engine {
 namespace {
@@ -12,8 +14,13 @@ struct RandomState {
     std::shared_ptr<RandomSource> installed;        // a test's source, drawn from first
 };
 
+// Every Application starts the generator afresh (registered on first use;
+// until then there is nothing to reset).
 RandomState& State() {
+    MainThread::Check("engine::Random");
     static RandomState s;
+    static const int resetId = StaticResets::Register([] { Random::Reset(); });
+    (void)resetId;
     return s;
 }
 

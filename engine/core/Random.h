@@ -18,7 +18,9 @@
 // The vector draws take a fixed number of draws from the source (two or
 // three), never a rejection loop, so a script of a few values controls them.
 //
-// Main-thread only, like every engine object.
+// Creating or destroying an Application resets it (as Reset does), so every
+// run starts from the same sequence. Main-thread only, like every engine
+// object; debug builds check the calling thread.
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +50,8 @@ public:
     static void SetSource(std::shared_ptr<RandomSource> source);
     static std::shared_ptr<RandomSource> Source();  // the installed source, null when none
 
-    // Back to start-up: the generator seeded with kStartSeed, no installed source.
+    // Back to start-up: the generator seeded with kStartSeed, no installed
+    // source. The Application calls it; tests without one may too.
     static void Reset();
 };
 

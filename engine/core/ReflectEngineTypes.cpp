@@ -1,6 +1,9 @@
 #include "engine/core/ReflectEngineTypes.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
@@ -63,8 +66,17 @@ void Reflect(EnumBuilder<DateTimeKind>& e) {
     e.Value("Unspecified", DateTimeKind::Unspecified).Value("Utc", DateTimeKind::Utc).Value("Local", DateTimeKind::Local);
 }
 
+// The object model's classes; their state is reached through their own
+// accessors, so they list no fields.
+void Reflect(TypeBuilder<Component>& type) { (void)type; }
+void Reflect(TypeBuilder<Transform>& type) { type.Base<Component>(); }
+void Reflect(TypeBuilder<GameObject>& type) { (void)type; }
+
 }  // namespace engine
 
+BD_REGISTER_TYPE(engine::Component)
+BD_REGISTER_TYPE(engine::Transform)
+BD_REGISTER_TYPE(engine::GameObject)
 BD_REGISTER_TYPE(engine::Vector2)
 BD_REGISTER_TYPE(engine::Vector3)
 BD_REGISTER_TYPE(engine::Vector4)

@@ -170,7 +170,11 @@ const Type* Reflection::FindByCppType(const std::type_info& info) {
     return it == r.byCpp.end() ? nullptr : it->second;
 }
 
-const Type* Reflection::RuntimeType(const Object* object) { return object ? object->GetType() : nullptr; }
+const Type* Reflection::RuntimeType(const Object* object) {
+    if (!object) return nullptr;
+    if (const Type* t = object->GetType()) return t;
+    return FindByCppType(typeid(*object));
+}
 
 std::vector<const Type*> Reflection::NamedTypes() {
     Registry& r = R();

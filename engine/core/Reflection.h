@@ -80,7 +80,9 @@ public:
     static const Type* FindByFullName(std::string_view fullName);
     // The registered type of a C++ type, or null when not registered yet.
     static const Type* FindByCppType(const std::type_info& info);
-    // The run-time type of an engine object (null object: null).
+    // The run-time type of an engine object: its GetType(), or the entry of
+    // its C++ class when the class does not override GetType (null object:
+    // null; an unregistered class: null).
     static const Type* RuntimeType(const Object* object);
     // Every type that is found by name, in registration order.
     static std::vector<const Type*> NamedTypes();
@@ -237,11 +239,16 @@ struct TypeDescriber {
             t.m_Ops.setShared = [](void* h, std::shared_ptr<void> p) {
                 *static_cast<T*>(h) = std::static_pointer_cast<U>(std::move(p));
             };
-            if constexpr (std::is_polymorphic_v<U>)
+            if constexpr (std::is_polymorphic_v<U>) {
                 t.m_Ops.dynamicType = [](const void* h) -> const std::type_info* {
                     const auto& p = *static_cast<const T*>(h);
                     return p ? &typeid(*p) : nullptr;
                 };
+                t.m_Ops.dynamicPointee = [](const void* h) -> void* {
+                    const auto& p = *static_cast<const T*>(h);
+                    return const_cast<void*>(dynamic_cast<const void*>(p.get()));
+                };
+            }
         } else if constexpr (detail::IsRef<T>::value) {
             using U = typename detail::IsRef<T>::element;
             t.m_Kind = TypeKind::ObjectRef;

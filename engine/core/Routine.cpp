@@ -33,13 +33,22 @@ const Wait& Routine::Current() const {
 
 bool Routine::MoveNext() {
     if (IsDone()) return false;
-    promise_type& p = m_Handle.promise();
-    if (p.nested) {
-        // Step the nested routine; when it ends, this body goes on.
-        if (p.nested->MoveNext()) return true;
-        p.nested.reset();
+    try {
+        promise_type& p = m_Handle.promise();
+        if (p.nested) {
+            // Step the nested routine; when it ends, this body goes on.
+            if (p.nested->MoveNext()) return true;
+            p.nested.reset();
+        }
+        return ResumeSelf();
+    } catch (...) {
+        // An exception from this body or a nested one ends the whole routine.
+        if (m_Handle) {
+            m_Handle.destroy();
+            m_Handle = {};
+        }
+        throw;
     }
-    return ResumeSelf();
 }
 
 bool Routine::ResumeSelf() {

@@ -203,6 +203,13 @@ const Type* Type::PointeeType(const void* holder) const {
     return m_Element;
 }
 
+void* Type::DynamicPointee(const void* holder) const {
+    void* p = Pointee(holder);
+    if (!p || !m_Ops.dynamicType) return p;
+    if (!Reflection::FindByCppType(*m_Ops.dynamicType(holder))) return p;
+    return m_Ops.dynamicPointee(holder);
+}
+
 Object* Type::GetReference(const void* holder) const {
     RequireOp(m_Ops.getRef != nullptr, "object references");
     return m_Ops.getRef(holder);

@@ -64,6 +64,7 @@ struct TypeOps {
     std::shared_ptr<void> (*getShared)(const void*) = nullptr;
     void (*setShared)(void*, std::shared_ptr<void>) = nullptr;
     const std::type_info* (*dynamicType)(const void*) = nullptr;  // run-time type of the pointee
+    void* (*dynamicPointee)(const void*) = nullptr;               // most-derived address of the pointee
     // ObjectRef
     Object* (*getRef)(const void*) = nullptr;
     bool (*setRef)(void*, Object*) = nullptr;
@@ -196,6 +197,9 @@ public:
     // The registered run-time type of the held record (its dynamic type when
     // the record class is polymorphic), or null when empty.
     const Type* PointeeType(const void* holder) const;
+    // The address of the held record as a PointeeType() instance (for a
+    // derived record held through its base, the whole derived object).
+    void* DynamicPointee(const void* holder) const;
 
     // --- object references ------------------------------------------------
     Object* GetReference(const void* holder) const;

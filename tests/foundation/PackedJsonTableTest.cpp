@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Text.h"
 #include "foundation/Exceptions.h"
@@ -27,6 +28,7 @@ class Row {
     char16_t Mark = u'-';       // one character
     int64_t Big = 0;            // a wide number
     std::vector<int32_t> Items; // no text form
+    engine::DateTime When;      // a date
     static int32_t Shared;      // class-wide: never set from a row
     int32_t Hidden = 5;         // not public
 };
@@ -43,6 +45,7 @@ void Row::Reflect(engine::TypeBuilder<Row>& type) {
         .Field("Mark", &Row::Mark)
         .Field("Big", &Row::Big)
         .Field("Items", &Row::Items)
+        .Field("When", &Row::When)
         .Field("Shared", &Row::Shared)
         .Field("Hidden", &Row::Hidden, engine::Private);
 }
@@ -97,6 +100,14 @@ TEST(PackedJsonTableTest, BooleanCells) {
         ASSERT_EQ(rows.size(), 1u) << c.cell;
         EXPECT_EQ(rows[0].Enabled, c.value) << c.cell;
     }
+}
+
+TEST(PackedJsonTableTest, DateCellsReadMonthFirst) {
+    const auto rows = Read(R"([["When"],["3/5/2024 10:00:00"],["2024-12-31T23:59:58"]])");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].When, engine::DateTime(2024, 3, 5, 10, 0, 0));
+    EXPECT_EQ(rows[1].When, engine::DateTime(2024, 12, 31, 23, 59, 58));
+    EXPECT_THROW(Read(R"([["When"],["yesterday"]])"), FormatException);
 }
 
 TEST(PackedJsonTableTest, StaticAndNonPublicFieldsAreNotSetFromRows) {

@@ -99,6 +99,41 @@ TEST(SaveDeserializerTest, NumbersReadInTheirTypesRange)
         EXPECT_THROW(std::rethrow_exception(e.Inner()), OverflowException);
     }
     EXPECT_EQ(ErrorOf([] { SaveDeserializer("1x").readInt(); }), "formatting error at 0");
+
+    // Short plain integers and everything else must read alike.
+    struct Case {
+        const char* text;
+        int64_t value;  // read as int64 unless an error is expected
+        const char* error;
+    };
+    const Case cases[] = {
+        {"007", 7, ""},
+        {"-0", 0, ""},
+        {"+5", 5, ""},
+        {"999999999999999999", 999999999999999999LL, ""},
+        {"-9223372036854775808", std::numeric_limits<int64_t>::min(), ""},
+        {"9223372036854775808", 0, "formatting error at 0"},
+        {"-", 0, "formatting error at 0"},
+        {" 5", 0, "formatting error at 0"},
+        {"5-", 0, "formatting error at 0"},
+        {"\"-12\"", -12, ""},
+        {"12]", 12, ""},
+    };
+    for (const Case& c : cases) {
+        SaveDeserializer d(c.text);
+        if (*c.error != 0) {
+            EXPECT_EQ(ErrorOf([&] { d.readLong(); }), c.error) << c.text;
+        } else {
+            EXPECT_EQ(d.readLong(), c.value) << c.text;
+        }
+    }
+    EXPECT_EQ(SaveDeserializer("-128").readSbyte(), -128);
+    EXPECT_EQ(ErrorOf([] { SaveDeserializer("-129").readSbyte(); }), "formatting error at 0");
+    EXPECT_EQ(ErrorOf([] { SaveDeserializer("-1").readUShort(); }), "formatting error at 0");
+    EXPECT_EQ(SaveDeserializer("-0").readULong(), 0u);
+    SaveDeserializer spaced("1 ,\t2 ,3");
+    EXPECT_EQ(spaced.readInt() + spaced.readInt() + spaced.readInt(), 6);
+    EXPECT_TRUE(spaced.isEnd());
     EXPECT_EQ(ErrorOf([] { SaveDeserializer("1.5").readInt(); }), "formatting error at 0");
 }
 

@@ -7,6 +7,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/io/Folders.h"
+#include "engine/core/RandomScript.h"
+
+#include <memory>
+#include <vector>
 #include "foundation/Exceptions.h"
 #include "foundation/Util.h"
 
@@ -74,6 +80,62 @@ TEST(UtilTest, DecodesUnicodeEscapes) {
     EXPECT_EQ(Util::DecodeEncodedNonAsciiCharacters(std::nullopt), std::nullopt);
 }
 
+class RandomNameTest : public ::testing::Test {
+protected:
+    void Script(int start, int start2) {
+        auto script = std::make_shared<engine::RandomScript>();
+        script->Then(start).Then(start2);
+        engine::Random::SetSource(script);
+    }
+    void TearDown() override { engine::Random::Reset(); }
+};
+
+TEST_F(RandomNameTest, JoinsFilteredPartsWithinTheLimit) {
+    using List = std::vector<std::string>;
+    struct Case {
+        List pre, post;
+        std::string sep;
+        int32_t limit;
+        int start, start2;
+        std::string name;
+    };
+    const Case cases[] = {
+        {{"ab"}, {"cd"}, "-", 10, 0, 0, "abcd"},                       // ASCII separator vanishes
+        {{"ab"}, {"cd"}, kZhong, 6, 0, 0, "ab" + kZhong + "cd"},       // non-ASCII one counts 2
+        {{"ab"}, {"cd"}, kZhong, 5, 0, 0, "ab"},                       // does not fit: first part alone
+        {{"x1", "y2", "z3"}, {}, "-", 10, 1, 0, "y2"},                 // no second parts
+        {{"longname", "ab"}, {"cdef", "g"}, "", 4, 0, 0, "abg"},       // walks on past what does not fit
+        {{"a b", "cd"}, {"e f"}, " ", 4, 1, 0, "cdef"},                // white space filtered out
+        {{"abcdef"}, {"gh"}, "", 3, 0, 0, "abc"},                      // cut first part
+        {{"p", "q"}, {"1", "2", "3"}, "", 5, 1, 2, "q3"},              // both starts from the draws
+    };
+    for (const auto& c : cases) {
+        Script(c.start, c.start2);
+        EXPECT_EQ(Util::ChooseValidRandomName(c.pre, c.post, c.sep, c.limit), c.name) << c.name;
+    }
+    EXPECT_THROW(Util::ChooseValidRandomName({}, {"a"}, "", 5), ArgumentException);
+}
+
+TEST(UtilTest, DatesFromTextAndUnixTime) {
+    engine::Clock::Reset();
+    engine::Clock::SetWallClockMs(1'700'000'000'000);
+    ASSERT_TRUE(engine::DateTime::SetLocalTimeZone("Asia/Shanghai"));
+    const engine::DateTime epoch = Util::UnixTimeStampToDateTime(0);
+    EXPECT_EQ(epoch.Year(), 1970);
+    EXPECT_EQ(epoch.Hour(), 8);
+    const engine::DateTime later = Util::UnixTimeStampToDateTime(86400.0015);
+    EXPECT_EQ(later.Day(), 2);
+    EXPECT_EQ(later.Millisecond(), 2);  // to the nearest millisecond
+    EXPECT_EQ(Util::ConvertStringToDateTime(std::nullopt), engine::DateTime::Now());
+    EXPECT_EQ(Util::ConvertStringToDateTime(std::string()), engine::DateTime::Now());
+    const engine::DateTime parsed = Util::ConvertStringToDateTime(std::string("2024-03-05T10:20:30"));
+    EXPECT_EQ(parsed.Month(), 3);
+    EXPECT_EQ(parsed.Minute(), 20);
+    EXPECT_THROW(Util::ConvertStringToDateTime(std::string("not a date")), FormatException);
+    engine::DateTime::SetLocalTimeZone("");
+    engine::Clock::Reset();
+}
+
 TEST(UtilTest, ColourFromHexPairs) {
     struct Case {
         const char* text;
@@ -114,6 +176,12 @@ public:
     void Destroy() { MarkDestroyed(); }
 };
 
+TEST(UtilTest, StreamingAssetsPathJoinsTheFolder) {
+    engine::Folders::SetContentRoot("/srv/game");
+    EXPECT_EQ(Util::GetStreamingAssetsPath("channelfeaturelimit.txt"), "/srv/game/streaming/channelfeaturelimit.txt");
+    engine::Folders::Reset();
+}
+
 TEST(UtilTest, EditorLogWritesEachLevelWithContext) {
     engine::LogCapture capture;
     Probe probe;
@@ -136,14 +204,18 @@ TEST(UtilTest, ActionsBindArgumentsAndSkipDeadCheckObjects) {
     const auto checkedDying = Util::ToAction(&dying, record, 3, std::string("z"));
     const auto single = Util::ToAction<int>(std::function<void(int)>([&calls](int v) { calls += "s" + std::to_string(v) + ";"; }), 7);
     const auto singleDying = Util::ToAction<int>(&dying, std::function<void(int)>([&calls](int v) { calls += "d" + std::to_string(v) + ";"; }), 8);
+    const engine::Delegate<void()> kiln = Util::ToKilnAction(&dying, record, 4, std::string("k"));
+    const engine::Delegate<void()> kilnAlive = Util::ToKilnAction(record, 5, std::string("q"));
     dying.Destroy();
+    kiln();
+    kilnAlive();
     plain();
     checkedAlive();
     checkedDying();
     single();
     singleDying();
     plain();
-    EXPECT_EQ(calls, "1x;2y;s7;1x;");
+    EXPECT_EQ(calls, "5q;1x;2y;s7;1x;");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ void DelayedCalls::Run(double now) {
     // Take the due calls out first: a call may invoke or cancel others.
     m_Running = true;
     auto split = std::partition(m_Calls.begin(), m_Calls.end(),
-                                [now](const Call& k) { return k.handle.IsLive() && k.due > now + 1e-9; });
+                                [now](const Call& k) { return k.handle.IsLive() && k.due > now + kTimeEpsilon; });
     m_Due.assign(std::make_move_iterator(split), std::make_move_iterator(m_Calls.end()));
     m_Calls.erase(split, m_Calls.end());
     std::sort(m_Due.begin(), m_Due.end(),

@@ -140,8 +140,8 @@ bool RoutineScheduler::FrameReady(const Slot& s, uint64_t phase) {
     const World& world = Application::World();
     const bool laterFrame = world.time.frameCount > s.issuedFrame;
     switch (s.kind) {
-        case Wait::Kind::Seconds: return laterFrame && world.time.time + 1e-9 >= s.wake;
-        case Wait::Kind::RealSeconds: return laterFrame && Clock::ElapsedSeconds() + 1e-9 >= s.wake;
+        case Wait::Kind::Seconds: return laterFrame && world.time.time + kTimeEpsilon >= s.wake;
+        case Wait::Kind::RealSeconds: return laterFrame && Clock::ElapsedSeconds() + kTimeEpsilon >= s.wake;
         case Wait::Kind::Until: {
             const Wait& w = s.routine.Current();
             return w.condition && w.condition();

@@ -16,6 +16,7 @@
 // because a running coroutine frame cannot be destroyed.
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -75,7 +76,9 @@ private:
     void RunQueue(std::vector<RoutineHandle>& queue, Queue which, uint64_t phase);
     void WakeWaiters(std::vector<RoutineHandle> waiters);
 
-    std::vector<Slot> m_Slots{1};           // slot 0 unused (empty handle)
+    // Slot 0 is unused (the empty handle). A deque, because a routine may
+    // start others while it executes: growing must not move its frame owner.
+    std::deque<Slot> m_Slots = std::deque<Slot>(1);
     std::vector<uint32_t> m_Free;           // free slots
     std::vector<RoutineHandle> m_FrameQueue, m_PhysicsQueue, m_EndQueue;
     std::vector<RoutineHandle> m_Scratch;   // reused while a queue runs

@@ -26,11 +26,16 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 class Scene;
 class SceneLoadOperation;
 }  // namespace engine
 
 namespace engine::detail {
+
+// Tolerance when comparing a clock with a due time: delays arrive as floats
+// (0.1f is 1.5e-9 above 0.1), and a wait must not slip a frame over that.
+constexpr double kTimeEpsilon = 1e-6;
 
 struct TimeState {
     double time = 0;            // game time at the current frame
@@ -136,6 +141,11 @@ private:
     void ProcessSceneRequests();
     bool ApplySceneRequest(SceneLoadOperation& op);
     void UnloadScene(Scene* s);
+    // Detaching many objects one by one from a long sibling list would cost
+    // a shift per object. Inside a batch, detaching only marks the list for
+    // one compaction when the outermost batch ends.
+    void BeginDetachBatch() { ++m_BatchDepth; }
+    void EndDetachBatch();
     void MarkTree(GameObject* go);
     void MarkComponent(Component* c);
     void Finalize(Object* target);
@@ -165,6 +175,9 @@ private:
     std::vector<GameObject*> m_DeadObjects;                // detached, freed at the frame's end
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
     std::vector<std::unique_ptr<Scene>> m_DeadScenes;      // unloaded, freed at the frame's end
+    int m_BatchDepth = 0;                          // nesting of detach batches
+    std::vector<Transform*> m_DirtyParents;        // child lists holding detached objects
+    std::vector<Scene*> m_DirtyScenes;             // root lists holding detached objects
 };
 
 }  // namespace engine::detail

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -204,6 +206,8 @@ TEST_F(DateTimeZoneTest, LocalTimeFollowsTheZoneRulesOfThatDate) {
         {"America/New_York", DateTime(2026, 1, 15, 12, 0, 0), DateTime(2026, 1, 15, 7, 0, 0)},
         {"America/New_York", DateTime(2026, 7, 15, 12, 0, 0), DateTime(2026, 7, 15, 8, 0, 0)},
         {"America/New_York", DateTime(1970, 1, 1, 0, 0, 0), DateTime(1969, 12, 31, 19, 0, 0)},
+        // Local mean time, -4:56:02 there, counts in whole minutes.
+        {"America/New_York", DateTime(1850, 1, 1, 12, 0, 0), DateTime(1850, 1, 1, 7, 4, 0)},
         {"UTC", DateTime(2026, 7, 15, 12, 0, 0), DateTime(2026, 7, 15, 12, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -216,6 +220,10 @@ TEST_F(DateTimeZoneTest, LocalTimeFollowsTheZoneRulesOfThatDate) {
         EXPECT_EQ(back, c.utc) << c.zone;
         EXPECT_EQ(back.Kind(), DateTimeKind::Utc);
         EXPECT_EQ(DateTime::LocalUtcOffset(utc), c.local - c.utc) << c.zone;
+        // The round-trip text of the local reading names the same moment.
+        const DateTime reread = DateTime::ParseExact(local.ToString("o"), "o", engine::DateCulture::Invariant,
+                                                     engine::DateTimeStyles::AdjustToUniversal);
+        EXPECT_EQ(reread, c.utc) << c.zone << " " << local.ToString("o");
     }
 }
 
@@ -252,6 +260,26 @@ TEST_F(DateTimeZoneTest, UnknownZoneIsRefusedAndTheOldOneKept) {
     EXPECT_FALSE(DateTime::SetLocalTimeZone("Not/AZone"));
     EXPECT_EQ(DateTime::LocalTimeZoneId(), "America/New_York");
     EXPECT_EQ(DateTime::LocalUtcOffset(DateTime(2026, 1, 15, 12, 0, 0, DateTimeKind::Utc)), TimeSpan(-5, 0, 0));
+}
+
+TEST_F(DateTimeZoneTest, OtherThreadsConvertWhileTheZoneIsReplaced) {
+    UseZone("Asia/Shanghai");
+    const DateTime utc(2026, 1, 15, 12, 0, 0, DateTimeKind::Utc);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 2; ++t) {
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                const int hour = utc.ToLocalTime().Hour();
+                if (hour != 20 && hour != 7) ++wrong;  // Shanghai or New York, nothing else
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i) UseZone(i % 2 ? "Asia/Shanghai" : "America/New_York");
+    stop = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

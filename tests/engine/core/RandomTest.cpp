@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/core/RandomScript.h"
@@ -187,6 +188,19 @@ TEST_F(RandomTest, ResetRemovesAnInstalledScript) {
     const float first = Random::value();
     Random::Reset();
     EXPECT_EQ(Random::value(), first);
+}
+
+TEST_F(RandomTest, EveryApplicationStartsTheSameSequence) {
+    std::vector<float> first;
+    {
+        engine::Application app;
+        first = Draw(10);
+        Random::SetSource(std::make_shared<RandomScript>(RandomScript{0.5f}));
+    }
+    Random::InitState(99);  // changes between runs do not carry over
+    engine::Application app;
+    EXPECT_EQ(Random::Source(), nullptr);
+    EXPECT_EQ(Draw(10), first);
 }
 
 }  // namespace

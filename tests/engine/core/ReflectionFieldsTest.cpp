@@ -213,6 +213,7 @@ TEST(ReflectionFields, SharedRecords) {
     held->SetShared(&robot.m_Held, TypeOf<Weapon>()->CreateShared());
     EXPECT_EQ(held->PointeeType(&robot.m_Held), TypeOf<Weapon>());
     EXPECT_NE(dynamic_cast<Weapon*>(robot.m_Held.get()), nullptr);
+    EXPECT_EQ(held->DynamicPointee(&robot.m_Held), static_cast<void*>(dynamic_cast<Weapon*>(robot.m_Held.get())));
     // Sharing keeps identity.
     std::shared_ptr<Item> other;
     held->SetShared(&other, held->GetShared(&robot.m_Held));

@@ -1,0 +1,83 @@
+// Cost of one text lookup by group and index, the call behind every text
+// the player sees. Reports ns per lookup and the heap allocations per
+// lookup (the hit path must make none). The table is the shipped one, so
+// the short mode (BD_BENCH_SHORT=1) needs no smaller input.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneBuilder.h"
+#include "foundation/TextResLang.h"
+
+namespace {
+
+std::atomic<long> g_Allocations{0};
+
+// A running game with the live text table made from the shipped language.
+class LiveTable {
+public:
+    LiveTable() {
+        engine::SceneBuilder b;
+        LanguageString* templ = b.AddComponent<LanguageString>(b.CreateObject("Template"));
+        LangStringContent lang;
+        lang._sourceTextFile = std::string(BD_CONTENT_DIR) + "/resources/textres/lang_zh.txt";
+        templ->AddLangContent(&lang);
+        templ->autoLoadTextFile = true;
+        TextResLang* front = b.AddComponent<TextResLang>(b.CreateObject("Front"));
+        front->textRes = templ;
+        b.Activate();
+        TextResLang::get(TextResGroupEnum::Popup, 0);  // the first access reads the file
+    }
+
+private:
+    engine::Application m_App;
+};
+
+void BM_TextResLangGetHit(benchmark::State& state) {
+    LiveTable live;
+    const int count = static_cast<int>(
+        TextResLang::textResInstance->Get()->defLang()->_groupContent[static_cast<int>(TextResGroupEnum::Popup)]
+            ._textArray.size());
+    int index = 0;
+    const long before = g_Allocations.load();
+    for (auto _ : state) {
+        const std::string& text = TextResLang::get(TextResGroupEnum::Popup, index);
+        benchmark::DoNotOptimize(&text);
+        index = index + 1 == count ? 0 : index + 1;
+    }
+    state.counters["allocs_per_get"] =
+        benchmark::Counter(static_cast<double>(g_Allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TextResLangGetHit);
+
+// The missing-text path writes a warning each time; logging is silenced so
+// the number shows the lookup and the cached missing form.
+void BM_TextResLangGetMiss(benchmark::State& state) {
+    LiveTable live;
+    engine::Log::SetSink([](const engine::LogEntry&) {});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&TextResLang::get(TextResGroupEnum::Popup, 100000));
+    }
+    engine::Log::SetSink({});
+}
+BENCHMARK(BM_TextResLangGetMiss);
+
+}  // namespace
+
+// Counting replacement of the global allocator. GCC cannot see that the
+// replaced new and delete belong together and warns on the free below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop

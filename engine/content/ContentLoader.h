@@ -1,0 +1,68 @@
+#pragma once
+// engine::ContentLoader — builds scenes and templates from the content
+// folder's JSON files (format: docs/CONTENT_FORMAT.md).
+//
+// A load builds the whole tree through a SceneBuilder before anything
+// hears a callback: every object, every component with its construction
+// defaults, then the file's field values, then every reference and bound
+// listener resolved. Only a tree built without error is handed on for
+// activation; on any error the builder is discarded, so nothing half-built
+// is left in a scene, and the error names the file and the place.
+//
+// Installed as the scene manager's scene source, it serves
+// SceneManager::LoadScene("Name") from "<content>/scenes/Name.json", and
+// Resources::Load("Path/Name") from "<content>/resources/Path/Name.json".
+
+#include <string>
+
+#include "engine/core/ISceneSource.h"
+
+namespace engine {
+
+class SceneBuilder;
+class Transform;
+
+// What one build made.
+struct ContentLoadStats {
+    int objects = 0;     // game objects built
+    int components = 0;  // components built (transforms not counted)
+};
+
+class ContentLoader : public ISceneSource {
+public:
+    explicit ContentLoader(std::string contentDir);
+    ~ContentLoader() override;
+    ContentLoader(const ContentLoader&) = delete;
+    ContentLoader& operator=(const ContentLoader&) = delete;
+
+    // Scene source: builds "<content>/scenes/<sceneName>.json" into the builder.
+    bool Build(const std::string& sceneName, SceneBuilder& builder, std::string& error) override;
+
+    // Becomes the scene manager's scene source and the folder templates are
+    // loaded from; the destructor uninstalls it.
+    void Install();
+    static ContentLoader* Installed();
+
+    const std::string& ContentDir() const { return m_ContentDir; }
+    std::string ScenePath(const std::string& sceneName) const;
+    std::string ResourcesDir() const;
+    // Counts of the last successful Build.
+    const ContentLoadStats& LastStats() const { return m_LastStats; }
+
+    // Builds the objects a content text describes into the builder, under
+    // `parent` (null: as roots). `file` names the text in errors. Throws
+    // ContentError; the builder then holds a partial tree for the caller
+    // to discard.
+    static ContentLoadStats BuildText(const std::string& text, const std::string& file, SceneBuilder& builder,
+                                      Transform* parent = nullptr);
+    // Reads a file; throws ContentError when it cannot be read.
+    static std::string ReadFile(const std::string& path);
+
+private:
+    std::string m_ContentDir;       // content folder
+    ContentLoadStats m_LastStats;   // counts of the last successful build
+    ISceneSource* m_Previous = nullptr;  // scene source before Install
+    bool m_Installed = false;       // Install() ran
+};
+
+}  // namespace engine

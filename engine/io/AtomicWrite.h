@@ -1,0 +1,26 @@
+#pragma once
+// engine::AtomicWrite — replaces a file's contents all at once.
+//
+// The bytes go to a new temporary file in the same folder, which is flushed
+// to disk (fsync) and then renamed over the target; the folder is synced so
+// the rename itself survives a crash. A reader, or the game after a crash or
+// power loss, sees either the old file or the complete new one, never a
+// half-written one. On any failure the temporary file is removed, the old
+// file is left as it was, and the call returns false with the cause.
+// Missing parent folders are created.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class FileAccess {
+    Shared,     // the usual permissions (0666 less the process umask)
+    OwnerOnly,  // 0600: only the owner may read or write; for secrets
+};
+
+bool AtomicWrite(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                 FileAccess access = FileAccess::Shared);
+
+}  // namespace engine

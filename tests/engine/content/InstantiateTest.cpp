@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "ContentFixture.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace content_test {
+namespace {
+
+// A template whose references point inside itself, into a shared record, and
+// through a bound listener.
+const char* const kSquad = R"({"objects": [{"name": "Squad", "position": [1, 0, 0], "components": [
+    {"type": "Probe", "fields": {"m_I32": 8, "m_Other": {"ref": "Squad/Lead"}, "m_Object": {"ref": "Squad"},
+      "m_Loot": {"$type": "RareLoot", "id": "gem", "owner": {"ref": "Squad/Lead"}},
+      "m_Slots": [{"who": {"ref": "Squad/Lead"}}],
+      "m_OnFire": [{"target": "Squad/Lead", "component": "Probe", "method": "Hit"}]}}],
+    "children": [{"name": "Lead", "components": [{"type": "Probe"}, {"type": "Badge", "enabled": false}]}]}]})";
+
+TEST_F(ContentFixture, CopiesRetargetInnerReferences) {
+    Write("resources/Squad.json", kSquad);
+    engine::GameObject* squad = engine::Resources::Load("Squad");
+    ASSERT_NE(squad, nullptr);
+    auto* original = squad->GetComponent<Probe>();
+    original->m_Untouched = 99;  // not serialized: the copy gets the default
+    engine::GameObject* copy = engine::Instantiate(squad);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetName(), std::string("Squad") + engine::kCopySuffix);
+    EXPECT_EQ(copy->GetName(), "Squad (Clone)");
+    engine::Transform* lead = copy->transform()->Find("Lead");
+    ASSERT_NE(lead, nullptr);  // descendants keep their names
+    auto* p = copy->GetComponent<Probe>();
+    auto* leadProbe = lead->gameObject()->GetComponent<Probe>();
+    EXPECT_EQ(p->m_I32, 8);
+    EXPECT_EQ(p->m_Untouched, 11);
+    EXPECT_EQ(p->m_Other.Get(), leadProbe);
+    EXPECT_EQ(p->m_Object.Get(), copy);
+    ASSERT_NE(p->m_Loot, nullptr);
+    EXPECT_NE(p->m_Loot.get(), original->m_Loot.get());  // records are copied, not shared
+    ASSERT_NE(dynamic_cast<RareLoot*>(p->m_Loot.get()), nullptr);
+    EXPECT_EQ(p->m_Loot->id, "gem");
+    EXPECT_EQ(p->m_Loot->owner.Get(), leadProbe);
+    EXPECT_EQ(p->m_Slots.at(0).who.Get(), leadProbe);
+    EXPECT_FALSE(lead->gameObject()->GetComponent<Badge>()->enabled());
+    EXPECT_EQ(copy->transform()->localPosition(), engine::Vector3(1, 0, 0));
+    // The bound listener calls the copy's lead, never the template's.
+    Journal().clear();
+    p->m_OnFire.Invoke(5);
+    EXPECT_EQ(leadProbe->m_Hits, 5);
+    EXPECT_EQ(squad->transform()->Find("Lead")->gameObject()->GetComponent<Probe>()->m_Hits, 0);
+    // The template itself is unchanged.
+    EXPECT_EQ(original->m_Other->gameObject()->transform()->parent()->gameObject(), squad);
+}
+
+TEST_F(ContentFixture, CopiesAreBuiltBeforeTheyAreCreated) {
+    Write("resources/Squad.json", kSquad);
+    engine::GameObject* squad = engine::Resources::Load("Squad");
+    Journal().clear();
+    engine::Instantiate(squad);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"created Squad (Clone).Probe other=Lead i32=8",
+                                                   "created Lead.Probe other=none i32=0", "created Lead.Badge"}));
+}
+
+TEST_F(ContentFixture, ReferencesOutsideTheCopyAreKept) {
+    LoadScene("Outside", R"({"objects": [
+        {"name": "Keeper", "components": [{"type": "Probe"}]},
+        {"name": "Unit", "components": [{"type": "Probe", "fields": {"m_Other": {"ref": "Keeper"},
+            "m_OnFire": [{"target": "Keeper", "component": "Probe", "method": "Ping"}]}}]}]})");
+    engine::GameObject* unit = engine::GameObject::Find("Unit");
+    auto* keeper = engine::GameObject::Find("Keeper")->GetComponent<Probe>();
+    unit->GetComponent<Probe>()->m_OnFire.AddListener([](int) { Journal().push_back("run-time"); });
+    engine::GameObject* copy = engine::Instantiate(unit);
+    auto* p = copy->GetComponent<Probe>();
+    EXPECT_EQ(p->m_Other.Get(), keeper);
+    EXPECT_EQ(p->m_OnFire.BoundListeners().at(0).target.Get(), keeper);
+    EXPECT_EQ(p->m_OnFire.RuntimeListenerCount(), 0u);  // run-time listeners stay with the original
+    Journal().clear();
+    p->m_OnFire.Invoke(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Keeper.Ping"}));
+}
+
+TEST_F(ContentFixture, PlacementParentAndActivity) {
+    LoadScene("Place", R"({"objects": [
+        {"name": "Holder", "position": [10, 0, 0], "children": [{"name": "First"}]},
+        {"name": "Sleeper", "active": false, "components": [{"type": "Badge"}]}]})");
+    engine::GameObject* holder = engine::GameObject::Find("Holder");
+    engine::GameObject* sleeper = engine::SceneManager::GetActiveScene()->GetRootGameObjects().at(1);
+    ASSERT_NE(sleeper, nullptr);
+    engine::GameObject* placed = engine::Instantiate(sleeper, engine::Vector3(1, 2, 3),
+                                                     engine::Quaternion::Euler(0, 90, 0), holder->transform());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->transform()->parent(), holder->transform());
+    EXPECT_EQ(placed->transform()->GetSiblingIndex(), 1);  // the last child
+    EXPECT_EQ(placed->transform()->position(), engine::Vector3(1, 2, 3));
+    EXPECT_NEAR(placed->transform()->rotation().eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_FALSE(placed->activeSelf());
+    EXPECT_TRUE(Journal().empty());  // an inactive copy waits for activation
+    placed->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"created Sleeper (Clone).Badge", "enabled Sleeper (Clone).Badge"}));
+}
+
+TEST_F(ContentFixture, CopyingAComponentGivesTheCopysComponent) {
+    Write("resources/Squad.json", kSquad);
+    auto* lead = engine::Resources::Load("Squad")->transform()->Find("Lead")->gameObject()->GetComponent<Badge>();
+    Badge* copy = engine::Instantiate(lead);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, lead);
+    EXPECT_EQ(copy->gameObject()->GetName(), "Lead (Clone)");  // the component's own object is copied
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Instantiate(static_cast<engine::GameObject*>(nullptr)), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Instantiate"), 1);
+}
+
+}  // namespace
+}  // namespace content_test

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "ContentFixture.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace content_test {
+namespace {
+
+const char* const kUnit = R"({"objects": [{"name": "Unit", "components": [{"type": "Probe", "fields": {
+    "m_I32": 3, "m_Other": {"ref": "Unit/Part"}}}],
+    "children": [{"name": "Part", "components": [{"type": "Probe"}]}]}]})";
+
+TEST_F(ContentFixture, TemplatesLoadOnceAndStayDormant) {
+    Write("resources/Units/Unit.json", kUnit);
+    engine::GameObject* unit = engine::Resources::Load("Units/Unit");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->GetName(), "Unit");
+    EXPECT_EQ(engine::Resources::Load("Units/Unit"), unit);  // kept, not built again
+    EXPECT_EQ(engine::Resources::LoadedCount(), 1);
+    auto* probe = engine::Resources::Load<Probe>("Units/Unit");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->m_I32, 3);
+    EXPECT_EQ(probe->m_Other->gameObject()->GetName(), "Part");
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_TRUE(Journal().empty());                       // no callbacks for a template
+    EXPECT_EQ(engine::GameObject::Find("Unit"), nullptr);  // and no finds
+    // A single scene load keeps templates.
+    LoadScene("Empty", R"({"objects": []})");
+    EXPECT_EQ(engine::Resources::Load("Units/Unit"), unit);
+    EXPECT_TRUE(unit->IsAlive());
+}
+
+TEST_F(ContentFixture, ScenesReferToTemplates) {
+    Write("resources/Units/Unit.json", kUnit);
+    LoadScene("UsesTemplate", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {
+        "m_Object": {"resource": "Units/Unit"}, "m_Other": {"resource": "Units/Unit"}}}]}]})");
+    auto* p = engine::GameObject::Find("A")->GetComponent<Probe>();
+    EXPECT_EQ(p->m_Object.Get(), engine::Resources::Load("Units/Unit"));
+    EXPECT_EQ(p->m_Other.Get(), engine::Resources::Load<Probe>("Units/Unit"));
+}
+
+TEST_F(ContentFixture, BadTemplatesAreErrors) {
+    struct Case {
+        const char* path;
+        const char* text;     // written to the file; null: no file
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"Missing", nullptr, "resources/Missing.json: /: cannot open the file"},
+        {"Two", R"({"objects": [{"name": "A"}, {"name": "B"}]})", "/objects: a template describes exactly one root"},
+        {"None", R"({"objects": []})", "exactly one root object, found 0"},
+        {"Broken", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "Broken.json: /objects/0/components/0/type"},
+        {"../Escape", nullptr, "not a resource path"},
+        {"", nullptr, "not a resource path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.text) Write(std::string("resources/") + c.path + ".json", c.text);
+        engine::LogCapture log;
+        EXPECT_EQ(engine::Resources::Load(c.path), nullptr);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.fragment), 1);
+    }
+    EXPECT_EQ(engine::Resources::LoadedCount(), 0);
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(engine::GameObject::Find("A"), nullptr);  // nothing of a failed template is left
+}
+
+TEST_F(ContentFixture, TemplatesThatReferToThemselvesFail) {
+    auto refersTo = [](const char* name, const char* other) {
+        return std::string(R"({"objects": [{"name": ")") + name +
+               R"(", "components": [{"type": "Probe", "fields": {"m_Object": {"resource": ")" + other + R"("}}}]}]})";
+    };
+    Write("resources/Self.json", refersTo("Self", "Self"));
+    Write("resources/Ping.json", refersTo("Ping", "Pong"));
+    Write("resources/Pong.json", refersTo("Pong", "Ping"));
+    for (const char* path : {"Self", "Ping"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_EQ(engine::Resources::TryLoad(path, error), nullptr);
+        EXPECT_NE(error.find("refers to itself"), std::string::npos) << error;
+        EXPECT_NE(error.find("/objects/0/components/0/fields/m_Object/resource"), std::string::npos) << error;
+    }
+    EXPECT_EQ(engine::Resources::LoadedCount(), 0);
+    // A template that another refers to without a cycle loads.
+    Write("resources/Leaf.json", R"({"objects": [{"name": "Leaf"}]})");
+    Write("resources/Branch.json", refersTo("Branch", "Leaf"));
+    EXPECT_NE(engine::Resources::Load("Branch"), nullptr);
+    EXPECT_EQ(engine::Resources::LoadedCount(), 2);
+}
+
+}  // namespace
+}  // namespace content_test

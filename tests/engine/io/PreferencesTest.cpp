@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/io/AtomicWrite.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/ReadFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::CredentialStore;
+using engine::Folders;
+using engine::LogLevel;
+using engine::Preferences;
+
+// Each test gets an empty persistent-data folder and a store that has not
+// been loaded yet; "Restart" simulates quitting and starting the game again.
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folders::SetPersistentDataPath(m_Temp.Path());
+        Restart();
+    }
+    void TearDown() override {
+        Preferences::Reset();
+        CredentialStore::Reset();
+        Folders::Reset();
+    }
+    static void Restart() {
+        Preferences::Reset();
+        CredentialStore::Reset();
+    }
+    fs::path File() const { return m_Temp / Preferences::kFileName; }
+    std::string FileText() const {
+        std::string text;
+        engine::ReadFile(File(), text);
+        return text;
+    }
+
+    engine::testing::TempFolder m_Temp;
+};
+
+TEST_F(PreferencesTest, ValuesByTypeWithDefaults) {
+    Preferences::SetFloat("volume", 0.75f);
+    Preferences::SetInt("score", -42);
+    Preferences::SetString("name", "Ann");
+    EXPECT_EQ(Preferences::GetFloat("volume"), 0.75f);
+    EXPECT_EQ(Preferences::GetInt("score"), -42);
+    EXPECT_EQ(Preferences::GetString("name"), "Ann");
+
+    // Missing keys and keys of another type give the default.
+    EXPECT_EQ(Preferences::GetFloat("missing", 3.5f), 3.5f);
+    EXPECT_EQ(Preferences::GetInt("volume", 7), 7);
+    EXPECT_EQ(Preferences::GetFloat("name", -1.0f), -1.0f);
+    EXPECT_EQ(Preferences::GetString("score", "none"), "none");
+    EXPECT_EQ(Preferences::GetInt("missing"), 0);
+
+    // A key holds one value: setting another type replaces it.
+    Preferences::SetString("score", "text now");
+    EXPECT_EQ(Preferences::GetInt("score", 1), 1);
+    EXPECT_EQ(Preferences::GetString("score"), "text now");
+
+    EXPECT_TRUE(Preferences::HasKey("name"));
+    Preferences::DeleteKey("name");
+    EXPECT_FALSE(Preferences::HasKey("name"));
+    EXPECT_EQ(Preferences::GetString("name", "gone"), "gone");
+}
+
+TEST_F(PreferencesTest, ChangesAreWrittenOnlyByAFlushAndOnlyWhenDirty) {
+    EXPECT_FALSE(Preferences::IsDirty());
+    Preferences::SetInt("a", 1);
+    EXPECT_TRUE(Preferences::IsDirty());
+    EXPECT_FALSE(fs::exists(File()));  // nothing on disk before the end of the frame
+
+    ASSERT_TRUE(Preferences::FlushIfDirty());
+    EXPECT_FALSE(Preferences::IsDirty());
+    ASSERT_TRUE(fs::exists(File()));
+
+    // Setting the value it already has, or deleting a missing key, is not a change.
+    Preferences::SetInt("a", 1);
+    Preferences::DeleteKey("never there");
+    EXPECT_FALSE(Preferences::IsDirty());
+    fs::remove(File());
+    ASSERT_TRUE(Preferences::FlushIfDirty());
+    EXPECT_FALSE(fs::exists(File()));  // nothing pending, nothing written
+
+    Preferences::SetInt("a", 2);
+    EXPECT_TRUE(Preferences::IsDirty());
+    Preferences::DeleteKey("a");
+    EXPECT_TRUE(Preferences::IsDirty());
+    ASSERT_TRUE(Preferences::FlushIfDirty());
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("a"));
+
+    // A change not flushed before the store is dropped is not on disk.
+    Preferences::SetInt("lost", 5);
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("lost"));
+}
+
+TEST_F(PreferencesTest, EverythingSurvivesARestartExactly) {
+    struct FloatCase {
+        const char* key;
+        float value;
+    };
+    const std::vector<FloatCase> floats = {
+        {"zero", 0.0f},
+        {"negative zero", -0.0f},
+        {"third", 1.0f / 3.0f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"huge", std::numeric_limits<float>::max()},
+        {"infinite", -std::numeric_limits<float>::infinity()},
+        {"nan", std::numeric_limits<float>::quiet_NaN()},
+    };
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"InputMapper_button", "Fire=Button0;Jump=Button1"},
+        {"key\twith\ttabs", "value\nwith\nlines"},
+        {"", "empty key"},
+        {"empty value", ""},
+        {"backslash\\", std::string("nul\0byte\\n", 10)},
+        {"\xe5\x90\x8d", "\xe5\x80\xbc"},
+    };
+    for (const auto& f : floats) Preferences::SetFloat(f.key, f.value);
+    for (const auto& [key, value] : texts) Preferences::SetString(key, value);
+    Preferences::SetInt("min", std::numeric_limits<int>::min());
+    Preferences::SetInt("max", std::numeric_limits<int>::max());
+    ASSERT_TRUE(Preferences::FlushIfDirty());
+
+    Restart();
+    for (const auto& f : floats) {
+        const float back = Preferences::GetFloat(f.key, 123.0f);
+        EXPECT_EQ(std::memcmp(&back, &f.value, sizeof back), 0) << f.key << " read back as " << back;
+    }
+    for (const auto& [key, value] : texts) EXPECT_EQ(Preferences::GetString(key, "missing"), value) << key;
+    EXPECT_EQ(Preferences::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(Preferences::GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_FALSE(Preferences::IsDirty());  // loading is not a change
+}
+
+TEST_F(PreferencesTest, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
+    const std::string h = "brawlden-preferences 1\n";
+    const std::vector<std::string> corrupt = {
+        "garbage \x01\x02",
+        "",
+        "brawlden-preferences 9\ni\ta\t1\n",
+        h + "i\ta\t12x\n",
+        h + "i\ta\t99999999999\n",
+        h + "f\ta\tabc\n",
+        h + "f\ta\t\n",
+        h + "x\ta\tv\n",
+        h + "s\ta\tv\ns\tbroken\n",
+    };
+    for (const std::string& text : corrupt) {
+        ASSERT_TRUE(engine::AtomicWrite(File(), text));
+        Restart();
+        engine::LogCapture log;
+        EXPECT_FALSE(Preferences::HasKey("a")) << text;
+        EXPECT_EQ(log.Count(LogLevel::Error, "preferences"), 1) << text;
+        // The bad file is kept for inspection, not overwritten.
+        fs::path aside = File();
+        aside += ".corrupt";
+        std::string kept;
+        ASSERT_EQ(engine::ReadFile(aside, kept), engine::ReadStatus::Ok) << text;
+        EXPECT_EQ(kept, text);
+        // The store works on.
+        Preferences::SetInt("fresh", 1);
+        ASSERT_TRUE(Preferences::FlushIfDirty());
+        Restart();
+        EXPECT_EQ(Preferences::GetInt("fresh"), 1) << text;
+        fs::remove(aside);
+    }
+}
+
+TEST_F(PreferencesTest, UnreadableFileIsReportedAndTheStoreStillWorks) {
+    fs::create_directories(File());  // a folder where the file should be
+    engine::LogCapture log;
+    EXPECT_EQ(Preferences::GetInt("a", 9), 9);
+    EXPECT_EQ(log.Count(LogLevel::Error, "preferences"), 1);
+    Preferences::SetInt("a", 3);
+    ASSERT_TRUE(Preferences::FlushIfDirty());
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("a"), 3);
+}
+
+TEST_F(PreferencesTest, FailedWritesStayPendingAndAreLoggedOnce) {
+    const fs::path blocker = m_Temp / "blocker";
+    {
+        std::ofstream(blocker) << "a file where a folder should be";
+    }
+    Folders::SetPersistentDataPath(blocker / "data");
+    Restart();
+    engine::LogCapture log;
+    Preferences::SetInt("score", 10);
+    EXPECT_FALSE(Preferences::FlushIfDirty());
+    EXPECT_FALSE(Preferences::FlushIfDirty());
+    EXPECT_TRUE(Preferences::IsDirty());
+    EXPECT_EQ(log.Count(LogLevel::Error, "preferences"), 1);
+
+    fs::remove(blocker);  // the folder can be made now
+    EXPECT_TRUE(Preferences::FlushIfDirty());
+    EXPECT_FALSE(Preferences::IsDirty());
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("score"), 10);
+}
+
+TEST_F(PreferencesTest, DeleteAllAlsoEmptiesTheCredentialStore) {
+    Preferences::SetString("kept?", "no");
+    ASSERT_TRUE(Preferences::FlushIfDirty());
+    ASSERT_TRUE(CredentialStore::Set("LoginCredential", "s3cret"));
+    ASSERT_TRUE(fs::exists(CredentialStore::FilePath()));
+
+    Preferences::DeleteAll();
+    EXPECT_FALSE(Preferences::HasKey("kept?"));
+    EXPECT_FALSE(CredentialStore::Has("LoginCredential"));
+    EXPECT_FALSE(fs::exists(m_Temp / CredentialStore::kFileName));
+    EXPECT_TRUE(Preferences::IsDirty());
+    ASSERT_TRUE(Preferences::FlushIfDirty());
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("kept?"));
+    EXPECT_FALSE(CredentialStore::Get("LoginCredential").has_value());
+}
+
+TEST_F(PreferencesTest, TheFrameLoopWritesChangesAndQuittingWritesTheRest) {
+    {
+        engine::Application app;
+        Preferences::SetInt("frame", 1);
+        EXPECT_FALSE(fs::exists(File()));
+        engine::Application::StepFrame(0.02);
+        EXPECT_FALSE(Preferences::IsDirty());
+        std::string text = FileText();
+        EXPECT_NE(text.find("frame"), std::string::npos);
+
+        // Nothing changed: the next frame leaves the file alone.
+        fs::remove(File());
+        engine::Application::StepFrame(0.02);
+        EXPECT_FALSE(fs::exists(File()));
+
+        Preferences::SetInt("at quit", 2);  // no frame runs after this
+    }
+    // The store was written at quit and is read afresh by the next Application.
+    EXPECT_FALSE(Preferences::IsDirty());
+    {
+        engine::Application app;
+        EXPECT_EQ(Preferences::GetInt("at quit"), 2);
+        EXPECT_EQ(Preferences::GetInt("frame"), 1);
+    }
+}
+
+}  // namespace
