@@ -34,6 +34,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         parent->m_Children.push_back(go->m_Transform);
         world.MoveToScene(go, parent->gameObject()->m_Scene);
         go->m_ActiveInHierarchy = parent->gameObject()->m_ActiveInHierarchy;
+        go->m_Dormant = parent->gameObject()->m_Dormant;  // part of a tree being built
     } else {
         Scene* scene = world.activeScene() ? world.activeScene() : world.persistentScene();
         world.AttachRoot(go, scene);

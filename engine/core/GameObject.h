@@ -187,7 +187,7 @@ namespace engine {
 
 template <class F>
 bool GameObject::VisitTree(bool includeInactive, F&& visit) const {
-    if (!IsAlive() || m_Dormant || (!includeInactive && !activeInHierarchy())) return true;
+    if (!IsAlive() || (!includeInactive && !activeInHierarchy())) return true;
     if (!visit(this)) return false;
     for (size_t i = 0; i < m_Transform->childCount(); ++i)
         if (!m_Transform->GetChild(i)->gameObject()->VisitTree(includeInactive, visit)) return false;

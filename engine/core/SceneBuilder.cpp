@@ -15,8 +15,7 @@ SceneBuilder::SceneBuilder(Scene* target)
 SceneBuilder::~SceneBuilder() {
     if (m_Activated || !Application::Current()) return;
     detail::World& world = Application::World();
-    for (GameObject* root : Roots())
-        if (!root->m_Finalized) world.DiscardBuilt(root);
+    for (GameObject* root : Roots()) world.DiscardBuilt(root);
 }
 
 GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent) {
@@ -32,7 +31,7 @@ GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent) {
     } else {
         world.AttachRoot(go, m_Scene);
     }
-    m_Objects.push_back(go);
+    m_Objects.emplace_back(go, go->GetHandle());
     return go;
 }
 
@@ -44,7 +43,8 @@ std::vector<GameObject*> SceneBuilder::Roots() const {
     // Before activation every object made here is dormant, and an object
     // outside the builder is not: a root is one whose parent is not dormant.
     std::vector<GameObject*> roots;
-    for (GameObject* go : m_Objects) {
+    for (const auto& [go, handle] : m_Objects) {
+        if (!handle.IsLive()) continue;
         Transform* p = go->transform()->parent();
         if (!p || (!m_Activated && !p->gameObject()->m_Dormant)) roots.push_back(go);
     }
@@ -55,8 +55,11 @@ void SceneBuilder::Activate() {
     MainThread::Check("SceneBuilder::Activate");
     if (m_Activated) return;
     std::vector<GameObject*> roots = Roots();
+    std::vector<GameObject*> objects;
+    for (const auto& [go, handle] : m_Objects)
+        if (handle.IsLive()) objects.push_back(go);
     m_Activated = true;
-    Application::World().ActivateBuilt(m_Objects, roots);
+    Application::World().ActivateBuilt(objects, roots);
 }
 
 }  // namespace engine

@@ -20,7 +20,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -47,7 +50,8 @@ public:
     }
     Component* AddComponent(GameObject* object, std::unique_ptr<Component> component);
 
-    // Objects made here whose parent was not made here, in creation order.
+    // Living objects made here whose parent was not made here, in creation
+    // order (before Activate; afterwards only the parentless ones).
     std::vector<GameObject*> Roots() const;
 
     // Wakes every built object; each built root that is active in the
@@ -57,7 +61,9 @@ public:
 
 private:
     Scene* m_Scene;                       // scene receiving the roots
-    std::vector<GameObject*> m_Objects;   // every object made, in creation order
+    // Every object made, in creation order, with its liveness: a built
+    // object destroyed meanwhile may already be freed.
+    std::vector<std::pair<GameObject*, ObjectHandle>> m_Objects;
     bool m_Activated = false;             // Activate() has run
 };
 

@@ -261,6 +261,15 @@ void World::DisableComponent(Component* c) {
 
 void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots) {
     for (GameObject* go : objects) go->m_Dormant = false;
+    // Objects made under a dormant parent some other way are dormant too.
+    struct Wake {
+        static void Run(GameObject* go) {
+            go->m_Dormant = false;
+            for (Transform* child : go->m_Transform->m_Children) Run(child->gameObject());
+        }
+    };
+    for (GameObject* root : roots)
+        if (root->IsAlive()) Wake::Run(root);
     for (GameObject* root : roots) {
         if (!root->IsAlive()) continue;
         // Flags were kept current while building; deliver the creation walk.
@@ -420,11 +429,18 @@ void World::ProcessDestroys() {
 }
 
 void World::FreeDead() {
-    // Components first: a dead component may belong to a dead object.
-    m_DeadComponents.clear();
-    for (GameObject* go : m_DeadObjects) delete go;
-    m_DeadObjects.clear();
-    m_DeadScenes.clear();
+    // Destructors of game classes may destroy more objects; take the lists
+    // first and go round until nothing is left.
+    while (!m_DeadComponents.empty() || !m_DeadObjects.empty() || !m_DeadScenes.empty()) {
+        std::vector<std::unique_ptr<Component>> components;
+        components.swap(m_DeadComponents);
+        std::vector<GameObject*> objects;
+        objects.swap(m_DeadObjects);
+        components.clear();
+        for (GameObject* go : objects) delete go;
+        std::vector<std::unique_ptr<Scene>> scenes;
+        scenes.swap(m_DeadScenes);
+    }
 }
 
 // ---------------------------------------------------------------------------

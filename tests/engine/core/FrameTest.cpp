@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -170,6 +171,19 @@ TEST_F(FrameTest, RealTimeSinceStartupFollowsTheClockAndRunForStepsFrames) {
     Application::RunFor(0.5, 0.1);
     EXPECT_EQ(Time::frameCount(), 55);
     EXPECT_NEAR(Time::time(), 1.5, 1e-5);
+}
+
+TEST(RealTimeFrames, FramesMeasureTheWallClock) {
+    engine::Application app(engine::Clock::Mode::RealTime);
+    Application::StepFrame(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Application::StepFrame(123.0);  // the argument is ignored in real time
+    EXPECT_GE(Time::unscaledDeltaTime(), 0.019f);
+    EXPECT_LT(Time::unscaledDeltaTime(), 5.0f);
+    EXPECT_NEAR(Time::deltaTime(), Time::unscaledDeltaTime(), 1e-6);
+    const float before = Time::realtimeSinceStartup();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(Time::realtimeSinceStartup(), before) << "read now, not at the frame's start";
 }
 
 TEST_F(FrameTest, WorkPostedFromOtherThreadsRunsOnTheMainThreadAtTheFrameStart) {

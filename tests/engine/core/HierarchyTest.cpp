@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Quaternion.h"
@@ -175,6 +176,22 @@ TEST_F(HierarchyTest, QueriesInChildrenAndParentsHonourInactiveObjects) {
     EXPECT_EQ(off->GetComponentInParent<OtherThing>(), rootThing) << "the inactive object itself is skipped";
     EXPECT_EQ(off->GetComponentInParent<OtherThing>(true), offThing);
     EXPECT_EQ(leaf->GetComponentsInParent<OtherThing>(), (std::vector<OtherThing*>{leafThing, rootThing}));
+}
+
+TEST_F(HierarchyTest, ComponentsByReflectedType) {
+    engine::LogCapture log;
+    GameObject* go = GameObject::Create("R");
+    engine::Component* added = go->AddComponent(*engine::TypeOf<Callee>());
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(dynamic_cast<Callee*>(added), nullptr);
+    EXPECT_EQ(CallsWith("OnCreated"), (std::vector<std::string>{"R:OnCreated"})) << "added like any component";
+    EXPECT_EQ(go->GetComponent(*engine::TypeOf<Callee>(), true), added);
+    EXPECT_EQ(go->GetComponent(*engine::TypeOf<engine::Component>(), true), nullptr) << "exact: no plain Component";
+    EXPECT_EQ(go->GetComponent(*engine::TypeOf<engine::Component>()), go->transform()) << "by base: the first";
+    EXPECT_EQ(go->AddComponent(*engine::TypeOf<engine::Transform>()), nullptr);
+    EXPECT_EQ(go->AddComponent(*engine::TypeOf<GameObject>()), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    EXPECT_EQ(go->ComponentCount(), 2u);
 }
 
 TEST_F(HierarchyTest, LayersAreLimitedToThirtyTwo) {

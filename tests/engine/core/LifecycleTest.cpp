@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "EngineTestSupport.h"
@@ -58,6 +59,53 @@ TEST_F(LifecycleTest, DiscardedBuilderLeavesNoObjectsAndNoCallbacks) {
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(GameObject::Find("Temp"), nullptr);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ABuilderOutlivingItsDestroyedObjectsLeavesThemAlone) {
+    auto builder = std::make_unique<engine::SceneBuilder>();
+    GameObject* root = builder->CreateObject("Kept");
+    builder->CreateObject("Child", root->transform());
+    engine::Object::DestroyImmediate(root);
+    Step();  // frees the objects
+    EXPECT_TRUE(builder->Roots().empty());
+    builder.reset();  // must not touch the freed objects
+    builder = std::make_unique<engine::SceneBuilder>();
+    GameObject* other = builder->CreateObject("Other");
+    engine::Object::Destroy(other);
+    builder->Activate();
+    Step();
+    EXPECT_EQ(GameObject::Find("Other"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedUnderATreeBeingBuiltWaitForItsActivation) {
+    engine::SceneBuilder b;
+    GameObject* root = b.CreateObject("Root");
+    GameObject* extra = GameObject::Create("Extra", root->transform());
+    extra->AddComponent<Recorder>();
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_FALSE(extra->isBuilt());
+    b.Activate();
+    EXPECT_EQ(Calls(), (Strings{"Extra:OnCreated", "Extra:OnEnabled"}));
+}
+
+// Destroys another object from its destructor, while dead objects are freed.
+class TakesOtherDown : public engine::Component {
+public:
+    engine::Ref<GameObject> other;  // destroyed along with this component
+    ~TakesOtherDown() override {
+        if (other) engine::Object::DestroyImmediate(other.Get());
+    }
+};
+
+TEST_F(LifecycleTest, DestructorsMayDestroyMoreObjectsWhileTheDeadAreFreed) {
+    RecordOnly() = {"OnDestroyed"};
+    Recorder* victim = MakeRecorded("Victim");
+    GameObject* holder = GameObject::Create("Holder");
+    holder->AddComponent<TakesOtherDown>()->other = victim->gameObject();
+    engine::Object::Destroy(holder);
+    Step();
+    EXPECT_EQ(Calls(), (Strings{"Victim:OnDestroyed"}));
+    EXPECT_EQ(GameObject::Find("Victim"), nullptr);
 }
 
 TEST_F(LifecycleTest, AddComponentCreatesInsideTheCallOnlyOnActiveObjects) {
