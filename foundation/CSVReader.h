@@ -39,7 +39,7 @@ public:
     template <class T>
     static std::vector<T> ReadFromString(std::string_view text);
 
-    // The pieces of the format, also used on their own.
+    // The steps of reading, also usable on their own.
     static std::vector<std::string_view> SplitLines(std::string_view text);
     static std::vector<std::string_view> SplitCells(std::string_view line);
     static std::string CleanCell(std::string_view cell);

@@ -1,5 +1,6 @@
 #include "engine/content/ObjectCopier.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/BoundEventBase.h"

@@ -37,6 +37,7 @@ public:
     uint64_t m_LoadSeq = 0;            // scene order: 0 for the persistent objects, then load order
     bool m_Loaded = false;             // listed by the manager as loaded
     bool m_Persistent = false;         // the scene of the persistent objects
+    bool m_RootsDirty = false;         // holds destroyed roots until the destroy batch ends
 
 private:
     std::string m_Name;                // scene name ("" for a scene made at start-up)

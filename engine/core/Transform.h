@@ -80,6 +80,7 @@ private:
 
     Transform* m_Parent = nullptr;         // parent, null for a root
     std::vector<Transform*> m_Children;    // children in sibling order
+    bool m_ChildrenDirty = false;          // holds destroyed children until the destroy batch ends
     Vector3 m_LocalPosition{0, 0, 0};        // position in the parent's space
     Quaternion m_LocalRotation{0, 0, 0, 1};  // rotation relative to the parent
     Vector3 m_LocalScale{1, 1, 1};            // scale relative to the parent

@@ -41,11 +41,11 @@ World::~World() {
     routines.Clear();
     invokes.Clear();
     // Anything still alive goes without callbacks (QuitNow normally ran).
+    BeginDetachBatch();
     for (auto& s : m_Scenes)
-        while (!s->m_Roots.empty()) {
-            GameObject* r = s->m_Roots.front();
-            DiscardBuilt(r);
-        }
+        for (size_t j = 0; j < s->m_Roots.size(); ++j)
+            if (!s->m_Roots[j]->m_Finalized) DiscardBuilt(s->m_Roots[j]);
+    EndDetachBatch();
     FreeDead();
 }
 
@@ -346,16 +346,34 @@ void World::Finalize(Object* target) {
 void World::FinalizeObject(GameObject* go) {
     if (go->m_Finalized) return;
     go->m_Finalized = true;
+    BeginDetachBatch();
     // Children before parents. A child attached after the mark is marked now.
     auto& children = go->m_Transform->m_Children;
-    while (!children.empty()) {
-        GameObject* child = children.front()->gameObject();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject* child = children[i]->gameObject();
+        if (child->m_Finalized) continue;
         MarkTree(child);
         FinalizeObject(child);
     }
     for (size_t i = 0; i < go->m_Components.size(); ++i) FinalizeComponent(go->m_Components[i].get(), false);
     DetachFromParentOrScene(go);
     m_DeadObjects.push_back(go);
+    EndDetachBatch();
+}
+
+void World::EndDetachBatch() {
+    if (--m_BatchDepth > 0) return;
+    auto dead = [](const GameObject* g) { return g->m_Finalized; };
+    for (Transform* t : m_DirtyParents) {
+        t->m_ChildrenDirty = false;
+        std::erase_if(t->m_Children, [&](Transform* c) { return dead(c->gameObject()); });
+    }
+    for (Scene* s : m_DirtyScenes) {
+        s->m_RootsDirty = false;
+        std::erase_if(s->m_Roots, dead);
+    }
+    m_DirtyParents.clear();
+    m_DirtyScenes.clear();
 }
 
 void World::FinalizeComponent(Component* c, bool detach) {
@@ -394,8 +412,11 @@ void World::ProcessDelayedDestroys() {
 }
 
 void World::ProcessDestroys() {
+    if (m_PendingDestroy.empty()) return;
+    BeginDetachBatch();
     for (size_t i = 0; i < m_PendingDestroy.size(); ++i) Finalize(m_PendingDestroy[i]);
     m_PendingDestroy.clear();
+    EndDetachBatch();
 }
 
 void World::FreeDead() {
@@ -423,11 +444,28 @@ void World::AttachRoot(GameObject* go, Scene* scene) {
 
 void World::DetachFromParentOrScene(GameObject* go) {
     Transform* t = go->m_Transform;
+    // A finalized object inside a batch stays listed (skipped by every walk)
+    // until the batch compacts the list; anything else leaves at once.
+    const bool batched = m_BatchDepth > 0 && go->m_Finalized;
     if (t->m_Parent) {
+        if (batched) {
+            if (!t->m_Parent->m_ChildrenDirty) {
+                t->m_Parent->m_ChildrenDirty = true;
+                m_DirtyParents.push_back(t->m_Parent);
+            }
+            return;
+        }
         auto& v = t->m_Parent->m_Children;
         v.erase(std::remove(v.begin(), v.end(), t), v.end());
         t->m_Parent = nullptr;
     } else if (go->m_Scene) {
+        if (batched) {
+            if (!go->m_Scene->m_RootsDirty) {
+                go->m_Scene->m_RootsDirty = true;
+                m_DirtyScenes.push_back(go->m_Scene);
+            }
+            return;
+        }
         auto& v = go->m_Scene->m_Roots;
         v.erase(std::remove(v.begin(), v.end(), go), v.end());
     }
@@ -539,11 +577,14 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
 }
 
 void World::UnloadScene(Scene* s) {
-    while (!s->m_Roots.empty()) {
-        GameObject* root = s->m_Roots.front();
+    BeginDetachBatch();
+    for (size_t i = 0; i < s->m_Roots.size(); ++i) {
+        GameObject* root = s->m_Roots[i];
+        if (root->m_Finalized) continue;
         MarkTree(root);
         FinalizeObject(root);
     }
+    EndDetachBatch();
     s->m_Loaded = false;
     for (size_t i = 0; i < m_UnloadedListeners.size(); ++i) {
         auto f = m_UnloadedListeners[i].second;
@@ -608,14 +649,17 @@ void World::QuitNow() {
         Scene* s = m_Scenes[i].get();
         for (size_t j = 0; j < s->m_Roots.size(); ++j) MarkTree(s->m_Roots[j]);
     }
+    BeginDetachBatch();
     for (size_t i = 0; i < m_Scenes.size(); ++i) {
         Scene* s = m_Scenes[i].get();
-        while (!s->m_Roots.empty()) {
-            GameObject* root = s->m_Roots.front();
+        for (size_t j = 0; j < s->m_Roots.size(); ++j) {
+            GameObject* root = s->m_Roots[j];
+            if (root->m_Finalized) continue;
             MarkTree(root);
             FinalizeObject(root);
         }
     }
+    EndDetachBatch();
     ProcessDestroys();
     routines.Clear();
     invokes.Clear();

@@ -26,6 +26,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 class Scene;
 class SceneLoadOperation;
 }  // namespace engine
@@ -140,6 +141,11 @@ private:
     void ProcessSceneRequests();
     bool ApplySceneRequest(SceneLoadOperation& op);
     void UnloadScene(Scene* s);
+    // Detaching many objects one by one from a long sibling list would cost
+    // a shift per object. Inside a batch, detaching only marks the list for
+    // one compaction when the outermost batch ends.
+    void BeginDetachBatch() { ++m_BatchDepth; }
+    void EndDetachBatch();
     void MarkTree(GameObject* go);
     void MarkComponent(Component* c);
     void Finalize(Object* target);
@@ -169,6 +175,9 @@ private:
     std::vector<GameObject*> m_DeadObjects;                // detached, freed at the frame's end
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
     std::vector<std::unique_ptr<Scene>> m_DeadScenes;      // unloaded, freed at the frame's end
+    int m_BatchDepth = 0;                          // nesting of detach batches
+    std::vector<Transform*> m_DirtyParents;        // child lists holding detached objects
+    std::vector<Scene*> m_DirtyScenes;             // root lists holding detached objects
 };
 
 }  // namespace engine::detail

@@ -45,7 +45,8 @@ void Recorder::Record(const std::string& callback) {
     const auto& only = RecordOnly();
     if (only.empty() || std::find(only.begin(), only.end(), callback) != only.end())
         Calls().push_back(Label() + ":" + callback);
-    if (hook) hook(*this, callback);
+    // A copy: the hook may replace or clear itself while it runs.
+    if (auto h = hook) h(*this, callback);
 }
 
 BD_REGISTER_TYPE(Callee)

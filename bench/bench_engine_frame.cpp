@@ -1,0 +1,85 @@
+// Frame-loop cost: per-component OnFrame dispatch, routine resumes, and
+// creating and destroying objects. Counters report nanoseconds per unit of
+// work (per component per frame, per routine resume, per object).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace {
+
+bool ShortRun() {
+    const char* v = std::getenv("BD_BENCH_SHORT");
+    return v && v[0] == '1';
+}
+
+// A counter that reports the benchmark's time divided by `units`, in ns.
+benchmark::Counter NsPer(double units) {
+    return benchmark::Counter(units / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+class Ticker : public engine::Component {
+public:
+    int frames = 0;  // OnFrame calls
+    void OnFrame() override { ++frames; }
+};
+
+class Host : public engine::Component {};
+
+engine::Routine Forever(int* resumes) {
+    for (;;) {
+        ++*resumes;
+        co_yield nullptr;
+    }
+}
+
+void BM_FrameOfComponents(benchmark::State& state) {
+    const int count = ShortRun() ? 1000 : 10000;
+    engine::Application app;
+    for (int i = 0; i < count; ++i) engine::GameObject::Create("T")->AddComponent<Ticker>();
+    engine::Application::StepFrame(0.02);  // starts, and drops callbacks nobody overrides
+    for (auto _ : state) engine::Application::StepFrame(0.02);
+    state.counters["ns_per_component"] = NsPer(static_cast<double>(state.iterations()) * count);
+}
+BENCHMARK(BM_FrameOfComponents)->Unit(benchmark::kMicrosecond);
+
+void BM_RoutineResumes(benchmark::State& state) {
+    const int count = ShortRun() ? 100 : 1000;
+    engine::Application app;
+    auto* host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    int resumes = 0;
+    for (int i = 0; i < count; ++i) host->StartRoutine(Forever(&resumes));
+    engine::Application::StepFrame(0.02);
+    const int before = resumes;
+    for (auto _ : state) engine::Application::StepFrame(0.02);
+    state.counters["resumes"] = resumes - before;
+    state.counters["ns_per_resume"] = NsPer(static_cast<double>(resumes - before));
+}
+BENCHMARK(BM_RoutineResumes)->Unit(benchmark::kMicrosecond);
+
+void BM_CreateAndDestroyObjects(benchmark::State& state) {
+    const int count = ShortRun() ? 1000 : 10000;
+    engine::Application app;
+    std::vector<engine::GameObject*> made;
+    made.reserve(static_cast<size_t>(count));
+    for (auto _ : state) {
+        made.clear();
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject* go = engine::GameObject::Create("Unit");
+            go->AddComponent<Ticker>();
+            made.push_back(go);
+        }
+        for (engine::GameObject* go : made) engine::Object::Destroy(go);
+        engine::Application::StepFrame(0.02);  // callbacks and freeing happen at the frame's end
+    }
+    state.counters["ns_per_object"] = NsPer(static_cast<double>(state.iterations()) * count);
+}
+BENCHMARK(BM_CreateAndDestroyObjects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
