@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/io/Folders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -144,6 +147,30 @@ TEST_F(TextResLangTest, ShippedLanguagesLoadLazilyThroughTheFront) {
     EXPECT_EQ(TextResLang::get(TextResGroupEnum::Extra, 85), "Pilot");
     EXPECT_EQ(TextResLang::get(TextResGroupEnum::Popup, 0), "OK");
     EXPECT_TRUE(TextResLang::textResInstance->Get()->loadTextFileDone);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped table templates, loaded as content and served through both fronts.
+TEST(TextResLangContentTest, ShippedTemplatesServeBothModes) {
+    engine::Application app;
+    engine::Folders::SetContentRoot(BD_CONTENT_DIR);
+    engine::ContentLoader loader(BD_CONTENT_DIR);
+    loader.Install();
+    LanguageString* campaign = engine::Resources::Load<LanguageString>("textres/TextRes");
+    Zestrun::LanguageString* arena = engine::Resources::Load<Zestrun::LanguageString>("zestrun/textres/TextRes");
+    ASSERT_NE(campaign, nullptr);
+    ASSERT_NE(arena, nullptr);
+    TextResLang::findTextResInstance(campaign);
+    Zestrun::TextResLang::findTextResInstance(arena);
+    EXPECT_EQ(TextResLang::get(TextResGroupEnum::Popup, 0), "\xe7\xa1\xae\xe5\xae\x9a");  // the Chinese edition's OK
+    EXPECT_EQ(TextResLang::textResInstance->Get()->getLangIndex("en"), 0);
+    EXPECT_EQ(Zestrun::TextResLang::get(Zestrun::TextResGroupEnum::Popup, 1), engine::Text("\xe5\x8f\x96\xe6\xb6\x88"));
+    EXPECT_EQ(TextResLang::textResInstance->Get()->defLang()->_groupContent.size(), 28u);
+    EXPECT_EQ(Zestrun::TextResLang::textResInstance->Get()->defLang()->_groupContent.size(), 10u);
+    engine::Folders::Reset();
 }
 
 }  // namespace
