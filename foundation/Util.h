@@ -1,9 +1,11 @@
 #pragma once
 // Util — small static operations shared by menus, backend client, friend
 // screens and arena: filtering of names and chat messages to the characters
-// the game can show, decoding of escaped characters in server texts, Unix
-// time, log forwarding and adapters that bind a callable and its arguments
-// into a parameterless callback.
+// the game can show, random name proposals, decoding of escaped characters
+// in server texts, dates and Unix time, colours from hex texts,
+// streaming-asset paths, log forwarding, adapters that bind a callable and
+// its arguments into a parameterless callback, the reader of packed server
+// tables and a CSV writer of records.
 //
 // Widths and lengths count UTF-16 code units, as the screens do.
 
@@ -15,14 +17,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
 #include <vector>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
-#include "engine/math/Color.h"
 #include "engine/core/Reflection.h"
+#include "engine/math/Color.h"
 #include "foundation/JSONObject.h"
 #include "foundation/PackedJsonTable.h"
 #include "foundation/UtilParameterAction.h"
