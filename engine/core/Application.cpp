@@ -162,6 +162,13 @@ void Application::SetTargetFrameRate(int fps) { World().targetFrameRate = fps; }
 
 RuntimePlatform Application::platform() { return World().platform; }
 void Application::SetPlatform(RuntimePlatform platform) { World().platform = platform; }
+const char* Application::platformName() {
+    switch (platform()) {
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::Editor: return "Editor";
+        default: return "Headless";
+    }
+}
 
 void Application::PressBackKey() { World().backKeyPressed = true; }
 bool Application::backKeyDown() { return World().backKeyDown; }

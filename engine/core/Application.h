@@ -75,6 +75,8 @@ public:
     static void SetTargetFrameRate(int fps);
 
     static RuntimePlatform platform();
+    // "Headless", "Android" or "Editor".
+    static const char* platformName();
     static void SetPlatform(RuntimePlatform platform);
     static bool isEditor() { return platform() == RuntimePlatform::Editor; }
 

@@ -17,6 +17,11 @@ extern bool g_BaseCallbackHit;
 Component::Component() = default;
 Component::~Component() = default;
 
+void Component::SetName(std::string name) {
+    if (m_GameObject) m_GameObject->SetName(std::move(name));
+    else Object::SetName(std::move(name));
+}
+
 Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
 
 void Component::OnPhysicsStep() { detail::g_BaseCallbackHit = true; }
@@ -76,7 +81,8 @@ void Component::Invoke(const std::string& name, float seconds) {
     if (!IsAlive()) return;
     detail::World& world = Application::World();
     const double delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
-    world.invokes.Add(this, name, world.time.time + delay);
+    const double now = world.time.inPhysicsStep ? world.time.fixedTime : world.time.time;
+    world.invokes.Add(this, name, now + delay);
 }
 
 void Component::CancelInvoke(const std::string& name) {

@@ -48,6 +48,9 @@ public:
     GameObject* gameObject() const { return m_GameObject; }
     Transform* transform() const;
 
+    // A component is named after its object: renaming one renames both.
+    void SetName(std::string name) override;
+
     // The enabled flag; changing it delivers OnEnabled / OnDisabled while
     // the object is active in the hierarchy.
     bool enabled() const { return m_Enabled; }

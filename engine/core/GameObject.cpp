@@ -13,12 +13,12 @@
 namespace engine {
 
 GameObject::GameObject(std::string name) {
-    SetName(std::move(name));
+    Object::SetName(std::move(name));
     auto t = std::make_unique<Transform>();
     t->m_GameObject = this;
     t->m_IsTransform = true;
     t->m_Created = true;
-    t->SetName(GetName());
+    t->Object::SetName(GetName());
     m_Transform = t.get();
     m_Components.push_back(std::move(t));
 }
@@ -40,6 +40,11 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         world.AttachRoot(go, scene);
     }
     return go;
+}
+
+void GameObject::SetName(std::string name) {
+    Object::SetName(std::move(name));
+    for (auto& c : m_Components) c->Object::SetName(GetName());
 }
 
 void GameObject::SetLayer(int layer) {
@@ -82,14 +87,23 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     c->m_GameObject = this;
     c->m_CreationSeq = world.nextCreationSeq++;
     c->m_ClassOrder = c->ClassOrder();
-    c->SetName(GetName());
+    c->Object::SetName(GetName());
     m_Components.push_back(std::move(component));
     world.ActivateComponent(c);
     return c;
 }
 
+size_t GameObject::ComponentCount() const {
+    size_t n = 0;
+    for (const auto& c : m_Components)
+        if (!c->m_Finalized) ++n;
+    return n;
+}
+
 Component* GameObject::GetComponentAt(size_t index) const {
-    return index < m_Components.size() ? m_Components[index].get() : nullptr;
+    for (const auto& c : m_Components)
+        if (!c->m_Finalized && index-- == 0) return c.get();
+    return nullptr;
 }
 
 namespace {

@@ -37,6 +37,9 @@ public:
     Transform* transform() const { return m_Transform; }
     Scene* scene() const { return m_Scene; }
 
+    // Renames the object and its components.
+    void SetName(std::string name) override;
+
     const std::string& tag() const { return m_Tag; }
     void SetTag(std::string tag) { m_Tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
@@ -74,8 +77,10 @@ public:
     // implements it (exact: only `type` itself).
     Component* GetComponent(const Type& type, bool exact = false) const;
 
-    // Living components in order (the Transform first).
-    size_t ComponentCount() const { return m_Components.size(); }
+    // Components in order (the Transform first), without those whose
+    // destruction has taken effect; one destroyed with Destroy counts until
+    // the end of the frame.
+    size_t ComponentCount() const;
     Component* GetComponentAt(size_t index) const;
 
     template <class T>

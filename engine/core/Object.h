@@ -59,7 +59,8 @@ public:
     int32_t GetInstanceID() const { return m_InstanceID; }
 
     const std::string& GetName() const { return m_Name; }
-    void SetName(std::string name) { m_Name = std::move(name); }
+    // Virtual: a game object and its components share one name.
+    virtual void SetName(std::string name) { m_Name = std::move(name); }
 
     // False from the moment the object is marked destroyed.
     bool IsAlive() const { return m_Handle.IsLive(); }

@@ -118,7 +118,8 @@ bool RoutineScheduler::Schedule(uint32_t index) {
             m_FrameQueue.push_back(HandleOf(index));
             return true;
         case Wait::Kind::Seconds:
-            s.wake = world.time.time + w.seconds;
+            // From the clock the routine sees: the step's fixed time inside a physics step.
+            s.wake = (world.time.inPhysicsStep ? world.time.fixedTime : world.time.time) + w.seconds;
             s.queue = Queue::Frame;
             m_FrameQueue.push_back(HandleOf(index));
             return true;

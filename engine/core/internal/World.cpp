@@ -302,7 +302,8 @@ void World::Destroy(Object* target, double seconds) {
         return;
     }
     if (seconds > 0 && std::isfinite(seconds)) {
-        m_DelayedDestroys.push_back({target, target->GetHandle(), time.time + seconds});
+        const double now = time.inPhysicsStep ? time.fixedTime : time.time;
+        m_DelayedDestroys.push_back({target, target->GetHandle(), now + seconds});
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(target)) MarkTree(go);
@@ -392,14 +393,9 @@ void World::FinalizeComponent(Component* c, bool detach) {
         DisableComponent(c);
         if (c->m_Created) Guarded(c, "OnDestroyed", [c] { c->OnDestroyed(); });
     }
-    if (!detach) return;
-    auto& comps = c->m_GameObject->m_Components;
-    for (size_t i = 0; i < comps.size(); ++i)
-        if (comps[i].get() == c) {
-            m_DeadComponents.push_back(std::move(comps[i]));
-            comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
+    // Leaves its object's list when the dead are freed, so loops over the
+    // list that are running now (activation, messages) skip nothing.
+    if (detach) m_DetachedComponents.push_back(c);
 }
 
 void World::DiscardBuilt(GameObject* root) {
@@ -431,7 +427,21 @@ void World::ProcessDestroys() {
 void World::FreeDead() {
     // Destructors of game classes may destroy more objects; take the lists
     // first and go round until nothing is left.
-    while (!m_DeadComponents.empty() || !m_DeadObjects.empty() || !m_DeadScenes.empty()) {
+    while (!m_DetachedComponents.empty() || !m_DeadComponents.empty() || !m_DeadObjects.empty() ||
+           !m_DeadScenes.empty()) {
+        std::vector<Component*> detached;
+        detached.swap(m_DetachedComponents);
+        for (Component* c : detached) {
+            GameObject* owner = c->m_GameObject;
+            if (owner->m_Finalized) continue;  // freed with its object
+            auto& comps = owner->m_Components;
+            for (size_t i = 0; i < comps.size(); ++i)
+                if (comps[i].get() == c) {
+                    m_DeadComponents.push_back(std::move(comps[i]));
+                    comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+        }
         std::vector<std::unique_ptr<Component>> components;
         components.swap(m_DeadComponents);
         std::vector<GameObject*> objects;

@@ -173,6 +173,7 @@ private:
     };
     std::vector<DelayedDestroy> m_DelayedDestroys;
     std::vector<GameObject*> m_DeadObjects;                // detached, freed at the frame's end
+    std::vector<Component*> m_DetachedComponents;          // destroyed, still in their object's list
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
     std::vector<std::unique_ptr<Scene>> m_DeadScenes;      // unloaded, freed at the frame's end
     int m_BatchDepth = 0;                          // nesting of detach batches

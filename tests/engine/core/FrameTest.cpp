@@ -199,6 +199,16 @@ TEST_F(FrameTest, WorkPostedFromOtherThreadsRunsOnTheMainThreadAtTheFrameStart) 
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "bad work"), 1);
 }
 
+TEST_F(FrameTest, PlatformStartsHeadlessAndTestsMayChangeIt) {
+    EXPECT_EQ(Application::platform(), engine::RuntimePlatform::Headless);
+    EXPECT_STREQ(Application::platformName(), "Headless");
+    Application::SetPlatform(engine::RuntimePlatform::Android);
+    EXPECT_STREQ(Application::platformName(), "Android");
+    EXPECT_FALSE(Application::isEditor());
+    Application::SetPlatform(engine::RuntimePlatform::Editor);
+    EXPECT_TRUE(Application::isEditor());
+}
+
 TEST_F(FrameTest, BackKeyIsDownForExactlyTheNextFrame) {
     std::vector<bool> seen;
     MakeRecorded("Reader", nullptr, true, [&](Recorder&, const std::string& cb) {

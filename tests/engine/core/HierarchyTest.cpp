@@ -194,6 +194,18 @@ TEST_F(HierarchyTest, ComponentsByReflectedType) {
     EXPECT_EQ(go->ComponentCount(), 2u);
 }
 
+TEST_F(HierarchyTest, AnObjectAndItsComponentsShareOneName) {
+    GameObject* go = GameObject::Create("Before");
+    auto* thing = go->AddComponent<OtherThing>();
+    EXPECT_EQ(thing->GetName(), "Before");
+    static_cast<engine::Object*>(go)->SetName("Renamed");
+    EXPECT_EQ(thing->GetName(), "Renamed");
+    EXPECT_EQ(go->transform()->GetName(), "Renamed");
+    thing->SetName("FromComponent");
+    EXPECT_EQ(go->GetName(), "FromComponent");
+    EXPECT_EQ(GameObject::Find("FromComponent"), go);
+}
+
 TEST_F(HierarchyTest, LayersAreLimitedToThirtyTwo) {
     engine::LogCapture log;
     GameObject* go = GameObject::Create("L");

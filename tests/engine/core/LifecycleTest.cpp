@@ -88,6 +88,24 @@ TEST_F(LifecycleTest, ObjectsCreatedUnderATreeBeingBuiltWaitForItsActivation) {
     EXPECT_EQ(Calls(), (Strings{"Extra:OnCreated", "Extra:OnEnabled"}));
 }
 
+TEST_F(LifecycleTest, AComponentDestroyedDuringActivationDoesNotHideTheNextOne) {
+    GameObject* go = GameObject::Create("Pair");
+    go->SetActive(false);
+    auto* first = go->AddComponent<Recorder>();
+    first->id = "first";
+    first->hook = [](Recorder& self, const std::string& cb) {
+        if (cb == "OnEnabled") engine::Object::DestroyImmediate(&self);
+    };
+    go->AddComponent<Recorder>()->id = "second";
+    go->SetActive(true);
+    EXPECT_EQ(Calls(), (Strings{"Pair.first:OnCreated", "Pair.first:OnEnabled", "Pair.first:OnDisabled",
+                                "Pair.first:OnDestroyed", "Pair.second:OnCreated", "Pair.second:OnEnabled"}));
+    EXPECT_EQ(go->ComponentCount(), 2u) << "gone from the list at once";
+    Step();
+    EXPECT_EQ(go->ComponentCount(), 2u);
+    EXPECT_EQ(go->GetComponentAt(1), go->GetComponent<Recorder>());
+}
+
 // Destroys another object from its destructor, while dead objects are freed.
 class TakesOtherDown : public engine::Component {
 public:
