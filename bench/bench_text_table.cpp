@@ -9,49 +9,63 @@
 #include <new>
 #include <string>
 
-#include "foundation/LanguageStringBase.h"
-#include "foundation/TextResLangGroupEnum.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneBuilder.h"
+#include "foundation/TextResLang.h"
 
 namespace {
 
 std::atomic<long> g_Allocations{0};
 
-LanguageStringBase& Table() {
-    static LanguageStringBase table = [] {
-        LanguageStringBase t;
+// A running game with the live text table made from the shipped language.
+class LiveTable {
+public:
+    LiveTable() {
+        engine::SceneBuilder b;
+        LanguageString* templ = b.AddComponent<LanguageString>(b.CreateObject("Template"));
         LangStringContent lang;
         lang._sourceTextFile = std::string(BD_CONTENT_DIR) + "/resources/textres/lang_zh.txt";
-        t._langArray.push_back(lang);
-        t.autoLoadTextFile = true;
-        t.defLang();
-        return t;
-    }();
-    return table;
-}
+        templ->AddLangContent(&lang);
+        templ->autoLoadTextFile = true;
+        TextResLang* front = b.AddComponent<TextResLang>(b.CreateObject("Front"));
+        front->textRes = templ;
+        b.Activate();
+        TextResLang::get(TextResGroupEnum::Popup, 0);  // the first access reads the file
+    }
 
-void BM_TextLookupHit(benchmark::State& state) {
-    LanguageStringBase& table = Table();
-    const int group = static_cast<int>(TextResGroupEnum::Popup);
-    const int count = static_cast<int>(table.defLang()->_groupContent[group]._textArray.size());
+private:
+    engine::Application m_App;
+};
+
+void BM_TextResLangGetHit(benchmark::State& state) {
+    LiveTable live;
+    const int count = static_cast<int>(
+        TextResLang::textResInstance->Get()->defLang()->_groupContent[static_cast<int>(TextResGroupEnum::Popup)]
+            ._textArray.size());
     int index = 0;
     const long before = g_Allocations.load();
     for (auto _ : state) {
-        const std::string* text = table.FindText(group, index);
-        benchmark::DoNotOptimize(text);
+        const std::string& text = TextResLang::get(TextResGroupEnum::Popup, index);
+        benchmark::DoNotOptimize(&text);
         index = index + 1 == count ? 0 : index + 1;
     }
     state.counters["allocs_per_get"] =
         benchmark::Counter(static_cast<double>(g_Allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TextLookupHit);
+BENCHMARK(BM_TextResLangGetHit);
 
-void BM_TextLookupMiss(benchmark::State& state) {
-    LanguageStringBase& table = Table();
+// The missing-text path writes a warning each time; logging is silenced so
+// the number shows the lookup and the cached missing form.
+void BM_TextResLangGetMiss(benchmark::State& state) {
+    LiveTable live;
+    engine::Log::SetSink([](const engine::LogEntry&) {});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(table.FindText(static_cast<int>(TextResGroupEnum::Popup), 100000));
+        benchmark::DoNotOptimize(&TextResLang::get(TextResGroupEnum::Popup, 100000));
     }
+    engine::Log::SetSink({});
 }
-BENCHMARK(BM_TextLookupMiss);
+BENCHMARK(BM_TextResLangGetMiss);
 
 }  // namespace
 

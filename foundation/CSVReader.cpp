@@ -1,10 +1,15 @@
 #include "foundation/CSVReader.h"
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/io/Folders.h"
+#include "engine/io/ReadFile.h"
 #include "foundation/CompositeFormat.h"
 #include "foundation/Exceptions.h"
 #include "foundation/NumberText.h"
 #include "foundation/Utf16.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -110,6 +115,28 @@ std::vector<CSVReader::Row> CSVReader::ReadFromString(std::string_view text)
             rows.back().insert_or_assign(std::string(names[column]), ConvertUntyped(cleaned));
         });
     return rows;
+}
+
+bool CSVReader::LoadTextAsset(std::string_view resourcePath, std::string& text)
+{
+    std::filesystem::path path{std::string(resourcePath)};
+    if (!path.has_extension()) path += ".txt";
+    if (path.is_relative()) path = engine::Folders::ResourcesPath() / path;
+    std::string error;
+    switch (engine::ReadFile(path, text, &error)) {
+    case engine::ReadStatus::Ok: break;
+    case engine::ReadStatus::NotFound: return false;
+    case engine::ReadStatus::Error: engine::Log::Error("CSV text asset not readable: " + error); return false;
+    }
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    return true;
+}
+
+std::vector<CSVReader::Row> CSVReader::ReadFromFile(std::string_view resourcePath)
+{
+    std::string text;
+    if (!LoadTextAsset(resourcePath, text)) return {};
+    return ReadFromString(text);
 }
 
 bool CSVReader::ParseBoolCell(std::string_view cleaned)

@@ -17,11 +17,19 @@
 // OverflowException, ArgumentException for an unknown enumeration name,
 // InvalidCastException for a field type a cell cannot hold) and no partial
 // list is returned. Numbers are read in the invariant culture.
+//
+// The file forms read a text asset of the resources folder by path, in the
+// way every text asset of the game is found: relative to the resources
+// folder, with ".txt" added when the path names no extension. A UTF-8
+// byte-order mark at its start is dropped. A missing asset gives an empty
+// list (untyped) or no list at all (typed); an asset that exists but cannot
+// be read counts as missing, with the cause logged.
 
 #include "engine/core/Reflection.h"
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,7 +47,12 @@ public:
     template <class T>
     static std::vector<T> ReadFromString(std::string_view text);
 
-    // The pieces of the format, also used on their own.
+    static std::vector<Row> ReadFromFile(std::string_view resourcePath);
+
+    template <class T>
+    static std::optional<std::vector<T>> ReadFromFile(std::string_view resourcePath);
+
+    // The steps of reading, also usable on their own.
     static std::vector<std::string_view> SplitLines(std::string_view text);
     static std::vector<std::string_view> SplitCells(std::string_view line);
     static std::string CleanCell(std::string_view cell);
@@ -51,6 +64,9 @@ public:
     static bool ParseBoolCell(std::string_view cleaned);
 
 private:
+    // The text of the asset at `resourcePath`; false when there is none.
+    static bool LoadTextAsset(std::string_view resourcePath, std::string& text);
+
     // Runs the shared reading steps: `onHeader(cells)` once, then per kept
     // line `makeRow()` and `store(column, cleaned)` for each cell.
     template <class OnHeader, class MakeRow, class Store>
@@ -94,4 +110,12 @@ std::vector<T> CSVReader::ReadFromString(std::string_view text)
             StoreField(*field->FieldType(), field->Address(static_cast<void*>(&rows.back())), cleaned);
         });
     return rows;
+}
+
+template <class T>
+std::optional<std::vector<T>> CSVReader::ReadFromFile(std::string_view resourcePath)
+{
+    std::string text;
+    if (!LoadTextAsset(resourcePath, text)) return std::nullopt;
+    return ReadFromString<T>(text);
 }

@@ -5,6 +5,7 @@
 #include "foundation/IComparer.h"
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 template <class T>
@@ -14,7 +15,12 @@ public:
 
     Comparison comparisonFunc;  // the wrapped comparison
 
-    ComparisonComparer(Comparison comparison) : comparisonFunc(std::move(comparison)) {}
+    // Not explicit: any comparison function converts to a comparer.
+    template <class F>
+        requires std::is_invocable_r_v<int, F&, const T&, const T&>
+    ComparisonComparer(F comparison) : comparisonFunc(std::move(comparison))
+    {
+    }
 
     int Compare(const T& x, const T& y) const override { return comparisonFunc(x, y); }
 };

@@ -30,6 +30,20 @@ int ReadNumber(std::string_view format, std::size_t& i)
     return value;
 }
 
+// Enumerations: G or F (or none) the value name, D the number, X the
+// hexadecimal digits of the whole underlying width.
+std::string FormatEnum(const FormatArg& value, std::string_view format)
+{
+    if (format.empty() || format == "G" || format == "g" || format == "F" || format == "f")
+        return value.enumType->EnumName(value.signedValue);
+    FormatArg number = value;
+    number.kind = value.enumUnsigned ? FormatArg::Kind::Unsigned : FormatArg::Kind::Signed;
+    number.unsignedValue = static_cast<uint64_t>(value.signedValue);
+    if (format == "D" || format == "d") return NumberFormat::Apply(number, "D");
+    if (format == "X" || format == "x") return NumberFormat::Apply(number, std::string(format) + std::to_string(value.bits / 4));
+    throw FormatException(kBadComposite);
+}
+
 }  // namespace
 
 std::string CompositeFormat::FormatValue(const FormatArg& value, std::string_view format)
@@ -46,6 +60,8 @@ std::string CompositeFormat::FormatValue(const FormatArg& value, std::string_vie
         Utf16::AppendCodePoint(out, value.charValue);
         return out;
     }
+    case FormatArg::Kind::Enum:
+        return FormatEnum(value, format);
     default:
         return NumberFormat::Apply(value, format);
     }

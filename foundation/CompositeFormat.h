@@ -6,8 +6,10 @@
 // The index picks an argument (from 0); the alignment pads the item with
 // spaces to that many UTF-16 units, on the left when positive, on the right
 // when negative; the format goes to NumberFormat for numbers and is ignored
-// for texts, booleans ("True"/"False") and characters. A null argument is
-// the empty text. "{{" and "}}" stand for single braces. Anything else —
+// for texts, booleans ("True"/"False") and characters. Registered
+// enumerations print their value name (G, F or no format), their number (D)
+// or the hexadecimal digits of their whole width (X). A null argument is the
+// empty text. "{{" and "}}" stand for single braces. Anything else —
 // an unclosed item, a stray '}', a missing or out-of-range index, a bad
 // alignment or a bad number format — is a FormatException, so a broken
 // format never silently shows wrong text.

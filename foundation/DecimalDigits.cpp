@@ -59,6 +59,8 @@ DecimalDigits DecimalDigits::Significant(double value, int count)
     if (value == 0 || !std::isfinite(value)) return d;
     d.negative = value < 0;
     const double magnitude = std::fabs(value);
+    // No double has more than 767 significant digits: beyond that all are 0.
+    count = std::clamp(count, 1, 800);
     char buffer[900];
     int exponent = 0;
     // One digit more than wanted tells whether the dropped part may be a tie.
@@ -82,7 +84,9 @@ DecimalDigits DecimalDigits::Fixed(double value, int decimals)
     if (value == 0 || !std::isfinite(value)) return d;
     d.negative = value < 0;
     const double magnitude = std::fabs(value);
-    std::vector<char> buffer(1500);
+    // No double has digits beyond the 1074th place: further places are 0.
+    decimals = std::clamp(decimals, 0, 1074);
+    std::vector<char> buffer(static_cast<std::size_t>(1500 + decimals));
     char* const first = buffer.data();
     char* const last = buffer.data() + buffer.size();
     // One place more than wanted tells whether the dropped part may be a tie.

@@ -23,10 +23,10 @@ public:
     // The exact decimal digits of an unsigned magnitude.
     static DecimalDigits FromInteger(uint64_t magnitude, bool negative);
 
-    // A finite double rounded to `count` (1..800) significant digits.
+    // A finite double rounded to `count` significant digits.
     static DecimalDigits Significant(double value, int count);
 
-    // A finite double rounded to `decimals` (0..340) digits after the point.
+    // A finite double rounded to `decimals` digits after the point.
     static DecimalDigits Fixed(double value, int decimals);
 
     // Rounds the held digits again, halves away from zero.

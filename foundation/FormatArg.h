@@ -5,6 +5,11 @@
 // type, because hexadecimal output of a negative number shows the two's
 // complement of that width ((-1) as a 32-bit int is FFFFFFFF). Text is held
 // by view: an argument lives only for the formatting call it is made for.
+// An enumeration registered with reflection keeps its type, so that it
+// prints by value name ("Rare", "Fire, Ice"); one without a registration
+// prints as its number.
+
+#include "engine/core/Reflection.h"
 
 #include <concepts>
 #include <cstdint>
@@ -15,7 +20,7 @@
 
 class FormatArg {
 public:
-    enum class Kind { Null, Bool, Signed, Unsigned, Float, Double, Text, Char };
+    enum class Kind { Null, Bool, Signed, Unsigned, Float, Double, Text, Char, Enum };
 
     Kind kind = Kind::Null;  // which of the fields below holds the value
     int64_t signedValue = 0;     // Signed
@@ -25,6 +30,8 @@ public:
     char16_t charValue = 0;      // Char
     std::string_view text;       // Text
     int bits = 0;                // width of the integer type, for hexadecimal
+    const engine::Type* enumType = nullptr;  // Enum: the registered enumeration (value in signed/unsignedValue)
+    bool enumUnsigned = false;               // Enum: the underlying type is unsigned
 
     FormatArg() = default;
     FormatArg(std::nullptr_t) {}
@@ -44,7 +51,15 @@ public:
     }
     template <class E>
         requires std::is_enum_v<E>
-    FormatArg(E value) : FormatArg(static_cast<std::underlying_type_t<E>>(value)) {}
+    FormatArg(E value) : FormatArg(static_cast<std::underlying_type_t<E>>(value))
+    {
+        if constexpr (engine::detail::HasEnumReflect<E>) {
+            enumUnsigned = kind == Kind::Unsigned;
+            if (enumUnsigned) signedValue = static_cast<int64_t>(unsignedValue);
+            kind = Kind::Enum;
+            enumType = engine::TypeOf<E>();
+        }
+    }
     FormatArg(float value) : kind(Kind::Float), doubleValue(value) {}
     FormatArg(double value) : kind(Kind::Double), doubleValue(value) {}
     FormatArg(char16_t value) : kind(Kind::Char), charValue(value) {}

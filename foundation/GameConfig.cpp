@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Static.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Hash.h"
 #include "foundation/JSONObject.h"
@@ -60,6 +61,13 @@ std::string GameConfig::BuildInfo = "Build20131031-b1";
 bool GameConfig::EnableBackgroundMusic = true;
 bool GameConfig::GuestCharControlable = false;
 
+// The two fields the plug-in bridge writes at run time start afresh with
+// every Application, like other class-wide state.
+[[maybe_unused]] static const int s_RunTimeFieldsReset = engine::StaticResets::Register([] {
+    GameConfig::SimcardType = 8;
+    GameConfig::PluginChannelId.clear();
+});
+
 std::map<std::string, std::string> GameConfig::s_BuildSettings;
 bool GameConfig::s_Loaded = false;
 
@@ -75,20 +83,8 @@ int32_t GameConfig::GetGemItemIdByType(int32_t gemType) {
 }
 
 std::string GameConfig::BuildTargetName(BuildTarget target) {
-    switch (target) {
-        case BuildTarget::DEBUG: return "DEBUG";
-        case BuildTarget::PAVIK_DEFAULT: return "PAVIK_DEFAULT";
-        case BuildTarget::PAVIK_CHANNEL_4: return "PAVIK_CHANNEL_4";
-        case BuildTarget::PAVIK_CHANNEL_8: return "PAVIK_CHANNEL_8";
-        case BuildTarget::PAVIK_CHANNEL_16: return "PAVIK_CHANNEL_16";
-        case BuildTarget::PAVIK_APPLE_STORE: return "PAVIK_APPLE_STORE";
-        case BuildTarget::PAVIK_CHANNEL_64: return "PAVIK_CHANNEL_64";
-        case BuildTarget::PAVIK_CHANNEL_128: return "PAVIK_CHANNEL_128";
-        case BuildTarget::PAVIK_CHANNEL_256: return "PAVIK_CHANNEL_256";
-        case BuildTarget::NEMBO_DEFAULT: return "NEMBO_DEFAULT";
-        case BuildTarget::NEMBO_APPLE_STORE: return "NEMBO_APPLE_STORE";
-        case BuildTarget::PAVIK_CHANNEL_2048: return "PAVIK_CHANNEL_2048";
-        case BuildTarget::PAVIK_CHANNEL_4096: return "PAVIK_CHANNEL_4096";
+    for (const auto& entry : engine::TypeOf<BuildTarget>()->EnumValues()) {
+        if (entry.value == static_cast<int64_t>(target)) return entry.name;
     }
     return {};
 }
@@ -173,3 +169,29 @@ void GameConfig::Load(const std::string& path) {
     s_BuildSettings = std::move(settings);
     s_Loaded = true;
 }
+
+void Reflect(engine::EnumBuilder<GameConfig::LangVersion>& e) {
+    using L = GameConfig::LangVersion;
+    e.Value("ENG", L::ENG).Value("CHS", L::CHS).Value("CHT", L::CHT);
+}
+
+void Reflect(engine::EnumBuilder<GameConfig::BuildTarget>& e) {
+    using B = GameConfig::BuildTarget;
+    e.Flags()
+        .Value("DEBUG", B::DEBUG)
+        .Value("PAVIK_DEFAULT", B::PAVIK_DEFAULT)
+        .Value("PAVIK_CHANNEL_4", B::PAVIK_CHANNEL_4)
+        .Value("PAVIK_CHANNEL_8", B::PAVIK_CHANNEL_8)
+        .Value("PAVIK_CHANNEL_16", B::PAVIK_CHANNEL_16)
+        .Value("PAVIK_APPLE_STORE", B::PAVIK_APPLE_STORE)
+        .Value("PAVIK_CHANNEL_64", B::PAVIK_CHANNEL_64)
+        .Value("PAVIK_CHANNEL_128", B::PAVIK_CHANNEL_128)
+        .Value("PAVIK_CHANNEL_256", B::PAVIK_CHANNEL_256)
+        .Value("NEMBO_DEFAULT", B::NEMBO_DEFAULT)
+        .Value("NEMBO_APPLE_STORE", B::NEMBO_APPLE_STORE)
+        .Value("PAVIK_CHANNEL_2048", B::PAVIK_CHANNEL_2048)
+        .Value("PAVIK_CHANNEL_4096", B::PAVIK_CHANNEL_4096);
+}
+
+BD_REGISTER_TYPE(GameConfig::LangVersion)
+BD_REGISTER_TYPE(GameConfig::BuildTarget)

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflection.h"
+
 class GameConfig {
 public:
     GameConfig() = delete;
@@ -23,7 +25,8 @@ public:
     // Language edition of the build.
     enum class LangVersion : int32_t { ENG = 0, CHS = 1, CHT = 2 };
 
-    // Edition of the build; one bit each, so a set of editions is a mask.
+    // Edition of the build; one bit each, so a set of editions is a mask
+    // (described for reflection as flags, so a mask reads "A, B").
     enum class BuildTarget : int32_t {
         DEBUG = 1,
         PAVIK_DEFAULT = 2,
@@ -96,7 +99,7 @@ public:
     static int32_t GetGemItemIdByType(int32_t gemType);
 
     // Name of an edition value ("PAVIK_DEFAULT"); empty for a mask that is
-    // not one value.
+    // not exactly one value.
     static std::string BuildTargetName(BuildTarget target);
 
     // Whether two edition masks share at least one bit.
@@ -123,3 +126,6 @@ private:
     static std::map<std::string, std::string> s_BuildSettings;  // every text value of the loaded file
     static bool s_Loaded;                                       // Load has succeeded
 };
+
+void Reflect(engine::EnumBuilder<GameConfig::LangVersion>& e);
+void Reflect(engine::EnumBuilder<GameConfig::BuildTarget>& e);

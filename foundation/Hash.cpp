@@ -91,20 +91,38 @@ PkeyPtr ReadPublicKey(const std::string& publicKey) {
     return DecodeRsaKey(der, "SubjectPublicKeyInfo", EVP_PKEY_PUBLIC_KEY);
 }
 
-// A PKCS#1 RSAPrivateKey starts SEQUENCE { INTEGER version, ... }; only the
-// two-prime form, version 0, is accepted (the decoder would also take the
-// multi-prime version 1).
-bool HasVersionZero(const std::string& der) {
+// Reads one DER length at pos (short or long form, up to 4 bytes); false
+// when it is malformed or runs past the end.
+bool ReadDerLength(const unsigned char* p, size_t n, size_t& pos, size_t& length) {
+    if (pos >= n) return false;
+    const unsigned char first = p[pos++];
+    if ((first & 0x80) == 0) {
+        length = first;
+    } else {
+        const size_t count = first & 0x7f;
+        if (count == 0 || count > 4 || pos + count > n) return false;
+        length = 0;
+        for (size_t i = 0; i < count; ++i) length = (length << 8) | p[pos++];
+    }
+    return length <= n - pos;
+}
+
+// The two-prime PKCS#1 RSAPrivateKey: SEQUENCE { INTEGER version 0, and the
+// eight INTEGERs n, e, d, p, q, dp, dq, qinv }, nothing before or after.
+// The decoder alone would also take the multi-prime version 1 and a PKCS#8
+// PrivateKeyInfo, which are other structures.
+bool IsPkcs1TwoPrimeKey(const std::string& der) {
     const auto* p = Bytes(der);
     const size_t n = der.size();
-    if (n < 2 || p[0] != 0x30) return false;
-    size_t pos = 2;
-    if (p[1] & 0x80) {
-        const size_t lengthBytes = p[1] & 0x7f;
-        if (lengthBytes == 0 || lengthBytes > 4) return false;
-        pos += lengthBytes;
+    size_t pos = 0;
+    size_t length = 0;
+    if (n < 2 || p[pos++] != 0x30 || !ReadDerLength(p, n, pos, length) || pos + length != n) return false;
+    for (int i = 0; i < 9; ++i) {
+        if (pos >= n || p[pos++] != 0x02 || !ReadDerLength(p, n, pos, length) || length == 0) return false;
+        if (i == 0 && !(length == 1 && p[pos] == 0x00)) return false;
+        pos += length;
     }
-    return pos + 3 <= n && p[pos] == 0x02 && p[pos + 1] == 0x01 && p[pos + 2] == 0x00;
+    return pos == n;
 }
 
 PkeyPtr ReadPrivateKey(const std::string& privateKey) {
@@ -114,7 +132,7 @@ PkeyPtr ReadPrivateKey(const std::string& privateKey) {
     } catch (const FormatException& e) {
         throw ArgumentException(std::string("The private key is not valid Base64: ") + e.what());
     }
-    if (!HasVersionZero(der)) throw ArgumentException("The private key is not a version 0 RSAPrivateKey.");
+    if (!IsPkcs1TwoPrimeKey(der)) throw ArgumentException("The private key is not a version 0 RSAPrivateKey.");
     return DecodeRsaKey(der, "type-specific", EVP_PKEY_KEYPAIR);
 }
 

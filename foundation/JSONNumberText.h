@@ -1,35 +1,19 @@
 #pragma once
-// JSONNumberText — the culture-invariant number texts of the JSON tree.
+// JSONNumberText — the number tokens of JSON text.
 //
-// JSON numbers are read and written with '.' as the decimal point, a leading
-// '-' for negatives and no digit grouping, whatever the machine's locale.
-// Floating-point values print in the "general" layout: fixed notation, or
-// scientific notation ("1E-05", "1.5E+20") when the decimal exponent is -5 or
-// lower or not below the number of significant digits; trailing zeros after
-// the point are dropped. Digits come from std::to_chars, so the text is the
-// correctly rounded value and never depends on the C locale.
+// A bare token of the reader is a 32-bit integer when it is an optional sign
+// and decimal digits whose value fits, else a 32-bit float when it is an
+// optional sign, digits with an optional decimal point and an optional
+// exponent; '.' is the decimal point whatever the machine's locale. Nothing
+// else is a number: no white space, no "NaN" or "Infinity", no groups. (The
+// general number readers of NumberText are more forgiving, which would widen
+// what the JSON reader accepts.) Writing goes through NumberText.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 class JSONNumberText {
 public:
-    // Appends the general layout of value with at most `digits` significant
-    // digits (1 to 17). NaN and the infinities append "NaN", "Infinity" and
-    // "-Infinity"; negative zero appends "0".
-    static void AppendGeneral(std::string& out, double value, int digits);
-
-    // The general layout with `digits` significant digits.
-    static std::string FormatGeneral(double value, int digits);
-
-    // A 32-bit float with 7 significant digits when that text reads back as
-    // the same float, otherwise with 9 (which always reads back).
-    static std::string FormatSingleRoundTrip(float value);
-
-    // The plain decimal digits of a 32-bit integer.
-    static std::string FormatInt32(std::int32_t value);
-
     // An optional sign and one or more decimal digits whose value fits 32
     // bits; leading zeros are allowed. Nothing else is accepted.
     static bool TryParseInt32(std::string_view text, std::int32_t& value);

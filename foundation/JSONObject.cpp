@@ -1,8 +1,9 @@
 #include "foundation/JSONObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "foundation/Exceptions.h"
-#include "foundation/JSONNumberText.h"
+#include "foundation/NumberText.h"
 #include "foundation/JSONObjectParser.h"
 
 namespace {
@@ -122,7 +123,7 @@ std::optional<std::map<std::string, std::string>> JSONObject::ToDictionary() con
         if (kind == Type::BOOL) {
             text = value->b() ? "True" : "False";
         } else if (kind == Type::NUMBER) {
-            text = JSONNumberText::FormatGeneral(value->n(), 15);
+            text = NumberText::FormatDouble(value->n());
         } else if (kind == Type::STRING) {
             text = value->str().value_or(std::string());
         } else {
@@ -185,13 +186,17 @@ JSONObjectPtr JSONObject::CreateJSONNumber(float value, std::optional<std::strin
 JSONObjectPtr JSONObject::CreateJSONBool(bool value) { return std::make_shared<JSONBool>(value); }
 
 std::string JSONObject::TypeName(Type kind) {
-    switch (kind) {
-        case Type::NULL_: return "NULL";
-        case Type::STRING: return "STRING";
-        case Type::NUMBER: return "NUMBER";
-        case Type::OBJECT: return "OBJECT";
-        case Type::ARRAY: return "ARRAY";
-        case Type::BOOL: return "BOOL";
-    }
-    return std::to_string(static_cast<int>(kind));
+    return engine::TypeOf<Type>()->EnumName(static_cast<std::int64_t>(kind));
 }
+
+void Reflect(engine::EnumBuilder<JSONObject::Type>& e) {
+    using Type = JSONObject::Type;
+    e.Value("NULL", Type::NULL_)
+        .Value("STRING", Type::STRING)
+        .Value("NUMBER", Type::NUMBER)
+        .Value("OBJECT", Type::OBJECT)
+        .Value("ARRAY", Type::ARRAY)
+        .Value("BOOL", Type::BOOL);
+}
+
+BD_REGISTER_TYPE(JSONObject::Type)

@@ -25,6 +25,11 @@
 
 #include "foundation/Nullable.h"
 
+namespace engine {
+template <class E>
+class EnumBuilder;
+}
+
 class JSONObject;
 using JSONObjectPtr = std::shared_ptr<JSONObject>;  // a shared reference to a value; null when absent
 using JSONList = std::vector<JSONObjectPtr>;          // the values of a container, in order
@@ -32,8 +37,10 @@ using JSONKeyList = std::vector<std::string>;         // the keys of an object, 
 
 class JSONObject : public Nullable {
 public:
-    // The kind code. The JSON null is NULL_ (NULL itself is a macro in C++).
+    // The kind code. The JSON null is NULL_ (NULL itself is a macro in C++);
+    // its reflected name is "NULL".
     enum class Type : int { NULL_ = 0, STRING = 1, NUMBER = 2, OBJECT = 3, ARRAY = 4, BOOL = 5 };
+    friend void Reflect(engine::EnumBuilder<Type>& e);
 
     class JSONBool;
     class JSONNumber;
@@ -136,7 +143,8 @@ public:
     static JSONObjectPtr CreateJSONNumber(float value, std::optional<std::string> token);
     static JSONObjectPtr CreateJSONBool(bool value);
 
-    // The name of a kind code ("NULL", "STRING", ...; an unknown code as its number).
+    // The reflected name of a kind code ("NULL", "STRING", ...; an unknown
+    // code as its number).
     static std::string TypeName(Type kind);
 };
 

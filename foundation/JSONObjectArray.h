@@ -3,7 +3,7 @@
 
 #include "foundation/JSONObject.h"
 
-class JSONObject::JSONArray : public JSONObject {
+class JSONObject::JSONArray final : public JSONObject {
 public:
     JSONList m_list;  // elements in order; list() hands out a read-only view of it
 

@@ -3,7 +3,7 @@
 
 #include "foundation/JSONObject.h"
 
-class JSONObject::JSONBool : public JSONObject {
+class JSONObject::JSONBool final : public JSONObject {
 public:
     bool m_bool;  // the value
 

@@ -1,19 +1,14 @@
 #include "foundation/JSONObjectNumber.h"
 
-#include <charconv>
-
+#include "engine/core/Reflection.h"
 #include "foundation/JSONNumberText.h"
-
-namespace {
-constexpr int kSingleDigits = 7;   // general format of a 32-bit float
-constexpr int kDoubleDigits = 15;  // general format of a 64-bit float
-}  // namespace
+#include "foundation/NumberText.h"
 
 std::string JSONObject::JSONNumber::ToString() const {
     switch (numberType) {
-        case Numbertype::SINGLE: return JSONNumberText::FormatGeneral(m_nf, kSingleDigits);
-        case Numbertype::INT32: return JSONNumberText::FormatInt32(m_ni);
-        default: return JSONNumberText::FormatGeneral(m_num, kDoubleDigits);
+        case Numbertype::SINGLE: return NumberText::FormatFloat(m_nf);
+        case Numbertype::INT32: return NumberText::FormatInteger(m_ni);
+        default: return NumberText::FormatDouble(m_num);
     }
 }
 
@@ -30,14 +25,9 @@ void JSONObject::JSONNumber::AppendText(std::string& out) const {
         return;
     }
     switch (numberType) {
-        case Numbertype::SINGLE: out += JSONNumberText::FormatSingleRoundTrip(m_nf); break;
-        case Numbertype::INT32: {
-            char buf[16];
-            std::to_chars_result res = std::to_chars(buf, buf + sizeof buf, m_ni);
-            out.append(buf, res.ptr);
-            break;
-        }
-        default: JSONNumberText::AppendGeneral(out, m_num, kDoubleDigits); break;
+        case Numbertype::SINGLE: out += NumberText::FormatFloatRoundTrip(m_nf); break;
+        case Numbertype::INT32: NumberText::AppendInteger(out, m_ni); break;
+        default: out += NumberText::FormatDouble(m_num); break;
     }
 }
 
@@ -81,3 +71,13 @@ void JSONObject::JSONNumber::Clear() {
     m_ni = 0;
     m_nf = 0;
 }
+
+void Reflect(engine::EnumBuilder<JSONObject::JSONNumber::Numbertype>& e) {
+    using Numbertype = JSONObject::JSONNumber::Numbertype;
+    e.Value("NONE", Numbertype::NONE)
+        .Value("INT32", Numbertype::INT32)
+        .Value("SINGLE", Numbertype::SINGLE)
+        .Value("DOUBLE", Numbertype::DOUBLE);
+}
+
+BD_REGISTER_TYPE(JSONObject::JSONNumber::Numbertype)

@@ -9,12 +9,14 @@
 
 #include "foundation/JSONObject.h"
 
-class JSONObject::JSONNumber : public JSONObject {
+class JSONObject::JSONNumber final : public JSONObject {
 public:
     enum class Numbertype : int { NONE = 0, INT32 = 1, SINGLE = 2, DOUBLE = 3 };
+    friend void Reflect(engine::EnumBuilder<Numbertype>& e);
 
-    std::optional<std::string> m_token;        // source text printed back unchanged, or absent
+    // (numberType comes first so that it fills the padding after the base.)
     Numbertype numberType = Numbertype::NONE;  // which setter stored the value last
+    std::optional<std::string> m_token;        // source text printed back unchanged, or absent
     double m_num = 0;                          // the value, always valid
     std::int32_t m_ni = 0;                     // the value, valid under INT32 only
     float m_nf = 0;                            // the value, valid under SINGLE only

@@ -277,7 +277,7 @@ void JSONObjectParser::ParseString(std::string_view s, std::size_t p, std::size_
             break;
         }
         if (c != '\\') {
-            // Copy the run up to the next quote or backslash in one piece.
+            // Copy the run up to the next quote or backslash at once.
             std::size_t run = i + 1;
             while (run < len && s[run] != quote && s[run] != '\\') ++run;
             writer.AppendUtf8(s.substr(i, run - i));

@@ -77,7 +77,8 @@ public:
     // The first value of the text, or absent for an empty or blank text.
     static JSONObjectPtr parseJSONObject(std::string_view str);
     // The value at startPos (after whitespace) and, in endPos, the position
-    // after it; absent when the text ends first (endPos = where it ended).
+    // after it; absent when the text ends first (endPos = where it ended). A
+    // container that the end of the text closes ends at the text's length.
     static JSONObjectPtr parseJSONObject(std::string_view str, std::size_t startPos, std::size_t& endPos);
     // A quoted (double or single quote at startPos) or bare string with its
     // escapes resolved; endPos is the position after it.

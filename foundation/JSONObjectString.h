@@ -4,7 +4,7 @@
 
 #include "foundation/JSONObject.h"
 
-class JSONObject::JSONString : public JSONObject {
+class JSONObject::JSONString final : public JSONObject {
 public:
     std::optional<std::string> m_str;  // the UTF-8 text, or absent
 

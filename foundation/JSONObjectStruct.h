@@ -8,7 +8,7 @@
 
 #include "foundation/JSONObject.h"
 
-class JSONObject::JSONStruct : public JSONObject {
+class JSONObject::JSONStruct final : public JSONObject {
 public:
     JSONKeyList m_keys;  // keys in field order; keys() hands out a read-only view of it
     JSONList m_list;     // values in field order, parallel to m_keys; list() hands out a read-only view

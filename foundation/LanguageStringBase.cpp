@@ -50,3 +50,13 @@ void LanguageStringBase::ReloadAllSourceTextFile() {
 void LanguageStringBase::AddLangContent(const LangStringContent* content) {
     if (content != nullptr) _langArray.push_back(*content);
 }
+
+void LanguageStringBase::Reflect(engine::TypeBuilder<LanguageStringBase>& type) {
+    type.Base<engine::Component>()
+        .Field("_langArray", &LanguageStringBase::_langArray)
+        .Field("_defLangIndex", &LanguageStringBase::_defLangIndex)
+        .Field("autoLoadTextFile", &LanguageStringBase::autoLoadTextFile)
+        .Field("loadTextFileDone", &LanguageStringBase::loadTextFileDone);
+}
+
+BD_REGISTER_TYPE(LanguageStringBase)

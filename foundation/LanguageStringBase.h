@@ -11,17 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
 #include "foundation/LanguageStringContent.h"
 #include "foundation/MultiLanguageTextFile.h"
 
-class LanguageStringBase {
-public:
+class LanguageStringBase : public engine::Component {
+    BD_REFLECT_OBJECT(LanguageStringBase)
     std::vector<LangStringContent> _langArray;  // one entry per language
     int32_t _defLangIndex = 0;                  // position in _langArray of the language in use
     bool autoLoadTextFile = false;              // read the languages from their sources on first access
     bool loadTextFileDone = false;              // that read has run (never cleared)
-
-    virtual ~LanguageStringBase() = default;
 
     // The language in use, or null when _defLangIndex is outside the array.
     const LangStringContent* defLang();

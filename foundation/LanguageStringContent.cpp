@@ -1,9 +1,10 @@
 #include "foundation/LanguageStringContent.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/io/Folders.h"
+#include "engine/io/ReadFile.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MultiLanguageTextFile.h"
 
@@ -28,14 +29,17 @@ int32_t LangStringContent::getGroupIndex(std::string_view groupName) const {
 
 bool LangStringContent::LoadFileText() {
     if (!HasSourceText()) return false;
-    std::ifstream file(_sourceTextFile, std::ios::binary);
-    if (!file) {
-        engine::Log::Error("Language text file not found: " + _sourceTextFile);
-        return false;
+    std::filesystem::path path(_sourceTextFile);
+    if (!path.has_extension()) path += ".txt";
+    if (path.is_relative()) path = engine::Folders::ResourcesPath() / path;
+    std::string text;
+    std::string error;
+    switch (engine::ReadFile(path, text, &error)) {
+        case engine::ReadStatus::Ok: return LoadFileText(text);
+        case engine::ReadStatus::NotFound: engine::Log::Error("Language text not found: " + path.string()); return false;
+        case engine::ReadStatus::Error: engine::Log::Error("Language text not readable: " + error); return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return LoadFileText(text.str());
+    return false;
 }
 
 bool LangStringContent::LoadFileText(std::string_view fileText) {
@@ -76,3 +80,11 @@ std::vector<std::string> LangStringContent::DumpTextLines() const {
     }
     return lines;
 }
+
+void LangStringContent::Reflect(engine::TypeBuilder<LangStringContent>& type) {
+    type.Field("_langType", &LangStringContent::_langType)
+        .Field("_groupContent", &LangStringContent::_groupContent)
+        .Field("_sourceTextFile", &LangStringContent::_sourceTextFile);
+}
+
+BD_REGISTER_TYPE(LangStringContent)

@@ -8,3 +8,10 @@ const std::string& LangStringGroupContent::Item(int32_t textId) const {
     }
     return _textArray[static_cast<size_t>(textId)];
 }
+
+void LangStringGroupContent::Reflect(engine::TypeBuilder<LangStringGroupContent>& type) {
+    type.Field("_groupName", &LangStringGroupContent::_groupName)
+        .Field("_textArray", &LangStringGroupContent::_textArray);
+}
+
+BD_REGISTER_TYPE(LangStringGroupContent)

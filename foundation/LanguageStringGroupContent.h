@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflection.h"
+
 class LangStringGroupContent {
-public:
+    BD_REFLECT_RECORD(LangStringGroupContent)
     std::string _groupName;               // name from the section header
     std::vector<std::string> _textArray;  // the texts in file order
 

@@ -176,6 +176,12 @@ SectionShape Analyse(std::string_view section)
             if (!afterPoint && shape.integerPlaceholders > 0) ++pendingCommas;
         } else if (c == '%') {
             shape.scale += 2;
+        } else if ((c == 'E' || c == 'e') && i + 1 < section.size()) {
+            // Scientific patterns ("0.00E+00") are not offered; refuse them
+            // rather than print their exponent digits as plain ones.
+            std::size_t next = i + 1;
+            if (section[next] == '+' || section[next] == '-') ++next;
+            if (next < section.size() && section[next] == '0') throw FormatException(kBadFormat);
         }
     }
     if (!afterPoint) shape.scale -= 3 * pendingCommas;
@@ -268,8 +274,16 @@ std::string Custom(const FormatArg& n, std::string_view format)
     std::string_view section = sections[chosen];
     if (section.empty() && chosen != 0) section = sections[0];  // an empty section borrows the first
     DecimalDigits d = rounded(section, shape);
-    if (d.IsZero() && chosen != 2 && sections.size() == 3 && !sections[2].empty()) {
-        section = sections[2];
+    if (d.IsZero() && chosen != 2) {
+        // A value that rounds to zero shows through the zero section, or
+        // else the first one, never through the negative section.
+        if (sections.size() == 3 && !sections[2].empty()) {
+            section = sections[2];
+        } else if (chosen == 1) {
+            section = sections[0];
+        } else {
+            return Render(section, shape, d, false);
+        }
         d = rounded(section, shape);
         return Render(section, shape, d, false);
     }

@@ -18,7 +18,8 @@
 //   on grouping and right before the point divides by 1000, '%' multiplies
 //   by 100, up to three ';' sections (positive; negative; zero), '\' escapes
 //   the next character, '...' and "..." are literal texts, other characters
-//   show as they are.
+//   show as they are. Scientific patterns (an 'E' or 'e' before an exponent
+//   placeholder, "0.0E+00") are not offered and are a FormatException.
 //
 // Rounding: halves go away from zero. F, N and G round the exact binary
 // value; custom patterns first take 15 significant digits of a double (7 of

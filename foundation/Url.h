@@ -1,11 +1,14 @@
 #pragma once
 // Url — two static operations on URL texts: a shape test and the reading of
-// a query string (used on the text of a scanned QR code).
+// a query string (used on the text of a scanned QR code). A component
+// without state; only the static operations are used.
 
 #include <map>
 #include <string>
 
-class Url {
+#include "engine/core/Component.h"
+
+class Url : public engine::Component {
 public:
     // Whether the whole text has the shape: ASCII letters, "://", any number
     // of ASCII letters, digits, spaces or - . _ ? , ' / \ + & ; % $ @ = ~, then

@@ -9,6 +9,7 @@
 #include "engine/core/FormatError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/io/Folders.h"
 #include "foundation/Exceptions.h"
 #include "foundation/NumberText.h"
 #include "foundation/Utf16.h"
@@ -170,6 +171,10 @@ engine::Color Util::ColorFromHex(std::string_view hexString) {
         channels[c] = high * 16 + low;
     }
     return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f);
+}
+
+std::string Util::GetStreamingAssetsPath(const std::string& filename) {
+    return (engine::Folders::StreamingAssetsPath() / filename).string();
 }
 
 int64_t Util::GetUnixTimeStamp() { return engine::Clock::WallClockMs() / 1000; }

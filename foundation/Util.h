@@ -1,9 +1,11 @@
 #pragma once
 // Util — small static operations shared by menus, backend client, friend
 // screens and arena: filtering of names and chat messages to the characters
-// the game can show, decoding of escaped characters in server texts, Unix
-// time, log forwarding and adapters that bind a callable and its arguments
-// into a parameterless callback.
+// the game can show, random name proposals, decoding of escaped characters
+// in server texts, dates and Unix time, colours from hex texts,
+// streaming-asset paths, log forwarding, adapters that bind a callable and
+// its arguments into a parameterless callback, the reader of packed server
+// tables and a CSV writer of records.
 //
 // Widths and lengths count UTF-16 code units, as the screens do.
 
@@ -15,13 +17,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
-#include "engine/math/Color.h"
 #include "engine/core/Reflection.h"
+#include "engine/math/Color.h"
 #include "foundation/JSONObject.h"
 #include "foundation/PackedJsonTable.h"
 #include "foundation/UtilParameterAction.h"
@@ -75,6 +77,9 @@ public:
     // that is not hexadecimal throws FormatException.
     static engine::Color ColorFromHex(std::string_view hexString);
 
+    // The streaming-assets folder joined with the file name.
+    static std::string GetStreamingAssetsPath(const std::string& filename);
+
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero.
     static int64_t GetUnixTimeStamp();
 
@@ -117,6 +122,16 @@ public:
     static void EditorLog(std::string_view msg, const engine::Object* context = nullptr);
     static void EditorLogWarning(std::string_view msg, const engine::Object* context = nullptr);
     static void EditorLogError(std::string_view msg, const engine::Object* context = nullptr);
+
+    // The same callbacks as ToAction, as the engine's parameterless delegate.
+    template <class... Args>
+    static engine::Delegate<void()> ToKilnAction(Args&&... args) {
+        return engine::Delegate<void()>(ToAction(std::forward<Args>(args)...));
+    }
+    template <class T1, class... Args>
+    static engine::Delegate<void()> ToKilnAction(Args&&... args) {
+        return engine::Delegate<void()>(ToAction<T1>(std::forward<Args>(args)...));
+    }
 
     // A parameterless callback that calls action with the parameters.
     template <class F, class... Args>

@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/Folders.h"
 
 namespace {
 
@@ -89,10 +90,8 @@ int main(int argc, char** argv) {
     if ((o.frames < 0) == (o.seconds < 0)) return Usage("give exactly one of --frames and --seconds");
     std::error_code ec;
     if (!std::filesystem::is_directory(o.content, ec)) return Usage("no content folder at " + o.content);
-    if (!o.dataDir.empty()) {
-        std::filesystem::create_directories(o.dataDir, ec);
-        if (!std::filesystem::is_directory(o.dataDir, ec)) return Usage("cannot use data folder " + o.dataDir);
-    }
+    if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec))
+        return Usage("the data folder " + o.dataDir + " is not a folder");
 
     // Every log line goes to stdout, in order, as what ran.
     int errors = 0;
@@ -105,6 +104,9 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         engine::Application app;
+        // The folders the engine reads and writes (the data folder is created on first write).
+        engine::Folders::SetContentRoot(o.content);
+        if (!o.dataDir.empty()) engine::Folders::SetPersistentDataPath(o.dataDir);
         engine::ContentLoader loader(o.content);
         loader.Install();
         const std::string path = loader.ScenePath(o.scene);

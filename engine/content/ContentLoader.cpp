@@ -40,6 +40,20 @@ void LineColumn(const std::string& text, size_t offset, int& line, int& column) 
     }
 }
 
+// The library's message without its "[json.exception.parse_error.101] " tag
+// and, for syntax errors, without its own "at line 1, column 2: " place.
+std::string WithoutLibraryPrefix(std::string what) {
+    if (what.rfind("[json.exception.", 0) == 0) {
+        const size_t end = what.find("] ");
+        if (end != std::string::npos) what.erase(0, end + 2);
+    }
+    if (what.rfind("parse error", 0) == 0) {
+        const size_t colon = what.find(": ");
+        if (colon != std::string::npos) what.erase(0, colon + 2);
+    }
+    return what;
+}
+
 // One built object with the description it came from.
 struct Node {
     GameObject* object;            // the built object
@@ -71,7 +85,7 @@ public:
         if (!objects->is_array()) Fail("/objects", "expected an array, found " + ContentValueReader::Describe(*objects));
         for (size_t i = 0; i < objects->size(); ++i) {
             GameObject* root = MakeObject((*objects)[i], ContentValueReader::Child("/objects", i), parent);
-            m_Roots.push_back(root);
+            m_Roots.emplace(root->GetName(), root);  // the first root of a name wins
         }
         for (const BuiltComponent& c : m_Components)
             if (c.fields)
@@ -92,6 +106,7 @@ private:
 
     GameObject* MakeObject(const json& spec, const std::string& pointer, Transform* parent) {
         using CVR = ContentValueReader;
+        m_Values.CheckDepth(pointer);
         if (!spec.is_object()) Fail(pointer, "expected an object description, found " + CVR::Describe(spec));
         static const char* const keys[] = {"name", "active", "tag", "layer", "position",
                                            "rotation", "scale", "components", "children"};
@@ -192,13 +207,11 @@ private:
         if (!path.empty() && path.front() == '/') path.erase(0, 1);
         const size_t slash = path.find('/');
         const std::string first = path.substr(0, slash);
-        for (GameObject* root : m_Roots) {
-            if (root->GetName() != first) continue;
-            if (slash == std::string::npos) return root;
-            Transform* t = root->transform()->Find(path.substr(slash + 1));
-            return t ? t->gameObject() : nullptr;
-        }
-        return nullptr;
+        auto it = m_Roots.find(first);
+        if (it == m_Roots.end()) return nullptr;
+        if (slash == std::string::npos) return it->second;
+        Transform* t = it->second->transform()->Find(path.substr(slash + 1));
+        return t ? t->gameObject() : nullptr;
     }
 
     // The object itself when `want` accepts it, else its first component of that type.
@@ -257,7 +270,7 @@ private:
     const std::string& m_File;             // file named in errors
     SceneBuilder& m_Builder;               // receives the objects
     ContentValueReader m_Values;           // field values, pending references and listeners
-    std::vector<GameObject*> m_Roots;      // this file's root objects in order
+    std::unordered_map<std::string, GameObject*> m_Roots;  // this file's root objects by name
     std::vector<Node> m_Nodes;             // every object in creation order
     std::vector<BuiltComponent> m_Components;  // every component in creation order
 };
@@ -308,9 +321,17 @@ ContentLoadStats ContentLoader::BuildText(const std::string& text, const std::st
     } catch (const json::parse_error& e) {
         int line = 0, column = 0;
         LineColumn(text, e.byte, line, column);
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix.
-        if (const size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        throw ContentError(file, line, column, WithoutLibraryPrefix(e.what()));
+    } catch (const json::exception& e) {
+        // A number too large for a double: the library names the token but
+        // not its place; its first occurrence in the text is the place.
+        const std::string what = WithoutLibraryPrefix(e.what());
+        int line = 1, column = 1;
+        const size_t open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1) {
+            const size_t at = text.find(what.substr(open + 1, close - open - 1));
+            if (at != std::string::npos) LineColumn(text, at + 1, line, column);
+        }
         throw ContentError(file, line, column, what);
     }
     TreeBuilder tree(file, builder);

@@ -1,5 +1,6 @@
 #include "engine/content/ContentValueReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,7 +112,13 @@ void ContentValueReader::ReadInteger(const json& value, const Type* type, void* 
         type->WriteInteger(address, value.get<int64_t>());
 }
 
+void ContentValueReader::CheckDepth(const std::string& pointer) const {
+    if (std::count(pointer.begin(), pointer.end(), '/') > kMaxDepth)
+        Fail(pointer, "nested more than " + std::to_string(kMaxDepth) + " levels deep");
+}
+
 void ContentValueReader::Read(const json& value, const Type* type, void* address, const std::string& pointer) {
+    CheckDepth(pointer);
     switch (type->Kind()) {
         case TypeKind::Bool:
             if (!value.is_boolean()) Fail(pointer, "expected a boolean, found " + Describe(value));
@@ -317,7 +324,10 @@ void ContentValueReader::ReadListeners(const json& value, const Type* type, void
                 l.intArgument = static_cast<int32_t>(v);
             } else if (arg->is_number()) {
                 l.method = find(ArgKind::Float);
-                l.floatArgument = arg->get<float>();
+                const double d = arg->get<double>();
+                if (l.method && std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+                    Fail(argAt, "number " + arg->dump() + " is outside the range of float");
+                l.floatArgument = static_cast<float>(d);
             } else if (arg->is_string()) {
                 l.method = find(ArgKind::Text);
                 l.textArgument = arg->get<std::string>();

@@ -41,6 +41,12 @@ struct PendingListener {
 
 class ContentValueReader {
 public:
+    // Deepest JSON pointer (in levels) a content file may use: reading is
+    // recursive, and a bound keeps a hostile file from exhausting the stack.
+    static constexpr int kMaxDepth = 128;
+    // Fails when a pointer is deeper than kMaxDepth.
+    void CheckDepth(const std::string& pointer) const;
+
     explicit ContentValueReader(std::string file) : m_File(std::move(file)) {}
 
     // Reads `value` into the value of `type` at `address`; `pointer` is the

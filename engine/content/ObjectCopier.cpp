@@ -1,5 +1,6 @@
 #include "engine/content/ObjectCopier.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/BoundEventBase.h"
@@ -49,7 +50,7 @@ GameObject* ObjectCopier::CopyObjects(GameObject* original, Transform* parent, c
     m_Copies[from] = to;
     for (size_t i = 0; i < original->ComponentCount(); ++i) {
         Component* c = original->GetComponentAt(i);
-        if (c == from) continue;
+        if (!c || c == from || !c->IsAlive()) continue;  // destroyed parts are not copied
         const Type* type = Reflection::RuntimeType(c);
         if (!type || !type->CanCreate())
             throw InvalidOperationException("cannot copy a component of unregistered type on " + original->GetPath());

@@ -1,6 +1,7 @@
 #include "engine/content/Resources.h"
 
 #include <map>
+#include <set>
 #include <memory>
 
 #include "engine/content/ContentError.h"
@@ -24,6 +25,7 @@ struct Template {
 
 struct TemplateCache {
     std::map<std::string, Template> loaded;  // by path without extension
+    std::set<std::string> loading;           // templates being built now (a reference back is a cycle)
     int resetId = 0;                         // registration with the Application's resets
 };
 
@@ -51,6 +53,16 @@ GameObject* Resources::TryLoad(const std::string& path, std::string& error) {
         error = file + ": not a resource path";
         return nullptr;
     }
+    if (cache.loading.count(path)) {
+        error = file + ": the template refers to itself through its resource references";
+        return nullptr;
+    }
+    cache.loading.insert(path);
+    struct Unmark {
+        TemplateCache& cache;
+        const std::string& path;
+        ~Unmark() { cache.loading.erase(path); }
+    } unmark{cache, path};
     Template t;
     t.builder = std::make_unique<SceneBuilder>(SceneManager::GetPersistentScene());
     try {

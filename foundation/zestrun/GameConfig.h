@@ -7,8 +7,11 @@
 // then they are empty.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Reflection.h"
 
 namespace Zestrun {
 
@@ -45,6 +48,7 @@ public:
     static std::string DefaultChannelId;               // name of GameBuildTarget
     static bool EnableDataEye;                         // declared, no reader
     static std::string AssetBundlePlatformName;        // platform folder of the asset-bundle URLs
+    static std::optional<std::vector<std::string>> m_storedAssetBundleUrls;  // cache of AssetBundleUrls; none until built
 
     // PluginChannelId when set, else DefaultChannelId.
     static std::string GetChannelId();
@@ -53,8 +57,23 @@ public:
     // name ("V 0.1.1.0D").
     static std::string DisplayVersionNumber();
 
+    // The asset-bundle base URLs, built on first use and kept: one element,
+    // StreamingAssetBundleUrl("{1}/AssetBundle/").
+    static const std::vector<std::string>& AssetBundleUrls();
+    // Position of the master URL in AssetBundleUrls: 1 when there are more than one, else 0.
+    static int32_t masterAssetBundleUrl();
+    // formatStr with {0} = AssetBundlePlatformName and {1} = the
+    // streaming-assets path. When that path is an absolute URI the text is
+    // returned as it is; otherwise it becomes an absolute file URI.
+    static std::string StreamingAssetBundleUrl(const std::string& formatStr);
+    // formatStr with {0} = AssetBundlePlatformName.
+    static std::string ExternalAssetBundleUrl(const std::string& formatStr);
+
     // Name of an edition value ("DEBUG").
     static std::string BuildTargetName(BuildTarget target);
 };
+
+void Reflect(engine::EnumBuilder<GameConfig::LangVersion>& e);
+void Reflect(engine::EnumBuilder<GameConfig::BuildTarget>& e);
 
 }  // namespace Zestrun

@@ -1,8 +1,14 @@
 #include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/io/Folders.h"
 #include "foundation/CSVReader.h"
 #include "foundation/Exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace csv_test {
 
@@ -194,6 +200,72 @@ TEST(CSVReaderTest, TypedCellsThatDoNotConvertAbandonTheRead)
     EXPECT_THROW(read("Id,List\n1,1\n"), InvalidCastException);
     EXPECT_THROW(read("Id,When\n1,not a date\n"), FormatException);
     EXPECT_THROW(read("Id,When\n1,13/15/2024\n"), FormatException) << "there is no month 13";
+}
+
+// A content root of its own whose resources folder holds the given text assets.
+class CSVReaderFileTest : public testing::Test {
+protected:
+    std::filesystem::path m_Root;  // the temporary content root
+
+    void SetUp() override
+    {
+        m_Root = std::filesystem::temp_directory_path() / ("bd_csvreader_" + std::to_string(getpid()));
+        std::filesystem::remove_all(m_Root);
+        std::filesystem::create_directories(m_Root / "resources" / "offline");
+        engine::Folders::SetContentRoot(m_Root);
+    }
+    void TearDown() override
+    {
+        engine::Folders::Reset();
+        std::filesystem::remove_all(m_Root);
+    }
+    void Write(const std::string& relative, const std::string& bytes)
+    {
+        std::ofstream(m_Root / "resources" / relative, std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(CSVReaderFileTest, ReadsTextAssetsOfTheResourcesFolder)
+{
+    Write("offline/table.txt", "\xEF\xBB\xBFId,Name\r\n1,a\r\n2,\"b,c\"\r\n");
+    Write("offline/other.csv", "Id\n9\n");
+    Write("offline/empty.txt", "Id,Name\n");
+
+    // The byte-order mark is not part of the first column's name.
+    const auto rows = CSVReader::ReadFromFile("offline/table");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::get<int32_t>(rows[0].at("Id")), 1);
+    EXPECT_EQ(std::get<std::string>(rows[1].at("Name")), "b,c");
+
+    const auto typed = CSVReader::ReadFromFile<ItemRow>("offline/table");
+    ASSERT_TRUE(typed.has_value());
+    ASSERT_EQ(typed->size(), 2u);
+    EXPECT_EQ((*typed)[0].Id, 1);
+    EXPECT_EQ((*typed)[1].Name, "b,c");
+
+    const auto other = CSVReader::ReadFromFile<ItemRow>("offline/other.csv");
+    ASSERT_TRUE(other.has_value()) << "a path with an extension names the file itself";
+    ASSERT_EQ(other->size(), 1u);
+    EXPECT_EQ((*other)[0].Id, 9);
+
+    const auto empty = CSVReader::ReadFromFile<ItemRow>("offline/empty");
+    ASSERT_TRUE(empty.has_value()) << "an asset without data lines is an empty list, not a missing one";
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST_F(CSVReaderFileTest, AMissingOrUnreadableAssetGivesNoRows)
+{
+    engine::LogCapture log;
+    EXPECT_TRUE(CSVReader::ReadFromFile("offline/missing").empty());
+    EXPECT_FALSE(CSVReader::ReadFromFile<ItemRow>("offline/missing").has_value());
+    EXPECT_TRUE(log.Entries().empty()) << "a missing asset is not logged";
+
+    std::filesystem::create_directories(m_Root / "resources" / "offline" / "folder.txt");
+    EXPECT_FALSE(CSVReader::ReadFromFile<ItemRow>("offline/folder").has_value());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "folder.txt"), 1) << "an unreadable one is, with its path";
+
+    Write("offline/bad.txt", "Id\nabc\n");
+    EXPECT_THROW(CSVReader::ReadFromFile<ItemRow>("offline/bad"), FormatException);
 }
 
 }  // namespace

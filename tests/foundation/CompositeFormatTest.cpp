@@ -6,6 +6,18 @@
 #include <cstdint>
 #include <optional>
 
+namespace format_test {
+
+enum class Grade : int32_t { Common = 0, Rare = 1 };
+void Reflect(engine::EnumBuilder<Grade>& e) { e.Value("Common", Grade::Common).Value("Rare", Grade::Rare); }
+
+enum class Tags : uint8_t { None = 0, Fire = 1, Ice = 2 };
+void Reflect(engine::EnumBuilder<Tags>& e) { e.Flags().Value("None", Tags::None).Value("Fire", Tags::Fire).Value("Ice", Tags::Ice); }
+
+enum class Plain : int16_t { One = 1 };  // not registered
+
+}  // namespace format_test
+
 namespace {
 
 TEST(CompositeFormatTest, StandardNumberFormats)
@@ -77,6 +89,8 @@ TEST(CompositeFormatTest, CustomPatterns)
         {5, "0;(0)", "5"},
         {0, "0;(0);'zero'", "zero"},
         {-0.001, "0.0;(0.0);nil", "nil"},
+        {-0.04, "0.0;(0.0)", "0.0"},  // rounds to zero: the first section, no sign
+        {0.04, "0.0;(0.0);z", "z"},
         {-5, "0;;z", "-5"},
         {5, "'#'0", "#5"},
         {5, "\\#0", "#5"},
@@ -105,6 +119,18 @@ TEST(CompositeFormatTest, ItemsAlignmentAndEscapes)
     EXPECT_EQ(CompositeFormat::Format("{0,3}", nullptr), "   ");
 }
 
+TEST(CompositeFormatTest, EnumerationsPrintByName)
+{
+    using format_test::Grade;
+    using format_test::Tags;
+    EXPECT_EQ(CompositeFormat::Format("{0}|{0:G}|{0:D}|{0:X}|{0:x}", Grade::Rare), "Rare|Rare|1|00000001|00000001");
+    EXPECT_EQ(CompositeFormat::Format("{0}|{0:D}|{0:X}", static_cast<Tags>(3)), "Fire, Ice|3|03");
+    EXPECT_EQ(CompositeFormat::Format("{0}", static_cast<Grade>(7)), "7") << "a value without a name is its number";
+    EXPECT_EQ(CompositeFormat::Format("{0,6}", Grade::Common), "Common");
+    EXPECT_EQ(CompositeFormat::Format("{0}|{0:D3}", format_test::Plain::One), "1|001") << "unregistered: a number";
+    EXPECT_THROW(CompositeFormat::Format("{0:N}", Grade::Rare), FormatException);
+}
+
 TEST(CompositeFormatTest, MalformedFormatsAreFormatErrors)
 {
     const char* broken[] = {"{", "}", "{0", "{a}", "{ 0}", "{-1}", "{1}", "{0,}", "{0,x}", "{0:D2", "a}b",
@@ -113,6 +139,8 @@ TEST(CompositeFormatTest, MalformedFormatsAreFormatErrors)
     EXPECT_THROW(CompositeFormat::Format("{0:D2}", 1.5), FormatException);
     EXPECT_THROW(CompositeFormat::Format("{0:X}", 1.5f), FormatException);
     EXPECT_THROW(CompositeFormat::Format("{0:R}", 5), FormatException);
+    EXPECT_THROW(CompositeFormat::Format("{0:0.0E+00}", 1234.5), FormatException);
+    EXPECT_EQ(CompositeFormat::Format("{0:0 'E0' e}", 5), "5 E0 e") << "quoted or alone, E is a literal";
     EXPECT_THROW(CompositeFormat::Format("{0}"), FormatException);
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/core/Application.h"
+#include "engine/io/Folders.h"
 #include "foundation/GameConfig.h"
 #include "foundation/zestrun/GameConfig.h"
 
@@ -49,6 +52,17 @@ TEST_F(GameConfigTest, ChannelIdPrefersPluginThenPublisherMarkThenDefault) {
     }
 }
 
+TEST_F(GameConfigTest, PluginWrittenFieldsStartAfreshWithEachApplication) {
+    {
+        engine::Application app;
+        GameConfig::PluginChannelId = "CH9";
+        GameConfig::SimcardType = 2;
+    }
+    engine::Application app;
+    EXPECT_EQ(GameConfig::PluginChannelId, "");
+    EXPECT_EQ(GameConfig::SimcardType, 8);
+}
+
 TEST_F(GameConfigTest, GemItemIdsCoverTheFourTypesOnly) {
     const std::pair<int, int> cases[] = {{0, 4144}, {1, 4145}, {3, 4147}, {4, 0}, {-1, 0}, {1 << 30, 0}};
     for (const auto& [type, id] : cases) EXPECT_EQ(GameConfig::GetGemItemIdByType(type), id) << type;
@@ -76,6 +90,33 @@ TEST_F(GameConfigTest, ArenaChannelAndVersionLabelComeFromTheEdition) {
     EXPECT_EQ(Zestrun::GameConfig::DisplayVersionNumber(), "V 0.1.1.0D");
     Zestrun::GameConfig::AssetBundleVersion = 12;
     EXPECT_EQ(Zestrun::GameConfig::DisplayVersionNumber(), "V 0.1.1.12D");
+}
+
+TEST_F(GameConfigTest, ArenaAssetBundleUrlsPointIntoTheStreamingAssets) {
+    struct Case {
+        std::string contentRoot;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"/opt/game data", "file:///opt/game%20data/streaming/AssetBundle/"},
+        {"/opt/g#1", "file:///opt/g%231/streaming/AssetBundle/"},
+        {"jar:file:///data/app.apk!/assets", "jar:file:///data/app.apk!/assets/streaming/AssetBundle/"},
+    };
+    for (const auto& c : cases) {
+        engine::Application app;  // each run builds the list afresh
+        engine::Folders::SetContentRoot(c.contentRoot);
+        ASSERT_EQ(Zestrun::GameConfig::AssetBundleUrls().size(), 1u);
+        EXPECT_EQ(Zestrun::GameConfig::AssetBundleUrls()[0], c.url);
+        EXPECT_EQ(Zestrun::GameConfig::masterAssetBundleUrl(), 0);
+        EXPECT_EQ(Zestrun::GameConfig::StreamingAssetBundleUrl("{1}/{0}/"),
+                  c.url.substr(0, c.url.size() - std::string("AssetBundle/").size()) + "Android/");
+    }
+    engine::Folders::Reset();
+    engine::Application app;
+    const std::string relative = Zestrun::GameConfig::AssetBundleUrls()[0];
+    EXPECT_EQ(relative, "file://" + (std::filesystem::current_path() / "content/streaming/AssetBundle/").string());
+    EXPECT_EQ(Zestrun::GameConfig::ExternalAssetBundleUrl("http://cdn.test/{0}/bundles/"),
+              "http://cdn.test/Android/bundles/");
 }
 
 }  // namespace

@@ -159,6 +159,16 @@ std::string PrivateDer(EVP_PKEY* key) {
     return out;
 }
 
+std::string Pkcs8Der(EVP_PKEY* key) {
+    PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(key);
+    unsigned char* der = nullptr;
+    const int len = i2d_PKCS8_PRIV_KEY_INFO(info, &der);
+    std::string out(reinterpret_cast<char*>(der), static_cast<size_t>(len));
+    OPENSSL_free(der);
+    PKCS8_PRIV_KEY_INFO_free(info);
+    return out;
+}
+
 std::string SignSha1(EVP_PKEY* key, const std::string& data) {
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     EVP_DigestSignInit_ex(ctx, nullptr, "SHA1", nullptr, nullptr, key, nullptr);
@@ -259,6 +269,7 @@ TEST_F(HashRsaTest, KeyReadersRefuseForeignStructures) {
         Base64::Encode(version1),
         s_Public,
         Base64::Encode(PrivateDer(s_Key.get()).substr(0, 100)),
+        Base64::Encode(Pkcs8Der(s_Key.get())),  // also starts with INTEGER 0, but is another structure
     };
     for (const auto& key : badPrivate) {
         EXPECT_THROW(Hash::rsaDecrypt(cipher, key), ArgumentException) << key;

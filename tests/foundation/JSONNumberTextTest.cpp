@@ -7,67 +7,6 @@
 
 namespace {
 
-TEST(JSONNumberText, GeneralLayoutSwitchesToScientificAtTheLimits) {
-    struct Case {
-        double value;
-        int digits;
-        const char* text;
-    };
-    const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {
-        {0.0001, 15, "0.0001"},
-        {0.00001, 15, "1E-05"},
-        {0.00012345, 15, "0.00012345"},
-        {-0.000012345, 15, "-1.2345E-05"},
-        {1e14, 15, "100000000000000"},
-        {1e15, 15, "1E+15"},
-        {123456789012345.0, 15, "123456789012345"},
-        {999999999999999.9, 15, "1E+15"},  // rounding carries into a new digit
-        {1e100, 15, "1E+100"},
-        {1.5, 7, "1.5"},
-        {-2.5, 15, "-2.5"},
-        {0.5, 15, "0.5"},
-        {static_cast<double>(0.1f), 15, "0.100000001490116"},
-        {static_cast<double>(0.1f), 7, "0.1"},
-        {1234567.0, 7, "1234567"},
-        {12345678.0, 7, "1.234568E+07"},
-        {123.456, 2, "1.2E+02"},
-        {100.0, 3, "100"},
-        {-0.0, 15, "0"},
-        {std::nan(""), 15, "NaN"},
-        {inf, 15, "Infinity"},
-        {-inf, 15, "-Infinity"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(JSONNumberText::FormatGeneral(c.value, c.digits), c.text);
-    }
-}
-
-TEST(JSONNumberText, SingleRoundTripUsesNineDigitsOnlyWhenSevenLoseTheValue) {
-    struct Case {
-        float value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0.1f, "0.1"},
-        {0.3f, "0.3"},
-        {2.75f, "2.75"},
-        {std::nextafter(1.0f, 2.0f), "1.00000012"},
-        {16777216.0f, "16777216"},
-        {3.4028235e38f, "3.40282347E+38"},
-        {-1e-7f, "-1E-07"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string text = JSONNumberText::FormatSingleRoundTrip(c.value);
-        EXPECT_EQ(text, c.text);
-        float back = 0;
-        ASSERT_TRUE(JSONNumberText::TryParseSingle(text, back));
-        EXPECT_EQ(back, c.value);
-    }
-}
-
 TEST(JSONNumberText, Int32AcceptsOnlySignedDigitsThatFit) {
     struct Case {
         const char* text;

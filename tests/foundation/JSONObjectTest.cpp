@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "foundation/Exceptions.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONObjectParser.h"
@@ -53,6 +54,26 @@ TEST(JSONObject, EveryKindAnswersTheCommonAccessors) {
             EXPECT_EQ(v->Item("a"), nullptr);
         }
     }
+}
+
+TEST(JSONObject, APlainValueAnswersWithItsKindName) {
+    struct Case {
+        int code;
+        const char* str;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {0, "null", "null"},           {1, "STRING", "\"STRING\""}, {2, "NUMBER", "NUMBER"},
+        {3, "OBJECT", "{}"},           {4, "ARRAY", "[]"},           {9, "9", "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto plain = std::make_shared<JSONObject>(static_cast<Type>(c.code));
+        EXPECT_EQ(plain->str(), c.str);
+        EXPECT_EQ(plain->isNull(), c.code == 0);
+        EXPECT_EQ(JSONObjectParser::print(plain), c.printed);
+    }
+    EXPECT_EQ(engine::TypeOf<Numbertype>()->EnumName(2), "SINGLE");
 }
 
 TEST(JSONObject, NumberAndBooleanAccessOnOtherKindsThrowsAndChangesNothing) {
@@ -251,6 +272,43 @@ TEST(JSONObject, NumberTokensSurviveConstructionAndSettersClearThem) {
     EXPECT_EQ(d->str(), "0.5");
 
     EXPECT_EQ(JSONObject::CreateJSONNumber(7, std::string("007"))->str(), "7");
+}
+
+TEST(JSONObject, NumbersFormatByTheirLastSetter) {
+    struct Case {
+        const char* name;
+        JSONObjectPtr value;
+        const char* str;       // exact form for floats
+        const char* toString;  // 7 digits for floats
+    };
+    const float nextAfterOne = std::nextafter(1.0f, 2.0f);
+    const Case cases[] = {
+        {"double small", JSONObject::CreateJSONNumber(0.0001), "0.0001", "0.0001"},
+        {"double tiny", JSONObject::CreateJSONNumber(0.00001), "1E-05", "1E-05"},
+        {"double large", JSONObject::CreateJSONNumber(1e15), "1E+15", "1E+15"},
+        {"double 15 digits", JSONObject::CreateJSONNumber(123456789012345.0), "123456789012345", "123456789012345"},
+        {"double 0.1", JSONObject::CreateJSONNumber(0.1), "0.1", "0.1"},
+        {"double nan", JSONObject::CreateJSONNumber(std::nan("")), "NaN", "NaN"},
+        {"float 0.1", JSONObject::CreateJSONNumber(0.1f), "0.1", "0.1"},
+        {"float needing 9 digits", JSONObject::CreateJSONNumber(nextAfterOne), "1.00000012", "1"},
+        {"float large", JSONObject::CreateJSONNumber(12345678.0f), "12345678", "1.234568E+07"},
+        {"float max", JSONObject::CreateJSONNumber(3.4028235e38f), "3.40282347E+38", "3.402823E+38"},
+        {"int", JSONObject::CreateJSONNumber(-2147483647 - 1), "-2147483648", "-2147483648"},
+        {"float set through ni", [] {
+             JSONObjectPtr v = JSONObject::CreateJSONNumber(1.5f);
+             v->ni(12);
+             return v;
+         }(), "12", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value->str(), c.str);
+        EXPECT_EQ(c.value->ToString(), c.toString);
+        EXPECT_EQ(JSONObjectParser::print(c.value), c.str);
+    }
+    // The exact form reads back as the same float.
+    JSONObjectPtr back = JSONObjectParser::parseJSONObject(*JSONObject::CreateJSONNumber(nextAfterOne)->str());
+    EXPECT_EQ(back->nf(), nextAfterOne);
 }
 
 TEST(JSONObject, NumberReadsConvertByLastSetter) {

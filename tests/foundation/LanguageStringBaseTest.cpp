@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/io/Folders.h"
 #include "foundation/LanguageStringBase.h"
 #include "foundation/TextResLangGroupEnum.h"
 
@@ -76,6 +77,17 @@ TEST(LanguageStringBaseTest, LookupsByTagFindTheLaterLanguage) {
     EXPECT_EQ(table.getGroupContent("en", "G"), nullptr);
     EXPECT_EQ(table.getLangIndex("ZH"), -1);
     EXPECT_EQ(table.getDefLangGroupContent("G")->_textArray[0], "one");
+}
+
+TEST(LanguageStringBaseTest, RelativeSourceNamesATextAssetOfTheResources) {
+    engine::Folders::SetContentRoot(BD_CONTENT_DIR);
+    LangStringContent lang;
+    lang._sourceTextFile = "zestrun/textres/lang_en";
+    ASSERT_TRUE(lang.LoadFileText());
+    EXPECT_EQ(lang._langType, "en");
+    EXPECT_EQ(lang._groupContent.size(), 10u);  // one section per arena group
+    EXPECT_EQ(lang._groupContent[9]._groupName, "LoadingTips");
+    engine::Folders::Reset();
 }
 
 TEST(LanguageStringBaseTest, MissingSourceFileIsLoggedAndKeepsContent) {

@@ -65,7 +65,7 @@ TEST(ListExtensionTest, OrdersFromFunctionsComparersAndNull)
     ListExtension::BinaryInsertionSort(v, Descending);
     EXPECT_EQ(v, (std::vector<int>{3, 2, 1}));
 
-    const ComparisonComparer<int> down(Descending);
+    const ComparisonComparer<int> down = Descending;  // a function converts to a comparer
     std::vector<int> w{1, 5, 3, 4, 2};
     ListExtension::HeapSort(w, &down);
     EXPECT_EQ(w, (std::vector<int>{5, 4, 3, 2, 1}));

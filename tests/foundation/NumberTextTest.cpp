@@ -76,6 +76,13 @@ TEST(NumberTextTest, TiesRoundAwayFromZeroOnTheExactValue)
         {9.995, 2, "9.99"}, {9.9951, 2, "10.00"}, {1e20, 1, "100000000000000000000.0"},
     };
     for (const Case& c : fixed) EXPECT_EQ(NumberText::FormatFixed(c.value, c.decimals), c.text) << c.value;
+    // Very long forms: the exact digits, then zeros.
+    const std::string tiny = NumberText::FormatFixed(std::numeric_limits<double>::denorm_min(), 1100);
+    EXPECT_EQ(tiny.size(), 1102u);
+    EXPECT_EQ(tiny.substr(0, 2 + 323 + 4), "0." + std::string(323, '0') + "4940");
+    EXPECT_EQ(tiny.substr(2 + 1074), std::string(26, '0'));
+    EXPECT_EQ(NumberText::FormatFixed(1.5, 2000), "1.5" + std::string(1999, '0'));
+    EXPECT_EQ(NumberText::FormatGeneral(0.1, 60), "0.1000000000000000055511151231257827021181583404541015625");
     EXPECT_EQ(NumberText::FormatGeneral(2.5, 1), "3");
     EXPECT_EQ(NumberText::FormatGeneral(0.125, 2), "0.13");
     EXPECT_EQ(NumberText::FormatGeneral(9.5, 1), "1E+01");

@@ -10,7 +10,7 @@
 
 namespace {
 
-// A record of the values in the format's own example.
+// A record holding one value of each kind, nested records included.
 struct Leaf : ISaveSerializable {
     int32_t value = 7;
     void AppendSaveString(SaveSerializer& s) const override { s.writeInt(value); }
@@ -23,7 +23,7 @@ struct Sample : ISaveSerializable {
         s.writeString("ab\"c");
         s.writeString(engine::Text());
         s.writeBool(true);
-        s.writeNumArray(std::vector<int32_t>{1, 2}, {});
+        s.writeNumArray(std::vector<int32_t>{3, 1, 2}, {});
         s.writeClassObject(Leaf());
         s.writeStringArray(std::vector<engine::Text>{});
     }
@@ -48,10 +48,9 @@ std::string Write(const std::function<void(SaveSerializer&)>& body)
     return s.ToString();
 }
 
-TEST(SaveSerializerTest, WritesTheFormatsExampleRecord)
+TEST(SaveSerializerTest, WritesANestedRecordOfEveryKind)
 {
-    // The list 3, 1, 2 of the example counts 3; this sample writes [2,1,2].
-    EXPECT_EQ(Write([](SaveSerializer& s) { s.writeClassObject(Sample()); }), "{5,\"ab\\\"c\",nil,1,[2,1,2],{7},[0]}");
+    EXPECT_EQ(Write([](SaveSerializer& s) { s.writeClassObject(Sample()); }), "{5,\"ab\\\"c\",nil,1,[3,3,1,2],{7},[0]}");
     EXPECT_EQ(Write([](SaveSerializer& s) {
                   s.writeInt(5);
                   s.writeNumArray(std::list<int64_t>{3, 1, 2});

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/io/Folders.h"
 #include "engine/core/RandomScript.h"
 
 #include <memory>
@@ -175,6 +176,12 @@ public:
     void Destroy() { MarkDestroyed(); }
 };
 
+TEST(UtilTest, StreamingAssetsPathJoinsTheFolder) {
+    engine::Folders::SetContentRoot("/srv/game");
+    EXPECT_EQ(Util::GetStreamingAssetsPath("channelfeaturelimit.txt"), "/srv/game/streaming/channelfeaturelimit.txt");
+    engine::Folders::Reset();
+}
+
 TEST(UtilTest, EditorLogWritesEachLevelWithContext) {
     engine::LogCapture capture;
     Probe probe;
@@ -197,14 +204,18 @@ TEST(UtilTest, ActionsBindArgumentsAndSkipDeadCheckObjects) {
     const auto checkedDying = Util::ToAction(&dying, record, 3, std::string("z"));
     const auto single = Util::ToAction<int>(std::function<void(int)>([&calls](int v) { calls += "s" + std::to_string(v) + ";"; }), 7);
     const auto singleDying = Util::ToAction<int>(&dying, std::function<void(int)>([&calls](int v) { calls += "d" + std::to_string(v) + ";"; }), 8);
+    const engine::Delegate<void()> kiln = Util::ToKilnAction(&dying, record, 4, std::string("k"));
+    const engine::Delegate<void()> kilnAlive = Util::ToKilnAction(record, 5, std::string("q"));
     dying.Destroy();
+    kiln();
+    kilnAlive();
     plain();
     checkedAlive();
     checkedDying();
     single();
     singleDying();
     plain();
-    EXPECT_EQ(calls, "1x;2y;s7;1x;");
+    EXPECT_EQ(calls, "5q;1x;2y;s7;1x;");
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ TEST_F(ContentFixture, ErrorsNameThePlace) {
          kField + "/m_OnFire/0/method", "takes a number argument"},
         {WithFields(R"({"m_OnFire": [{"target": "A", "component": "Probe", "method": "Hit", "argument": 3000000000}]})"),
          kField + "/m_OnFire/0/argument", "outside the range of int32"},
+        {WithFields(R"({"m_OnFire": [{"target": "A", "component": "Probe", "method": "Scale", "argument": 1e39}]})"),
+         kField + "/m_OnFire/0/argument", "outside the range of float"},
         {WithFields(R"({"m_OnFire": [{"target": "A", "component": "Probe", "method": "Hit", "argument": [1]}]})"),
          kField + "/m_OnFire/0/argument", "not an array"},
         {WithFields(R"({"m_OnFire": [{"target": "A", "component": "Probe"}]})"), kField + "/m_OnFire/0",
@@ -118,6 +120,26 @@ TEST_F(ContentFixture, ErrorsNameThePlace) {
                   std::string::npos);
     }
     EXPECT_TRUE(Journal().empty());  // nothing was ever activated
+}
+
+TEST_F(ContentFixture, DeepNestingIsRefused) {
+    // Children nested far deeper than any scene needs: refused at a bound
+    // instead of reading recursively until the stack runs out.
+    std::string text = R"({"objects": [)";
+    const int depth = 2000;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += "]}";
+    engine::ContentError e = BuildError(text);
+    EXPECT_NE(e.Message().find("nested more than"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Pointer().rfind("/objects/0/children/0/children/0", 0), 0u);
+    // A nesting within the bound loads.
+    std::string fine = R"({"objects": [)";
+    for (int i = 0; i < 30; ++i) fine += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 30; ++i) fine += "]}";
+    fine += "]}";
+    engine::SceneBuilder builder;
+    EXPECT_EQ(engine::ContentLoader::BuildText(fine, "t.json", builder).objects, 30);
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(ContentFixture, SyntaxErrorsGiveLineAndColumn) {
         {"{\"objects\": [", 1, 14},                                        // just past the end of the text
         {"", 1, 1},
         {"{\"objects\": []}\n x", 2, 2},                                   // text after the document
+        {"{\"objects\": [1e999]}", 1, 14},                                // a number beyond double, where it starts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -102,6 +102,20 @@ TEST_F(ContentFixture, PlacementParentAndActivity) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"created Sleeper (Clone).Badge", "enabled Sleeper (Clone).Badge"}));
 }
 
+TEST_F(ContentFixture, DestroyedPartsAreNotCopied) {
+    LoadScene("Parts", R"({"objects": [{"name": "Unit", "components": [{"type": "Probe"}, {"type": "Badge"}],
+        "children": [{"name": "Arm"}, {"name": "Leg"}]}]})");
+    engine::GameObject* unit = engine::GameObject::Find("Unit");
+    engine::Object::Destroy(unit->GetComponent<Badge>());
+    engine::Object::Destroy(unit->transform()->Find("Arm")->gameObject());
+    engine::GameObject* copy = engine::Instantiate(unit);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<Badge>(), nullptr);
+    ASSERT_EQ(copy->transform()->childCount(), 1u);
+    EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->GetName(), "Leg");
+}
+
 TEST_F(ContentFixture, CopyingAComponentGivesTheCopysComponent) {
     Write("resources/Squad.json", kSquad);
     auto* lead = engine::Resources::Load("Squad")->transform()->Find("Lead")->gameObject()->GetComponent<Badge>();

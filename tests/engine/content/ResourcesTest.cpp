@@ -69,5 +69,28 @@ TEST_F(ContentFixture, BadTemplatesAreErrors) {
     EXPECT_EQ(engine::GameObject::Find("A"), nullptr);  // nothing of a failed template is left
 }
 
+TEST_F(ContentFixture, TemplatesThatReferToThemselvesFail) {
+    auto refersTo = [](const char* name, const char* other) {
+        return std::string(R"({"objects": [{"name": ")") + name +
+               R"(", "components": [{"type": "Probe", "fields": {"m_Object": {"resource": ")" + other + R"("}}}]}]})";
+    };
+    Write("resources/Self.json", refersTo("Self", "Self"));
+    Write("resources/Ping.json", refersTo("Ping", "Pong"));
+    Write("resources/Pong.json", refersTo("Pong", "Ping"));
+    for (const char* path : {"Self", "Ping"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_EQ(engine::Resources::TryLoad(path, error), nullptr);
+        EXPECT_NE(error.find("refers to itself"), std::string::npos) << error;
+        EXPECT_NE(error.find("/objects/0/components/0/fields/m_Object/resource"), std::string::npos) << error;
+    }
+    EXPECT_EQ(engine::Resources::LoadedCount(), 0);
+    // A template that another refers to without a cycle loads.
+    Write("resources/Leaf.json", R"({"objects": [{"name": "Leaf"}]})");
+    Write("resources/Branch.json", refersTo("Branch", "Leaf"));
+    EXPECT_NE(engine::Resources::Load("Branch"), nullptr);
+    EXPECT_EQ(engine::Resources::LoadedCount(), 2);
+}
+
 }  // namespace
 }  // namespace content_test

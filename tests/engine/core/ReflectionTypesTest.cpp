@@ -2,6 +2,7 @@
 
 #include "ReflectionTestTypes.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Log.h"
 #include "foundation/Exceptions.h"
 
 namespace {
@@ -148,6 +149,21 @@ TEST(ReflectionTypes, ParameterlessConstruction) {
     EXPECT_FALSE(TypeOf<IDamageable>()->CanCreate());
     EXPECT_THROW(TypeOf<IDamageable>()->Create(), NotSupportedException);
     EXPECT_THROW(TypeOf<Point>()->CreateObject(), NotSupportedException);
+}
+
+// Registered lazily, inside the test, under a name another type already has.
+struct Impostor {
+    BD_REFLECT_RECORD(Impostor)
+};
+void Impostor::Reflect(engine::TypeBuilder<Impostor>& type) { type.Name("reflect_test::Point"); }
+
+TEST(ReflectionTypes, ASecondTypeOfTheSameNameIsNotFound) {
+    const Type* point = TypeOf<Point>();
+    engine::LogCapture log;
+    const Type* impostor = TypeOf<Impostor>();
+    EXPECT_EQ(impostor->FullName(), "reflect_test::Point");
+    EXPECT_EQ(Reflection::FindType("reflect_test::Point"), point);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "two types are registered as reflect_test::Point"), 1);
 }
 
 TEST(ReflectionTypes, MarkedSerializable) {

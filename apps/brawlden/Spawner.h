@@ -1,0 +1,16 @@
+#pragma once
+// Spawner — a sample component that copies a template when told to (by
+// name, e.g. from a bound event) and places the copy at its own position.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Ref.h"
+
+class Spawner : public engine::Component {
+    BD_REFLECT_OBJECT(Spawner)
+    engine::Ref<engine::GameObject> m_Template;  // what to copy (a template in content)
+    int m_Spawned = 0;                           // copies made so far
+
+    void Spawn();
+};

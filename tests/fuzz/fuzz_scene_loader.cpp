@@ -1,0 +1,89 @@
+// Fuzz target: content files. Any text must either build or fail with a
+// ContentError; the partial tree is discarded either way. Anything else
+// (another exception, a crash, a leak) is a fault.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Application.h"
+#include "engine/core/BoundEvent.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/Text.h"
+#include "engine/math/Vector3.h"
+
+namespace fuzz_scene {
+
+enum class Mode : int16_t { Off = 0, Slow = 1, Fast = 2 };
+void Reflect(engine::EnumBuilder<Mode>& e) {
+    e.Value("Off", Mode::Off).Value("Slow", Mode::Slow).Value("Fast", Mode::Fast);
+}
+
+struct Stop {
+    BD_REFLECT_RECORD(Stop)
+    engine::Vector3 at;   // where
+    float wait = 0;       // seconds
+};
+void Stop::Reflect(engine::TypeBuilder<Stop>& type) { type.Field("at", &Stop::at).Field("wait", &Stop::wait); }
+
+class Walker : public engine::Component {
+    BD_REFLECT_OBJECT(Walker)
+    bool on = false;
+    char16_t letter = u'a';
+    uint8_t small = 0;
+    int64_t big = 0;
+    double precise = 0;
+    engine::Text label;
+    Mode mode = Mode::Off;
+    std::vector<Stop> route;
+    std::array<int, 2> pair{};
+    std::shared_ptr<Stop> shared;
+    engine::Ref<Walker> buddy;
+    engine::Ref<engine::GameObject> home;
+    engine::BoundEvent<int> onArrive;
+    void Arrive(int) {}
+    void Reset() {}
+    void Say(const std::string&) {}
+    void Meet(Walker*) {}
+};
+void Walker::Reflect(engine::TypeBuilder<Walker>& type) {
+    type.Base<engine::Component>()
+        .Field("on", &Walker::on)
+        .Field("letter", &Walker::letter)
+        .Field("small", &Walker::small)
+        .Field("big", &Walker::big)
+        .Field("precise", &Walker::precise)
+        .Field("label", &Walker::label)
+        .Field("mode", &Walker::mode)
+        .Field("route", &Walker::route)
+        .Field("pair", &Walker::pair)
+        .Field("shared", &Walker::shared)
+        .Field("buddy", &Walker::buddy)
+        .Field("home", &Walker::home)
+        .Field("onArrive", &Walker::onArrive)
+        .Method("Arrive", &Walker::Arrive)
+        .Method("Reset", &Walker::Reset)
+        .Method("Say", &Walker::Say)
+        .Method("Meet", &Walker::Meet);
+}
+
+}  // namespace fuzz_scene
+
+BD_REGISTER_TYPE(fuzz_scene::Walker)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static engine::Application* app = new engine::Application();  // one world for every input
+    (void)app;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    engine::SceneBuilder builder;
+    try {
+        engine::ContentLoader::BuildText(text, "fuzz.json", builder);
+    } catch (const engine::ContentError&) {
+    }
+    return 0;  // the builder is discarded without activation
+}
