@@ -220,7 +220,8 @@ void World::RefreshActivation(GameObject* root) {
 
 void World::DeliverDeactivation(const std::vector<GameObject*>& objects) {
     for (GameObject* go : objects) {
-        if (!go->IsAlive() || go->m_Dormant) continue;
+        // Skipped when a callback before it has made it active again.
+        if (!go->IsAlive() || go->m_Dormant || go->m_ActiveInHierarchy) continue;
         for (size_t i = 0; i < go->m_Components.size(); ++i) {
             Component* c = go->m_Components[i].get();
             if (!c->IsAlive()) continue;
