@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -19,10 +20,18 @@ bool ShortRun() {
     return v && v[0] == '1';
 }
 
-// A counter that reports the benchmark's time divided by `units`, in ns.
-benchmark::Counter NsPer(double units) {
-    return benchmark::Counter(units / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+// Wall time of the timed loop, for counters in nanoseconds per unit of work.
+class LoopClock {
+public:
+    LoopClock() : m_Start(std::chrono::steady_clock::now()) {}
+    double NsPer(double units) const {
+        const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - m_Start).count();
+        return units > 0 ? ns / units : 0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_Start;  // when the timed loop began
+};
 
 class Ticker : public engine::Component {
 public:
@@ -44,8 +53,9 @@ void BM_FrameOfComponents(benchmark::State& state) {
     engine::Application app;
     for (int i = 0; i < count; ++i) engine::GameObject::Create("T")->AddComponent<Ticker>();
     engine::Application::StepFrame(0.02);  // starts, and drops callbacks nobody overrides
+    const LoopClock clock;
     for (auto _ : state) engine::Application::StepFrame(0.02);
-    state.counters["ns_per_component"] = NsPer(static_cast<double>(state.iterations()) * count);
+    state.counters["ns_per_component"] = clock.NsPer(static_cast<double>(state.iterations()) * count);
 }
 BENCHMARK(BM_FrameOfComponents)->Unit(benchmark::kMicrosecond);
 
@@ -57,9 +67,10 @@ void BM_RoutineResumes(benchmark::State& state) {
     for (int i = 0; i < count; ++i) host->StartRoutine(Forever(&resumes));
     engine::Application::StepFrame(0.02);
     const int before = resumes;
+    const LoopClock clock;
     for (auto _ : state) engine::Application::StepFrame(0.02);
     state.counters["resumes"] = resumes - before;
-    state.counters["ns_per_resume"] = NsPer(static_cast<double>(resumes - before));
+    state.counters["ns_per_resume"] = clock.NsPer(static_cast<double>(resumes - before));
 }
 BENCHMARK(BM_RoutineResumes)->Unit(benchmark::kMicrosecond);
 
@@ -68,6 +79,7 @@ void BM_CreateAndDestroyObjects(benchmark::State& state) {
     engine::Application app;
     std::vector<engine::GameObject*> made;
     made.reserve(static_cast<size_t>(count));
+    const LoopClock clock;
     for (auto _ : state) {
         made.clear();
         for (int i = 0; i < count; ++i) {
@@ -78,7 +90,7 @@ void BM_CreateAndDestroyObjects(benchmark::State& state) {
         for (engine::GameObject* go : made) engine::Object::Destroy(go);
         engine::Application::StepFrame(0.02);  // callbacks and freeing happen at the frame's end
     }
-    state.counters["ns_per_object"] = NsPer(static_cast<double>(state.iterations()) * count);
+    state.counters["ns_per_object"] = clock.NsPer(static_cast<double>(state.iterations()) * count);
 }
 BENCHMARK(BM_CreateAndDestroyObjects)->Unit(benchmark::kMillisecond);
 

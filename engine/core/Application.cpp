@@ -14,6 +14,7 @@
 #include "engine/core/Static.h"
 #include "engine/core/internal/Hooks.h"
 #include "engine/core/internal/World.h"
+#include "engine/math/LayerMask.h"
 
 namespace engine {
 namespace {
@@ -84,6 +85,7 @@ Application::Application(Clock::Mode mode) {
     g_LastFrameReal = 0;
     MainThreadQueue::Clear();
     Object::RestartIdsIfEmpty();
+    LayerMask::ResetLayerNames();  // the project's names are filled in again by its settings
     StaticResets::ResetAll();
     m_World = std::make_unique<detail::World>();
     g_Current = this;

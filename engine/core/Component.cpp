@@ -106,13 +106,3 @@ void Component::SendMessage(const std::string& name, const MethodArg& argument) 
 }
 
 }  // namespace engine
-
-namespace engine {
-
-BD_REGISTER_TYPE(Component)
-
-void Component::Reflect(TypeBuilder<Component>& type) {
-    type.Field("m_Enabled", &Component::m_Enabled);
-}
-
-}  // namespace engine

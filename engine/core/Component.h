@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/TypeMethod.h"
@@ -40,7 +39,6 @@ class DelayedCalls;
 enum class UpdateKind : uint8_t { PhysicsStep = 0, Frame = 1, LateFrame = 2 };
 
 class Component : public Object {
-    BD_REFLECT_OBJECT(Component)
 public:
     Component();
     ~Component() override;

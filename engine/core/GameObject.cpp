@@ -238,23 +238,19 @@ Component* GameObject::AddComponent(const Type& type) {
 Component* GameObject::GetComponent(const Type& type, bool exact) const {
     for (const auto& c : m_Components) {
         if (!c->IsAlive()) continue;
-        const Type* t = c->GetType();
-        if (!t) {
-            const Component& raw = *c;
-            t = Reflection::FindByCppType(typeid(raw));
+        const Component& raw = *c;
+        // Exact: the registered type of the component's own class. Otherwise
+        // its run-time type (the nearest registered class) may derive from
+        // or implement `type`.
+        const Type* own = Reflection::FindByCppType(typeid(raw));
+        if (exact) {
+            if (own == &type) return c.get();
+            continue;
         }
-        if (!t) continue;
-        if (exact ? t == &type : t->IsAssignableTo(&type)) return c.get();
+        const Type* t = own ? own : c->GetType();
+        if (t && t->IsAssignableTo(&type)) return c.get();
     }
     return nullptr;
 }
-
-}  // namespace engine
-
-namespace engine {
-
-BD_REGISTER_TYPE(GameObject)
-
-void GameObject::Reflect(TypeBuilder<GameObject>&) {}
 
 }  // namespace engine

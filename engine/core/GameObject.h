@@ -27,7 +27,6 @@ class Transform;
 class SceneBuilder;
 
 class GameObject : public Object {
-    BD_REFLECT_OBJECT(GameObject)
 public:
     // A new active object, a root of the active scene or the last child of `parent`.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);

@@ -180,11 +180,3 @@ Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
 }
 
 }  // namespace engine
-
-namespace engine {
-
-BD_REGISTER_TYPE(Transform)
-
-void Transform::Reflect(TypeBuilder<Transform>& type) { type.Base<Component>(); }
-
-}  // namespace engine

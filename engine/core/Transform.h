@@ -22,7 +22,6 @@ namespace engine { class SceneBuilder; }
 namespace engine {
 
 class Transform : public Component {
-    BD_REFLECT_OBJECT(Transform)
 public:
     Transform();
 

@@ -220,7 +220,8 @@ void World::RefreshActivation(GameObject* root) {
 
 void World::DeliverDeactivation(const std::vector<GameObject*>& objects) {
     for (GameObject* go : objects) {
-        if (!go->IsAlive() || go->m_Dormant) continue;
+        // Skipped when a callback before it has made it active again.
+        if (!go->IsAlive() || go->m_Dormant || go->m_ActiveInHierarchy) continue;
         for (size_t i = 0; i < go->m_Components.size(); ++i) {
             Component* c = go->m_Components[i].get();
             if (!c->IsAlive()) continue;
@@ -306,9 +307,16 @@ void World::Destroy(Object* target, double seconds) {
         m_DelayedDestroys.push_back({target, target->GetHandle(), now + seconds});
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(target)) MarkTree(go);
-    else if (auto* c = dynamic_cast<Component*>(target)) MarkComponent(c);
-    else target->MarkDestroyed();
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        MarkTree(go);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        MarkComponent(c);
+    } else {
+        // Another engine object (data, asset): marking is all there is; its
+        // owner frees it, so it is not kept for the end of the frame.
+        target->MarkDestroyed();
+        return;
+    }
     m_PendingDestroy.push_back(target);
 }
 
@@ -657,8 +665,15 @@ void World::SetPaused(bool value) {
 }
 
 void World::RequestQuit() {
-    if (inFrame) quitRequested = true;
-    else QuitNow();
+    if (inFrame) {
+        quitRequested = true;
+        return;
+    }
+    // Outside a frame: quit now, with the end-of-frame work (preferences are
+    // written at quit) the frame would have done.
+    QuitNow();
+    RunEndOfFrameHooks();
+    FreeDead();
 }
 
 void World::QuitNow() {

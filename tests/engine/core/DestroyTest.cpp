@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "EngineTestSupport.h"
@@ -123,6 +124,19 @@ TEST_F(DestroyTest, DestroysRequestedDuringOnDestroyedLandInTheSameFrame) {
     Object::Destroy(GameObject::Find("First"));
     Step();
     EXPECT_EQ(Calls(), (Strings{"First:OnDestroyed", "Second:OnDestroyed"}));
+}
+
+class DataRecord : public engine::Object {};
+
+TEST_F(DestroyTest, DestroyingADataObjectMarksItAndLeavesItsMemoryToItsOwner) {
+    auto record = std::make_unique<DataRecord>();
+    Ref<DataRecord> ref(record.get());
+    Object::Destroy(record.get());
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(record->IsAlive());
+    record.reset();  // the owner frees it before the frame ends
+    Step();
+    EXPECT_FALSE(ref);
 }
 
 TEST_F(DestroyTest, InstanceIdsAreUniqueNonZeroAndStaleRefsStayFalse) {

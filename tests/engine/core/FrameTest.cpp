@@ -263,4 +263,13 @@ TEST_F(FrameTest, QuitCallsOnAppQuitOnEveryComponentThenDestroysEverything) {
     EXPECT_FALSE(Application::StepFrame(0.02));
 }
 
+TEST_F(FrameTest, QuitOutsideAFrameTakesEffectAtOnce) {
+    RecordOnly() = {"OnAppQuit", "OnDestroyed"};
+    hooks.push_back(Application::AddEndOfFrameHook([] { Calls().push_back("end-of-frame hook"); }));
+    MakeRecorded("Only");
+    Application::Quit();
+    EXPECT_TRUE(Application::hasQuit());
+    EXPECT_EQ(Calls(), (Strings{"Only:OnAppQuit", "Only:OnDestroyed", "end-of-frame hook"}));
+}
+
 }  // namespace

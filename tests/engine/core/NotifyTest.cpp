@@ -4,8 +4,8 @@
 
 #include "EngineTestSupport.h"
 #include "engine/core/IParentChangedHandler.h"
-#include "engine/core/IPointerHandlers.h"
-#include "engine/core/IZoneHandlers.h"
+#include "engine/core/IPointerClickHandler.h"
+#include "engine/core/IZoneEnteredHandler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notify.h"
 

@@ -166,6 +166,24 @@ TEST_F(RoutineTest, WaitingForAStoppedRoutineGoesOnImmediately) {
     EXPECT_EQ(log, (Strings{"inner 0", "inner 1", "outer after inner"}));
 }
 
+Routine AwaitLater(RoutineHandle* awaited, Strings* log) {
+    co_yield nullptr;
+    log->push_back("outer waits at frame " + std::to_string(Time::frameCount()));
+    co_yield *awaited;
+    log->push_back("outer goes on at frame " + std::to_string(Time::frameCount()));
+}
+
+TEST_F(RoutineTest, AWaiterThatAlreadyRanInThisPhaseGoesOnInTheNextOne) {
+    Strings log;
+    RoutineHandle inner;
+    host->StartRoutine(AwaitLater(&inner, &log));   // resumes first in each frame phase
+    inner = host->StartRoutine(Inner(&log, 1));     // ends in the same phase, after it
+    const int start = Time::frameCount();
+    Steps(2);
+    const std::string f1 = std::to_string(start + 1), f2 = std::to_string(start + 2);
+    EXPECT_EQ(log, (Strings{"inner 0", "outer waits at frame " + f1, "inner done", "outer goes on at frame " + f2}));
+}
+
 Routine YieldValues(int from, int to) {
     for (int v = from; v <= to; ++v) co_yield std::any(v);
 }

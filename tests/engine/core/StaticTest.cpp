@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Static.h"
+#include "engine/math/LayerMask.h"
 
 namespace {
 
@@ -46,6 +47,17 @@ TEST(Static, AManagerRefReadsAsNoneOnceItsObjectIsGone) {
     s_Manager = engine::Ref<engine::GameObject>(go);
     engine::Object::Destroy(go);
     EXPECT_FALSE(*s_Manager);
+}
+
+TEST(Static, LayerNamesStartFromTheBuiltInOnesInEachApplication) {
+    {
+        engine::Application app;
+        engine::LayerMask::SetLayerName(8, "Units");
+        EXPECT_EQ(engine::LayerMask::NameToLayer("Units"), 8);
+    }
+    engine::Application app;
+    EXPECT_EQ(engine::LayerMask::NameToLayer("Units"), -1);
+    EXPECT_EQ(engine::LayerMask::NameToLayer("UI"), 5);
 }
 
 TEST(Static, OnlyOneApplicationAtATime) {

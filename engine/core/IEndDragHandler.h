@@ -1,0 +1,17 @@
+#pragma once
+// Pointer notification of the UI event system. It reaches only enabled
+// components: a disabled control ignores the pointer.
+
+namespace engine {
+
+class PointerEventData;  // engine/ui: position, press, button, drag state
+
+class IEndDragHandler {
+public:
+    static constexpr bool kReachesDisabled = false;
+    static constexpr const char* kName = "OnEndDrag";
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Zone (trigger collider) notification, raised by the physics world for the
+// components of the objects involved. It reaches disabled components, like
+// every contact notification.
+
+namespace engine {
+
+class Collider;  // engine/physics
+
+class IZoneStayHandler {
+public:
+    static constexpr bool kReachesDisabled = true;
+    static constexpr const char* kName = "OnZoneStay";
+    virtual ~IZoneStayHandler() = default;
+    virtual void OnZoneStay(Collider& other) = 0;
+};
+
+}  // namespace engine
