@@ -5,7 +5,7 @@
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]
 //
 // Exit codes: 0 after a run, 2 for bad arguments, 3 when the scene cannot
-// be loaded.
+// be loaded, 4 when the build configuration (config/build.json) cannot.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +20,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/io/Folders.h"
+#include "foundation/Exceptions.h"
+#include "foundation/GameConfig.h"
 
 namespace {
 
@@ -107,10 +109,23 @@ int main(int argc, char** argv) {
         // The folders the engine reads and writes (the data folder is created on first write).
         engine::Folders::SetContentRoot(o.content);
         if (!o.dataDir.empty()) engine::Folders::SetPersistentDataPath(o.dataDir);
+        // The build's deployment values (hosts, salts, keys) before any game code runs.
+        const std::string configPath = (std::filesystem::path(o.content) / "config" / "build.json").string();
+        bool configured = true;
+        try {
+            GameConfig::Load(configPath);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "brawlden: cannot read the build configuration %s: %s\n", configPath.c_str(),
+                         e.what());
+            configured = false;
+            exitCode = 4;
+        }
         engine::ContentLoader loader(o.content);
         loader.Install();
         const std::string path = loader.ScenePath(o.scene);
-        if (!std::filesystem::is_regular_file(path, ec)) {
+        if (!configured) {
+            // reported above
+        } else if (!std::filesystem::is_regular_file(path, ec)) {
             std::fprintf(stderr, "brawlden: no scene \"%s\" (%s)\n", o.scene.c_str(), path.c_str());
             exitCode = 3;
         } else {
