@@ -433,6 +433,14 @@ void World::ProcessDestroys() {
 }
 
 void World::FreeDead() {
+    // Destroys requested after this frame's destroy phase wait for the next
+    // one; those whose callbacks were delivered meanwhile (their scene was
+    // unloaded, the application quit) must not outlive the memory they name.
+    std::erase_if(m_PendingDestroy, [](Object* o) {
+        if (auto* go = dynamic_cast<GameObject*>(o)) return go->m_Finalized;
+        if (auto* c = dynamic_cast<Component*>(o)) return c->m_Finalized;
+        return true;
+    });
     // Destructors of game classes may destroy more objects; take the lists
     // first and go round until nothing is left.
     while (!m_DetachedComponents.empty() || !m_DeadComponents.empty() || !m_DeadObjects.empty() ||

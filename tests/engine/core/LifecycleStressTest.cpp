@@ -9,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ISceneSource.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 
 // Random creation, destruction, activation, re-parenting and routines, also
@@ -96,9 +99,34 @@ engine::GameObject* AnyLiving(World& w) {
     return nullptr;
 }
 
+// Scenes of a few probed objects, some nested, some inactive.
+class ProbeScenes : public engine::ISceneSource {
+public:
+    bool Build(const std::string& name, engine::SceneBuilder& b, std::string&) override {
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject* root = b.CreateObject(name + "Root" + std::to_string(i));
+            b.AddComponent<Probe>(root);
+            engine::GameObject* child = b.CreateObject(name + "Child" + std::to_string(i), root->transform());
+            b.AddComponent<Probe>(child);
+            if (i == 2) child->SetActive(false);
+            if (g_World) {
+                g_World->objects.emplace_back(root);
+                g_World->objects.emplace_back(child);
+            }
+        }
+        return true;
+    }
+};
+
 void RandomAction(World& w) {
     engine::GameObject* target = AnyLiving(w);
-    switch (w.Pick(9)) {
+    switch (w.Pick(10)) {
+        case 9:
+            if (w.Pick(4) == 0)
+                engine::SceneManager::LoadScene(w.Pick(2) == 0 ? "A" : "B",
+                                                w.Pick(3) == 0 ? engine::LoadSceneMode::Single
+                                                               : engine::LoadSceneMode::Additive);
+            break;
         case 0:
         case 1: {
             engine::Transform* parent = (target && w.Pick(2) == 0) ? target->transform() : nullptr;
@@ -143,6 +171,8 @@ void RandomAction(World& w) {
 TEST(LifecycleStress, RandomTreesKeepEveryLifecycleRule) {
     World w;
     g_World = &w;
+    ProbeScenes scenes;
+    engine::ISceneSource* previous = engine::SceneManager::SetSceneSource(&scenes);
     {
         engine::Application app;
         for (int frame = 0; frame < 300; ++frame) {
@@ -153,6 +183,7 @@ TEST(LifecycleStress, RandomTreesKeepEveryLifecycleRule) {
         EXPECT_GT(w.actions, 100);
     }  // quitting destroys the rest, still checked
     g_World = nullptr;
+    engine::SceneManager::SetSceneSource(previous);
     EXPECT_TRUE(w.violations.empty()) << w.violations.size() << " violations, first: "
                                       << (w.violations.empty() ? "" : w.violations.front());
 }

@@ -185,6 +185,27 @@ TEST_F(SceneManagerTest, AFailedBuildIsLoggedAndChangesNothing) {
     EXPECT_EQ(GameObject::Find("HalfBuilt"), nullptr);
 }
 
+TEST_F(SceneManagerTest, ADestroyRequestedWhileASceneUnloadsIsDeliveredOnce) {
+    RecordOnly() = {"OnDestroyed"};
+    source.scenes["Pair"] = [](engine::SceneBuilder& b, std::string&) {
+        auto* first = b.AddComponent<Recorder>(b.CreateObject("First"));
+        GameObject* second = b.CreateObject("Second");
+        b.AddComponent<Recorder>(second);
+        engine::Ref<GameObject> target(second);
+        first->hook = [target](Recorder&, const std::string& cb) {
+            if (cb == "OnDestroyed" && target) engine::Object::Destroy(target.Get());
+        };
+        return true;
+    };
+    SceneManager::LoadScene("Menu");
+    SceneManager::LoadScene("Pair", LoadSceneMode::Additive);
+    Step();
+    SceneManager::UnloadSceneAsync("Pair");
+    Step();  // the unload delivers both; the request made meanwhile is spent
+    Step();
+    EXPECT_EQ(CallsWith("OnDestroyed"), (Strings{"First:OnDestroyed", "Second:OnDestroyed"}));
+}
+
 TEST_F(SceneManagerTest, UnloadRaisesTheNoticeAndRefusesTheLastScene) {
     engine::LogCapture log;
     RecordOnly() = {"OnDestroyed"};
