@@ -10,6 +10,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/ISceneSource.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -35,15 +37,32 @@ World* g_World = nullptr;
 
 void RandomAction(World& w);
 
-engine::Routine Wander(int frames) {
+engine::Routine Nested(int steps) {
+    for (int i = 0; i < steps; ++i) co_yield engine::WaitForPhysicsStep{};
+}
+
+engine::Routine Wander(int frames, engine::RoutineHandle other) {
     for (int i = 0; i < frames; ++i) {
         if (g_World && g_World->Pick(4) == 0) RandomAction(*g_World);
-        co_yield nullptr;
+        switch (g_World ? g_World->Pick(6) : 0) {
+            case 0: co_yield engine::WaitForSeconds{0.03f}; break;
+            case 1: co_yield engine::WaitForEndOfFrame{}; break;
+            case 2: co_yield Nested(2); break;
+            case 3: co_yield other; break;
+            case 4: co_yield engine::WaitUntil{[] { return g_World && g_World->Pick(3) == 0; }}; break;
+            default: co_yield nullptr; break;
+        }
     }
 }
 
 class Probe : public engine::Component {
+    BD_REFLECT_OBJECT(Probe)
 public:
+    engine::RoutineHandle last;  // the last routine this probe hosts
+    void Poke() {
+        Check(!destroyed && IsAlive(), "a delayed call or message after destruction");
+        Act();
+    }
     bool created = false, notified = false, started = false, destroyed = false;  // lifecycle so far
 
     void Check(bool ok, const char* rule) {
@@ -74,7 +93,7 @@ public:
     void OnStarted() override {
         Check(created && notified && !started && !destroyed, "OnStarted out of turn");
         started = true;
-        if (g_World && g_World->Pick(3) == 0) StartRoutine(Wander(1 + g_World->Pick(5)));
+        if (g_World && g_World->Pick(3) == 0) last = StartRoutine(Wander(1 + g_World->Pick(5), last));
         Act();
     }
     void PerStep(const char* what) {
@@ -122,6 +141,7 @@ void RandomAction(World& w) {
     engine::GameObject* target = AnyLiving(w);
     switch (w.Pick(10)) {
         case 9:
+            if (w.Pick(8) == 0) engine::Time::SetTimeScale(static_cast<float>(w.Pick(3)));  // 0, 1 or 2
             if (w.Pick(4) == 0)
                 engine::SceneManager::LoadScene(w.Pick(2) == 0 ? "A" : "B",
                                                 w.Pick(3) == 0 ? engine::LoadSceneMode::Single
@@ -158,14 +178,27 @@ void RandomAction(World& w) {
         case 7:
             if (target)
                 if (auto* p = target->GetComponent<Probe>()) {
-                    if (w.Pick(2) == 0 && target->activeInHierarchy()) p->StartRoutine(Wander(1 + w.Pick(4)));
-                    else engine::Object::Destroy(p);
+                    switch (w.Pick(5)) {
+                        case 0:
+                            if (target->activeInHierarchy()) p->last = p->StartRoutine(Wander(1 + w.Pick(4), p->last));
+                            break;
+                        case 1: p->Invoke("Poke", w.Pick(2) == 0 ? 0.0f : 0.04f); break;
+                        case 2: target->SendMessage("Poke"); break;
+                        case 3: p->StopRoutine(p->last); break;
+                        default: engine::Object::Destroy(p); break;
+                    }
                 }
             break;
         default:
             if (target && w.Pick(2) == 0) engine::GameObject::DontDestroyOnLoad(target);
             break;
     }
+}
+
+BD_REGISTER_TYPE(Probe)
+
+void Probe::Reflect(engine::TypeBuilder<Probe>& type) {
+    type.Base<engine::Component>().Method("Poke", &Probe::Poke);
 }
 
 TEST(LifecycleStress, RandomTreesKeepEveryLifecycleRule) {
