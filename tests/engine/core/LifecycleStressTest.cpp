@@ -208,7 +208,7 @@ TEST(LifecycleStress, RandomTreesKeepEveryLifecycleRule) {
     engine::ISceneSource* previous = engine::SceneManager::SetSceneSource(&scenes);
     {
         engine::Application app;
-        for (int frame = 0; frame < 300; ++frame) {
+        for (int frame = 0; frame < 1000; ++frame) {
             for (int i = 0; i < 3; ++i) RandomAction(w);
             engine::Application::StepFrame(frame % 7 == 0 ? 0.05 : 0.02);
         }
