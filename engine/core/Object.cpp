@@ -30,7 +30,7 @@ ObjectTable& Table() {
 
 }  // namespace
 
-Object::Object() : m_InstanceID(Table().nextId++) {
+Object::Object() : m_InstanceID((MainThread::Check("creating an engine object"), Table().nextId++)) {
     auto& slots = detail::g_ObjectSlots;
     ObjectTable& t = Table();
     if (slots.empty()) slots.emplace_back();  // slot 0 stays unused

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+
+// Random creation, destruction, activation, re-parenting and routines, also
+// from inside callbacks, with every component checking that the callbacks
+// it receives follow the lifecycle: created once and first, enabled and
+// disabled in turn, started once while enabled, per-step calls only when
+// started, enabled and active, destroyed once after being disabled, and
+// nothing afterwards. Memory errors show under the sanitizers.
+
+namespace {
+
+struct World {
+    std::mt19937 rng{12345};                        // fixed seed: a reproducible run
+    std::vector<engine::Ref<engine::GameObject>> objects;  // everything made so far
+    std::vector<std::string> violations;            // broken rules, for the report
+    int actions = 0;                                // actions done from callbacks
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+};
+
+World* g_World = nullptr;
+
+void RandomAction(World& w);
+
+engine::Routine Wander(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (g_World && g_World->Pick(4) == 0) RandomAction(*g_World);
+        co_yield nullptr;
+    }
+}
+
+class Probe : public engine::Component {
+public:
+    bool created = false, notified = false, started = false, destroyed = false;  // lifecycle so far
+
+    void Check(bool ok, const char* rule) {
+        if (!ok && g_World) g_World->violations.push_back(std::string(rule) + " on " + DescribeForLog());
+    }
+    void Act() {
+        if (g_World && g_World->actions < 20000 && g_World->Pick(6) == 0) {
+            ++g_World->actions;
+            RandomAction(*g_World);
+        }
+    }
+    void OnCreated() override {
+        Check(!created && !destroyed, "OnCreated twice or late");
+        created = true;
+        Act();
+    }
+    void OnEnabled() override {
+        Check(created && !notified && !destroyed, "OnEnabled out of turn");
+        Check(enabled() && gameObject()->activeInHierarchy(), "OnEnabled while not enabled and active");
+        notified = true;
+        Act();
+    }
+    void OnDisabled() override {
+        Check(notified && !destroyed, "OnDisabled without OnEnabled");
+        notified = false;
+        Act();
+    }
+    void OnStarted() override {
+        Check(created && notified && !started && !destroyed, "OnStarted out of turn");
+        started = true;
+        if (g_World && g_World->Pick(3) == 0) StartRoutine(Wander(1 + g_World->Pick(5)));
+        Act();
+    }
+    void PerStep(const char* what) {
+        Check(started && notified && !destroyed && IsAlive() && enabled() && gameObject()->activeInHierarchy(), what);
+        Act();
+    }
+    void OnPhysicsStep() override { PerStep("OnPhysicsStep out of turn"); }
+    void OnFrame() override { PerStep("OnFrame out of turn"); }
+    void OnLateFrame() override { PerStep("OnLateFrame out of turn"); }
+    void OnDestroyed() override {
+        Check(created && !notified && !destroyed, "OnDestroyed out of turn");
+        destroyed = true;
+        Act();
+    }
+};
+
+engine::GameObject* AnyLiving(World& w) {
+    for (int tries = 0; tries < 4 && !w.objects.empty(); ++tries) {
+        auto& ref = w.objects[static_cast<size_t>(w.Pick(static_cast<int>(w.objects.size())))];
+        if (ref) return ref.Get();
+    }
+    return nullptr;
+}
+
+void RandomAction(World& w) {
+    engine::GameObject* target = AnyLiving(w);
+    switch (w.Pick(9)) {
+        case 0:
+        case 1: {
+            engine::Transform* parent = (target && w.Pick(2) == 0) ? target->transform() : nullptr;
+            engine::GameObject* go = engine::GameObject::Create("N" + std::to_string(w.objects.size()), parent);
+            w.objects.emplace_back(go);
+            if (w.Pick(3) == 0) go->SetActive(false);
+            go->AddComponent<Probe>();
+            if (w.Pick(2) == 0) go->AddComponent<Probe>();
+            break;
+        }
+        case 2:
+            if (target) engine::Object::Destroy(target, w.Pick(2) == 0 ? 0.0f : 0.05f);
+            break;
+        case 3:
+            if (target) engine::Object::DestroyImmediate(target);
+            break;
+        case 4:
+            if (target) target->SetActive(!target->activeSelf());
+            break;
+        case 5:
+            if (target)
+                if (auto* p = target->GetComponent<Probe>()) p->SetEnabled(!p->enabled());
+            break;
+        case 6: {
+            engine::GameObject* other = AnyLiving(w);
+            if (target && other) target->transform()->SetParent(w.Pick(3) == 0 ? nullptr : other->transform());
+            break;
+        }
+        case 7:
+            if (target)
+                if (auto* p = target->GetComponent<Probe>()) {
+                    if (w.Pick(2) == 0 && target->activeInHierarchy()) p->StartRoutine(Wander(1 + w.Pick(4)));
+                    else engine::Object::Destroy(p);
+                }
+            break;
+        default:
+            if (target && w.Pick(2) == 0) engine::GameObject::DontDestroyOnLoad(target);
+            break;
+    }
+}
+
+TEST(LifecycleStress, RandomTreesKeepEveryLifecycleRule) {
+    World w;
+    g_World = &w;
+    {
+        engine::Application app;
+        for (int frame = 0; frame < 300; ++frame) {
+            for (int i = 0; i < 3; ++i) RandomAction(w);
+            engine::Application::StepFrame(frame % 7 == 0 ? 0.05 : 0.02);
+        }
+        EXPECT_GT(w.objects.size(), 100u);
+        EXPECT_GT(w.actions, 100);
+    }  // quitting destroys the rest, still checked
+    g_World = nullptr;
+    EXPECT_TRUE(w.violations.empty()) << w.violations.size() << " violations, first: "
+                                      << (w.violations.empty() ? "" : w.violations.front());
+}
+
+}  // namespace
