@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "engine/core/Clock.h"
 #include "engine/core/FormatError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/io/AtomicWrite.h"
 #include "engine/io/Folders.h"
 #include "foundation/Exceptions.h"
 #include "foundation/NumberText.h"
@@ -253,18 +253,14 @@ void Util::WriteCsvRecords(const engine::Type& type, const std::vector<const voi
         }
         text.push_back('\n');
     }
-    const std::string temporary = saveFileName + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw Exception("Cannot write file: " + saveFileName);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) throw Exception("Cannot write file: " + saveFileName);
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, saveFileName, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw Exception("Cannot replace file: " + saveFileName);
-    }
+    // A missing folder is the caller's error, as with any file write; the
+    // engine's atomic write would create it.
+    const std::filesystem::path target(saveFileName);
+    std::error_code folderError;
+    if (target.has_parent_path() && !std::filesystem::is_directory(target.parent_path(), folderError))
+        throw Exception("Cannot write file: " + saveFileName + " (no such folder)");
+    // The engine's atomic write: a reader sees the old file or the whole new one.
+    std::string cause;
+    if (!engine::AtomicWrite(saveFileName, text, &cause))
+        throw Exception("Cannot write file: " + saveFileName + " (" + cause + ")");
 }
