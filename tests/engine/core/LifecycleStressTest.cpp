@@ -139,7 +139,20 @@ public:
 
 void RandomAction(World& w) {
     engine::GameObject* target = AnyLiving(w);
-    switch (w.Pick(10)) {
+    switch (w.Pick(11)) {
+        case 10: {
+            // A copy-like build: a small dormant tree, activated or discarded.
+            engine::SceneBuilder b(target ? target->scene() : nullptr);
+            engine::GameObject* root = b.CreateObject("Built", (target && w.Pick(2) == 0) ? target->transform() : nullptr);
+            b.AddComponent<Probe>(root);
+            engine::GameObject* leaf = b.CreateObject("BuiltLeaf", root->transform());
+            b.AddComponent<Probe>(leaf);
+            if (w.Pick(3) == 0) leaf->SetActive(false);
+            w.objects.emplace_back(root);
+            w.objects.emplace_back(leaf);
+            if (w.Pick(4) != 0) b.Activate();
+            break;
+        }
         case 9:
             if (w.Pick(8) == 0) engine::Time::SetTimeScale(static_cast<float>(w.Pick(3)));  // 0, 1 or 2
             if (w.Pick(4) == 0)
