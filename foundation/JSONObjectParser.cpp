@@ -304,7 +304,7 @@ std::string_view JSONObjectParser::ReadString(std::string_view s, std::size_t p,
                                               ParseReuseStorage& st) {
     const std::size_t len = s.size();
     endPos = len;
-    if (p >= len) return {};
+    if (p >= len) return s.substr(len);
     const char quote = s[p];
     if (quote != '"' && quote != '\'') {
         // Bare: up to the first break character; a backslash is ordinary.
