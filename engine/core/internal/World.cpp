@@ -65,6 +65,10 @@ std::string World::Describe(const Object* o) {
     return "'" + o->GetName() + "' (" + cls + ")";
 }
 
+const std::vector<std::unique_ptr<Component>>& World::ComponentsOf(const GameObject& go) {
+    return go.m_Components;
+}
+
 void World::ReportException(const Object* where, const char* what, const char* message) {
     Log::Error(std::string("Exception in ") + what + " of " + Describe(where) + ": " + message);
 }

@@ -104,6 +104,10 @@ public:
         }
     }
     static std::string Describe(const Object* o);
+    // The object's component list as it is held: destroyed entries stay
+    // until the end of the frame, so an index walk over it skips nothing
+    // when a callback destroys a component.
+    static const std::vector<std::unique_ptr<Component>>& ComponentsOf(const GameObject& go);
 
     // --- lifetime of the application ------------------------------------------
     void SetPaused(bool paused);

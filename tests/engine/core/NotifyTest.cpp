@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "EngineTestSupport.h"
@@ -88,6 +89,45 @@ TEST_F(NotifyTest, ReparentingTellsTheWholeSubtree) {
     Calls().clear();
     top->transform()->SetParent(other->transform());
     EXPECT_TRUE(Calls().empty()) << "the same parent again changes nothing";
+}
+
+TEST_F(NotifyTest, AReceiverThatDestroysItselfDoesNotHideTheNextOne) {
+    struct Case {
+        const char* callback;                               // what each receiver records
+        std::function<void(GameObject*)> raise;  // raises the notification on the object
+    };
+    const Case cases[] = {
+        {"OnParentChanged",
+         [](GameObject* go) { go->transform()->SetParent(GameObject::Create("Other")->transform()); }},
+        {"OnZoneEntered",
+         [this](GameObject* go) {
+             engine::Notify<engine::IZoneEnteredHandler>(
+                 go, [&](engine::IZoneEnteredHandler& h) { h.OnZoneEntered(collider); });
+         }},
+        {"OnPointerClick",
+         [this](GameObject* go) {
+             engine::Notify<engine::IPointerClickHandler>(
+                 go, [&](engine::IPointerClickHandler& h) { h.OnPointerClick(pointer); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.callback);
+        GameObject* go = GameObject::Create("N");
+        Listener* first = go->AddComponent<Listener>();
+        first->id = "1";
+        const std::string callback = c.callback;
+        first->hook = [callback](Recorder& r, const std::string& name) {
+            if (name == callback) engine::Object::DestroyImmediate(&r);
+        };
+        go->AddComponent<Listener>()->id = "2";
+        go->AddComponent<Listener>()->id = "3";
+        RecordOnly() = {callback};
+        Calls().clear();
+        c.raise(go);
+        EXPECT_EQ(Calls(), (Strings{"N.1:" + callback, "N.2:" + callback, "N.3:" + callback}));
+        RecordOnly().clear();
+        engine::Object::DestroyImmediate(go);
+    }
 }
 
 }  // namespace
