@@ -369,14 +369,41 @@ constexpr std::array<bool, 256> MakeEscapeTable() {
     return table;
 }
 constexpr std::array<bool, 256> kEscapeTable = MakeEscapeTable();
+
+// Position of the first byte of text at or after i that is written as an
+// escape, or text.size(). Eight bytes per step as in FindQuoteOrBackslash:
+// (x - 0x20..) & ~x marks the lowest byte below 0x20 exactly, like the zero
+// bytes of the quote and backslash tests.
+inline std::size_t FindEscapedByte(std::string_view text, std::size_t i) {
+    const std::size_t len = text.size();
+    const char* data = text.data();
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHighs = 0x8080808080808080u;
+        constexpr std::uint64_t kQuotes = kOnes * static_cast<unsigned char>('"');
+        constexpr std::uint64_t kBackslashes = kOnes * static_cast<unsigned char>('\\');
+        constexpr std::uint64_t kSpaces = kOnes * 0x20u;
+        while (len - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            const std::uint64_t q = word ^ kQuotes;
+            const std::uint64_t b = word ^ kBackslashes;
+            const std::uint64_t hits =
+                (((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((word - kSpaces) & ~word)) & kHighs;
+            if (hits) return i + static_cast<std::size_t>(std::countr_zero(hits) >> 3);
+            i += 8;
+        }
+    }
+    while (i < len && !kEscapeTable[static_cast<unsigned char>(data[i])]) ++i;
+    return i;
+}
 }  // namespace
 
 void JSONObjectParser::AppendEscaped(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!kEscapeTable[c]) continue;
+    for (std::size_t i = FindEscapedByte(text, 0); i < text.size(); i = FindEscapedByte(text, runStart)) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         out.append(text.data() + runStart, i - runStart);
         runStart = i + 1;
         switch (c) {

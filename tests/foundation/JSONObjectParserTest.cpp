@@ -287,6 +287,36 @@ TEST(JSONObjectParser, EscapesKeysAndEveryControlCharacterWhenPrinting) {
               JSONObjectParser::formatJSONObject(o));
 }
 
+TEST(JSONObjectParser, FindsQuotesAndEscapesAtEveryPositionOfLongStrings) {
+    // Strings are searched several bytes at a time; the byte that ends a run
+    // must be found wherever it falls in a step, and so must the text's end.
+    const char specials[] = {'"', '\\', '\n', '\x01', '\x1f', '\''};
+    for (std::size_t at = 0; at < 20; ++at) {
+        for (char special : specials) {
+            std::string value = std::string(at, 'a') + special;
+            for (std::size_t k = 0; k < at % 5; ++k) value += "\xC3\xA9";
+            SCOPED_TRACE(testing::Message() << "at " << at << " byte " << static_cast<int>(special));
+            JSONObjectPtr o = JSONObject::CreateJSONObject();
+            o->AddField(value, JSONObject::CreateJSONString(value));
+            const std::string printed = Print(o);
+            for (char c : printed) ASSERT_GE(static_cast<unsigned char>(c), 0x20) << printed;
+            JSONObjectPtr back = Parse(printed);
+            ASSERT_TRUE(back);
+            ASSERT_EQ(back->keys()->size(), 1u);
+            EXPECT_EQ((*back->keys())[0], value);
+            EXPECT_EQ(back->Item(0)->str(), value);
+            // The same text single-quoted, where the double quote is plain.
+            std::string quoted = "'";
+            for (char c : value) quoted += c == '\'' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+            JSONObjectPtr single = Parse(quoted + "'");
+            ASSERT_TRUE(single);
+            EXPECT_EQ(single->str(), value);
+        }
+        // Unclosed: the text runs to its end.
+        EXPECT_EQ(Parse("\"" + std::string(at, 'b'))->str(), std::string(at, 'b'));
+    }
+}
+
 TEST(JSONObjectParser, PrintedTextReadsBackToTheSameTree) {
     const char* texts[] = {
         R"({"id":12,"name":"Ro\"bo","hp":[1,2.50,-3e2,2147483648],"ok":true,"none":null,"o":{"x":{}}})",
