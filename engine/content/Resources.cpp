@@ -7,6 +7,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/Static.h"
@@ -17,10 +18,12 @@ namespace {
 // One loaded template: its builder is never activated, so the tree stays
 // dormant (no callbacks, not found, not a root the scene lists) among the
 // persistent objects, which scene loads keep and quitting removes without
-// callbacks.
+// callbacks. The root is held by reference: a template destroyed by game
+// code or by quitting is freed by the engine, and is then built again on
+// the next load instead of being read from freed memory.
 struct Template {
     std::unique_ptr<SceneBuilder> builder;   // owns the dormant tree
-    GameObject* root = nullptr;              // the template's root
+    Ref<GameObject> root;                    // the template's root; tests false once destroyed
 };
 
 struct TemplateCache {
@@ -40,7 +43,7 @@ TemplateCache& Cache() {
 GameObject* Resources::TryLoad(const std::string& path, std::string& error) {
     TemplateCache& cache = Cache();
     if (auto it = cache.loaded.find(path); it != cache.loaded.end()) {
-        if (it->second.root && it->second.root->IsAlive()) return it->second.root;
+        if (GameObject* root = it->second.root.Get()) return root;
         cache.loaded.erase(it);
     }
     ContentLoader* loader = ContentLoader::Installed();
@@ -76,7 +79,7 @@ GameObject* Resources::TryLoad(const std::string& path, std::string& error) {
         error = e.what();
         return nullptr;
     }
-    GameObject* root = t.root;
+    GameObject* root = t.root.Get();
     cache.loaded.emplace(path, std::move(t));
     return root;
 }

@@ -42,11 +42,15 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
     ++m_Running;
     host->m_Routines.push_back(index);
     const RoutineHandle handle = HandleOf(index);
-    Resume(index, Application::World().phase());
+    Resume(index, Application::World().phase(), false);
     return handle;
 }
 
-void RoutineScheduler::Resume(uint32_t index, uint64_t phase) {
+bool RoutineScheduler::CanBeSatisfied(Wait::Kind kind) {
+    return kind == Wait::Kind::Until || kind == Wait::Kind::Routine || kind == Wait::Kind::Async;
+}
+
+void RoutineScheduler::Resume(uint32_t index, uint64_t phase, bool passed) {
     for (;;) {
         Slot& s = m_Slots[index];
         s.executing = true;
@@ -69,13 +73,14 @@ void RoutineScheduler::Resume(uint32_t index, uint64_t phase) {
             Finish(index);
             return;
         }
-        if (Schedule(index)) return;
+        if (Schedule(index, !passed)) return;
         // The wait was already over (a condition true, an operation done, a
-        // routine ended): go on in the same step.
+        // routine ended): go on in the same step, once in this phase.
+        passed = true;
     }
 }
 
-bool RoutineScheduler::Schedule(uint32_t index) {
+bool RoutineScheduler::Schedule(uint32_t index, bool mayPass) {
     Slot& s = m_Slots[index];
     const Wait& w = s.routine.Current();
     World& world = Application::World();
@@ -91,12 +96,16 @@ bool RoutineScheduler::Schedule(uint32_t index) {
             m_EndQueue.push_back(HandleOf(index));
             return true;
         case Wait::Kind::Until: {
+            // Once the phase's pass is used, the condition is not even asked
+            // now: the frame queue asks it in the next routine phase.
             bool met = false;
             bool failed = false;
-            try {
-                met = w.condition && w.condition();
-            } catch (...) {
-                failed = true;
+            if (mayPass) {
+                try {
+                    met = w.condition && w.condition();
+                } catch (...) {
+                    failed = true;
+                }
             }
             if (!failed && met) return false;
             Slot& again = m_Slots[index];  // the condition may have started routines
@@ -106,14 +115,20 @@ bool RoutineScheduler::Schedule(uint32_t index) {
         }
         case Wait::Kind::Routine: {
             Slot* awaited = Resolve(w.routine);
-            if (!awaited || awaited == &s) return false;
+            if (!awaited || awaited == &s) {
+                if (mayPass) return false;
+                s.ready = true;  // over already: the next frame phase resumes it
+                s.queue = Queue::Frame;
+                m_FrameQueue.push_back(HandleOf(index));
+                return true;
+            }
             s.queue = Queue::Awaiting;
             s.awaited = w.routine;
             awaited->waiters.push_back(HandleOf(index));
             return true;
         }
         case Wait::Kind::Async:
-            if (!w.operation || w.operation->isDone()) return false;
+            if (mayPass && (!w.operation || w.operation->isDone())) return false;
             s.queue = Queue::Frame;
             m_FrameQueue.push_back(HandleOf(index));
             return true;
@@ -191,7 +206,7 @@ void RoutineScheduler::RunQueue(std::vector<RoutineHandle>& queue, Queue which, 
             continue;
         }
         s->queue = Queue::None;
-        Resume(h.Index(), phase);
+        Resume(h.Index(), phase, CanBeSatisfied(s->kind));
     }
     if (!kept.empty()) {
         kept.insert(kept.end(), queue.begin(), queue.end());
@@ -260,7 +275,7 @@ void RoutineScheduler::WakeWaiters(std::vector<RoutineHandle> waiters) {
             continue;
         }
         w->queue = Queue::None;
-        Resume(h.Index(), phase);
+        Resume(h.Index(), phase, true);
     }
 }
 

@@ -11,6 +11,13 @@
 // twice in one. A frame wait (next frame, seconds, a value) issued in frame
 // N resumes in frame N+1 at the earliest.
 //
+// A wait that is already over when it is yielded (a true condition, a done
+// operation, an ended routine) lets the routine go on at once, but only once
+// per phase: resuming from such a wait counts as that one pass, and a further
+// satisfied wait in the same phase is filed in the frame queue and checked
+// again in the frame's next routine phase. So a loop that yields only
+// satisfied waits advances one turn per frame instead of never returning.
+//
 // Stopping a routine that is executing right now (it deactivated its own
 // object, say) only flags it; the scheduler ends it when the step returns,
 // because a running coroutine frame cannot be destroyed.
@@ -67,10 +74,16 @@ private:
     Slot* Resolve(RoutineHandle h);
     const Slot* Resolve(RoutineHandle h) const;
     RoutineHandle HandleOf(uint32_t index) const { return {index, m_Slots[index].generation}; }
-    // One step (and, for waits already satisfied, the steps that follow at once).
-    void Resume(uint32_t index, uint64_t phase);
-    // Files the routine under its current wait; false when the wait is already over.
-    bool Schedule(uint32_t index);
+    // One step (and, for a wait already satisfied, the step that follows at
+    // once). `passed`: this resume itself ends a satisfied wait (a condition,
+    // an operation, another routine), which uses up the phase's one pass.
+    void Resume(uint32_t index, uint64_t phase, bool passed);
+    // Files the routine under its current wait; false when the wait is
+    // already over and `mayPass` lets it go on at once. A wait that is over
+    // but may not pass is filed in the frame queue.
+    bool Schedule(uint32_t index, bool mayPass);
+    // True for the waits that can be over when they are yielded.
+    static bool CanBeSatisfied(Wait::Kind kind);
     void Finish(uint32_t index);
     bool FrameReady(const Slot& s, uint64_t phase);
     void RunQueue(std::vector<RoutineHandle>& queue, Queue which, uint64_t phase);

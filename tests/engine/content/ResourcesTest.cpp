@@ -33,6 +33,41 @@ TEST_F(ContentFixture, TemplatesLoadOnceAndStayDormant) {
     EXPECT_TRUE(unit->IsAlive());
 }
 
+TEST_F(ContentFixture, ATemplateThatWasDestroyedIsBuiltAgain) {
+    struct Case {
+        const char* name;
+        void (*destroy)(engine::GameObject* unit);  // makes the loaded template go away
+    };
+    const Case cases[] = {
+        {"DestroyThenFrame",
+         [](engine::GameObject* unit) {
+             engine::Object::Destroy(unit);
+             engine::Application::StepFrame(1.0 / 60.0);  // freed at the frame's end
+         }},
+        {"DestroyImmediate", [](engine::GameObject* unit) { engine::Object::DestroyImmediate(unit); }},
+        {"Quit", [](engine::GameObject*) { engine::Application::Quit(); }},
+    };
+    Write("resources/Units/Unit.json", kUnit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* unit = engine::Resources::Load("Units/Unit");
+        ASSERT_NE(unit, nullptr);
+        const int oldId = unit->GetInstanceID();
+        c.destroy(unit);
+        engine::LogCapture log;
+        engine::GameObject* again = engine::Resources::Load("Units/Unit");
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again->GetInstanceID(), oldId) << "a new tree, not the destroyed one";
+        EXPECT_TRUE(again->IsAlive());
+        auto* probe = again->GetComponent<Probe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->m_I32, 3);
+        EXPECT_EQ(probe->m_Other->gameObject()->transform()->parent(), again->transform());
+        EXPECT_EQ(engine::Resources::LoadedCount(), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+    }
+}
+
 TEST_F(ContentFixture, ScenesReferToTemplates) {
     Write("resources/Units/Unit.json", kUnit);
     LoadScene("UsesTemplate", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {

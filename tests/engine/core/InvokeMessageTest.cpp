@@ -168,4 +168,21 @@ TEST_F(InvokeTest, MessagesReachDisabledComponentsButNotInactiveObjects) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "method failed"), 2) << "each receiver's failure is caught";
 }
 
+TEST_F(InvokeTest, AReceiverThatDestroysItselfDoesNotHideTheNextOne) {
+    RecordOnly() = {"Ping()"};
+    Callee* first = MakeCallee("M");
+    first->id = "1";
+    first->hook = [](Recorder& self, const std::string& cb) {
+        if (cb == "Ping()") engine::Object::DestroyImmediate(&self);
+    };
+    GameObject* go = first->gameObject();
+    go->AddComponent<Callee>()->id = "2";
+    go->AddComponent<Callee>()->id = "3";
+    go->SendMessage("Ping");
+    EXPECT_EQ(Calls(), (Strings{"M.1:Ping()", "M.2:Ping()", "M.3:Ping()"}));
+    Calls().clear();
+    go->SendMessage("Ping");
+    EXPECT_EQ(Calls(), (Strings{"M.2:Ping()", "M.3:Ping()"})) << "the destroyed one hears no more";
+}
+
 }  // namespace

@@ -106,6 +106,39 @@ TEST_F(LifecycleTest, AComponentDestroyedDuringActivationDoesNotHideTheNextOne) 
     EXPECT_EQ(go->GetComponentAt(1), go->GetComponent<Recorder>());
 }
 
+TEST_F(LifecycleTest, AComponentDestroyedDuringItsOnDisabledDoesNotHideTheNextOne) {
+    struct Case {
+        const char* name;
+        bool viaParent;  // the parent is deactivated, not the object itself
+    };
+    for (const Case& c : {Case{"Own", false}, Case{"Parent", true}}) {
+        SCOPED_TRACE(c.name);
+        Calls().clear();
+        GameObject* parent = GameObject::Create("Parent");
+        GameObject* go = GameObject::Create("Trio", parent->transform());
+        go->SetActive(false);
+        auto* first = go->AddComponent<Recorder>();
+        first->id = "first";
+        first->hook = [](Recorder& self, const std::string& cb) {
+            if (cb == "OnDisabled") engine::Object::DestroyImmediate(&self);
+        };
+        go->AddComponent<Recorder>()->id = "second";
+        go->AddComponent<Recorder>()->id = "third";
+        go->SetActive(true);
+        RecordOnly() = {"OnEnabled", "OnDisabled", "OnDestroyed"};
+        Calls().clear();
+        GameObject* switched = c.viaParent ? parent : go;
+        switched->SetActive(false);
+        EXPECT_EQ(Calls(), (Strings{"Trio.first:OnDisabled", "Trio.first:OnDestroyed", "Trio.second:OnDisabled",
+                                    "Trio.third:OnDisabled"}));
+        Calls().clear();
+        switched->SetActive(true);
+        EXPECT_EQ(Calls(), (Strings{"Trio.second:OnEnabled", "Trio.third:OnEnabled"}));
+        RecordOnly().clear();
+        engine::Object::DestroyImmediate(parent);
+    }
+}
+
 // Destroys another object from its destructor, while dead objects are freed.
 class TakesOtherDown : public engine::Component {
 public:

@@ -157,13 +157,28 @@ struct Impostor {
 };
 void Impostor::Reflect(engine::TypeBuilder<Impostor>& type) { type.Name("reflect_test::Point"); }
 
+// A type registers once per process, so the clash is reported only by the
+// first TypeOf<Impostor>(). That registration is made here, after Point's,
+// and what it logged is kept, so the check reads the same whatever ran
+// before and on every repeat of the test.
+int ErrorsLoggedWhenTheImpostorRegistered() {
+    static const int errors = [] {
+        TypeOf<Point>();
+        engine::LogCapture log;
+        TypeOf<Impostor>();
+        return log.Count(engine::LogLevel::Error, "two types are registered as reflect_test::Point");
+    }();
+    return errors;
+}
+
 TEST(ReflectionTypes, ASecondTypeOfTheSameNameIsNotFound) {
+    EXPECT_EQ(ErrorsLoggedWhenTheImpostorRegistered(), 1);
     const Type* point = TypeOf<Point>();
-    engine::LogCapture log;
     const Type* impostor = TypeOf<Impostor>();
+    EXPECT_NE(impostor, point);
     EXPECT_EQ(impostor->FullName(), "reflect_test::Point");
     EXPECT_EQ(Reflection::FindType("reflect_test::Point"), point);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "two types are registered as reflect_test::Point"), 1);
+    EXPECT_EQ(Reflection::FindByFullName("reflect_test::Point"), point);
 }
 
 TEST(ReflectionTypes, MarkedSerializable) {

@@ -341,6 +341,54 @@ TEST_F(RoutineTest, WaitsForAnAsyncOperation) {
     EXPECT_EQ(frame, Time::frameCount());
 }
 
+Routine EndsAtOnce() { co_return; }
+
+// Turns of a loop that yields only waits that are already over. With
+// `frameFirst` the routine first waits for the next frame.
+Routine SatisfiedWaits(K kind, RoutineHandle ended, bool frameFirst, int* turns) {
+    auto done = std::make_shared<Operation>();
+    done->Finish();
+    if (frameFirst) co_yield nullptr;
+    for (int i = 0; i < 5; ++i) {
+        switch (kind) {
+            case K::Until: co_yield engine::WaitUntil{[] { return true; }}; break;
+            case K::Routine: co_yield ended; break;
+            default: co_yield done; break;
+        }
+        ++*turns;
+    }
+}
+
+class SatisfiedWaitLoops : public RoutineTest, public ::testing::WithParamInterface<K> {};
+
+TEST_P(SatisfiedWaitLoops, PassOneSatisfiedWaitAtOncePerPhase) {
+    const RoutineHandle ended = host->StartRoutine(EndsAtOnce());
+    ASSERT_FALSE(ended.IsRunning());
+    for (const bool frameFirst : {false, true}) {
+        SCOPED_TRACE(frameFirst ? "after a frame wait" : "from the start");
+        int turns = 0;
+        RoutineHandle h = host->StartRoutine(SatisfiedWaits(GetParam(), ended, frameFirst, &turns));
+        // From the start, the first satisfied wait passes inside StartRoutine
+        // and the second waits for the frame; after a frame wait, the first
+        // passes in that frame's routine phase.
+        const int first = frameFirst ? 0 : 1;
+        EXPECT_EQ(turns, first);
+        for (int frame = 1; frame <= 5 - first; ++frame) {
+            Calls().clear();
+            Step();
+            EXPECT_EQ(turns, first + frame) << "frame " << frame;
+        }
+        EXPECT_FALSE(h.IsRunning());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SatisfiedWaitLoops, ::testing::Values(K::Until, K::Routine, K::Async),
+                         [](const auto& info) {
+                             return std::string(info.param == K::Until     ? "Until"
+                                                : info.param == K::Routine ? "EndedRoutine"
+                                                                           : "DoneOperation");
+                         });
+
 Routine SelfDeactivating(engine::Component* host, int* after) {
     co_yield nullptr;
     host->gameObject()->SetActive(false);
