@@ -47,8 +47,13 @@ void StoreChecked(void* address, int64_t value) {
 void StoreEnum(const engine::Type& enumType, void* address, std::string_view text) {
     static const char kRange[] = "Value was either too large or too small for the enumeration's type.";
     const std::string_view number = NumberForm(text);
+    // Member names never start with a sign, so a signed text must be one
+    // whole number; the registry's number reading would take "+-1".
+    std::string_view start = text;
+    while (!start.empty() && NumberText::IsNumberWhite(start.front())) start.remove_prefix(1);
+    const bool signedText = !start.empty() && (start.front() == '+' || start.front() == '-');
     int64_t value = 0;
-    if (!enumType.ParseEnum(text, value, false)) {
+    if ((signedText && number.empty()) || !enumType.ParseEnum(text, value, false)) {
         // A well-formed number that does not parse is beyond 64 bits.
         if (!number.empty()) throw OverflowException(kRange);
         throw FormatException("Requested value '" + std::string(text) + "' was not found in " + enumType.FullName());

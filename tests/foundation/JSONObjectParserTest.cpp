@@ -283,6 +283,19 @@ TEST(JSONObjectParser, EscapesKeysAndEveryControlCharacterWhenPrinting) {
         EXPECT_EQ(back->Item(static_cast<int>(i))->str(), o->Item(static_cast<int>(i))->str());
     }
     EXPECT_EQ(Print(back), printed);
+    // The indented form's own line feeds and leading tabs are its only control characters.
+    const std::string indented = JSONObjectParser::formatJSONObject(o);
+    std::size_t lineStart = 0;
+    while (lineStart < indented.size()) {
+        std::size_t lineEnd = indented.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = indented.size();
+        std::size_t i = lineStart;
+        while (i < lineEnd && indented[i] == '\t') ++i;
+        for (; i < lineEnd; ++i) {
+            EXPECT_GE(static_cast<unsigned char>(indented[i]), 0x20) << "raw control character in the indented form";
+        }
+        lineStart = lineEnd + 1;
+    }
     EXPECT_EQ(JSONObjectParser::formatJSONObject(Parse(JSONObjectParser::formatJSONObject(o))),
               JSONObjectParser::formatJSONObject(o));
 }

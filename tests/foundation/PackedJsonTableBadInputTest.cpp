@@ -126,6 +126,8 @@ TEST(PackedJsonTableBadInputTest, BadTablesFailWithTheirDocumentedError) {
         {R"([["Type"],[null]])", "format", "null in an enumeration"},
         {R"([["Type"],[[1]]])", "format", "array in an enumeration"},
         {R"([["Type"],[true]])", "format", "boolean in an enumeration"},
+        {R"([["Type"],["+-1"]])", "format", "two signs in an enumeration number"},
+        {R"([["Type"],["1 7"]])", "format", "two numbers in an enumeration"},
         {R"([["Mark"],[null]])", "format", "null in a character: four units"},
         {R"([["When"],[null]])", "format", "null in a date"},
         {R"([["When"],[{"a":1}]])", "format", "object in a date"},
