@@ -186,8 +186,16 @@ void ContentValueReader::Read(const json& value, const Type* type, void* address
             return;
         }
         case TypeKind::Array:
-        case TypeKind::List: {
-            if (!value.is_array()) Fail(pointer, "expected an array, found " + Describe(value));
+        case TypeKind::List:
+        case TypeKind::NullableList: {
+            if (type->Kind() == TypeKind::NullableList && value.is_null()) {
+                type->SetNull(address);
+                return;
+            }
+            if (!value.is_array())
+                Fail(pointer, std::string(type->Kind() == TypeKind::NullableList ? "expected an array or null"
+                                                                                : "expected an array") +
+                                  ", found " + Describe(value));
             if (type->Kind() == TypeKind::Array && value.size() != type->FixedLength())
                 Fail(pointer, "expected an array of " + std::to_string(type->FixedLength()) + " elements, found " +
                                   std::to_string(value.size()));

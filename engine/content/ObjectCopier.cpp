@@ -94,7 +94,8 @@ void ObjectCopier::Retarget(const Type* type, void* value) {
             if (Object* copy = CopyOf(type->GetReference(value))) type->SetReference(value, copy);
             return;
         case TypeKind::Array:
-        case TypeKind::List: {
+        case TypeKind::List:
+        case TypeKind::NullableList: {
             const size_t n = type->Count(value);
             for (size_t i = 0; i < n; ++i) Retarget(type->ElementType(), type->Element(value, i));
             return;

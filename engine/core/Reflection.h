@@ -37,7 +37,8 @@
 // Enumerations declare `void Reflect(engine::EnumBuilder<E>& e);` in their own
 // namespace and list `.Value("A", E::A)` in declaration order (`.Flags()` for
 // flag sets). Scalars, std::string, engine::Text, std::vector, std::array,
-// std::shared_ptr, engine::Ref and engine::BoundEvent need no registration.
+// std::optional<std::vector> (a list that may be null), std::shared_ptr,
+// engine::Ref and engine::BoundEvent need no registration.
 //
 // Names. A type's full name is its qualified C++ name (taken from the
 // compiler unless the registration gives Name()). A name without a
@@ -59,6 +60,7 @@
 #include <atomic>
 #include <memory>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -105,6 +107,12 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class U, class A>
 struct IsVector<std::vector<U, A>> : std::true_type {
+    using element = U;
+};
+template <class T>
+struct IsNullableVector : std::false_type {};
+template <class U, class A>
+struct IsNullableVector<std::optional<std::vector<U, A>>> : std::true_type {
     using element = U;
 };
 template <class T>
@@ -212,6 +220,31 @@ struct TypeDescriber {
                 t.m_Ops.resize = [](void* c, size_t n) {
                     auto* v = static_cast<T*>(c);
                     v->clear();
+                    v->resize(n);
+                };
+            }
+        } else if constexpr (detail::IsNullableVector<T>::value) {
+            using U = typename detail::IsNullableVector<T>::element;
+            static_assert(!std::is_same_v<U, bool>, "std::vector<bool> has no element addresses; use uint8_t");
+            t.m_Kind = TypeKind::NullableList;
+            t.m_Element = TypeOf<U>();
+            t.m_FullName = "NullableList<" + t.m_Element->FullName() + ">";
+            t.m_Ops.count = [](const void* c) -> size_t {
+                const T& v = *static_cast<const T*>(c);
+                return v ? v->size() : 0;
+            };
+            t.m_Ops.element = [](void* c, size_t i) -> void* { return &(**static_cast<T*>(c))[i]; };
+            t.m_Ops.isNull = [](const void* c) { return !static_cast<const T*>(c)->has_value(); };
+            t.m_Ops.setNull = [](void* c) { static_cast<T*>(c)->reset(); };
+            if constexpr (std::is_default_constructible_v<U>) {
+                t.m_Ops.addDefault = [](void* c) -> void* {
+                    T& v = *static_cast<T*>(c);
+                    if (!v) v.emplace();
+                    return &v->emplace_back();
+                };
+                t.m_Ops.resize = [](void* c, size_t n) {
+                    T& v = *static_cast<T*>(c);
+                    v.emplace();
                     v->resize(n);
                 };
             }

@@ -139,6 +139,13 @@ std::vector<const Method*> Type::FindMethods(std::string_view name) const {
     return out;
 }
 
+bool Type::IsNull(const void* container) const { return m_Ops.isNull && m_Ops.isNull(container); }
+
+void Type::SetNull(void* container) const {
+    RequireOp(m_Ops.setNull != nullptr, "a null value");
+    m_Ops.setNull(container);
+}
+
 size_t Type::Count(const void* container) const {
     RequireOp(m_Ops.count != nullptr, "element access");
     return m_Ops.count(container);

@@ -59,6 +59,9 @@ struct TypeOps {
     void* (*element)(void*, size_t) = nullptr;
     void* (*addDefault)(void*) = nullptr;
     void (*resize)(void*, size_t) = nullptr;
+    // NullableList
+    bool (*isNull)(const void*) = nullptr;
+    void (*setNull)(void*) = nullptr;
     // SharedRecord
     void* (*pointee)(const void*) = nullptr;
     std::shared_ptr<void> (*getShared)(const void*) = nullptr;
@@ -164,18 +167,24 @@ public:
     std::vector<const Method*> FindMethods(std::string_view name) const;
 
     // --- element types --------------------------------------------------
-    // Array, List: the element type; SharedRecord: the record type;
+    // Array, List, NullableList: the element type; SharedRecord: the record type;
     // ObjectRef: the referenced object type; Enum: the underlying integer type.
     const Type* ElementType() const { return m_Element; }
     // Array: its fixed length.
     size_t FixedLength() const { return m_FixedLength; }
 
-    // --- containers (Array, List) ----------------------------------------
+    // --- containers (Array, List, NullableList) ----------------------------
+    // A null NullableList counts no elements; AddDefault, Add and
+    // CreateWithLength make it a list first.
     bool IsContainer() const { return m_Ops.count != nullptr; }
+    // NullableList: whether it is null (absent); other kinds are never null.
+    bool IsNull(const void* container) const;
+    // NullableList only: makes it null.
+    void SetNull(void* container) const;
     size_t Count(const void* container) const;
     void* Element(void* container, size_t index) const;  // out of range: ArgumentOutOfRangeException
     const void* Element(const void* container, size_t index) const;
-    // Appends a default element and returns its address (List only).
+    // Appends a default element and returns its address (lists only).
     void* AddDefault(void* container) const;
     // Appends a copy of `element` (of ElementType()).
     void Add(void* container, const void* element) const;

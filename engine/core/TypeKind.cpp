@@ -22,6 +22,7 @@ const char* TypeKindName(TypeKind kind) {
         case TypeKind::Enum: return "enum";
         case TypeKind::Array: return "array";
         case TypeKind::List: return "list";
+        case TypeKind::NullableList: return "nullable list";
         case TypeKind::Record: return "record";
         case TypeKind::SharedRecord: return "shared record";
         case TypeKind::EngineValue: return "engine value";

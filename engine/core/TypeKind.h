@@ -32,6 +32,7 @@ enum class TypeKind : uint8_t {
     Enum,          // enum with an underlying integer type and named values
     Array,         // std::array<T, N>: fixed length
     List,          // std::vector<T>: created with a length, grows by Add
+    NullableList,  // std::optional<std::vector<T>>: a list that may be null (absent), distinct from empty
     Record,        // plain struct or class registered field by field (a value)
     SharedRecord,  // std::shared_ptr<T> of a record shared by identity
     EngineValue,   // engine value type (vectors, quaternion, colour...) registered with AsEngineValue()

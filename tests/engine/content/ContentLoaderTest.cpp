@@ -174,5 +174,32 @@ TEST_F(ContentFixture, SyntaxErrorsGiveLineAndColumn) {
     }
 }
 
+TEST_F(ContentFixture, NullableListsReadNullAsAbsent) {
+    struct Case {
+        const char* value;                        // the authored value
+        std::optional<std::vector<int32_t>> want;  // the field afterwards
+    } cases[] = {
+        {"null", std::nullopt},
+        {"[]", std::vector<int32_t>{}},
+        {"[3, -4, 5]", std::vector<int32_t>{3, -4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        engine::SceneBuilder builder;
+        engine::ContentLoader::BuildText(
+            std::string(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"m_Maybe": )") +
+                c.value + "}}]}]}",
+            "t.json", builder);
+        ASSERT_EQ(builder.Roots().size(), 1u);
+        EXPECT_EQ(builder.Roots()[0]->GetComponent<Probe>()->m_Maybe, c.want);
+    }
+    const engine::ContentError e = BuildError(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"m_Maybe": [1, "x"]}}]}]})");
+    EXPECT_EQ(e.Pointer(), "/objects/0/components/0/fields/m_Maybe/1");
+    const engine::ContentError notList = BuildError(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"m_Maybe": 3}}]}]})");
+    EXPECT_NE(notList.Message().find("expected an array or null"), std::string::npos) << notList.Message();
+}
+
 }  // namespace
 }  // namespace content_test

@@ -60,6 +60,8 @@ void Probe::Reflect(engine::TypeBuilder<Probe>& type) {
         .Field("m_Object", &Probe::m_Object)
         .Field("m_Transform", &Probe::m_Transform)
         .Field("m_Friends", &Probe::m_Friends)
+        .Field("m_Maybe", &Probe::m_Maybe)
+        .Field("m_MaybeSlots", &Probe::m_MaybeSlots)
         .Field("m_OnFire", &Probe::m_OnFire)
         .Field("m_Untouched", &Probe::m_Untouched, engine::NonSerialized)
         .Field("s_Count", &Probe::s_Count)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ class Probe : public engine::Component {
     engine::Ref<engine::GameObject> m_Object;
     engine::Ref<engine::Transform> m_Transform;
     std::vector<engine::Ref<Probe>> m_Friends;
+    std::optional<std::vector<int32_t>> m_Maybe = std::vector<int32_t>{1};  // a list that may be null
+    std::optional<std::vector<Slot>> m_MaybeSlots;  // null until authored
     engine::BoundEvent<int> m_OnFire;
     int m_Untouched = 11;          // not serialized: keeps its default
     static int s_Count;            // static: not authored

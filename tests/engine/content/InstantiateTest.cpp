@@ -55,6 +55,26 @@ TEST_F(ContentFixture, CopiesRetargetInnerReferences) {
     EXPECT_EQ(original->m_Other->gameObject()->transform()->parent()->gameObject(), squad);
 }
 
+TEST_F(ContentFixture, CopiesKeepNullListsApartFromEmptyOnes) {
+    Write("resources/Lists.json", R"({"objects": [{"name": "Lists", "components": [
+        {"type": "Probe", "fields": {"m_Maybe": null, "m_MaybeSlots": [{"n": 2, "who": {"ref": "Lists/Lead"}}]}}],
+        "children": [{"name": "Lead", "components": [{"type": "Probe", "fields": {"m_Maybe": []}}]}]}]})");
+    engine::GameObject* lists = engine::Resources::Load("Lists");
+    ASSERT_NE(lists, nullptr);
+    engine::GameObject* copy = engine::Instantiate(lists);
+    ASSERT_NE(copy, nullptr);
+    auto* p = copy->GetComponent<Probe>();
+    auto* lead = copy->transform()->Find("Lead")->gameObject()->GetComponent<Probe>();
+    EXPECT_FALSE(p->m_Maybe.has_value());
+    ASSERT_TRUE(lead->m_Maybe.has_value());
+    EXPECT_TRUE(lead->m_Maybe->empty());
+    ASSERT_TRUE(p->m_MaybeSlots.has_value());
+    ASSERT_EQ(p->m_MaybeSlots->size(), 1u);
+    EXPECT_EQ(p->m_MaybeSlots->at(0).n, 2);
+    EXPECT_EQ(p->m_MaybeSlots->at(0).who.Get(), lead);  // retargeted into the copy
+    EXPECT_FALSE(lead->m_MaybeSlots.has_value());
+}
+
 TEST_F(ContentFixture, CopiesAreBuiltBeforeTheyAreCreated) {
     Write("resources/Squad.json", kSquad);
     engine::GameObject* squad = engine::Resources::Load("Squad");

@@ -46,6 +46,7 @@ TEST(ReflectionFields, KindsOfEveryFieldType) {
         {"m_Scores", TypeKind::List},     {"m_Triple", TypeKind::Array},    {"m_Path", TypeKind::List},
         {"m_Home", TypeKind::Record},     {"m_Held", TypeKind::SharedRecord}, {"m_Buddy", TypeKind::ObjectRef},
         {"m_Position", TypeKind::EngineValue}, {"m_Turn", TypeKind::EngineValue}, {"m_Born", TypeKind::DateTime},
+        {"m_Maybe", TypeKind::NullableList},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -185,6 +186,43 @@ TEST(ReflectionFields, ListOperations) {
     path->ElementType()->FindField("y")->Set(p, std::any(int32_t{4}));
     ASSERT_EQ(robot.m_Path.size(), 1u);
     EXPECT_EQ(robot.m_Path[0].y, 4);
+}
+
+TEST(ReflectionFields, NullableListsTellNullFromEmpty) {
+    Robot robot;
+    const Type* list = TypeOf<Robot>()->FindField("m_Maybe")->FieldType();
+    EXPECT_EQ(list->ElementType(), TypeOf<int32_t>());
+    void* maybe = &robot.m_Maybe;
+    EXPECT_TRUE(list->IsNull(maybe));
+    EXPECT_EQ(list->Count(maybe), 0u);
+    EXPECT_THROW(list->Element(maybe, 0), ArgumentOutOfRangeException);
+    list->CreateWithLength(maybe, 0);  // empty, not null
+    ASSERT_TRUE(robot.m_Maybe.has_value());
+    EXPECT_FALSE(list->IsNull(maybe));
+    EXPECT_TRUE(robot.m_Maybe->empty());
+    robot.m_Maybe = std::vector<int32_t>{4, 4};
+    list->CreateWithLength(maybe, 3);
+    EXPECT_EQ(robot.m_Maybe, (std::vector<int32_t>{0, 0, 0}));
+    const int32_t five = 5;
+    list->SetElement(maybe, 2, &five);
+    EXPECT_EQ(robot.m_Maybe, (std::vector<int32_t>{0, 0, 5}));
+    int64_t sum = 0;
+    list->ForEach(maybe, [&](const void* e) { sum += *static_cast<const int32_t*>(e); });
+    EXPECT_EQ(sum, 5);
+    list->SetNull(maybe);
+    EXPECT_FALSE(robot.m_Maybe.has_value());
+    // Adding to a null list makes a list of that one element.
+    list->Add(maybe, &five);
+    EXPECT_EQ(robot.m_Maybe, (std::vector<int32_t>{5}));
+    // Copies keep null as null.
+    Robot other;
+    other.m_Maybe = std::vector<int32_t>{1};
+    robot.m_Maybe.reset();
+    list->Copy(&other.m_Maybe, maybe);
+    EXPECT_FALSE(other.m_Maybe.has_value());
+    // Other kinds are never null and cannot be made null.
+    EXPECT_FALSE(TypeOf<std::vector<int32_t>>()->IsNull(&robot.m_Scores));
+    EXPECT_THROW(TypeOf<std::vector<int32_t>>()->SetNull(&robot.m_Scores), NotSupportedException);
 }
 
 TEST(ReflectionFields, FixedArraysKeepTheirLength) {

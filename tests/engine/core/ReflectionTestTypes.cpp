@@ -61,6 +61,7 @@ void Robot::Reflect(engine::TypeBuilder<Robot>& type) {
         .Field("m_Scores", &Robot::m_Scores)
         .Field("m_Triple", &Robot::m_Triple)
         .Field("m_Path", &Robot::m_Path)
+        .Field("m_Maybe", &Robot::m_Maybe)
         .Field("m_Home", &Robot::m_Home)
         .Field("m_Held", &Robot::m_Held)
         .Field("m_Buddy", &Robot::m_Buddy)

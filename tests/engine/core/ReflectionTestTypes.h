@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ class Robot : public Actor, public IHittable {
     std::vector<int32_t> m_Scores;              // list of numbers
     std::array<float, 3> m_Triple{1, 2, 3};     // fixed array
     std::vector<Point> m_Path;                  // list of value records
+    std::optional<std::vector<int32_t>> m_Maybe;  // list that may be null
     Point m_Home;                               // nested value record
     std::shared_ptr<Item> m_Held;               // shared record
     engine::Ref<Actor> m_Buddy;                 // object reference
