@@ -107,7 +107,7 @@ private:
             if constexpr (sizeof...(Args) == 1) arg = detail::ToMethodArg(args...);
             if (ArgKindOf(arg) != l.method->Argument()) arg = MethodArg{};
         }
-        l.method->Invoke(target, arg);
+        CallListener(*l.method, target, arg);
     }
 
     Event<Args...> m_Runtime;  // listeners added by code, called after the bound ones

@@ -1,5 +1,7 @@
 #include "engine/core/BoundEventBase.h"
 
+#include "engine/core/internal/MethodCalls.h"
+
 namespace engine {
 
 MethodArg BoundListener::Argument() const {
@@ -13,6 +15,10 @@ MethodArg BoundListener::Argument() const {
         case ArgKind::Object: return objectArgument.Get();
     }
     return {};
+}
+
+void BoundEventBase::CallListener(const Method& method, Object* target, const MethodArg& arg) {
+    detail::CallResolved(method, target, arg);
 }
 
 }  // namespace engine

@@ -48,6 +48,10 @@ public:
     const std::vector<BoundListener>& BoundListeners() const { return m_Bound; }
 
 protected:
+    // Calls a bound listener's method; one that returns a Routine has it
+    // started on the listener's component.
+    static void CallListener(const Method& method, Object* target, const MethodArg& arg);
+
     std::vector<BoundListener> m_Bound;  // listeners bound in content, called first, in order
 };
 

@@ -55,6 +55,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
+    MainThread::Check("Component::StopRoutine");
     if (!Application::Current()) return;
     for (uint32_t index : m_Routines)
         if (index == handle.Index()) {
@@ -64,11 +65,13 @@ void Component::StopRoutine(RoutineHandle handle) {
 }
 
 void Component::StopAllRoutines() {
+    MainThread::Check("Component::StopAllRoutines");
     if (!Application::Current() || m_Routines.empty()) return;
     Application::World().routines.StopAllOf(this);
 }
 
 bool RoutineHandle::IsRunning() const {
+    MainThread::Check("RoutineHandle::IsRunning");
     return Application::Current() && Application::World().routines.IsRunning(*this);
 }
 
@@ -86,22 +89,27 @@ void Component::Invoke(const std::string& name, float seconds) {
 }
 
 void Component::CancelInvoke(const std::string& name) {
+    MainThread::Check("Component::CancelInvoke");
     if (Application::Current()) Application::World().invokes.Cancel(this, &name);
 }
 
 void Component::CancelInvoke() {
+    MainThread::Check("Component::CancelInvoke");
     if (Application::Current()) Application::World().invokes.Cancel(this, nullptr);
 }
 
 bool Component::IsInvoking(const std::string& name) const {
+    MainThread::Check("Component::IsInvoking");
     return Application::Current() && Application::World().invokes.Has(this, &name);
 }
 
 bool Component::IsInvoking() const {
+    MainThread::Check("Component::IsInvoking");
     return Application::Current() && Application::World().invokes.Has(this, nullptr);
 }
 
 void Component::SendMessage(const std::string& name, const MethodArg& argument) {
+    MainThread::Check("Component::SendMessage");
     if (m_GameObject) m_GameObject->SendMessage(name, argument);
 }
 

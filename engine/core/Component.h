@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
@@ -51,7 +52,10 @@ public:
 
     // The enabled flag; changing it delivers OnEnabled / OnDisabled while
     // the object is active in the hierarchy.
-    bool enabled() const { return m_Enabled; }
+    bool enabled() const {
+        MainThread::Check("Component::enabled");
+        return m_Enabled;
+    }
     void SetEnabled(bool value);
     // Enabled, alive and on an object active in the hierarchy.
     bool isActiveAndEnabled() const;

@@ -94,6 +94,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 size_t GameObject::ComponentCount() const {
+    MainThread::Check("GameObject::ComponentCount");
     size_t n = 0;
     for (const auto& c : m_Components)
         if (!c->m_Finalized) ++n;
@@ -101,6 +102,7 @@ size_t GameObject::ComponentCount() const {
 }
 
 Component* GameObject::GetComponentAt(size_t index) const {
+    MainThread::Check("GameObject::GetComponentAt");
     for (const auto& c : m_Components)
         if (!c->m_Finalized && index-- == 0) return c.get();
     return nullptr;
@@ -236,6 +238,7 @@ Component* GameObject::AddComponent(const Type& type) {
 }
 
 Component* GameObject::GetComponent(const Type& type, bool exact) const {
+    MainThread::Check("GameObject::GetComponent");
     for (const auto& c : m_Components) {
         if (!c->IsAlive()) continue;
         const Component& raw = *c;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -84,6 +85,7 @@ public:
 
     template <class T>
     T* GetComponent() const {
+        MainThread::Check("GameObject::GetComponent");
         for (const auto& c : m_Components)
             if (c->IsAlive())
                 if (T* t = dynamic_cast<T*>(c.get())) return t;
@@ -91,12 +93,14 @@ public:
     }
     template <class T>
     T* GetComponentExact() const {
+        MainThread::Check("GameObject::GetComponentExact");
         for (const auto& c : m_Components)
             if (Component* raw = c.get(); raw->IsAlive() && typeid(*raw) == typeid(T)) return static_cast<T*>(raw);
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
+        MainThread::Check("GameObject::GetComponents");
         std::vector<T*> out;
         for (const auto& c : m_Components)
             if (c->IsAlive())
@@ -107,6 +111,7 @@ public:
     // when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
+        MainThread::Check("GameObject::GetComponentInChildren");
         T* found = nullptr;
         VisitTree(includeInactive, [&](const GameObject* go) {
             found = go->GetComponent<T>();
@@ -116,6 +121,7 @@ public:
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        MainThread::Check("GameObject::GetComponentsInChildren");
         std::vector<T*> out;
         VisitTree(includeInactive, [&](const GameObject* go) {
             for (T* t : go->GetComponents<T>()) out.push_back(t);
@@ -127,6 +133,7 @@ public:
     // when asked.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {
+        MainThread::Check("GameObject::GetComponentInParent");
         for (const GameObject* go = this; go; go = go->ParentObject())
             if (go->IsAlive() && (includeInactive || go->activeInHierarchy()))
                 if (T* t = go->GetComponent<T>()) return t;
@@ -134,6 +141,7 @@ public:
     }
     template <class T>
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+        MainThread::Check("GameObject::GetComponentsInParent");
         std::vector<T*> out;
         for (const GameObject* go = this; go; go = go->ParentObject())
             if (go->IsAlive() && (includeInactive || go->activeInHierarchy()))

@@ -8,20 +8,10 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
 
-std::atomic<std::thread::id> g_MainThread{};
+void MainThread::Set() { s_Main.store(std::this_thread::get_id()); }
 
-}  // namespace
-
-void MainThread::Set() { g_MainThread.store(std::this_thread::get_id()); }
-
-void MainThread::Clear() { g_MainThread.store(std::thread::id{}); }
-
-bool MainThread::IsCurrent() {
-    const std::thread::id main = g_MainThread.load();
-    return main == std::thread::id{} || main == std::this_thread::get_id();
-}
+void MainThread::Clear() { s_Main.store(std::thread::id{}); }
 
 void MainThread::Violation(const char* what) {
     const std::string text = std::string(what) + " called off the main thread";

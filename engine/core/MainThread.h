@@ -5,8 +5,11 @@
 // The Application records the thread that created it; debug builds check
 // the calling thread at the engine's entry points and stop the program with
 // a clear message on a violation, because a data race on the object tree
-// would otherwise corrupt it silently. Release builds skip the check.
+// would otherwise corrupt it silently. Release builds compile the check to
+// nothing; in debug builds it is one atomic load and a thread-id compare,
+// cheap enough for every getter.
 
+#include <atomic>
 #include <thread>
 
 namespace engine {
@@ -18,7 +21,10 @@ public:
     // Forgets the main thread: every thread passes the check.
     static void Clear();
     // True on the main thread, and on every thread while none is set.
-    static bool IsCurrent();
+    static bool IsCurrent() {
+        const std::thread::id main = s_Main.load(std::memory_order_relaxed);
+        return main == std::thread::id{} || main == std::this_thread::get_id();
+    }
     // Debug builds: aborts with a message naming `what` when called off the main thread.
     static void Check(const char* what) {
 #ifndef NDEBUG
@@ -30,6 +36,8 @@ public:
 
 private:
     [[noreturn]] static void Violation(const char* what);
+
+    static inline std::atomic<std::thread::id> s_Main{};  // the main thread; none while no Application runs
 };
 
 }  // namespace engine

@@ -18,12 +18,16 @@ ISceneSource* CurrentSceneSource() { return g_SceneSource; }
 }  // namespace detail
 
 ISceneSource* SceneManager::SetSceneSource(ISceneSource* source) {
+    MainThread::Check("SceneManager::SetSceneSource");
     ISceneSource* previous = g_SceneSource;
     g_SceneSource = source;
     return previous;
 }
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    MainThread::Check("SceneManager::LoadScene");
+    LoadSceneAsync(name, mode);
+}
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     MainThread::Check("SceneManager::LoadSceneAsync");
@@ -39,29 +43,47 @@ std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(const std::st
     return op;
 }
 
-Scene* SceneManager::GetActiveScene() { return Application::World().activeScene(); }
+Scene* SceneManager::GetActiveScene() {
+    MainThread::Check("SceneManager::GetActiveScene");
+    return Application::World().activeScene();
+}
 
-bool SceneManager::SetActiveScene(Scene* scene) { return Application::World().SetActiveScene(scene); }
+bool SceneManager::SetActiveScene(Scene* scene) {
+    MainThread::Check("SceneManager::SetActiveScene");
+    return Application::World().SetActiveScene(scene);
+}
 
 Scene* SceneManager::GetSceneByName(const std::string& name) {
+    MainThread::Check("SceneManager::GetSceneByName");
     for (Scene* s : Application::World().LoadedScenes())
         if (s->name() == name) return s;
     return nullptr;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(Application::World().LoadedScenes().size()); }
+int SceneManager::sceneCount() {
+    MainThread::Check("SceneManager::sceneCount");
+    return static_cast<int>(Application::World().LoadedScenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
+    MainThread::Check("SceneManager::GetSceneAt");
     const auto loaded = Application::World().LoadedScenes();
     return index >= 0 && static_cast<size_t>(index) < loaded.size() ? loaded[static_cast<size_t>(index)] : nullptr;
 }
 
-Scene* SceneManager::GetPersistentScene() { return Application::World().persistentScene(); }
+Scene* SceneManager::GetPersistentScene() {
+    MainThread::Check("SceneManager::GetPersistentScene");
+    return Application::World().persistentScene();
+}
 
 int SceneManager::AddSceneUnloadedListener(std::function<void(const Scene&)> listener) {
+    MainThread::Check("SceneManager::AddSceneUnloadedListener");
     return Application::World().AddUnloadedListener(std::move(listener));
 }
 
-void SceneManager::RemoveSceneUnloadedListener(int id) { Application::World().RemoveUnloadedListener(id); }
+void SceneManager::RemoveSceneUnloadedListener(int id) {
+    MainThread::Check("SceneManager::RemoveSceneUnloadedListener");
+    Application::World().RemoveUnloadedListener(id);
+}
 
 }  // namespace engine

@@ -16,18 +16,21 @@ namespace engine {
 Transform::Transform() = default;
 
 Transform* Transform::root() const {
+    MainThread::Check("Transform::root");
     const Transform* t = this;
     while (t->m_Parent) t = t->m_Parent;
     return const_cast<Transform*>(t);
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
+    MainThread::Check("Transform::IsChildOf");
     for (const Transform* t = this; t; t = t->m_Parent)
         if (t == ancestor) return true;
     return false;
 }
 
 Transform* Transform::GetChild(size_t index) const {
+    MainThread::Check("Transform::GetChild");
     return index < m_Children.size() ? m_Children[index] : nullptr;
 }
 
@@ -80,6 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
+    MainThread::Check("Transform::GetSiblingIndex");
     const GameObject* go = gameObject();
     const auto& list = m_Parent ? m_Parent->m_Children : std::vector<Transform*>{};
     if (m_Parent) {
@@ -114,6 +118,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 Transform* Transform::Find(std::string_view path) const {
+    MainThread::Check("Transform::Find");
     const Transform* t = this;
     size_t start = 0;
     while (start <= path.size()) {
@@ -136,6 +141,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Transform* Transform::FindInDescendants(std::string_view name) const {
+    MainThread::Check("Transform::FindInDescendants");
     for (Transform* c : m_Children) {
         if (!c->gameObject()->IsAlive()) continue;
         if (c->gameObject()->GetName() == name) return c;
@@ -146,36 +152,51 @@ Transform* Transform::FindInDescendants(std::string_view name) const {
 
 // --- space -------------------------------------------------------------------
 
-Vector3 Transform::position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
+Vector3 Transform::position() const {
+    MainThread::Check("Transform::position");
+    return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+}
 
 void Transform::SetPosition(const Vector3& world) {
+    MainThread::Check("Transform::SetPosition");
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::rotation() const { return m_Parent ? m_Parent->rotation() * m_LocalRotation : m_LocalRotation; }
+Quaternion Transform::rotation() const {
+    MainThread::Check("Transform::rotation");
+    return m_Parent ? m_Parent->rotation() * m_LocalRotation : m_LocalRotation;
+}
 
 void Transform::SetRotation(const Quaternion& world) {
+    MainThread::Check("Transform::SetRotation");
     m_LocalRotation = m_Parent ? Quaternion::Inverse(m_Parent->rotation()) * world : world;
 }
 
 Vector3 Transform::lossyScale() const {
+    MainThread::Check("Transform::lossyScale");
     return m_Parent ? Vector3::Scale(m_Parent->lossyScale(), m_LocalScale) : m_LocalScale;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
+    MainThread::Check("Transform::TransformPoint");
     return position() + rotation() * Vector3::Scale(lossyScale(), local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    MainThread::Check("Transform::InverseTransformPoint");
     const Vector3 rel = Quaternion::Inverse(rotation()) * (world - position());
     const Vector3 s = lossyScale();
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
 }
 
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    MainThread::Check("Transform::TransformDirection");
+    return rotation() * local;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+    MainThread::Check("Transform::InverseTransformDirection");
     return Quaternion::Inverse(rotation()) * world;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/MainThread.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -25,7 +26,10 @@ class Transform : public Component {
 public:
     Transform();
 
-    Transform* parent() const { return m_Parent; }
+    Transform* parent() const {
+        MainThread::Check("Transform::parent");
+        return m_Parent;
+    }
     // Makes this the last child of `parent` (null: a root of its scene).
     // With worldPositionStays the world position, rotation and scale are
     // kept; otherwise the local values are.
@@ -33,7 +37,10 @@ public:
     Transform* root() const;
     bool IsChildOf(const Transform* ancestor) const;  // true for itself too
 
-    size_t childCount() const { return m_Children.size(); }
+    size_t childCount() const {
+        MainThread::Check("Transform::childCount");
+        return m_Children.size();
+    }
     Transform* GetChild(size_t index) const;  // null when out of range
 
     // Index among the parent's children (or among the scene's roots).
@@ -50,12 +57,30 @@ public:
     Transform* FindInDescendants(std::string_view name) const;
 
     // --- space ----------------------------------------------------------------
-    const Vector3& localPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(const Vector3& p) { m_LocalPosition = p; }
-    const Quaternion& localRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(const Quaternion& r) { m_LocalRotation = r; }
-    const Vector3& localScale() const { return m_LocalScale; }
-    void SetLocalScale(const Vector3& s) { m_LocalScale = s; }
+    const Vector3& localPosition() const {
+        MainThread::Check("Transform::localPosition");
+        return m_LocalPosition;
+    }
+    void SetLocalPosition(const Vector3& p) {
+        MainThread::Check("Transform::SetLocalPosition");
+        m_LocalPosition = p;
+    }
+    const Quaternion& localRotation() const {
+        MainThread::Check("Transform::localRotation");
+        return m_LocalRotation;
+    }
+    void SetLocalRotation(const Quaternion& r) {
+        MainThread::Check("Transform::SetLocalRotation");
+        m_LocalRotation = r;
+    }
+    const Vector3& localScale() const {
+        MainThread::Check("Transform::localScale");
+        return m_LocalScale;
+    }
+    void SetLocalScale(const Vector3& s) {
+        MainThread::Check("Transform::SetLocalScale");
+        m_LocalScale = s;
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& world);

@@ -21,6 +21,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "foundation/Exceptions.h"
@@ -122,9 +123,14 @@ struct ArgTraits<P, std::enable_if_t<IsRef<std::remove_cvref_t<P>>::value>> {
     static Ref<U> Convert(const MethodArg& a) { return Ref<U>(ArgTraits<U*>::Convert(a)); }
 };
 
+// The result of a method called by name. A Routine cannot be copied into a
+// std::any, so it comes back shared (std::shared_ptr<Routine>) for the caller
+// to start; other results that cannot be copied are dropped.
 template <class R, class Call>
 std::any ResultOf(Call&& call) {
-    if constexpr (std::is_void_v<R> || !std::is_copy_constructible_v<std::decay_t<R>>) {
+    if constexpr (std::is_same_v<std::decay_t<R>, Routine>) {
+        return std::any(std::make_shared<Routine>(call()));
+    } else if constexpr (std::is_void_v<R> || !std::is_copy_constructible_v<std::decay_t<R>>) {
         call();
         return {};
     } else {

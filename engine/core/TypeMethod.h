@@ -40,7 +40,9 @@ public:
     // Calls the method on `target`. Throws InvalidCastException when the
     // target is not of the declaring type, or when the argument is not of
     // the method's kind (an Object argument of the wrong type included; a
-    // null object is passed as null). The result is empty for void methods.
+    // null object is passed as null). The result is empty for void methods;
+    // a method returning a Routine gives it as std::shared_ptr<Routine>, not
+    // started (calls by name through the engine start it on the target).
     std::any Invoke(Object* target, const MethodArg& arg = {}) const;
 
 private:

@@ -1,12 +1,28 @@
 #include "engine/core/internal/MethodCalls.h"
 
+#include <memory>
 #include <typeinfo>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Type.h"
 
 namespace engine::detail {
+
+void CallResolved(const Method& method, Object* target, const MethodArg& arg) {
+    std::any result = method.Invoke(target, arg);
+    auto* routine = std::any_cast<std::shared_ptr<Routine>>(&result);
+    if (!routine || !*routine) return;
+    auto* host = dynamic_cast<Component*>(target);
+    if (!host) {
+        Log::Error("The routine of " + method.Name() + " has no component to run on (" + target->GetName() + ")");
+        return;
+    }
+    host->StartRoutine(std::move(**routine));
+}
 
 bool CallMethod(Object* target, const std::string& name, const MethodArg& arg, bool fallBackToNone) {
     if (!target) return false;
@@ -16,13 +32,13 @@ bool CallMethod(Object* target, const std::string& name, const MethodArg& arg, b
     const ArgKind kind = ArgKindOf(arg);
     const Method* m = type->FindMethod(name, kind);
     if (m) {
-        m->Invoke(target, arg);
+        CallResolved(*m, target, arg);
         return true;
     }
     if (fallBackToNone && kind != ArgKind::None) {
         m = type->FindMethod(name, ArgKind::None);
         if (m) {
-            m->Invoke(target, MethodArg{});
+            CallResolved(*m, target, MethodArg{});
             return true;
         }
     }

@@ -58,7 +58,21 @@ void Callee::Reflect(engine::TypeBuilder<Callee>& type) {
         .Method("PingText", &Callee::PingText)
         .Method("Both", &Callee::Both)
         .Method("Both", &Callee::BothFloat)
-        .Method("Fail", &Callee::Fail);
+        .Method("Fail", &Callee::Fail)
+        .Method("Blink", &Callee::Blink)
+        .Method("Blink", &Callee::BlinkText);
+}
+
+engine::Routine Callee::Blink() {
+    Record("Blink()");
+    co_yield nullptr;
+    Record("Blink() resumed");
+}
+
+engine::Routine Callee::BlinkText(std::string v) {
+    Record("Blink(" + v + ")");
+    co_yield nullptr;
+    Record("Blink(" + v + ") resumed");
 }
 
 bool MemorySceneSource::Build(const std::string& name, engine::SceneBuilder& builder, std::string& error) {

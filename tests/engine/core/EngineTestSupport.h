@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ISceneSource.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/Transform.h"
@@ -71,6 +72,9 @@ public:
     void Both() { Record("Both()"); }
     void BothFloat(float v) { Record("Both(" + std::to_string(static_cast<int>(v * 10)) + "/10)"); }
     void Fail() { throw std::runtime_error("method failed"); }
+    // Routines: record their first step, then their resume a frame later.
+    engine::Routine Blink();
+    engine::Routine BlinkText(std::string v);
 };
 
 // Scenes built in memory: a name maps to a function filling the builder.

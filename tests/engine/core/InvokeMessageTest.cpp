@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "engine/core/BoundEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -184,5 +185,57 @@ TEST_F(InvokeTest, AReceiverThatDestroysItselfDoesNotHideTheNextOne) {
     go->SendMessage("Ping");
     EXPECT_EQ(Calls(), (Strings{"M.2:Ping()", "M.3:Ping()"})) << "the destroyed one hears no more";
 }
+
+// A method returning a routine, called by name, runs as a routine hosted by
+// the component it was called on: its first step inside the call, its next
+// step a frame later, and it stops with its host's routines.
+struct RoutineCallCase {
+    const char* name;
+    std::function<void(Callee*)> call;  // calls the method by name
+    const char* label;                  // what the routine records ("Blink()")
+    int framesBefore;                   // frames before the first step runs
+};
+
+class RoutinesByName : public InvokeTest, public ::testing::WithParamInterface<RoutineCallCase> {};
+
+TEST_P(RoutinesByName, RunAsRoutinesOfTheReceiver) {
+    const RoutineCallCase& tc = GetParam();
+    const std::string first = std::string("C:") + tc.label, resumed = first + " resumed";
+    Callee* c = MakeCallee("C");
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped by its host" : "left running");
+        Calls().clear();
+        RecordOnly() = {tc.label, std::string(tc.label) + " resumed"};
+        tc.call(c);
+        for (int i = 0; i < tc.framesBefore; ++i) {
+            EXPECT_TRUE(Calls().empty());
+            Step();
+        }
+        EXPECT_EQ(Calls(), (Strings{first}));
+        if (stop) c->StopAllRoutines();
+        Step();
+        EXPECT_EQ(Calls(), stop ? Strings{first} : (Strings{first, resumed}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutinesByName,
+    ::testing::Values(
+        RoutineCallCase{"Invoke", [](Callee* c) { c->Invoke("Blink", 0); }, "Blink()", 1},
+        RoutineCallCase{"SendMessage", [](Callee* c) { c->gameObject()->SendMessage("Blink"); }, "Blink()", 0},
+        RoutineCallCase{"SendMessageWithArgument",
+                        [](Callee* c) { c->gameObject()->SendMessage("Blink", MethodArg{std::string("x")}); },
+                        "Blink(x)", 0},
+        RoutineCallCase{"BoundListener",
+                        [](Callee* c) {
+                            engine::BoundEvent<> onPress;
+                            engine::BoundListener l;
+                            l.target = c;
+                            l.method = engine::TypeOf<Callee>()->FindMethod("Blink", engine::ArgKind::None);
+                            onPress.BoundListeners().push_back(l);
+                            onPress.Invoke();
+                        },
+                        "Blink()", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 
 namespace {
 
@@ -33,6 +36,43 @@ TEST(MainThreadDeathTest, EngineObjectsOffTheMainThreadStopTheProgram) {
             worker.join();
         },
         "GameObject::Create called off the main thread");
+}
+
+class Plain : public engine::Component {};
+
+TEST(MainThreadDeathTest, ReadingOrChangingObjectsOffTheMainThreadStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;                      // the entry point named in the message
+        void (*call)(engine::Component* on);   // uses it from a worker thread
+    };
+    const Case cases[] = {
+        {"GameObject::GetComponent", [](engine::Component* c) { (void)c->gameObject()->GetComponent<Plain>(); }},
+        {"GameObject::GetComponentsInChildren",
+         [](engine::Component* c) { (void)c->gameObject()->GetComponentsInChildren<Plain>(); }},
+        {"Transform::position", [](engine::Component* c) { (void)c->transform()->position(); }},
+        {"Transform::SetLocalPosition",
+         [](engine::Component* c) { c->transform()->SetLocalPosition({1, 2, 3}); }},
+        {"Transform::childCount", [](engine::Component* c) { (void)c->transform()->childCount(); }},
+        {"Component::enabled", [](engine::Component* c) { (void)c->enabled(); }},
+        {"Component::SetEnabled", [](engine::Component* c) { c->SetEnabled(false); }},
+        {"Component::StopAllRoutines", [](engine::Component* c) { c->StopAllRoutines(); }},
+        {"Component::CancelInvoke", [](engine::Component* c) { c->CancelInvoke(); }},
+        {"Component::IsInvoking", [](engine::Component* c) { (void)c->IsInvoking("Ping"); }},
+        {"GameObject::SendMessage", [](engine::Component* c) { c->gameObject()->SendMessage("Ping"); }},
+        {"SceneManager::GetActiveScene", [](engine::Component*) { (void)engine::SceneManager::GetActiveScene(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(
+            {
+                engine::Application app;
+                engine::Component* on = engine::GameObject::Create("Target")->AddComponent<Plain>();
+                std::thread worker([&] { c.call(on); });
+                worker.join();
+            },
+            std::string(c.what) + " called off the main thread");
+    }
 }
 #endif
 
