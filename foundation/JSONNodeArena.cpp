@@ -48,6 +48,18 @@ void FreeChunk(void* chunk, std::size_t size) {
 }
 }  // namespace
 
+JSONNodeArena::ReleaseBatch::ReleaseBatch() noexcept { ++t_batch.depth; }
+
+JSONNodeArena::ReleaseBatch::~ReleaseBatch() {
+    BatchState& batch = t_batch;
+    if (--batch.depth > 0 || !batch.arena) return;
+    JSONNodeArena* arena = batch.arena;
+    const std::size_t count = batch.count;
+    batch.arena = nullptr;
+    batch.count = 0;
+    arena->ReleaseMany(count);
+}
+
 JSONNodeArena* JSONNodeArena::Create() { return new JSONNodeArena(); }
 
 JSONNodeArena::~JSONNodeArena() {
@@ -59,8 +71,8 @@ JSONNodeArena::~JSONNodeArena() {
     }
 }
 
-void JSONNodeArena::Release() {
-    if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+void JSONNodeArena::ReleaseMany(std::size_t count) {
+    if (m_refs.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
 }
 
 void JSONNodeArena::Finish() {
@@ -87,19 +99,9 @@ void JSONNodeArena::NewChunk(std::size_t atLeast) {
     m_end = m_next + size;
 }
 
-void* JSONNodeArena::Allocate(std::size_t size, std::size_t alignment) {
+std::uintptr_t JSONNodeArena::AllocateInNewChunk(std::size_t size, std::size_t alignment) {
     static_assert(sizeof(Chunk) <= kHeaderSize, "chunk header must fit its reserved space");
-    auto align = [alignment](char* p) {
-        std::uintptr_t value = reinterpret_cast<std::uintptr_t>(p);
-        value = (value + alignment - 1) & ~(static_cast<std::uintptr_t>(alignment) - 1);
-        return reinterpret_cast<char*>(value);
-    };
-    char* at = m_next ? align(m_next) : nullptr;
-    if (!at || at + size > m_end) {
-        NewChunk(size + alignment);
-        at = align(m_next);
-    }
-    m_next = at + size;
-    ++m_allocated;
-    return at;
+    NewChunk(size + alignment);
+    const std::uintptr_t mask = static_cast<std::uintptr_t>(alignment) - 1;
+    return (reinterpret_cast<std::uintptr_t>(m_next) + mask) & ~mask;
 }

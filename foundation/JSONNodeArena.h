@@ -15,23 +15,62 @@
 // count carries a large bias in place of the values made so far, so that
 // making a value costs no atomic operation; Finish trades the bias for the
 // real number once reading ends.
+//
+// Releasing a tree gives back one reference per value, and an atomic
+// operation per value costs more than the rest of the release (each one also
+// stalls the memory reads of the walk). A container therefore releases its
+// values inside a ReleaseBatch: while one is open on a thread, that thread's
+// releases of one arena are only counted, and the outermost batch hands the
+// count to the arena in one atomic step when it closes. A batch only delays
+// the decrements, so an arena never goes away while a value in it is alive,
+// and it goes away at the latest when the batch that took its last values
+// closes.
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 class JSONNodeArena {
 public:
     // A new arena, held by its creator until it calls Finish.
     static JSONNodeArena* Create();
 
-    // Memory for one value, aligned to alignment (at most 16); the value
-    // holds a reference that it gives back through Release. Creator only.
-    void* Allocate(std::size_t size, std::size_t alignment);
+    // Memory for one value, aligned to alignment (a power of two, at most
+    // 16); the value holds a reference that it gives back through Release.
+    // Creator only. Inline: the reader calls it for every value.
+    void* Allocate(std::size_t size, std::size_t alignment) {
+        const std::uintptr_t mask = static_cast<std::uintptr_t>(alignment) - 1;
+        std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(m_next) + mask) & ~mask;
+        if (at + size > reinterpret_cast<std::uintptr_t>(m_end)) at = AllocateInNewChunk(size, alignment);
+        m_next = reinterpret_cast<char*>(at + size);
+        ++m_allocated;
+        return reinterpret_cast<void*>(at);
+    }
     // A value gives back its reference; the last one frees the arena.
-    void Release();
+    // Inline: a released tree calls it for every value.
+    void Release() {
+        BatchState& batch = t_batch;
+        if (batch.depth > 0 && (batch.arena == this || !batch.arena)) {
+            batch.arena = this;
+            ++batch.count;
+            return;
+        }
+        ReleaseMany(1);
+    }
     // The creator is done allocating and gives up its hold; frees the arena
     // when no value is left.
     void Finish();
+
+    // Counts this thread's releases locally from construction to destruction
+    // (nested batches join the outermost one). Values of one arena are batched
+    // at a time; releases of any other arena meanwhile go through directly.
+    class ReleaseBatch {
+    public:
+        ReleaseBatch() noexcept;
+        ~ReleaseBatch();
+        ReleaseBatch(const ReleaseBatch&) = delete;
+        ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+    };
 
     JSONNodeArena(const JSONNodeArena&) = delete;
     JSONNodeArena& operator=(const JSONNodeArena&) = delete;
@@ -45,6 +84,18 @@ private:
     JSONNodeArena() = default;
     ~JSONNodeArena();
     void NewChunk(std::size_t atLeast);
+    // Starts a chunk with room for size bytes at alignment; answers their address.
+    std::uintptr_t AllocateInNewChunk(std::size_t size, std::size_t alignment);
+    // Gives back count references at once; the last one frees the arena.
+    void ReleaseMany(std::size_t count);
+
+    // The open release batch of a thread.
+    struct BatchState {
+        int depth;              // nesting of open ReleaseBatch scopes
+        JSONNodeArena* arena;   // arena whose releases are being counted, or null
+        std::size_t count;      // releases counted for arena
+    };
+    static inline thread_local BatchState t_batch{0, nullptr, 0};
 
     static constexpr std::size_t kCreatorBias = std::size_t(1) << 62;  // stands for the creator's hold
 

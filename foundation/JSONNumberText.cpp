@@ -5,6 +5,14 @@
 #include <limits>
 #include <system_error>
 
+namespace {
+// Integers up to 2^24 and powers of ten up to 10^10 are exact floats.
+constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 24;
+constexpr std::int64_t kExactPowers = 10;
+constexpr float kPowersOfTen[kExactPowers + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                  1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+}  // namespace
+
 bool JSONNumberText::TryParseInt32(std::string_view text, std::int32_t& value) {
     std::size_t i = 0;
     bool negative = false;
@@ -43,12 +51,16 @@ bool JSONNumberText::TryParseSingle(std::string_view text, float& value) {
     std::int64_t leadExponent = 0;
     bool seenNonZero = false;
     std::int64_t intDigitsAfterLead = 0;
+    // The digits as one integer while it stays small (see the end).
+    std::uint64_t mantissa = 0;
+    std::int64_t fractionDigits = 0;
     while (i < n && text[i] >= '0' && text[i] <= '9') {
         if (seenNonZero) {
             ++intDigitsAfterLead;
         } else if (text[i] != '0') {
             seenNonZero = true;
         }
+        if (mantissa <= kExactMantissa) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
         ++mantissaDigits;
         ++i;
     }
@@ -62,11 +74,16 @@ bool JSONNumberText::TryParseSingle(std::string_view text, float& value) {
                 seenNonZero = true;
                 leadExponent = -fracPos;
             }
+            if (mantissa <= kExactMantissa) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+                ++fractionDigits;
+            }
             ++mantissaDigits;
             ++i;
         }
     }
     if (mantissaDigits == 0) return false;
+    std::int64_t exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool expNegative = false;
@@ -83,8 +100,20 @@ bool JSONNumberText::TryParseSingle(std::string_view text, float& value) {
         }
         if (expDigits == 0) return false;
         leadExponent += expNegative ? -expValue : expValue;
+        exponent = expNegative ? -expValue : expValue;
     }
     if (i != n) return false;
+
+    // Short decimals, the usual case: a mantissa and a power of ten that are
+    // both exact floats give the nearest float in one rounded multiplication
+    // or division, the same result as the general reader below.
+    const std::int64_t scale = exponent - fractionDigits;
+    if (mantissa <= kExactMantissa && scale >= -kExactPowers && scale <= kExactPowers) {
+        const float m = static_cast<float>(mantissa);
+        const float parsed = scale < 0 ? m / kPowersOfTen[-scale] : m * kPowersOfTen[scale];
+        value = negative ? -parsed : parsed;
+        return true;
+    }
 
     float parsed = 0;
     std::from_chars_result res = std::from_chars(text.data() + numberStart, text.data() + n, parsed);

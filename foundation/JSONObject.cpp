@@ -18,8 +18,6 @@ bool IsKnownKind(JSONObject::Type kind) {
 }
 }  // namespace
 
-JSONObject::~JSONObject() = default;
-
 std::string JSONObject::ToString() const {
     // The printer writes an unknown kind code through ToString; answering its
     // name here keeps that from coming back to the printer forever.

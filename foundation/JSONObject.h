@@ -51,7 +51,7 @@ public:
     Type type;  // kind code; set by the constructor and not changed afterwards
 
     explicit JSONObject(Type kind = Type::NULL_) : type(kind) {}
-    ~JSONObject() override;
+    ~JSONObject() override = default;
 
     // ---- Virtual operations, in slot order -------------------------------
 

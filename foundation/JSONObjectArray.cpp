@@ -1,12 +1,18 @@
 #include "foundation/JSONObjectArray.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/JSONNodeArena.h"
 
 namespace {
 void CheckIndex(int index, std::size_t size) {
     if (index < 0 || static_cast<std::size_t>(index) >= size) throw ArgumentOutOfRangeException("index");
 }
 }  // namespace
+
+JSONObject::JSONArray::~JSONArray() {
+    JSONNodeArena::ReleaseBatch batch;
+    m_list.clear();
+}
 
 std::string JSONObject::JSONArray::ToString() const { return "[...]"; }
 

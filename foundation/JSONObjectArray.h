@@ -11,6 +11,9 @@ public:
     // Takes a ready element list (the parser builds it in one go).
     explicit JSONArray(JSONList values) : JSONObject(Type::ARRAY), m_list(std::move(values)) {}
 
+    // Releases the values in one batch (see JSONNodeArena).
+    ~JSONArray() override;
+
     using JSONObject::Item;
 
     std::string ToString() const override;

@@ -1,6 +1,8 @@
 #include "foundation/JSONObjectParser.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <typeinfo>
@@ -27,6 +29,36 @@ constexpr std::array<bool, 256> kBreakTable = MakeBreakTable();
 
 inline bool IsBreak(char c) { return kBreakTable[static_cast<unsigned char>(c)]; }
 
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Position of the first quote or backslash in s at or after i (at most
+// s.size()), or s.size().
+// Strings are most of a reply's bytes, so this looks at eight of them per
+// step: a byte equal to the one searched for turns into a zero byte under
+// XOR, and (x - 0x01..) & ~x marks the lowest zero byte exactly (marks above
+// it can be false, which the lowest-bit pick ignores).
+inline std::size_t FindQuoteOrBackslash(std::string_view s, std::size_t i, char quote) {
+    const std::size_t len = s.size();
+    const char* data = s.data();
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHighs = 0x8080808080808080u;
+        const std::uint64_t quotes = kOnes * static_cast<unsigned char>(quote);
+        const std::uint64_t backslashes = kOnes * static_cast<unsigned char>('\\');
+        while (len - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            const std::uint64_t q = word ^ quotes;
+            const std::uint64_t b = word ^ backslashes;
+            const std::uint64_t hits = (((q - kOnes) & ~q) | ((b - kOnes) & ~b)) & kHighs;
+            if (hits) return i + static_cast<std::size_t>(std::countr_zero(hits) >> 3);
+            i += 8;
+        }
+    }
+    while (i < len && data[i] != quote && data[i] != '\\') ++i;
+    return i;
+}
+
 bool EqualsIgnoreCase(std::string_view token, std::string_view lowerWord) {
     if (token.size() != lowerWord.size()) return false;
     for (std::size_t i = 0; i < token.size(); ++i) {
@@ -50,6 +82,25 @@ int HexDigit(char c) {
     return -1;
 }
 
+// Position of the first byte at or after p that is neither white space nor
+// inside a "//" comment.
+std::size_t SkipBlanksAndComments(std::string_view s, std::size_t p) {
+    const std::size_t len = s.size();
+    while (p < len) {
+        const char c = s[p];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++p;
+        } else if (c == '/' && p + 1 < len && s[p + 1] == '/') {
+            p += 2;
+            while (p < len && s[p] != '\n' && s[p] != '\r') ++p;
+            if (p < len) ++p;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
 }  // namespace
 
 // ---- Reading -----------------------------------------------------------------
@@ -67,9 +118,7 @@ JSONObjectPtr JSONObjectParser::parseJSONObject(std::string_view str, std::size_
 std::string JSONObjectParser::parseQuotedEscapeString(std::string_view sourceStr, std::size_t startPos,
                                                       std::size_t& endPos) {
     ParseReuseStorage storage;
-    std::string out;
-    ParseString(sourceStr, startPos, endPos, storage, out);
-    return out;
+    return std::string(ReadString(sourceStr, startPos, endPos, storage));
 }
 
 int JSONObjectParser::parseHexNumber(std::string_view sourceStr, std::size_t startPos, int maxCharCount,
@@ -86,21 +135,14 @@ int JSONObjectParser::parseHexNumber(std::string_view sourceStr, std::size_t sta
     return static_cast<int>(value);
 }
 
-std::size_t JSONObjectParser::SkipWhitespace(std::string_view s, std::size_t p) {
-    const std::size_t len = s.size();
-    while (p < len) {
-        char c = s[p];
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            ++p;
-        } else if (c == '/' && p + 1 < len && s[p + 1] == '/') {
-            p += 2;
-            while (p < len && s[p] != '\n' && s[p] != '\r') ++p;
-            if (p < len) ++p;
-        } else {
-            break;
-        }
+inline std::size_t JSONObjectParser::SkipWhitespace(std::string_view s, std::size_t p) {
+    // Every byte that can start a token is above the space and not '/': one
+    // test settles the common case without a call.
+    if (p < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[p]);
+        if (c > ' ' && c != '/') return p;
     }
-    return p;
+    return SkipBlanksAndComments(s, p);
 }
 
 void JSONObjectParser::EnterContainer(ParseReuseStorage& st) {
@@ -112,22 +154,42 @@ void JSONObjectParser::EnterContainer(ParseReuseStorage& st) {
 JSONObjectPtr JSONObjectParser::ParseValue(std::string_view s, std::size_t p, std::size_t& endPos,
                                            ParseReuseStorage& st) {
     const std::size_t len = s.size();
-    if (p >= len) {
-        endPos = p;
-        return nullptr;
-    }
     p = SkipWhitespace(s, p);
     if (p >= len) {
         endPos = p;
         return nullptr;
     }
-    char c = s[p];
+    const char c = s[p];
     if (c == '{') return ParseObject(s, p, endPos, st);
     if (c == '[') return ParseArray(s, p, endPos, st);
     if (c == '"' || c == '\'') {
-        std::string text;
-        ParseString(s, p, endPos, st, text);
-        return Make<JSONObject::JSONString>(st, std::move(text));
+        std::string_view text = ReadString(s, p, endPos, st);
+        return Make<JSONObject::JSONString>(st, std::optional<std::string>(std::in_place, text));
+    }
+    if (IsDigit(c) || c == '-' || c == '+') {
+        // Most bare tokens are plain integers: read the digits while finding
+        // the token's end. Anything else (a fraction, an exponent, more digits
+        // than fit) goes the general way below.
+        std::size_t i = p;
+        const bool negative = c == '-';
+        if (!IsDigit(c)) ++i;
+        const std::size_t digits = i;
+        std::uint64_t value = 0;
+        while (i < len && i - digits < 10 && IsDigit(s[i])) {
+            value = value * 10 + static_cast<std::uint64_t>(s[i] - '0');
+            ++i;
+        }
+        const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+        if (i > digits && (i == len || IsBreak(s[i])) && value <= limit) {
+            endPos = i;
+            auto number = Make<JSONObject::JSONNumber>(st);
+            const auto integer = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
+                                                                    : static_cast<std::int64_t>(value));
+            number->m_ni = integer;
+            number->m_num = integer;
+            number->numberType = JSONObject::JSONNumber::Numbertype::INT32;
+            return number;
+        }
     }
     std::size_t end = p;
     while (end < len && !IsBreak(s[end])) ++end;
@@ -136,9 +198,15 @@ JSONObjectPtr JSONObjectParser::ParseValue(std::string_view s, std::size_t p, st
 }
 
 JSONObjectPtr JSONObjectParser::ReadToken(std::string_view token, ParseReuseStorage& st) {
-    if (EqualsIgnoreCase(token, "true")) return Make<JSONObject::JSONBool>(st, true);
-    if (EqualsIgnoreCase(token, "false")) return Make<JSONObject::JSONBool>(st, false);
-    if (EqualsIgnoreCase(token, "null")) return Make<JSONObject>(st, JSONObject::Type::NULL_);
+    // A number starts with a sign, a digit or the decimal point; the words
+    // start with none of these, so each token is tried one way only.
+    const char first = token.empty() ? '\0' : token[0];
+    if (!IsDigit(first) && first != '-' && first != '+' && first != '.') {
+        if (EqualsIgnoreCase(token, "true")) return Make<JSONObject::JSONBool>(st, true);
+        if (EqualsIgnoreCase(token, "false")) return Make<JSONObject::JSONBool>(st, false);
+        if (EqualsIgnoreCase(token, "null")) return Make<JSONObject>(st, JSONObject::Type::NULL_);
+        throw FormatException("bad JSON, unknown token");
+    }
     std::int32_t integer = 0;
     if (JSONNumberText::TryParseInt32(token, integer)) {
         auto number = Make<JSONObject::JSONNumber>(st);
@@ -148,8 +216,10 @@ JSONObjectPtr JSONObjectParser::ReadToken(std::string_view token, ParseReuseStor
     float single = 0;
     if (JSONNumberText::TryParseSingle(token, single)) {
         auto number = Make<JSONObject::JSONNumber>(st);
-        number->nf(single);
-        number->m_token = std::string(token);
+        number->m_nf = single;
+        number->m_num = single;
+        number->numberType = JSONObject::JSONNumber::Numbertype::SINGLE;
+        number->m_token.emplace(token);
         return number;
     }
     throw FormatException("bad JSON, unknown token");
@@ -174,10 +244,10 @@ JSONObjectPtr JSONObjectParser::ParseObject(std::string_view s, std::size_t p, s
             endPos = i + 1;
             break;
         }
-        // The key is read straight into its place on the stack and taken
-        // back off when the text ends before its value.
+        // The key goes onto the stack at once and is taken back off when the
+        // text ends before its value.
         std::size_t after = i;
-        ParseString(s, i, after, st, st.m_keys.emplace_back());
+        st.m_keys.emplace_back(ReadString(s, i, after, st));
         i = SkipWhitespace(s, after);
         if (i >= len || s[i] != ':') throw FormatException("bad JSON, missing :");
         JSONObjectPtr value = ParseValue(s, i + 1, after, st);
@@ -238,31 +308,25 @@ JSONObjectPtr JSONObjectParser::ParseArray(std::string_view s, std::size_t p, st
     return Make<JSONObject::JSONArray>(st, std::move(values));
 }
 
-void JSONObjectParser::ParseString(std::string_view s, std::size_t p, std::size_t& endPos, ParseReuseStorage& st,
-                                   std::string& out) {
+std::string_view JSONObjectParser::ReadString(std::string_view s, std::size_t p, std::size_t& endPos,
+                                              ParseReuseStorage& st) {
     const std::size_t len = s.size();
     endPos = len;
-    if (p >= len) {
-        out.clear();
-        return;
-    }
+    if (p >= len) return s.substr(len);
     const char quote = s[p];
     if (quote != '"' && quote != '\'') {
         // Bare: up to the first break character; a backslash is ordinary.
         std::size_t i = p;
         while (i < len && !IsBreak(s[i])) ++i;
         endPos = i;
-        out.assign(s.data() + p, i - p);
-        return;
+        return s.substr(p, i - p);
     }
     const std::size_t start = p + 1;
-    std::size_t i = start;
-    // Most strings hold no escape: take them as one slice of the source.
-    while (i < len && s[i] != quote && s[i] != '\\') ++i;
+    std::size_t i = FindQuoteOrBackslash(s, start, quote);
+    // Most strings hold no escape: they are one slice of the source.
     if (i >= len || s[i] == quote) {
-        out.assign(s.data() + start, i - start);
         if (i < len) endPos = i + 1;
-        return;
+        return s.substr(start, i - start);
     }
     // From the first escape on, the text is built in the reuse buffer. A \u
     // escape names one UTF-16 unit; the writer pairs surrogate halves into one
@@ -278,8 +342,7 @@ void JSONObjectParser::ParseString(std::string_view s, std::size_t p, std::size_
         }
         if (c != '\\') {
             // Copy the run up to the next quote or backslash at once.
-            std::size_t run = i + 1;
-            while (run < len && s[run] != quote && s[run] != '\\') ++run;
+            std::size_t run = FindQuoteOrBackslash(s, i + 1, quote);
             writer.AppendUtf8(s.substr(i, run - i));
             i = run;
             continue;
@@ -298,7 +361,7 @@ void JSONObjectParser::ParseString(std::string_view s, std::size_t p, std::size_
         i = after;
     }
     writer.Finish();
-    out.assign(buf);
+    return buf;
 }
 
 // ---- Writing -----------------------------------------------------------------
@@ -314,14 +377,41 @@ constexpr std::array<bool, 256> MakeEscapeTable() {
     return table;
 }
 constexpr std::array<bool, 256> kEscapeTable = MakeEscapeTable();
+
+// Position of the first byte of text at or after i that is written as an
+// escape, or text.size(). Eight bytes per step as in FindQuoteOrBackslash:
+// (x - 0x20..) & ~x marks the lowest byte below 0x20 exactly, like the zero
+// bytes of the quote and backslash tests.
+inline std::size_t FindEscapedByte(std::string_view text, std::size_t i) {
+    const std::size_t len = text.size();
+    const char* data = text.data();
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHighs = 0x8080808080808080u;
+        constexpr std::uint64_t kQuotes = kOnes * static_cast<unsigned char>('"');
+        constexpr std::uint64_t kBackslashes = kOnes * static_cast<unsigned char>('\\');
+        constexpr std::uint64_t kSpaces = kOnes * 0x20u;
+        while (len - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            const std::uint64_t q = word ^ kQuotes;
+            const std::uint64_t b = word ^ kBackslashes;
+            const std::uint64_t hits =
+                (((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((word - kSpaces) & ~word)) & kHighs;
+            if (hits) return i + static_cast<std::size_t>(std::countr_zero(hits) >> 3);
+            i += 8;
+        }
+    }
+    while (i < len && !kEscapeTable[static_cast<unsigned char>(data[i])]) ++i;
+    return i;
+}
 }  // namespace
 
 void JSONObjectParser::AppendEscaped(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!kEscapeTable[c]) continue;
+    for (std::size_t i = FindEscapedByte(text, 0); i < text.size(); i = FindEscapedByte(text, runStart)) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         out.append(text.data() + runStart, i - runStart);
         runStart = i + 1;
         switch (c) {

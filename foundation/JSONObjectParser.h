@@ -126,8 +126,10 @@ private:
     static JSONObjectPtr ParseValue(std::string_view s, std::size_t p, std::size_t& endPos, ParseReuseStorage& st);
     static JSONObjectPtr ParseObject(std::string_view s, std::size_t p, std::size_t& endPos, ParseReuseStorage& st);
     static JSONObjectPtr ParseArray(std::string_view s, std::size_t p, std::size_t& endPos, ParseReuseStorage& st);
-    static void ParseString(std::string_view s, std::size_t p, std::size_t& endPos, ParseReuseStorage& st,
-                            std::string& out);
+    // A quoted or bare string with its escapes resolved: a slice of s, or a
+    // view of the storage's text buffer that lasts until its next use.
+    static std::string_view ReadString(std::string_view s, std::size_t p, std::size_t& endPos,
+                                       ParseReuseStorage& st);
     static JSONObjectPtr ReadToken(std::string_view token, ParseReuseStorage& st);
     static std::size_t SkipWhitespace(std::string_view s, std::size_t p);
     static void EnterContainer(ParseReuseStorage& st);

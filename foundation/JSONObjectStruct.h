@@ -18,6 +18,9 @@ public:
     JSONStruct(JSONKeyList keys, JSONList values)
         : JSONObject(Type::OBJECT), m_keys(std::move(keys)), m_list(std::move(values)) {}
 
+    // Releases the values in one batch (see JSONNodeArena).
+    ~JSONStruct() override;
+
     using JSONObject::AddField;
     using JSONObject::Item;
 

@@ -9,7 +9,8 @@
 class Nullable {
 public:
     Nullable() = default;
-    virtual ~Nullable();
+    // Inline, so that releasing a tree of values costs no call per value.
+    virtual ~Nullable() = default;
     Nullable(const Nullable&) = delete;
     Nullable& operator=(const Nullable&) = delete;
 

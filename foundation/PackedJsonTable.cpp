@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,23 @@
 
 namespace {
 
-std::string CellText(const JSONObjectPtr& cell) {
-    if (!cell) return "null";
-    return cell->str().value_or("");
+// A cell's text; absent only for a text value built without one.
+std::optional<std::string> CellText(const JSONObjectPtr& cell) {
+    if (!cell) return std::string("null");
+    return cell->str();
+}
+
+// The text of an enumeration cell when it is a whole number (white space,
+// an optional sign, digits), without the white space; else empty.
+std::string_view NumberForm(std::string_view text) {
+    while (!text.empty() && NumberText::IsNumberWhite(text.front())) text.remove_prefix(1);
+    while (!text.empty() && NumberText::IsNumberWhite(text.back())) text.remove_suffix(1);
+    size_t digits = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    if (digits == text.size()) return {};
+    for (size_t i = digits; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return {};
+    }
+    return text;
 }
 
 // Stores an integer value into an integer of the given kind, range-checked.
@@ -30,9 +45,24 @@ void StoreChecked(void* address, int64_t value) {
 }
 
 void StoreEnum(const engine::Type& enumType, void* address, std::string_view text) {
+    static const char kRange[] = "Value was either too large or too small for the enumeration's type.";
+    const std::string_view number = NumberForm(text);
+    // Member names never start with a sign, so a signed text must be one
+    // whole number; the registry's number reading would take "+-1".
+    std::string_view start = text;
+    while (!start.empty() && NumberText::IsNumberWhite(start.front())) start.remove_prefix(1);
+    const bool signedText = !start.empty() && (start.front() == '+' || start.front() == '-');
     int64_t value = 0;
-    if (!enumType.ParseEnum(text, value, false)) {
+    if ((signedText && number.empty()) || !enumType.ParseEnum(text, value, false)) {
+        // A well-formed number that does not parse is beyond 64 bits.
+        if (!number.empty()) throw OverflowException(kRange);
         throw FormatException("Requested value '" + std::string(text) + "' was not found in " + enumType.FullName());
+    }
+    // A 64-bit unsigned member is read back through a signed value, so only
+    // the text tells a negative number from a member above 2^63.
+    if (value < 0 && !number.empty() && number.front() == '-') {
+        const engine::TypeKind kind = enumType.ElementType()->Kind();
+        if (kind == engine::TypeKind::UInt64) throw OverflowException(kRange);
     }
     switch (enumType.ElementType()->Kind()) {
         case engine::TypeKind::Int8: StoreChecked<int8_t>(address, value); break;
@@ -117,7 +147,7 @@ void PackedJsonTable::ReadRows(const engine::Type& type, const JSONObjectPtr& ta
     std::vector<const engine::Field*> columns;
     columns.reserve(names->size());
     for (const JSONObjectPtr& name : *names) {
-        const engine::Field* field = type.FindField(CellText(name));
+        const engine::Field* field = type.FindField(CellText(name).value_or(""));
         if (field != nullptr && (!field->IsPublic() || field->IsStatic())) field = nullptr;
         columns.push_back(field);
     }
@@ -128,7 +158,12 @@ void PackedJsonTable::ReadRows(const engine::Type& type, const JSONObjectPtr& ta
         for (size_t c = 0; c < columns.size(); ++c) {
             if (columns[c] == nullptr) continue;
             if (!row) throw InvalidOperationException("A row of a packed table is absent.");
-            SetFieldFromText(*columns[c], record, CellText(row->Item(static_cast<int>(c))));
+            const std::optional<std::string> text = CellText(row->Item(static_cast<int>(c)));
+            if (!text && columns[c]->FieldType()->Kind() == engine::TypeKind::Text) {
+                *static_cast<engine::Text*>(columns[c]->Address(record)) = std::nullopt;
+                continue;
+            }
+            SetFieldFromText(*columns[c], record, text.value_or(""));
         }
     }
 }

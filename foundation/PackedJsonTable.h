@@ -20,7 +20,11 @@
 // floats read culture-invariant; a 16-bit character needs exactly one unit.
 // A cell that does not convert throws FormatException or OverflowException,
 // a row shorter than the header ArgumentOutOfRangeException, a field kind
-// that text cannot become InvalidCastException; no list is returned then.
+// that text cannot become InvalidCastException, a header or a read row that
+// holds no cells (not an array or object) InvalidOperationException; no list
+// is returned then. Cells of any kind are read by their text ("{class}",
+// "[array]", "true", "null"); a text value built without a text leaves a
+// nullable text field absent and reads as "" elsewhere.
 
 #include <functional>
 #include <string_view>

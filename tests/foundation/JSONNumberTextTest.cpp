@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "foundation/JSONNumberText.h"
 
@@ -60,6 +64,41 @@ TEST(JSONNumberText, SingleAcceptsDecimalAndExponentFormsOnly) {
         EXPECT_EQ(JSONNumberText::TryParseSingle(c.text, value), c.ok);
         if (c.ok) {
             EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
+TEST(JSONNumberText, SingleIsTheNearestFloatForEveryDecimalForm) {
+    // Short and long mantissas, fractions and exponents near the edges of
+    // exactness (2^24, 10^10) take different routes to the result; each must
+    // be the float nearest to the decimal value, as the standard reader gives.
+    const char* texts[] = {
+        "16777216",   "16777217",     "16777219",     "1677721.7",   "0.16777217", "3.14159265", "0.1",
+        "0.3",        "2.675",        "123.456e-7",   "9.999e-3",    "7e10",       "7e11",       "1e-10",
+        "1e-11",      "8388608.5",    "8388609.5",    "4.9406564e-8", "1.17549435e-38", "3.4028234e38",
+        "99999.99",   "0.000001",     "5.960464477539063e-8",       "-2.5e-1",     "+.0625",     "1.0000001",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::string_view view(text);
+        const std::size_t skip = (view[0] == '+' || view[0] == '-') ? 1 : 0;
+        float expected = 0;
+        std::from_chars(view.data() + skip, view.data() + view.size(), expected);
+        if (view[0] == '-') expected = -expected;
+        float value = 0;
+        ASSERT_TRUE(JSONNumberText::TryParseSingle(view, value));
+        EXPECT_EQ(value, expected);
+    }
+    // Generated decimals with up to eight digits and scales across the range.
+    for (std::uint32_t mantissa = 1; mantissa < 100'000'000; mantissa = mantissa * 7 + 3) {
+        for (int scale = -14; scale <= 12; ++scale) {
+            const std::string text = std::to_string(mantissa) + "e" + std::to_string(scale);
+            SCOPED_TRACE(text);
+            float expected = 0;
+            std::from_chars(text.data(), text.data() + text.size(), expected);
+            float value = 0;
+            ASSERT_TRUE(JSONNumberText::TryParseSingle(text, value));
+            EXPECT_EQ(value, expected);
         }
     }
 }

@@ -283,8 +283,51 @@ TEST(JSONObjectParser, EscapesKeysAndEveryControlCharacterWhenPrinting) {
         EXPECT_EQ(back->Item(static_cast<int>(i))->str(), o->Item(static_cast<int>(i))->str());
     }
     EXPECT_EQ(Print(back), printed);
+    // The indented form's own line feeds and leading tabs are its only control characters.
+    const std::string indented = JSONObjectParser::formatJSONObject(o);
+    std::size_t lineStart = 0;
+    while (lineStart < indented.size()) {
+        std::size_t lineEnd = indented.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = indented.size();
+        std::size_t i = lineStart;
+        while (i < lineEnd && indented[i] == '\t') ++i;
+        for (; i < lineEnd; ++i) {
+            EXPECT_GE(static_cast<unsigned char>(indented[i]), 0x20) << "raw control character in the indented form";
+        }
+        lineStart = lineEnd + 1;
+    }
     EXPECT_EQ(JSONObjectParser::formatJSONObject(Parse(JSONObjectParser::formatJSONObject(o))),
               JSONObjectParser::formatJSONObject(o));
+}
+
+TEST(JSONObjectParser, FindsQuotesAndEscapesAtEveryPositionOfLongStrings) {
+    // Strings are searched several bytes at a time; the byte that ends a run
+    // must be found wherever it falls in a step, and so must the text's end.
+    const char specials[] = {'"', '\\', '\n', '\x01', '\x1f', '\''};
+    for (std::size_t at = 0; at < 20; ++at) {
+        for (char special : specials) {
+            std::string value = std::string(at, 'a') + special;
+            for (std::size_t k = 0; k < at % 5; ++k) value += "\xC3\xA9";
+            SCOPED_TRACE(testing::Message() << "at " << at << " byte " << static_cast<int>(special));
+            JSONObjectPtr o = JSONObject::CreateJSONObject();
+            o->AddField(value, JSONObject::CreateJSONString(value));
+            const std::string printed = Print(o);
+            for (char c : printed) ASSERT_GE(static_cast<unsigned char>(c), 0x20) << printed;
+            JSONObjectPtr back = Parse(printed);
+            ASSERT_TRUE(back);
+            ASSERT_EQ(back->keys()->size(), 1u);
+            EXPECT_EQ((*back->keys())[0], value);
+            EXPECT_EQ(back->Item(0)->str(), value);
+            // The same text single-quoted, where the double quote is plain.
+            std::string quoted = "'";
+            for (char c : value) quoted += c == '\'' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+            JSONObjectPtr single = Parse(quoted + "'");
+            ASSERT_TRUE(single);
+            EXPECT_EQ(single->str(), value);
+        }
+        // Unclosed: the text runs to its end.
+        EXPECT_EQ(Parse("\"" + std::string(at, 'b'))->str(), std::string(at, 'b'));
+    }
 }
 
 TEST(JSONObjectParser, PrintedTextReadsBackToTheSameTree) {

@@ -1,3 +1,0 @@
-#include "foundation/Nullable.h"
-
-Nullable::~Nullable() = default;
