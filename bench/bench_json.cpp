@@ -5,8 +5,8 @@
 // counters, prices, rates, flags, texts with escapes and non-ASCII letters,
 // and nested attribute objects; about 1 MB (about 50 KB under BD_BENCH_SHORT=1).
 // The *VsPeers benchmarks time all three libraries on the same document in
-// the same run and report our mean time over each peer's as the counters
-// vs_rapidjson and vs_nlohmann (below 1 means faster than the peer).
+// the same run and report our fastest call's time over each peer's as the
+// counters vs_rapidjson and vs_nlohmann (below 1 means faster than the peer).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -101,47 +101,61 @@ void BM_Parse_Nlohmann(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-// Mean seconds of one call of work, over at least minSeconds and 3 calls.
-template <typename Work>
-double MeanSeconds(Work&& work, double minSeconds) {
-    int calls = 0;
-    auto start = std::chrono::steady_clock::now();
-    do {
-        work();
-        ++calls;
-    } while (calls < 3 || Seconds(start) < minSeconds);
-    return Seconds(start) / calls;
+// The fastest call of each of three works (seconds), run in turn in blocks
+// of a few calls, round after round. Each library runs in blocks of its own,
+// so that one library's heap use does not slow another's; and since every
+// round samples all three, a burst of load on a shared machine slows one
+// block rather than one library's whole measurement. The fastest call of each
+// stands for that library's own speed.
+struct Fastest {
+    double first = 1e9;   // fastest call of the first work
+    double second = 1e9;  // of the second
+    double third = 1e9;   // of the third
+};
+
+template <typename A, typename B, typename C>
+Fastest FastestSeconds(A&& first, B&& second, C&& third) {
+    const bool shortRun = TargetSize() < 1'000'000;
+    const int rounds = shortRun ? 3 : 8;
+    const int callsPerBlock = 3;
+    Fastest best;
+    auto block = [&](auto& work, double& fastest) {
+        for (int call = 0; call < callsPerBlock; ++call) {
+            auto start = std::chrono::steady_clock::now();
+            work();
+            const double seconds = Seconds(start);
+            if (seconds < fastest) fastest = seconds;
+        }
+    };
+    for (int round = 0; round < rounds; ++round) {
+        block(first, best.first);
+        block(second, best.second);
+        block(third, best.third);
+    }
+    return best;
 }
 
-double PeerSeconds() { return TargetSize() < 1'000'000 ? 0.02 : 0.5; }
-
-// The peers run in blocks of their own before ours, so that one library's
-// heap use does not slow another's inside the same iteration.
 void BM_Parse_VsPeers(benchmark::State& state) {
     CheckSameDocument();
     const std::string& text = Document();
-    const double rapid = MeanSeconds(
-        [&] {
-            rapidjson::Document doc;
-            doc.Parse(text.data(), text.size());
-            benchmark::DoNotOptimize(doc.IsObject());
-        },
-        PeerSeconds());
-    const double nlo = MeanSeconds(
-        [&] {
-            nlohmann::json doc = nlohmann::json::parse(text);
-            benchmark::DoNotOptimize(doc.is_object());
-        },
-        PeerSeconds());
     for (auto _ : state) {
         JSONObjectPtr tree = JSONObjectParser::parseJSONObject(text);
         benchmark::DoNotOptimize(tree.get());
         tree.reset();  // freeing the tree counts, as it does for the peers
     }
-    const double ours = MeanSeconds([&] { benchmark::DoNotOptimize(JSONObjectParser::parseJSONObject(text).get()); },
-                                    PeerSeconds());
-    state.counters["vs_rapidjson"] = ours / rapid;
-    state.counters["vs_nlohmann"] = ours / nlo;
+    const Fastest best = FastestSeconds(
+        [&] {
+            rapidjson::Document doc;
+            doc.Parse(text.data(), text.size());
+            benchmark::DoNotOptimize(doc.IsObject());
+        },
+        [&] {
+            nlohmann::json doc = nlohmann::json::parse(text);
+            benchmark::DoNotOptimize(doc.is_object());
+        },
+        [&] { benchmark::DoNotOptimize(JSONObjectParser::parseJSONObject(text).get()); });
+    state.counters["vs_rapidjson"] = best.third / best.first;
+    state.counters["vs_nlohmann"] = best.third / best.second;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
@@ -150,21 +164,19 @@ void BM_Print_VsPeers(benchmark::State& state) {
     rapidjson::Document peer;
     peer.Parse(text.data(), text.size());
     nlohmann::json other = nlohmann::json::parse(text);
-    const double rapid = MeanSeconds(
+    JSONObjectPtr tree = JSONObjectParser::parseJSONObject(text);
+    for (auto _ : state) benchmark::DoNotOptimize(JSONObjectParser::print(tree).data());
+    const Fastest best = FastestSeconds(
         [&] {
             rapidjson::StringBuffer buffer;
             rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
             peer.Accept(writer);
             benchmark::DoNotOptimize(buffer.GetString());
         },
-        PeerSeconds());
-    const double nlo = MeanSeconds([&] { benchmark::DoNotOptimize(other.dump().data()); }, PeerSeconds());
-    JSONObjectPtr tree = JSONObjectParser::parseJSONObject(text);
-    for (auto _ : state) benchmark::DoNotOptimize(JSONObjectParser::print(tree).data());
-    const double ours = MeanSeconds([&] { benchmark::DoNotOptimize(JSONObjectParser::print(tree).data()); },
-                                    PeerSeconds());
-    state.counters["vs_rapidjson"] = ours / rapid;
-    state.counters["vs_nlohmann"] = ours / nlo;
+        [&] { benchmark::DoNotOptimize(other.dump().data()); },
+        [&] { benchmark::DoNotOptimize(JSONObjectParser::print(tree).data()); });
+    state.counters["vs_rapidjson"] = best.third / best.first;
+    state.counters["vs_nlohmann"] = best.third / best.second;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 

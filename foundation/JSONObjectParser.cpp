@@ -198,9 +198,15 @@ JSONObjectPtr JSONObjectParser::ParseValue(std::string_view s, std::size_t p, st
 }
 
 JSONObjectPtr JSONObjectParser::ReadToken(std::string_view token, ParseReuseStorage& st) {
-    if (EqualsIgnoreCase(token, "true")) return Make<JSONObject::JSONBool>(st, true);
-    if (EqualsIgnoreCase(token, "false")) return Make<JSONObject::JSONBool>(st, false);
-    if (EqualsIgnoreCase(token, "null")) return Make<JSONObject>(st, JSONObject::Type::NULL_);
+    // A number starts with a sign, a digit or the decimal point; the words
+    // start with none of these, so each token is tried one way only.
+    const char first = token.empty() ? '\0' : token[0];
+    if (!IsDigit(first) && first != '-' && first != '+' && first != '.') {
+        if (EqualsIgnoreCase(token, "true")) return Make<JSONObject::JSONBool>(st, true);
+        if (EqualsIgnoreCase(token, "false")) return Make<JSONObject::JSONBool>(st, false);
+        if (EqualsIgnoreCase(token, "null")) return Make<JSONObject>(st, JSONObject::Type::NULL_);
+        throw FormatException("bad JSON, unknown token");
+    }
     std::int32_t integer = 0;
     if (JSONNumberText::TryParseInt32(token, integer)) {
         auto number = Make<JSONObject::JSONNumber>(st);
@@ -210,8 +216,10 @@ JSONObjectPtr JSONObjectParser::ReadToken(std::string_view token, ParseReuseStor
     float single = 0;
     if (JSONNumberText::TryParseSingle(token, single)) {
         auto number = Make<JSONObject::JSONNumber>(st);
-        number->nf(single);
-        number->m_token = std::string(token);
+        number->m_nf = single;
+        number->m_num = single;
+        number->numberType = JSONObject::JSONNumber::Numbertype::SINGLE;
+        number->m_token.emplace(token);
         return number;
     }
     throw FormatException("bad JSON, unknown token");
