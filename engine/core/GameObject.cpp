@@ -133,7 +133,44 @@ GameObject* FindByName(GameObject* go, std::string_view name) {
     return nullptr;
 }
 
+// Appends the active objects tagged `tag` at and below `go`, depth first;
+// false once `firstOnly` has found one.
+bool CollectByTag(GameObject* go, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
+    if (!Findable(go)) return true;
+    if (go->CompareTag(tag)) {
+        out.push_back(go);
+        if (firstOnly) return false;
+    }
+    Transform* t = go->transform();
+    for (size_t k = 0; k < t->childCount(); ++k)
+        if (!CollectByTag(t->GetChild(k)->gameObject(), tag, out, firstOnly)) return false;
+    return true;
+}
+
+// Tag finds over every loaded scene (the persistent objects first).
+std::vector<GameObject*> FindTagged(std::string_view tag, bool firstOnly) {
+    std::vector<GameObject*> out;
+    if (!Application::Current()) return out;
+    for (const auto& s : Application::World().scenes()) {
+        if (!s->m_Loaded && !s->m_Persistent) continue;
+        for (GameObject* root : s->m_Roots)
+            if (!CollectByTag(root, tag, out, firstOnly)) return out;
+    }
+    return out;
+}
+
 }  // namespace
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    MainThread::Check("GameObject::FindWithTag");
+    const std::vector<GameObject*> found = FindTagged(tag, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    MainThread::Check("GameObject::FindGameObjectsWithTag");
+    return FindTagged(tag, false);
+}
 
 GameObject* GameObject::Find(std::string_view text) {
     MainThread::Check("GameObject::Find");

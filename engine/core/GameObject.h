@@ -154,6 +154,11 @@ public:
     // first active object of that name in scene order (the persistent
     // objects first, then each loaded scene). Only active objects are found.
     static GameObject* Find(std::string_view text);
+    // The first active object whose tag is exactly `tag`, in the same scene
+    // order as Find; null when there is none.
+    static GameObject* FindWithTag(std::string_view tag);
+    // Every active object with that tag, in scene order.
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     // Keeps a root object (and its subtree) across single scene loads.
     static void DontDestroyOnLoad(Object* target);

@@ -133,6 +133,70 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"Nobody", ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+struct TagCase {
+    const char* tag;
+    const char* expected;  // paths of every match in order, joined by " "; "" = none
+};
+
+class FindByTag : public HierarchyTest, public ::testing::WithParamInterface<TagCase> {
+protected:
+    void SetUp() override {
+        // Roots in creation order: /A, /B (inactive) with /B/C, /D (destroyed),
+        // /E with /E/F and /E/H, then /P made persistent; /Z is moved to be
+        // the first root of the scene.
+        GameObject::Create("A")->SetTag("Enemy");
+        GameObject* b = GameObject::Create("B");
+        b->SetTag("Enemy");
+        GameObject::Create("C", b->transform())->SetTag("Enemy");  // active itself, inactive in the tree
+        b->SetActive(false);
+        GameObject* d = GameObject::Create("D");
+        d->SetTag("Gone");
+        engine::Object::Destroy(d);
+        GameObject* e = GameObject::Create("E");
+        e->SetTag("MainCamera");
+        GameObject::Create("F", e->transform())->SetTag("Enemy");
+        GameObject* h = GameObject::Create("H", e->transform());
+        h->SetTag("Hidden");
+        h->SetActive(false);
+        GameObject* p = GameObject::Create("P");
+        p->SetTag("Enemy");
+        GameObject::DontDestroyOnLoad(p);
+        GameObject* z = GameObject::Create("Z");
+        z->SetTag("Enemy");
+        z->transform()->SetAsFirstSibling();
+    }
+};
+
+TEST_P(FindByTag, FindsActiveTaggedObjectsInSceneOrder) {
+    const TagCase& tc = GetParam();
+    std::string all;
+    for (GameObject* go : GameObject::FindGameObjectsWithTag(tc.tag)) all += (all.empty() ? "" : " ") + go->GetPath();
+    EXPECT_EQ(all, tc.expected);
+    GameObject* first = GameObject::FindWithTag(tc.tag);
+    const std::string expected = tc.expected;
+    EXPECT_EQ(first ? first->GetPath() : std::string(), expected.substr(0, expected.find(' ')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindByTag,
+                         ::testing::Values(TagCase{"Enemy", "/P /Z /A /E/F"},  // persistent first, inactive skipped
+                                           TagCase{"MainCamera", "/E"},
+                                           TagCase{"Gone", ""},                // destroyed (marked)
+                                           TagCase{"Hidden", ""},              // inactive
+                                           TagCase{"enemy", ""},               // tags compare exactly
+                                           TagCase{"Nobody", ""}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(HierarchyTest, TagFindsSeeAnObjectOnlyWhileItIsActive) {
+    GameObject* cam = GameObject::Create("Cam");
+    cam->SetTag("MainCamera");
+    cam->SetActive(false);
+    EXPECT_EQ(GameObject::FindWithTag("MainCamera"), nullptr);
+    cam->SetActive(true);
+    EXPECT_EQ(GameObject::FindWithTag("MainCamera"), cam);
+    cam->SetTag("Untagged");
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag("MainCamera").empty());
+}
+
 struct IShiny {
     virtual ~IShiny() = default;
 };
