@@ -212,11 +212,15 @@ void ContentValueReader::Read(const json& value, const Type* type, void* address
                                       type->FullName() + ", found " + std::to_string(value.size()));
                 for (size_t i = 0; i < fields.size(); ++i)
                     Read(value[i], fields[i].FieldType(), fields[i].Address(address), Child(pointer, i));
-                return;
+            } else {
+                ReadFields(value, type, address, pointer);
             }
-            ReadFields(value, type, address, pointer);
+            type->Settle(address);
             return;
-        case TypeKind::Record: ReadFields(value, type, address, pointer); return;
+        case TypeKind::Record:
+            ReadFields(value, type, address, pointer);
+            type->Settle(address);
+            return;
         case TypeKind::SharedRecord: {
             if (value.is_null()) {
                 type->SetShared(address, nullptr);
@@ -238,6 +242,7 @@ void ContentValueReader::Read(const json& value, const Type* type, void* address
             if (!record->CanCreate()) Fail(pointer, "type " + record->FullName() + " cannot be created");
             std::shared_ptr<void> made = record->CreateShared();
             ReadFields(fields, record, made.get(), pointer);
+            record->Settle(made.get());
             void* part = record->CastTo(made.get(), type->ElementType());
             type->SetShared(address, std::shared_ptr<void>(made, part));
             return;

@@ -5,12 +5,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Reflection.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
+#include "engine/math/Keyframe.h"
+#include "engine/math/LayerMask.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "engine/math/WrapMode.h"
 
 namespace engine {
 
@@ -58,6 +65,81 @@ void Reflect(TypeBuilder<Color32>& type) {
         .Field("a", &Color32::a);
 }
 
+// The elements in the order the matrix declares them (column by column).
+void Reflect(TypeBuilder<Matrix4x4>& type) {
+    type.AsEngineValue()
+        .Serializable()
+        .Field("m00", &Matrix4x4::m00)
+        .Field("m10", &Matrix4x4::m10)
+        .Field("m20", &Matrix4x4::m20)
+        .Field("m30", &Matrix4x4::m30)
+        .Field("m01", &Matrix4x4::m01)
+        .Field("m11", &Matrix4x4::m11)
+        .Field("m21", &Matrix4x4::m21)
+        .Field("m31", &Matrix4x4::m31)
+        .Field("m02", &Matrix4x4::m02)
+        .Field("m12", &Matrix4x4::m12)
+        .Field("m22", &Matrix4x4::m22)
+        .Field("m32", &Matrix4x4::m32)
+        .Field("m03", &Matrix4x4::m03)
+        .Field("m13", &Matrix4x4::m13)
+        .Field("m23", &Matrix4x4::m23)
+        .Field("m33", &Matrix4x4::m33);
+}
+
+void Reflect(TypeBuilder<Bounds>& type) {
+    type.AsEngineValue().Serializable().Field("center", &Bounds::center).Field("extents", &Bounds::extents);
+}
+
+void Reflect(TypeBuilder<Rect>& type) {
+    type.AsEngineValue()
+        .Serializable()
+        .Field("x", &Rect::x)
+        .Field("y", &Rect::y)
+        .Field("width", &Rect::width)
+        .Field("height", &Rect::height);
+}
+
+void Reflect(TypeBuilder<LayerMask>& type) { type.AsEngineValue().Serializable().Field("value", &LayerMask::value); }
+
+void Reflect(TypeBuilder<Keyframe>& type) {
+    type.AsEngineValue()
+        .Serializable()
+        .Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value)
+        .Field("inTangent", &Keyframe::inTangent)
+        .Field("outTangent", &Keyframe::outTangent);
+}
+
+namespace {
+
+// The curve keeps its keys private and hands them out read-only; the
+// reflected field writes them in place, and Settle then puts them back in
+// time order (one key per time) as the curve requires.
+std::vector<Keyframe>* CurveKeys(AnimationCurve& curve) { return const_cast<std::vector<Keyframe>*>(&curve.keys()); }
+
+void SettleCurve(AnimationCurve& curve) { curve.SetKeys(std::vector<Keyframe>(curve.keys())); }
+
+}  // namespace
+
+void Reflect(TypeBuilder<AnimationCurve>& type) {
+    type.AsEngineValue()
+        .Serializable()
+        .FieldAt("keys", &CurveKeys)
+        .Field("preWrapMode", &AnimationCurve::preWrapMode)
+        .Field("postWrapMode", &AnimationCurve::postWrapMode)
+        .Settle(&SettleCurve);
+}
+
+void Reflect(EnumBuilder<WrapMode>& e) {
+    e.Value("Default", WrapMode::Default)
+        .Value("Once", WrapMode::Once)
+        .Value("Clamp", WrapMode::Clamp)
+        .Value("Loop", WrapMode::Loop)
+        .Value("PingPong", WrapMode::PingPong)
+        .Value("ClampForever", WrapMode::ClampForever);
+}
+
 // The date-time keeps its ticks and kind private; readers and writers go
 // through its own text forms, so it lists no fields.
 void Reflect(TypeBuilder<DateTime>& type) { type.AsDateTime().Serializable(); }
@@ -83,5 +165,12 @@ BD_REGISTER_TYPE(engine::Vector4)
 BD_REGISTER_TYPE(engine::Quaternion)
 BD_REGISTER_TYPE(engine::Color)
 BD_REGISTER_TYPE(engine::Color32)
+BD_REGISTER_TYPE(engine::Matrix4x4)
+BD_REGISTER_TYPE(engine::Bounds)
+BD_REGISTER_TYPE(engine::Rect)
+BD_REGISTER_TYPE(engine::LayerMask)
+BD_REGISTER_TYPE(engine::Keyframe)
+BD_REGISTER_TYPE(engine::AnimationCurve)
+BD_REGISTER_TYPE(engine::WrapMode)
 BD_REGISTER_TYPE(engine::DateTime)
 BD_REGISTER_TYPE(engine::DateTimeKind)

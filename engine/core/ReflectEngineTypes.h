@@ -1,7 +1,8 @@
 #pragma once
 // Registrations of the engine's value types that live outside engine/core's
-// reflection files: vectors, quaternion, colours, the date-time and the
-// object model's game object, component and transform. They are
+// reflection files: vectors, quaternion, colours, matrix, bounds,
+// rectangle, layer mask, curves with their keys and wrap modes, the
+// date-time and the object model's game object, component and transform. They are
 // found by argument-dependent lookup when TypeOf<Vector3>() and the like
 // are first used; the type itself must be complete there (include its
 // header where the field is declared).
@@ -19,6 +20,13 @@ class Vector4;
 class Quaternion;
 class Color;
 class Color32;
+class Matrix4x4;
+class Bounds;
+class Rect;
+class LayerMask;
+class Keyframe;
+class AnimationCurve;
+enum class WrapMode : int;
 class DateTime;
 class Component;
 class Transform;
@@ -31,6 +39,13 @@ void Reflect(TypeBuilder<Vector4>& type);
 void Reflect(TypeBuilder<Quaternion>& type);
 void Reflect(TypeBuilder<Color>& type);
 void Reflect(TypeBuilder<Color32>& type);
+void Reflect(TypeBuilder<Matrix4x4>& type);
+void Reflect(TypeBuilder<Bounds>& type);
+void Reflect(TypeBuilder<Rect>& type);
+void Reflect(TypeBuilder<LayerMask>& type);
+void Reflect(TypeBuilder<Keyframe>& type);
+void Reflect(TypeBuilder<AnimationCurve>& type);
+void Reflect(EnumBuilder<WrapMode>& e);
 void Reflect(TypeBuilder<DateTime>& type);
 void Reflect(EnumBuilder<DateTimeKind>& e);
 void Reflect(TypeBuilder<Component>& type);

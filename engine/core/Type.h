@@ -12,6 +12,7 @@
 #include <any>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,6 +130,11 @@ public:
     std::shared_ptr<void> CreateShared() const;
     // Object types: a new default-constructed engine object.
     std::unique_ptr<Object> CreateObject() const;
+    // Restores the value's own invariants after a reader set its fields one
+    // by one (a curve sorts its keys); nothing for most types.
+    void Settle(void* value) const {
+        if (m_Settle) m_Settle(value);
+    }
     bool CanCopy() const { return m_Ops.copy != nullptr; }
     void Copy(void* dst, const void* src) const;
 
@@ -268,6 +274,7 @@ private:
     bool m_Flags = false;                   // flag enumeration
     bool m_Complete = false;                // registration finished
     detail::TypeOps m_Ops;                  // type-erased operations
+    std::function<void(void*)> m_Settle;    // restores invariants after field-wise reading, or empty
 };
 
 }  // namespace engine

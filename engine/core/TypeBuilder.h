@@ -241,6 +241,23 @@ public:
         return *this;
     }
 
+    // An instance field reached through a function of the instance: for a
+    // type that keeps the member private but hands out its address through
+    // its public interface.
+    template <class M>
+    TypeBuilder& FieldAt(std::string name, M* (*address)(T&), FieldOptions options = {}) {
+        static_assert(!std::is_const_v<M>, "a reflected field must be assignable");
+        m_Type.m_Fields.emplace_back(std::move(name), TypeOf<M>(), &m_Type, false, std::move(options),
+                                     [address](void* p) -> void* { return address(*static_cast<T*>(p)); });
+        return *this;
+    }
+    // What readers call after setting the fields of a value one by one, so
+    // that a type with an invariant over its fields restores it.
+    TypeBuilder& Settle(void (*settle)(T&)) {
+        m_Type.m_Settle = [settle](void* p) { settle(*static_cast<T*>(p)); };
+        return *this;
+    }
+
     // A method callable by name; it takes no argument or one argument of
     // kind bool, int (integers and enums), float, text, object or value (a
     // registered engine value or record, such as Vector2).

@@ -80,6 +80,17 @@ void Badge::Reflect(engine::TypeBuilder<Badge>& type) {
     type.Base<engine::Component>().Field("m_Level", &Badge::m_Level);
 }
 
+void Shapes::Reflect(engine::TypeBuilder<Shapes>& type) {
+    type.Base<engine::Component>()
+        .Field("m_Matrix", &Shapes::m_Matrix)
+        .Field("m_Box", &Shapes::m_Box)
+        .Field("m_Area", &Shapes::m_Area)
+        .Field("m_Curve", &Shapes::m_Curve)
+        .Field("m_Key", &Shapes::m_Key)
+        .Field("m_Wrap", &Shapes::m_Wrap)
+        .Field("m_Mask", &Shapes::m_Mask);
+}
+
 void Stick::Reflect(engine::TypeBuilder<Stick>& type) {
     type.Base<engine::Component>().Field("m_OnValueChanged", &Stick::m_OnValueChanged);
 }
@@ -102,6 +113,7 @@ BD_REGISTER_TYPE(content_test::Probe)
 BD_REGISTER_TYPE(content_test::Badge)
 BD_REGISTER_TYPE(content_test::Gadget)
 BD_REGISTER_TYPE(content_test::Stick)
+BD_REGISTER_TYPE(content_test::Shapes)
 BD_REGISTER_TYPE(content_test::Screen)
 BD_REGISTER_TYPE(content_test::Ghost)
 BD_REGISTER_TYPE(content_test::RareLoot)

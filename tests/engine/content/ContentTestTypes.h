@@ -14,7 +14,12 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Text.h"
 #include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/LayerMask.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -106,6 +111,18 @@ class Badge : public engine::Component {
     int32_t m_Level = 1;  // badge level
     void OnCreated() override { Journal().push_back("created " + gameObject()->GetName() + ".Badge"); }
     void OnEnabled() override { Journal().push_back("enabled " + gameObject()->GetName() + ".Badge"); }
+};
+
+// Fields of the engine's remaining value types.
+class Shapes : public engine::Component {
+    BD_REFLECT_OBJECT(Shapes)
+    engine::Matrix4x4 m_Matrix;      // any matrix
+    engine::Bounds m_Box;            // any box
+    engine::Rect m_Area;             // any rectangle
+    engine::AnimationCurve m_Curve;  // any curve
+    engine::Keyframe m_Key;          // one key
+    engine::WrapMode m_Wrap = engine::WrapMode::Default;  // any wrap mode
+    engine::LayerMask m_Mask;        // any layers
 };
 
 // A stick that reports its position, and a screen that follows it.

@@ -81,6 +81,45 @@ TEST_F(ContentFixture, CopiesKeepNullListsApartFromEmptyOnes) {
     EXPECT_FALSE(lead->m_MaybeSlots.has_value());
 }
 
+TEST_F(ContentFixture, EngineValueTypesLoadAndCopy) {
+    Write("resources/Shapes.json", R"({"objects": [{"name": "Shapes", "components": [{"type": "Shapes", "fields": {
+        "m_Matrix": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16],
+        "m_Box": {"center": [1, 2, 3], "extents": [0.5, 1, 1.5]},
+        "m_Area": [10, 20, 30, 40],
+        "m_Curve": {"keys": [{"time": 2, "value": 5}, {"time": 0, "value": 1, "outTangent": 0.5},
+                             {"time": 2, "value": 9}], "preWrapMode": "Loop", "postWrapMode": "PingPong"},
+        "m_Key": [1, 2, 3, 4],
+        "m_Wrap": "ClampForever",
+        "m_Mask": {"value": 6}}}]}]})");
+    engine::GameObject* original = engine::Resources::Load("Shapes");
+    ASSERT_NE(original, nullptr);
+    engine::GameObject* copy = engine::Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    for (engine::GameObject* go : {original, copy}) {
+        SCOPED_TRACE(go->GetName());
+        const Shapes* s = go->GetComponent<Shapes>();
+        ASSERT_NE(s, nullptr);
+        // The matrix is filled column by column, as it declares its elements.
+        EXPECT_EQ(s->m_Matrix.m00, 1.0f);
+        EXPECT_EQ(s->m_Matrix.m10, 2.0f);
+        EXPECT_EQ(s->m_Matrix.m01, 5.0f);
+        EXPECT_EQ(s->m_Matrix.m23, 15.0f);
+        EXPECT_EQ(s->m_Matrix.m33, 16.0f);
+        EXPECT_TRUE(s->m_Box.center.Equals(engine::Vector3(1, 2, 3)));
+        EXPECT_TRUE(s->m_Box.extents.Equals(engine::Vector3(0.5f, 1, 1.5f)));
+        EXPECT_EQ(s->m_Area, engine::Rect(10, 20, 30, 40));
+        // Keys come back in time order, the first of two at one time kept.
+        EXPECT_EQ(s->m_Curve.keys(),
+                  (std::vector<engine::Keyframe>{engine::Keyframe(0, 1, 0, 0.5f), engine::Keyframe(2, 5)}));
+        EXPECT_EQ(s->m_Curve.preWrapMode, engine::WrapMode::Loop);
+        EXPECT_EQ(s->m_Curve.postWrapMode, engine::WrapMode::PingPong);
+        EXPECT_EQ(s->m_Curve.Evaluate(0), 1.0f);
+        EXPECT_EQ(s->m_Key, engine::Keyframe(1, 2, 3, 4));
+        EXPECT_EQ(s->m_Wrap, engine::WrapMode::ClampForever);
+        EXPECT_EQ(s->m_Mask.value, 6);
+    }
+}
+
 TEST_F(ContentFixture, CopiesAreBuiltBeforeTheyAreCreated) {
     Write("resources/Squad.json", kSquad);
     engine::GameObject* squad = engine::Resources::Load("Squad");

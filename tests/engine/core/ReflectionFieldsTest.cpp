@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ReflectionTestTypes.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/LayerMask.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/core/Reflection.h"
 #include "foundation/Exceptions.h"
 
@@ -127,6 +132,47 @@ TEST(ReflectionFields, EngineValueTypesListTheirComponents) {
     const Type* born = TypeOf<Robot>()->FindField("m_Born")->FieldType();
     born->FromAny(&robot.m_Born, std::any(engine::DateTime(2020, 2, 29)));
     EXPECT_EQ(robot.m_Born, engine::DateTime(2020, 2, 29));
+}
+
+TEST(ReflectionFields, EveryEngineValueTypeIsRegistered) {
+    struct Case {
+        const char* name;                // short name it is found by
+        const Type* type;                // its registry entry
+        std::vector<std::string> fields;  // its fields in order
+    };
+    const Case cases[] = {
+        {"Matrix4x4", TypeOf<engine::Matrix4x4>(),
+         {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31", "m02", "m12", "m22", "m32", "m03", "m13", "m23",
+          "m33"}},
+        {"Bounds", TypeOf<engine::Bounds>(), {"center", "extents"}},
+        {"Rect", TypeOf<engine::Rect>(), {"x", "y", "width", "height"}},
+        {"LayerMask", TypeOf<engine::LayerMask>(), {"value"}},
+        {"Keyframe", TypeOf<engine::Keyframe>(), {"time", "value", "inTangent", "outTangent"}},
+        {"AnimationCurve", TypeOf<engine::AnimationCurve>(), {"keys", "preWrapMode", "postWrapMode"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::Reflection::FindType(c.name), c.type);
+        EXPECT_EQ(c.type->Kind(), TypeKind::EngineValue);
+        EXPECT_TRUE(c.type->IsSerializable());
+        EXPECT_EQ(Names(c.type->AllFields()), c.fields);
+    }
+    // Fields reach the value's own members.
+    engine::Matrix4x4 m;
+    TypeOf<engine::Matrix4x4>()->FindField("m13")->Set(&m, std::any(6.0f));
+    EXPECT_EQ(m.m13, 6.0f);
+    engine::AnimationCurve curve{engine::Keyframe(0, 1), engine::Keyframe(1, 2)};
+    const Field* keys = TypeOf<engine::AnimationCurve>()->FindField("keys");
+    EXPECT_EQ(keys->FieldType(), TypeOf<std::vector<engine::Keyframe>>());
+    EXPECT_EQ(keys->Address(&curve), static_cast<const void*>(&curve.keys()));
+    const Type* wrap = engine::Reflection::FindType("WrapMode");
+    ASSERT_EQ(wrap, TypeOf<engine::WrapMode>());
+    int64_t v = 0;
+    EXPECT_TRUE(wrap->ParseEnum("PingPong", v));
+    EXPECT_EQ(v, 4);
+    EXPECT_TRUE(wrap->ParseEnum("Clamp", v));
+    EXPECT_EQ(v, 1);
+    EXPECT_EQ(wrap->EnumName(8), "ClampForever");
 }
 
 TEST(ReflectionFields, StaticFieldsIgnoreTheInstance) {
