@@ -148,7 +148,7 @@ const Type* Reflection::FindType(std::string_view name) {
     if (n.find("::") != std::string::npos) return FindByFullName(n);
     Registry& r = R();
     std::lock_guard lock(r.mutex);
-    for (const std::string& candidate : {n, "engine::" + n, "Zestrun::" + n}) {
+    for (const std::string& candidate : {"engine::" + n, n, "Zestrun::" + n}) {
         auto it = r.byFullName.find(candidate);
         if (it != r.byFullName.end()) return it->second;
     }

@@ -42,9 +42,10 @@
 //
 // Names. A type's full name is its qualified C++ name (taken from the
 // compiler unless the registration gives Name()). A name without a
-// namespace is searched in this order: the global namespace, `engine`,
-// `Zestrun`, then any other namespace when exactly one type there has that
-// short name. A name with a namespace ("::" or ".") is looked up as it is.
+// namespace is searched in this order: `engine` (as the game's own type
+// lookup does), the global namespace, `Zestrun`, then any other namespace
+// when exactly one type there has that short name. A name with a namespace
+// ("::" or ".") is looked up as it is.
 // Only classes, records, interfaces, engine value types, date-times and
 // enumerations are found by name.
 //

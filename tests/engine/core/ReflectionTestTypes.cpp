@@ -95,6 +95,8 @@ void engine::ReflectProbe::Reflect(engine::TypeBuilder<ReflectProbe>&) {}
 void engine::EngineZestrunProbe::Reflect(engine::TypeBuilder<EngineZestrunProbe>&) {}
 void Zestrun::ReflectProbe::Reflect(engine::TypeBuilder<ReflectProbe>&) {}
 void Zestrun::EngineZestrunProbe::Reflect(engine::TypeBuilder<EngineZestrunProbe>&) {}
+void GlobalZestrunProbe::Reflect(engine::TypeBuilder<GlobalZestrunProbe>&) {}
+void Zestrun::GlobalZestrunProbe::Reflect(engine::TypeBuilder<GlobalZestrunProbe>&) {}
 void Zestrun::ZestrunOnlyProbe::Reflect(engine::TypeBuilder<ZestrunOnlyProbe>&) {}
 
 // Registered at start-up so that lookups by name find them.
@@ -109,3 +111,5 @@ BD_REGISTER_TYPE(engine::EngineZestrunProbe)
 BD_REGISTER_TYPE(Zestrun::ReflectProbe)
 BD_REGISTER_TYPE(Zestrun::EngineZestrunProbe)
 BD_REGISTER_TYPE(Zestrun::ZestrunOnlyProbe)
+BD_REGISTER_TYPE(GlobalZestrunProbe)
+BD_REGISTER_TYPE(Zestrun::GlobalZestrunProbe)

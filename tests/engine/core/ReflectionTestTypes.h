@@ -151,9 +151,12 @@ struct Twin {
 };
 }  // namespace reflect_test
 
-// Search order: global, then engine, then Zestrun.
+// Search order: engine, then global, then Zestrun.
 struct ReflectProbe {
     BD_REFLECT_RECORD(ReflectProbe)
+};
+struct GlobalZestrunProbe {
+    BD_REFLECT_RECORD(GlobalZestrunProbe)
 };
 namespace engine {
 struct ReflectProbe {
@@ -169,6 +172,9 @@ struct ReflectProbe {
 };
 struct EngineZestrunProbe {
     BD_REFLECT_RECORD(EngineZestrunProbe)
+};
+struct GlobalZestrunProbe {
+    BD_REFLECT_RECORD(GlobalZestrunProbe)
 };
 struct ZestrunOnlyProbe {
     BD_REFLECT_RECORD(ZestrunOnlyProbe)

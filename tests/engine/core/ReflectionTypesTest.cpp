@@ -57,8 +57,9 @@ TEST(ReflectionTypes, FindByNameFollowsTheSearchOrder) {
         const Type* expected;
     };
     const Case cases[] = {
-        {"ReflectProbe", TypeOf<::ReflectProbe>()},                       // global first
-        {"EngineZestrunProbe", TypeOf<engine::EngineZestrunProbe>()},     // then engine
+        {"ReflectProbe", TypeOf<engine::ReflectProbe>()},                 // engine first
+        {"EngineZestrunProbe", TypeOf<engine::EngineZestrunProbe>()},     // engine before Zestrun
+        {"GlobalZestrunProbe", TypeOf<::GlobalZestrunProbe>()},           // then global
         {"ZestrunOnlyProbe", TypeOf<Zestrun::ZestrunOnlyProbe>()},        // then Zestrun
         {"Lonely", TypeOf<Lonely>()},                                     // unique elsewhere
         {"Twin", nullptr},                                                // ambiguous elsewhere
