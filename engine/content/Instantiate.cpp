@@ -24,6 +24,13 @@ GameObject* CopyTree(GameObject* original, Transform* parent, const Vector3* pos
         SceneBuilder builder(parent ? parent->gameObject()->scene() : nullptr);
         ObjectCopier copier(builder);
         GameObject* copy = copier.Copy(original, parent, original->GetName() + kCopySuffix);
+        // The copier keeps local values, which is right under a parent. A
+        // copy made as a root stands where the original stands in the world
+        // (a nested original's local values would put it elsewhere).
+        if (!parent) {
+            copy->transform()->SetPosition(original->transform()->position());
+            copy->transform()->SetRotation(original->transform()->rotation());
+        }
         if (position) copy->transform()->SetPosition(*position);
         if (rotation) copy->transform()->SetRotation(*rotation);
         if (componentCopy) *componentCopy = copier.CopyOf(component);

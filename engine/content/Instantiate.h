@@ -26,9 +26,11 @@ class Transform;
 
 inline constexpr const char* kCopySuffix = " (Clone)";
 
-// A copy with the original's local position, rotation and scale.
+// Without a parent: a root copy at the original's world position and
+// rotation, with its local scale. Under a parent: the original's local
+// position, rotation and scale, now relative to that parent.
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
-// A copy placed at a world position and rotation.
+// A copy placed at a world position and rotation (with the original's local scale).
 GameObject* Instantiate(GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 

@@ -120,6 +120,51 @@ TEST_F(ContentFixture, EngineValueTypesLoadAndCopy) {
     }
 }
 
+TEST_F(ContentFixture, RootCopiesStandWhereTheOriginalStandsInTheWorld) {
+    LoadScene("Nest", R"({"objects": [
+        {"name": "Outer", "position": [10, 0, 0], "rotation": [0, 90, 0], "scale": [2, 2, 2], "children": [
+            {"name": "Inner", "position": [1, 0.5, 0], "rotation": [0, 45, 0], "scale": [3, 3, 3],
+             "components": [{"type": "Probe"}]}]},
+        {"name": "Holder", "position": [0, 5, 0], "rotation": [30, 0, 0]}
+    ]})");
+    engine::Transform* inner = engine::GameObject::Find("Outer/Inner")->transform();
+    engine::Transform* holder = engine::GameObject::Find("Holder")->transform();
+    // The fixture only shows the fault when world and local values differ.
+    ASSERT_FALSE(inner->position() == inner->localPosition());
+    ASSERT_FALSE(inner->rotation() == inner->localRotation());
+
+    // Without a parent, by object and by component: world position and
+    // rotation, local scale.
+    engine::GameObject* byObject = engine::Instantiate(inner->gameObject());
+    Probe* byComponent = engine::Instantiate(inner->gameObject()->GetComponent<Probe>());
+    ASSERT_NE(byObject, nullptr);
+    ASSERT_NE(byComponent, nullptr);
+    for (engine::Transform* t : {byObject->transform(), byComponent->transform()}) {
+        EXPECT_EQ(t->parent(), nullptr);
+        EXPECT_TRUE(t->position() == inner->position()) << t->position().ToString();
+        EXPECT_TRUE(t->rotation() == inner->rotation());
+        EXPECT_TRUE(t->localScale() == engine::Vector3(3, 3, 3));
+    }
+
+    // Under a parent: the local values, now relative to the new parent.
+    engine::GameObject* under = engine::Instantiate(inner->gameObject(), holder);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->transform()->parent(), holder);
+    EXPECT_TRUE(under->transform()->localPosition() == inner->localPosition());
+    EXPECT_TRUE(under->transform()->localRotation() == inner->localRotation());
+    EXPECT_TRUE(under->transform()->localScale() == inner->localScale());
+    EXPECT_FALSE(under->transform()->position() == inner->position());
+
+    // A position and rotation given win; the scale stays the local one.
+    const engine::Vector3 at(-4, 2, 7);
+    const engine::Quaternion turn = engine::Quaternion::Euler(0, 0, 60);
+    engine::GameObject* placed = engine::Instantiate(inner->gameObject(), at, turn);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->transform()->position() == at);
+    EXPECT_TRUE(placed->transform()->rotation() == turn);
+    EXPECT_TRUE(placed->transform()->localScale() == engine::Vector3(3, 3, 3));
+}
+
 TEST_F(ContentFixture, CopiesAreBuiltBeforeTheyAreCreated) {
     Write("resources/Squad.json", kSquad);
     engine::GameObject* squad = engine::Resources::Load("Squad");
