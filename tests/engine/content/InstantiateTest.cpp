@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "ContentFixture.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -126,6 +132,72 @@ TEST_F(ContentFixture, CopyingAComponentGivesTheCopysComponent) {
     engine::LogCapture log;
     EXPECT_EQ(engine::Instantiate(static_cast<engine::GameObject*>(nullptr)), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Instantiate"), 1);
+}
+
+TEST_F(ContentFixture, ACopyIsNeverPersistent) {
+    Write("resources/Squad.json", kSquad);
+    LoadScene("First", R"({"objects": [{"name": "Keeper", "components": [{"type": "Badge"}]}]})");
+    engine::GameObject* keeper = engine::GameObject::Find("Keeper");
+    ASSERT_NE(keeper, nullptr);
+    engine::GameObject::DontDestroyOnLoad(keeper);
+    struct Case {
+        const char* name;
+        engine::GameObject* original;  // kept among the persistent objects
+    };
+    const Case cases[] = {{"PersistentObject", keeper}, {"Template", engine::Resources::Load("Squad")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.original, nullptr);
+        ASSERT_EQ(c.original->scene(), engine::SceneManager::GetPersistentScene());
+        engine::Ref<engine::GameObject> copy = engine::Instantiate(c.original);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->scene(), engine::SceneManager::GetActiveScene());
+        LoadScene("Next", R"({"objects": []})");
+        EXPECT_FALSE(copy) << "a single scene load destroys the copy";
+        EXPECT_TRUE(c.original->IsAlive());
+    }
+}
+
+// The physics step being run (1 for the first), from the fixed clock, which
+// moves at the start of each step, before its pending starts.
+int PhysicsStep() { return static_cast<int>(std::lround(engine::Time::fixedTime() / engine::Time::fixedDeltaTime())); }
+
+// In the first physics step, copies `original`.
+class Spawner : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> original;  // what to copy
+    bool copied = false;                       // the copy was made
+    void OnPhysicsStep() override {
+        if (copied || PhysicsStep() != 1) return;
+        copied = true;
+        engine::Instantiate(original.Get());
+    }
+};
+
+}  // namespace
+
+// Records, in the journal, the physics step of its creation, its start and its own steps.
+class Stepper : public engine::Component {
+    BD_REFLECT_OBJECT(Stepper)
+    void OnCreated() override { Journal().push_back("created in step " + std::to_string(PhysicsStep())); }
+    void OnStarted() override { Journal().push_back("started in step " + std::to_string(PhysicsStep())); }
+    void OnPhysicsStep() override { Journal().push_back("stepped in step " + std::to_string(PhysicsStep())); }
+};
+
+BD_REGISTER_TYPE(content_test::Stepper)
+
+void Stepper::Reflect(engine::TypeBuilder<Stepper>& type) { type.Base<engine::Component>(); }
+
+namespace {
+
+TEST_F(ContentFixture, ACopyMadeInAPhysicsStepStartsInALaterStep) {
+    Write("resources/Walker.json", R"({"objects": [{"name": "Walker", "components": [{"type": "Stepper"}]}]})");
+    engine::GameObject* walker = engine::Resources::Load("Walker");
+    ASSERT_NE(walker, nullptr);
+    engine::GameObject::Create("Spawner")->AddComponent<Spawner>()->original = walker;
+    engine::Application::StepFrame(0.04);  // two physics steps
+    ASSERT_EQ(PhysicsStep(), 2);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"created in step 1", "started in step 2", "stepped in step 2"}));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "ReflectionTestTypes.h"
 #include "engine/core/Reflection.h"
 
@@ -81,6 +84,55 @@ TEST(ReflectionEnum, ParsingNames) {
     EXPECT_FALSE(TypeOf<Access>()->FindEnumValue("Read, Write", v));  // one name only
     EXPECT_TRUE(TypeOf<Access>()->FindEnumValue("Execute", v));
     EXPECT_EQ(v, 4);
+}
+
+// A wide enumeration and a record of many fields, spelled out by macros:
+// ten names per step, "V000".."V129" and "f000".."f199".
+#define BD_TEST_TEN(X, P) X(P##0) X(P##1) X(P##2) X(P##3) X(P##4) X(P##5) X(P##6) X(P##7) X(P##8) X(P##9)
+#define BD_TEST_WIDE_VALUES(X)                                                                          \
+    BD_TEST_TEN(X, V00) BD_TEST_TEN(X, V01) BD_TEST_TEN(X, V02) BD_TEST_TEN(X, V03) BD_TEST_TEN(X, V04) \
+    BD_TEST_TEN(X, V05) BD_TEST_TEN(X, V06) BD_TEST_TEN(X, V07) BD_TEST_TEN(X, V08) BD_TEST_TEN(X, V09) \
+    BD_TEST_TEN(X, V10) BD_TEST_TEN(X, V11) BD_TEST_TEN(X, V12)
+
+namespace wide_test {
+
+#define BD_TEST_ENUMERATOR(N) N,
+enum class Wide : uint8_t { BD_TEST_WIDE_VALUES(BD_TEST_ENUMERATOR) };
+#undef BD_TEST_ENUMERATOR
+
+void Reflect(engine::EnumBuilder<Wide>& e) {
+#define BD_TEST_VALUE(N) e.Value(#N, Wide::N);
+    BD_TEST_WIDE_VALUES(BD_TEST_VALUE)
+#undef BD_TEST_VALUE
+}
+
+}  // namespace wide_test
+
+std::string WideName(int i) {
+    std::string digits = std::to_string(i);
+    return "V" + std::string(3 - digits.size(), '0') + digits;
+}
+
+TEST(ReflectionEnum, AnEnumerationOf130ValuesIsNamedBothWays) {
+    const engine::Type* wide = TypeOf<wide_test::Wide>();
+    const auto& values = wide->EnumValues();
+    ASSERT_EQ(values.size(), 130u);
+    for (int i = 0; i < 130; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(values[static_cast<size_t>(i)].name, WideName(i));
+        EXPECT_EQ(values[static_cast<size_t>(i)].value, i);
+        EXPECT_EQ(wide->EnumName(i), WideName(i));
+        int64_t parsed = -1;
+        ASSERT_TRUE(wide->ParseEnum(WideName(i), parsed));
+        EXPECT_EQ(parsed, i);
+        std::string lower = WideName(i);
+        lower[0] = 'v';
+        parsed = -1;
+        EXPECT_FALSE(wide->ParseEnum(lower, parsed));
+        ASSERT_TRUE(wide->ParseEnum(lower, parsed, true));
+        EXPECT_EQ(parsed, i);
+    }
+    EXPECT_EQ(wide->EnumName(130), "130");  // past the last value: the number
 }
 
 }  // namespace

@@ -235,4 +235,48 @@ TEST(ReflectionFields, ObjectReferences) {
     EXPECT_TRUE(ref->SetReference(&robot.m_Buddy, nullptr));
 }
 
+// A record of 200 fields, spelled out by a macro: "f000".."f199".
+#define BD_TEST_TEN(X, P) X(P##0) X(P##1) X(P##2) X(P##3) X(P##4) X(P##5) X(P##6) X(P##7) X(P##8) X(P##9)
+#define BD_TEST_WIDE_FIELDS(X)                                                                          \
+    BD_TEST_TEN(X, f00) BD_TEST_TEN(X, f01) BD_TEST_TEN(X, f02) BD_TEST_TEN(X, f03) BD_TEST_TEN(X, f04) \
+    BD_TEST_TEN(X, f05) BD_TEST_TEN(X, f06) BD_TEST_TEN(X, f07) BD_TEST_TEN(X, f08) BD_TEST_TEN(X, f09) \
+    BD_TEST_TEN(X, f10) BD_TEST_TEN(X, f11) BD_TEST_TEN(X, f12) BD_TEST_TEN(X, f13) BD_TEST_TEN(X, f14) \
+    BD_TEST_TEN(X, f15) BD_TEST_TEN(X, f16) BD_TEST_TEN(X, f17) BD_TEST_TEN(X, f18) BD_TEST_TEN(X, f19)
+
+struct WideRecord {
+    BD_REFLECT_RECORD(WideRecord)
+#define BD_TEST_MEMBER(N) int32_t N = 0;  // one of many plain fields
+    BD_TEST_WIDE_FIELDS(BD_TEST_MEMBER)
+#undef BD_TEST_MEMBER
+};
+
+void WideRecord::Reflect(engine::TypeBuilder<WideRecord>& type) {
+#define BD_TEST_FIELD(N) type.Field(#N, &WideRecord::N);
+    BD_TEST_WIDE_FIELDS(BD_TEST_FIELD)
+#undef BD_TEST_FIELD
+}
+
+TEST(ReflectionFields, ARecordOf200FieldsListsAndReachesEachOne) {
+    WideRecord record;
+#define BD_TEST_ADDRESS(N) &record.N,
+    int32_t* const members[] = {BD_TEST_WIDE_FIELDS(BD_TEST_ADDRESS)};
+#undef BD_TEST_ADDRESS
+    const Type* t = TypeOf<WideRecord>();
+    const auto& fields = t->AllFields();
+    ASSERT_EQ(fields.size(), 200u);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string digits = std::to_string(i);
+        const std::string name = "f" + std::string(3 - digits.size(), '0') + digits;
+        EXPECT_EQ(fields[i].Name(), name);
+        EXPECT_EQ(t->FindField(name), &fields[i]);
+        EXPECT_EQ(fields[i].Address(&record), members[i]);
+        fields[i].Set(&record, std::any(static_cast<int32_t>(i * 7 + 1)));
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(*members[i], static_cast<int32_t>(i * 7 + 1)) << i;
+        EXPECT_EQ(std::any_cast<int32_t>(fields[i].Get(&record)), static_cast<int32_t>(i * 7 + 1)) << i;
+    }
+}
+
 }  // namespace
