@@ -345,8 +345,26 @@ void ContentValueReader::ReadListeners(const json& value, const Type* type, void
                     if (!p.argComponent || !p.argComponent->IsObjectType())
                         Fail(Child(argAt, "component"), "unknown component type " + c->dump());
                 }
+            } else if (arg->is_array()) {
+                // The components of an engine value, for the form of the
+                // method whose value type has that many of them.
+                for (const Method* m : target->FindMethods(l.methodName)) {
+                    const Type* vt = m->Argument() == ArgKind::Value ? m->ArgumentType() : nullptr;
+                    if (vt && vt->Kind() == TypeKind::EngineValue && vt->AllFields().size() == arg->size() &&
+                        vt->CanCreate()) {
+                        l.method = m;
+                        break;
+                    }
+                }
+                if (l.method) {
+                    const Type* vt = l.method->ArgumentType();
+                    std::shared_ptr<void> value = vt->CreateShared();
+                    Read(*arg, vt, value.get(), argAt);
+                    l.valueArgument = ValueArg{vt, vt->ToAny(value.get())};
+                }
             } else {
-                Fail(argAt, "an argument is a boolean, number, string or object reference, not " + Describe(*arg));
+                Fail(argAt, "an argument is a boolean, number, string, array of components or object reference, not " +
+                                Describe(*arg));
             }
             if (!l.method)
                 Fail(Child(at, "method"), "no method \"" + l.methodName + "\" of " + target->FullName() +
@@ -355,7 +373,8 @@ void ContentValueReader::ReadListeners(const json& value, const Type* type, void
         } else {
             l.method = find(ArgKind::None);
             const ArgKind dynamic = ev->EventArgumentKind();
-            if (!l.method && dynamic != ArgKind::None) l.method = find(dynamic);
+            if (!l.method && dynamic != ArgKind::None)
+                l.method = target->FindMethod(l.methodName, dynamic, ev->EventArgumentType());
             if (!l.method)
                 Fail(Child(at, "method"), "no method \"" + l.methodName + "\" of " + target->FullName() +
                                               " can be called without an argument");

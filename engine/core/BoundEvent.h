@@ -13,7 +13,9 @@
 // A bound listener whose target has been destroyed is skipped. Without a
 // fixed argument, a method that takes one argument receives the event's own
 // argument when the event has exactly one of a matching kind (bool, integer
-// or enum, float, text, engine object); otherwise it is called without one.
+// or enum, float, text, engine object, or a value of the method's own
+// registered value type, such as a Vector2); otherwise it is called without
+// one.
 // Exceptions of listeners reach the caller of Invoke, like Event's.
 
 #include <cstddef>
@@ -25,11 +27,17 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/TypeMethod.h"
 
 namespace engine {
 
 namespace detail {
+
+// An event argument passed as a value: a registered engine value or record.
+// (A concept, so that the registration test is only made for classes.)
+template <class D>
+concept ValueEventArgument = kIsValueParameter<D> && (HasMemberReflect<D> || HasFreeReflect<D>);
 
 // The event's argument as a call argument, when it has one of the call kinds.
 template <class A>
@@ -45,6 +53,8 @@ MethodArg ToMethodArg(const A& a) {
         return a;
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>)
         return static_cast<Object*>(const_cast<std::remove_cv_t<std::remove_pointer_t<D>>*>(a));
+    else if constexpr (ValueEventArgument<D>)
+        return ValueArgOf<D>(a);
     else
         return {};
 }
@@ -62,6 +72,8 @@ constexpr ArgKind ArgKindOfType() {
         return ArgKind::Text;
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>)
         return ArgKind::Object;
+    else if constexpr (ValueEventArgument<D>)
+        return ArgKind::Value;
     else
         return ArgKind::None;
 }
@@ -88,6 +100,11 @@ public:
             return ArgKind::None;
     }
 
+    const Type* EventArgumentType() const override {
+        if constexpr (sizeof...(Args) == 1) return ValueTypeOf<Args...>();
+        return nullptr;
+    }
+
     void Invoke(Args... args) {
         if (!m_Bound.empty()) {
             const std::vector<BoundListener> bound = m_Bound;  // listeners may change the list
@@ -97,6 +114,14 @@ public:
     }
 
 private:
+    template <class A>
+    static const Type* ValueTypeOf() {
+        if constexpr (detail::ValueEventArgument<std::remove_cvref_t<A>>)
+            return TypeOf<std::remove_cvref_t<A>>();
+        else
+            return nullptr;
+    }
+
     static void CallBound(const BoundListener& l, const Args&... args) {
         Object* target = l.target.Get();
         if (!target || !l.method) return;
@@ -106,6 +131,9 @@ private:
         } else if (l.method->Argument() != ArgKind::None) {
             if constexpr (sizeof...(Args) == 1) arg = detail::ToMethodArg(args...);
             if (ArgKindOf(arg) != l.method->Argument()) arg = MethodArg{};
+            // A value of another type than the method's parameter is not passed.
+            if (const auto* v = std::get_if<ValueArg>(&arg); v && v->type != l.method->ArgumentType())
+                arg = MethodArg{};
         }
         CallListener(*l.method, target, arg);
     }

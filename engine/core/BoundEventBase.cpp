@@ -13,6 +13,7 @@ MethodArg BoundListener::Argument() const {
         case ArgKind::Float: return floatArgument;
         case ArgKind::Text: return textArgument;
         case ArgKind::Object: return objectArgument.Get();
+        case ArgKind::Value: return valueArgument;
     }
     return {};
 }

@@ -26,6 +26,7 @@ struct BoundListener {
     int32_t intArgument = 0;
     float floatArgument = 0.0f;
     std::string textArgument;
+    ValueArg valueArgument;                // fixed value argument (Vector2, Vector3...)
     Ref<Object> objectArgument;            // fixed object argument (may test false)
     std::string objectArgumentPath;        // authored path of the object argument
     // Resolved when the content is built:
@@ -43,6 +44,9 @@ public:
     // The kind of argument the event itself passes to a listener method
     // without a fixed argument: the kind of its one argument, or None.
     virtual ArgKind EventArgumentKind() const = 0;
+    // For a Value argument kind: the registered type of the event's
+    // argument; null otherwise.
+    virtual const Type* EventArgumentType() const = 0;
 
     std::vector<BoundListener>& BoundListeners() { return m_Bound; }
     const std::vector<BoundListener>& BoundListeners() const { return m_Bound; }

@@ -12,6 +12,7 @@
 //   type->CreateObject() / Create() / CreateShared()   parameterless construction
 //   type->AllFields(), FindField(name), field.Address(instance), Get/Set(std::any)
 //   type->FindMethod(name, ArgKind), method.Invoke(object, MethodArg)
+//   engine::ValueArgOf(Vector2(1, 2))  a value argument for a method taking a Vector2
 //   container ops: Count, Element, Add, AddDefault, CreateWithLength, SetElement, ForEach
 //   enums: EnumValues, EnumName(value) ("A, B" for flags), ParseEnum(text, v, ignoreCase)
 //
@@ -325,6 +326,13 @@ const Type* TypeOf() {
     t = Reflection::Obtain(typeid(U), &TypeDescriber<U>::Describe);
     if (Reflection::IsComplete(t)) cached.store(t, std::memory_order_release);
     return t;
+}
+
+// A call argument holding a value of a registered value type (Vector2,
+// Vector3, a record...), for calls by name and bound listeners.
+template <class V>
+ValueArg ValueArgOf(const V& value) {
+    return ValueArg{TypeOf<V>(), std::any(value)};
 }
 
 }  // namespace engine

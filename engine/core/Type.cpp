@@ -121,10 +121,13 @@ const Field* Type::FindField(std::string_view name) const {
     return nullptr;
 }
 
-const Method* Type::FindMethod(std::string_view name, ArgKind arg) const {
+const Method* Type::FindMethod(std::string_view name, ArgKind arg) const { return FindMethod(name, arg, nullptr); }
+
+const Method* Type::FindMethod(std::string_view name, ArgKind arg, const Type* argType) const {
+    const bool byType = arg == ArgKind::Value && argType;
     for (const Type* t = this; t; t = t->m_Base)
         for (const Method& m : t->m_Methods)
-            if (m.Argument() == arg && m.Name() == name) return &m;
+            if (m.Argument() == arg && m.Name() == name && (!byType || m.ArgumentType() == argType)) return &m;
     return nullptr;
 }
 

@@ -157,6 +157,9 @@ public:
     // The method of that name taking that argument kind, searched from
     // this type up through its bases; null when none.
     const Method* FindMethod(std::string_view name, ArgKind arg) const;
+    // The same, and for a Value argument the form whose parameter is of
+    // exactly `argType` (a null argType takes the first Value form).
+    const Method* FindMethod(std::string_view name, ArgKind arg, const Type* argType) const;
     // Every form of that name (any argument), derived types first.
     std::vector<const Method*> FindMethods(std::string_view name) const;
 

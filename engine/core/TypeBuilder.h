@@ -12,12 +12,15 @@
 //     void Reflect(engine::EnumBuilder<E>& e);
 // declared next to it. There is no limit on fields or values.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -43,13 +46,32 @@ struct IsRef<Ref<U>> : std::true_type {
 [[noreturn]] void ThrowArgumentMismatch(const char* expected, const MethodArg& arg);
 [[noreturn]] void ThrowTargetMismatch(const Type* expected, Object* target);
 [[noreturn]] void ThrowObjectArgumentMismatch(const Type* expected, Object* given);
+[[noreturn]] void ThrowValueArgumentMismatch(const Type* expected, const MethodArg& arg);
+
+template <class T, template <class...> class Template>
+struct IsInstanceOf : std::false_type {};
+template <template <class...> class Template, class... A>
+struct IsInstanceOf<Template<A...>, Template> : std::true_type {};
+template <class T>
+struct IsFixedArray : std::false_type {};
+template <class U, size_t N>
+struct IsFixedArray<std::array<U, N>> : std::true_type {};
+
+// A parameter passed as a ValueArg: a class that is neither an engine
+// object, text, a reference nor a container (an engine value or a record;
+// its registration decides which).
+template <class D>
+inline constexpr bool kIsValueParameter =
+    std::is_class_v<D> && !std::is_base_of_v<Object, D> && !std::is_same_v<D, std::string> &&
+    !std::is_same_v<D, std::string_view> && !IsRef<D>::value && !IsInstanceOf<D, std::vector>::value &&
+    !IsInstanceOf<D, std::optional>::value && !IsInstanceOf<D, std::shared_ptr>::value && !IsFixedArray<D>::value;
 
 // How a method parameter of type P is called with a MethodArg.
 template <class P, class = void>
 struct ArgTraits {
     static_assert(sizeof(P) == 0,
                   "a callable method takes no argument or one bool, integer, enum, float, "
-                  "text or engine object argument");
+                  "text, engine object or registered value (engine value or record) argument");
 };
 
 template <class P>
@@ -126,6 +148,19 @@ struct ArgTraits<P, std::enable_if_t<IsRef<std::remove_cvref_t<P>>::value>> {
 // The result of a method called by name. A Routine cannot be copied into a
 // std::any, so it comes back shared (std::shared_ptr<Routine>) for the caller
 // to start; other results that cannot be copied are dropped.
+template <class P>
+struct ArgTraits<P, std::enable_if_t<kIsValueParameter<std::remove_cvref_t<P>>>> {
+    using D = std::remove_cvref_t<P>;
+    static constexpr ArgKind kind = ArgKind::Value;
+    static const Type* ArgType() { return TypeOf<D>(); }
+    static D Convert(const MethodArg& a) {
+        const auto* v = std::get_if<ValueArg>(&a);
+        if (v && v->type == TypeOf<D>())
+            if (const D* d = std::any_cast<D>(&v->value)) return *d;
+        ThrowValueArgumentMismatch(TypeOf<D>(), a);
+    }
+};
+
 template <class R, class Call>
 std::any ResultOf(Call&& call) {
     if constexpr (std::is_same_v<std::decay_t<R>, Routine>) {
@@ -207,7 +242,8 @@ public:
     }
 
     // A method callable by name; it takes no argument or one argument of
-    // kind bool, int (integers and enums), float, text or object.
+    // kind bool, int (integers and enums), float, text, object or value (a
+    // registered engine value or record, such as Vector2).
     template <class R, class... P>
     TypeBuilder& Method(std::string name, R (T::*fn)(P...)) {
         return AddMethod<R, P...>(std::move(name), [fn](T* self, auto&&... args) -> decltype(auto) {

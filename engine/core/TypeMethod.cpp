@@ -14,6 +14,7 @@ ArgKind ArgKindOf(const MethodArg& arg) {
         case 3: return ArgKind::Float;
         case 4: return ArgKind::Text;
         case 5: return ArgKind::Object;
+        case 6: return ArgKind::Value;
         default: return ArgKind::None;
     }
 }
@@ -26,6 +27,7 @@ const char* ArgKindName(ArgKind kind) {
         case ArgKind::Float: return "float";
         case ArgKind::Text: return "text";
         case ArgKind::Object: return "object";
+        case ArgKind::Value: return "value";
     }
     return "?";
 }
@@ -41,6 +43,13 @@ namespace detail {
 void ThrowArgumentMismatch(const char* expected, const MethodArg& arg) {
     throw InvalidCastException(std::string("method argument must be ") + expected + ", not " +
                                ArgKindName(ArgKindOf(arg)));
+}
+
+void ThrowValueArgumentMismatch(const Type* expected, const MethodArg& arg) {
+    const auto* v = std::get_if<ValueArg>(&arg);
+    if (!v) ThrowArgumentMismatch(expected->FullName().c_str(), arg);
+    throw InvalidCastException("method argument must be a " + expected->FullName() + ", not a " +
+                               (v->type ? v->type->FullName() : std::string("value of no registered type")));
 }
 
 void ThrowTargetMismatch(const Type* expected, Object* target) {

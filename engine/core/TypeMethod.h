@@ -5,6 +5,12 @@
 // call through this table. A method takes no argument or one argument of a
 // small set of kinds; its result (if any) comes back as std::any so that a
 // caller that expects a routine can start it.
+//
+// Besides the scalar kinds and engine objects, an argument may be a value of
+// a registered value type (an engine value such as Vector2 or Vector3, or a
+// plain record): a joystick's value-changed event passes its vector to the
+// listener bound to it. Such an argument carries its registered type, and a
+// method accepts it only when that type is exactly its parameter's type.
 
 #include <any>
 #include <cstdint>
@@ -17,10 +23,16 @@ namespace engine {
 class Object;
 class Type;
 
-enum class ArgKind : uint8_t { None, Bool, Int, Float, Text, Object };
+enum class ArgKind : uint8_t { None, Bool, Int, Float, Text, Object, Value };
 
-// One argument value: none, bool, int, float, text or an engine object.
-using MethodArg = std::variant<std::monostate, bool, int32_t, float, std::string, Object*>;
+// An argument of a registered value type (engine value or plain record).
+struct ValueArg {
+    const Type* type = nullptr;  // registered type of the value
+    std::any value;              // the value, held as exactly that C++ type
+};
+
+// One argument value: none, bool, int, float, text, an engine object or a value.
+using MethodArg = std::variant<std::monostate, bool, int32_t, float, std::string, Object*, ValueArg>;
 
 ArgKind ArgKindOf(const MethodArg& arg);
 const char* ArgKindName(ArgKind kind);
@@ -33,7 +45,8 @@ public:
 
     const std::string& Name() const { return m_Name; }
     ArgKind Argument() const { return m_Arg; }
-    // For an Object argument: the parameter's object type (null = any Object).
+    // For an Object argument: the parameter's object type (null = any Object);
+    // for a Value argument: the parameter's value type.
     const Type* ArgumentType() const { return m_ArgType; }
     const Type* DeclaringType() const { return m_DeclaringType; }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentFixture.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -66,6 +67,58 @@ TEST_F(ContentFixture, BoundListenersCallTheirTargets) {
                                                    "B.Toggle(off)", "B.Say(hello)", "B.Meet(A)", "B.Greet(A)"}));
     EXPECT_EQ(b->m_Hits, 47);
     EXPECT_EQ(runtime, 7);
+}
+
+TEST_F(ContentFixture, BoundListenersTakeValueArguments) {
+    LoadScene("Stick", R"({"objects": [
+        {"name": "Pad", "components": [{"type": "Stick", "fields": {"m_OnValueChanged": [
+            {"target": "Ui", "component": "Screen", "method": "OnJoystickValueChanged"},
+            {"target": "Ui", "component": "Screen", "method": "Look", "argument": [1, 2, 3]},
+            {"target": "Ui", "component": "Screen", "method": "Look", "argument": [4, 5]},
+            {"target": "Ui", "component": "Screen", "method": "OnJoystickValueChanged", "argument": [6, 0]},
+            {"target": "Ui", "component": "Screen", "method": "Look"}
+        ]}}]},
+        {"name": "Ui", "components": [{"type": "Screen"}]}
+    ]})");
+    engine::GameObject* pad = engine::GameObject::Find("Pad");
+    ASSERT_NE(pad, nullptr);
+    auto* stick = pad->GetComponent<Stick>();
+    ASSERT_EQ(stick->m_OnValueChanged.BoundListenerCount(), 5u);
+    // A copy keeps the bound value arguments.
+    engine::GameObject* copy = engine::Instantiate(pad);
+    ASSERT_NE(copy, nullptr);
+    Journal().clear();
+    stick->m_OnValueChanged.Invoke(engine::Vector2(0.25f, -0.5f));
+    copy->GetComponent<Stick>()->m_OnValueChanged.Invoke(engine::Vector2(1, 0));
+    // Without a fixed argument the event's vector reaches the form taking a Vector2.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Changed(0.25, -0.50)", "Look(1.00, 2.00, 3.00)",
+                                                   "Look2(4.00, 5.00)", "Changed(6.00, 0.00)",
+                                                   "Look2(0.25, -0.50)", "Changed(1.00, 0.00)",
+                                                   "Look(1.00, 2.00, 3.00)", "Look2(4.00, 5.00)",
+                                                   "Changed(6.00, 0.00)", "Look2(1.00, 0.00)"}));
+}
+
+TEST_F(ContentFixture, ValueArgumentsOfNoMatchingFormAreErrors) {
+    const std::string head = R"({"objects": [{"name": "Ui", "components": [{"type": "Screen"}]},
+        {"name": "Pad", "components": [{"type": "Stick", "fields": {"m_OnValueChanged": [
+            {"target": "Ui", "component": "Screen", )";
+    const std::string tail = "}]}}]}]}";
+    struct Case {
+        const char* listener;  // the listener's method and argument
+        const char* place;     // JSON pointer of the error
+        const char* message;   // part of the message
+    } cases[] = {
+        {R"("method": "Look", "argument": [1, 2, 3, 4])", "/method", "takes an array argument"},
+        {R"("method": "Look", "argument": [1, "a"])", "/argument/1", "expected a number"},
+        {R"("method": "Face")", "/method", "can be called without an argument"},
+        {R"("method": "Look", "argument": true)", "/method", "takes a boolean argument"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listener);
+        const engine::ContentError e = BuildError(head + c.listener + tail);
+        EXPECT_EQ(e.Pointer(), std::string("/objects/1/components/0/fields/m_OnValueChanged/0") + c.place);
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

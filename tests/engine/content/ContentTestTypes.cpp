@@ -78,6 +78,18 @@ void Badge::Reflect(engine::TypeBuilder<Badge>& type) {
     type.Base<engine::Component>().Field("m_Level", &Badge::m_Level);
 }
 
+void Stick::Reflect(engine::TypeBuilder<Stick>& type) {
+    type.Base<engine::Component>().Field("m_OnValueChanged", &Stick::m_OnValueChanged);
+}
+
+void Screen::Reflect(engine::TypeBuilder<Screen>& type) {
+    type.Base<engine::Component>()
+        .Method("OnJoystickValueChanged", &Screen::OnJoystickValueChanged)
+        .Method("Look", static_cast<void (Screen::*)(const engine::Vector3&)>(&Screen::Look))
+        .Method("Look", static_cast<void (Screen::*)(engine::Vector2)>(&Screen::Look))
+        .Method("Face", &Screen::Face);
+}
+
 void Gadget::Reflect(engine::TypeBuilder<Gadget>&) {}
 
 void Ghost::Reflect(engine::TypeBuilder<Ghost>& type) { type.Base<engine::Component>(); }
@@ -87,5 +99,7 @@ void Ghost::Reflect(engine::TypeBuilder<Ghost>& type) { type.Base<engine::Compon
 BD_REGISTER_TYPE(content_test::Probe)
 BD_REGISTER_TYPE(content_test::Badge)
 BD_REGISTER_TYPE(content_test::Gadget)
+BD_REGISTER_TYPE(content_test::Stick)
+BD_REGISTER_TYPE(content_test::Screen)
 BD_REGISTER_TYPE(content_test::Ghost)
 BD_REGISTER_TYPE(content_test::RareLoot)

@@ -14,6 +14,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace content_test {
@@ -102,6 +103,20 @@ class Badge : public engine::Component {
     int32_t m_Level = 1;  // badge level
     void OnCreated() override { Journal().push_back("created " + gameObject()->GetName() + ".Badge"); }
     void OnEnabled() override { Journal().push_back("enabled " + gameObject()->GetName() + ".Badge"); }
+};
+
+// A stick that reports its position, and a screen that follows it.
+class Stick : public engine::Component {
+    BD_REFLECT_OBJECT(Stick)
+    engine::BoundEvent<engine::Vector2> m_OnValueChanged;  // raised with the stick's new position
+};
+
+class Screen : public engine::Component {
+    BD_REFLECT_OBJECT(Screen)
+    void OnJoystickValueChanged(engine::Vector2 v) { Journal().push_back("Changed" + v.ToString()); }
+    void Look(const engine::Vector3& v) { Journal().push_back("Look" + v.ToString()); }
+    void Look(engine::Vector2 v) { Journal().push_back("Look2" + v.ToString()); }
+    void Face(const engine::Vector3& v) { Journal().push_back("Face" + v.ToString()); }
 };
 
 // An engine object that is not a component.

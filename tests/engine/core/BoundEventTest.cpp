@@ -6,6 +6,8 @@
 
 #include "engine/core/BoundEvent.h"
 #include "engine/core/Reflection.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "foundation/Exceptions.h"
 
 namespace bound_test {
@@ -18,10 +20,16 @@ class Listener : public engine::Object {
     void Count(int n) { g_Calls.push_back(GetName() + ".Count(" + std::to_string(n) + ")"); }
     void Say(const std::string& s) { g_Calls.push_back(GetName() + ".Say(" + s + ")"); }
     void Runtime(int n) { g_Calls.push_back(GetName() + ".Runtime(" + std::to_string(n) + ")"); }
+    void Steer(engine::Vector2 v) { g_Calls.push_back(GetName() + ".Steer" + v.ToString()); }
+    void Aim(const engine::Vector3& v) { g_Calls.push_back(GetName() + ".Aim" + v.ToString()); }
 };
 
 void Listener::Reflect(engine::TypeBuilder<Listener>& type) {
-    type.Method("Ping", &Listener::Ping).Method("Count", &Listener::Count).Method("Say", &Listener::Say);
+    type.Method("Ping", &Listener::Ping)
+        .Method("Count", &Listener::Count)
+        .Method("Say", &Listener::Say)
+        .Method("Steer", &Listener::Steer)
+        .Method("Aim", &Listener::Aim);
 }
 
 struct Panel {
@@ -71,6 +79,26 @@ TEST_F(BoundEventTest, BoundListenersRunFirstThenRuntimeOnes) {
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Ping", "b.Say(hi)", "a.Count(7)", "b.Runtime(7)"}));
 }
 
+TEST_F(BoundEventTest, ValueArgumentsReachMethodsOfTheirType) {
+    engine::BoundEvent<engine::Vector2> ev;
+    ev.BoundListeners().push_back(Bind(a, "Steer", engine::ArgKind::Value));
+    auto fixed = Bind(b, "Aim", engine::ArgKind::Value);
+    fixed.hasArgument = true;
+    fixed.argumentKind = engine::ArgKind::Value;
+    fixed.valueArgument = engine::ValueArgOf(engine::Vector3(7, 8, 9));
+    ev.BoundListeners().push_back(fixed);
+    ev.Invoke(engine::Vector2(0.5f, -1));
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Steer(0.50, -1.00)", "b.Aim(7.00, 8.00, 9.00)"}));
+    EXPECT_EQ(ev.EventArgumentType(), engine::TypeOf<engine::Vector2>());
+
+    // A method taking another value type gets no argument from the event.
+    g_Calls.clear();
+    engine::BoundEvent<engine::Vector2> other;
+    other.BoundListeners().push_back(Bind(a, "Aim", engine::ArgKind::Value));
+    EXPECT_THROW(other.Invoke(engine::Vector2(1, 1)), InvalidCastException);
+    EXPECT_TRUE(g_Calls.empty());
+}
+
 TEST_F(BoundEventTest, RemovingAllListenersKeepsTheBoundOnes) {
     engine::BoundEvent<int> ev;
     ev.BoundListeners().push_back(Bind(a, "Ping", engine::ArgKind::None));
@@ -110,7 +138,10 @@ TEST_F(BoundEventTest, EventArgumentKinds) {
     EXPECT_EQ(engine::BoundEvent<bool>().EventArgumentKind(), engine::ArgKind::Bool);
     EXPECT_EQ(engine::BoundEvent<std::string>().EventArgumentKind(), engine::ArgKind::Text);
     EXPECT_EQ(engine::BoundEvent<Listener*>().EventArgumentKind(), engine::ArgKind::Object);
+    EXPECT_EQ(engine::BoundEvent<engine::Vector2>().EventArgumentKind(), engine::ArgKind::Value);
+    EXPECT_EQ(engine::BoundEvent<engine::Vector3>().EventArgumentKind(), engine::ArgKind::Value);
     EXPECT_EQ((engine::BoundEvent<int, int>().EventArgumentKind()), engine::ArgKind::None);
+    EXPECT_EQ(engine::BoundEvent<int>().EventArgumentType(), nullptr);
 }
 
 TEST_F(BoundEventTest, ReflectedFieldsExposeTheBoundList) {

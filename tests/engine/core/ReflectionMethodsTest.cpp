@@ -4,6 +4,7 @@
 
 #include "ReflectionTestTypes.h"
 #include "engine/core/Reflection.h"
+#include "engine/math/Vector4.h"
 #include "foundation/Exceptions.h"
 
 namespace {
@@ -31,11 +32,18 @@ TEST(ReflectionMethods, CallsByNameWithEachArgumentKind) {
         {"Follow", static_cast<engine::Object*>(buddy.get()),
          [&](const Robot& r) { return r.m_Buddy.Get() == buddy.get(); }},
         {"Paint", int32_t{250}, [](const Robot& r) { return r.m_Colour == Colour::Blue; }},
+        {"Place", engine::ValueArgOf(engine::Vector3(1, 2, 3)),
+         [](const Robot& r) { return r.m_Position.Equals(engine::Vector3(1, 2, 3)); }},
+        {"Place", engine::ValueArgOf(engine::Vector2(4, 5)),
+         [](const Robot& r) { return r.m_Position.Equals(engine::Vector3(4, 5, -1)); }},
+        {"GoHome", engine::ValueArgOf(Point{6, 7}), [](const Robot& r) { return r.m_Home.x == 6 && r.m_Home.y == 7; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Robot robot;
-        const engine::Method* m = TypeOf<Robot>()->FindMethod(c.name, engine::ArgKindOf(c.arg));
+        const auto* value = std::get_if<engine::ValueArg>(&c.arg);
+        const engine::Method* m =
+            TypeOf<Robot>()->FindMethod(c.name, engine::ArgKindOf(c.arg), value ? value->type : nullptr);
         ASSERT_NE(m, nullptr);
         m->Invoke(&robot, c.arg);
         EXPECT_TRUE(c.check(robot));
@@ -51,6 +59,13 @@ TEST(ReflectionMethods, LookupByNameAndArgument) {
     EXPECT_EQ(robot->FindMethods("Heal").size(), 2u);
     EXPECT_TRUE(robot->FindMethods("Nothing").empty());
     EXPECT_EQ(TypeOf<Actor>()->FindMethod("Boost", ArgKind::Float), nullptr);  // derived only
+    // Value forms are told apart by their parameter's type.
+    EXPECT_EQ(robot->FindMethod("Place", ArgKind::Value, TypeOf<engine::Vector2>())->ArgumentType(),
+              TypeOf<engine::Vector2>());
+    EXPECT_EQ(robot->FindMethod("Place", ArgKind::Value, TypeOf<engine::Vector3>())->ArgumentType(),
+              TypeOf<engine::Vector3>());
+    EXPECT_EQ(robot->FindMethod("Place", ArgKind::Value, TypeOf<engine::Vector4>()), nullptr);
+    EXPECT_EQ(robot->FindMethod("GoHome", ArgKind::Value)->ArgumentType(), TypeOf<Point>());
 }
 
 TEST(ReflectionMethods, ResultsComeBack) {
@@ -72,6 +87,14 @@ TEST(ReflectionMethods, MismatchedCallsAreRefused) {
     Stranger stranger;
     EXPECT_THROW(t->FindMethod("Follow", ArgKind::Object)->Invoke(&robot, static_cast<engine::Object*>(&stranger)),
                  InvalidCastException);
+    // A value of another type, or no value, is refused by a value form.
+    const engine::Method* place = t->FindMethod("Place", ArgKind::Value, TypeOf<engine::Vector3>());
+    EXPECT_THROW(place->Invoke(&robot, engine::ValueArgOf(engine::Vector2(1, 1))), InvalidCastException);
+    EXPECT_THROW(place->Invoke(&robot, 1.0f), InvalidCastException);
+    EXPECT_THROW(place->Invoke(&robot), InvalidCastException);
+    EXPECT_THROW(place->Invoke(&robot, engine::ValueArg{TypeOf<engine::Vector3>(), std::any(1.0f)}),
+                 InvalidCastException);
+    EXPECT_TRUE(robot.m_Position.Equals(engine::Vector3()));
     EXPECT_EQ(robot.m_Speed, 1.5f);
     EXPECT_EQ(robot.m_Buddy.Get(), nullptr);
     // A null object argument is passed as null.

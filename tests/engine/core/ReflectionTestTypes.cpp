@@ -74,7 +74,10 @@ void Robot::Reflect(engine::TypeBuilder<Robot>& type) {
         .Method("Rename", &Robot::Rename)
         .Method("Boost", &Robot::Boost)
         .Method("Follow", &Robot::Follow)
-        .Method("Paint", &Robot::Paint);
+        .Method("Paint", &Robot::Paint)
+        .Method("Place", static_cast<void (Robot::*)(const engine::Vector3&)>(&Robot::Place))
+        .Method("Place", static_cast<void (Robot::*)(engine::Vector2)>(&Robot::Place))
+        .Method("GoHome", &Robot::GoHome);
 }
 
 void Plain::Reflect(engine::TypeBuilder<Plain>& type) { type.Field("a", &Plain::a); }

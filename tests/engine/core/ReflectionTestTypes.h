@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Text.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace reflect_test {
@@ -105,6 +106,9 @@ class Robot : public Actor, public IHittable {
     void Boost(float factor) { m_Speed *= factor; }
     void Follow(Actor* buddy) { m_Buddy = buddy; }
     void Paint(Colour c) { m_Colour = c; }
+    void Place(const engine::Vector3& p) { m_Position = p; }
+    void Place(engine::Vector2 p) { m_Position = engine::Vector3(p.x, p.y, -1); }  // on the floor plane
+    void GoHome(const Point& home) { m_Home = home; }
 
 protected:
     int32_t m_Secret = 7;  // protected, serialized
