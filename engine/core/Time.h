@@ -3,9 +3,9 @@
 //
 // Game time moves by each frame's real step, capped at maximumDeltaTime,
 // times the time scale; the physics steps follow it in fixed steps. The
-// unscaled and real-time clocks move by the full real step. Inside OnPhysicsStep (and the
-// rest of a physics step) time() is the step's fixed time and deltaTime()
-// the fixed step. Scene loads leave the time scale alone. Main thread only.
+// unscaled and real-time clocks move by the full real step. Inside
+// OnPhysicsStep (and the rest of a physics step) time() is the step's fixed
+// time and deltaTime() the fixed step. Scene loads leave the time scale alone. Main thread only.
 
 namespace engine {
 
