@@ -2,9 +2,12 @@
 // engine::AsyncOperation — an engine operation that completes over frames
 // (a background scene load, an HTTP request, an asset load).
 //
-// Routines wait for one by yielding it; the scheduler polls IsDone() once
-// per frame in the routine phase. Modules derive their own operations and
-// report progress in [0, 1].
+// Routines wait for one by yielding it (as a std::shared_ptr); the
+// scheduler polls isDone() once per frame in the routine phase. Modules
+// derive their own operations and report progress in [0, 1]. Game code
+// makes its own wait objects ("while loading") the same way: a subclass
+// that only overrides isDone() keeps the routine suspended until it turns
+// true.
 
 #include <memory>
 

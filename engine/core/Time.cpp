@@ -54,6 +54,17 @@ void Time::SetTimeScale(float scale) {
     }
     Application::World().time.scale = scale;
 }
+float Time::maximumDeltaTime() {
+    const auto* s = State();
+    return static_cast<float>(s ? s->maximumDelta : kDefaultMaximumDeltaTime);
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        Log::Error("The maximum delta time must be a positive number of seconds, not " + std::to_string(seconds));
+        return;
+    }
+    Application::World().time.maximumDelta = seconds;
+}
 float Time::unscaledTime() {
     const auto* s = State();
     return s ? static_cast<float>(s->unscaledTime) : 0;

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -177,17 +178,79 @@ Vector3 Transform::lossyScale() const {
     return m_Parent ? Vector3::Scale(m_Parent->lossyScale(), m_LocalScale) : m_LocalScale;
 }
 
+namespace {
+
+// v divided by s per axis, 0 where the scale is 0.
+Vector3 Unscale(const Vector3& v, const Vector3& s) {
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+}  // namespace
+
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     MainThread::Check("Transform::TransformPoint");
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    const Vector3 inParent = m_LocalPosition + m_LocalRotation * Vector3::Scale(m_LocalScale, local);
+    return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     MainThread::Check("Transform::InverseTransformPoint");
-    const Vector3 rel = Quaternion::Inverse(rotation()) * (world - position());
-    const Vector3 s = lossyScale();
-    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+    const Vector3 inParent = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    return Unscale(Quaternion::Inverse(m_LocalRotation) * (inParent - m_LocalPosition), m_LocalScale);
+}
+
+Vector3 Transform::TransformVector(const Vector3& local) const {
+    MainThread::Check("Transform::TransformVector");
+    const Vector3 inParent = m_LocalRotation * Vector3::Scale(m_LocalScale, local);
+    return m_Parent ? m_Parent->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& world) const {
+    MainThread::Check("Transform::InverseTransformVector");
+    const Vector3 inParent = m_Parent ? m_Parent->InverseTransformVector(world) : world;
+    return Unscale(Quaternion::Inverse(m_LocalRotation) * inParent, m_LocalScale);
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    MainThread::Check("Transform::localToWorldMatrix");
+    const Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    MainThread::Check("Transform::worldToLocalMatrix");
+    return localToWorldMatrix().inverse();
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    MainThread::Check("Transform::LookAt");
+    const Vector3 forward = target - position();
+    if (Vector3::SqrMagnitude(forward) < Vector3::kEpsilon * Vector3::kEpsilon) return;
+    SetRotation(Quaternion::LookRotation(forward, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
+    MainThread::Check("Transform::LookAt");
+    if (!target) {
+        Log::Error("LookAt without a target (" + (gameObject() ? gameObject()->GetPath() : std::string()) + ")");
+        return;
+    }
+    LookAt(target->position(), worldUp);
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+    MainThread::Check("Transform::Translate");
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+    MainThread::Check("Transform::Rotate");
+    const Quaternion turn = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(Quaternion::Normalize(m_LocalRotation * turn));
+    else
+        SetRotation(Quaternion::Normalize(turn * rotation()));
 }
 
 Vector3 Transform::TransformDirection(const Vector3& local) const {

@@ -15,12 +15,19 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MainThread.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine { class SceneBuilder; }
 
 namespace engine {
+
+// The space a Translate or Rotate amount is given in.
+enum class Space : int {
+    World = 0,  // the world's axes
+    Self = 1,   // the object's own axes
+};
 
 class Transform : public Component {
 public:
@@ -89,10 +96,41 @@ public:
     // The world scale as a product of the local scales (no shear).
     Vector3 lossyScale() const;
 
+    // Points go through every level's scale, rotation and position, the
+    // same as localToWorldMatrix (a rotated child of a non-uniformly scaled
+    // parent is sheared). The inverse forms map a zero scale axis to 0.
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
+    // Directions: rotation only (length kept).
     Vector3 TransformDirection(const Vector3& local) const;
     Vector3 InverseTransformDirection(const Vector3& world) const;
+    // Vectors: rotation and scale, no position.
+    Vector3 TransformVector(const Vector3& local) const;
+    Vector3 InverseTransformVector(const Vector3& world) const;
+
+    // The parents' and this object's translation-rotation-scale products;
+    // worldToLocalMatrix is its inverse (the zero matrix for a zero scale).
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+
+    // Euler angles in degrees (applied Z, then X, then Y), read back in [0, 360).
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    Vector3 localEulerAngles() const { return localRotation().eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+    // Turns the object so forward() points at `target` with up() in the plane
+    // of forward and `worldUp`. A target at the object's own position leaves
+    // the rotation unchanged.
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up);
+    // The same towards a transform's position; a null target is an error.
+    void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up);
+    // Moves by `translation`: along the object's own axes (rotation only, not
+    // scale) for Space::Self, along the world's for Space::World.
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    // Rotates by Euler degrees about the object's own axes (Space::Self) or
+    // the world's (Space::World).
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
     Vector3 forward() const { return rotation() * Vector3::forward; }
     Vector3 right() const { return rotation() * Vector3::right; }
     Vector3 up() const { return rotation() * Vector3::up; }

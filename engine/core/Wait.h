@@ -10,9 +10,13 @@
 //   WaitUntil{condition}               until condition() is true
 //   RoutineHandle                      until that started routine ends or is stopped
 //   Routine                            runs that routine nested: its waits are this one's
-//   std::shared_ptr<AsyncOperation>    until the operation is done
-//   std::any                           a value for code that steps the routine itself;
-//                                      the engine treats it as the next frame
+//   std::shared_ptr<AsyncOperation>    until the operation is done (isDone() polled once
+//                                      per frame); a game's own wait object derives from
+//                                      AsyncOperation, overrides isDone() and is yielded
+//                                      as a shared_ptr
+//   std::any (any other value)         a value for code that steps the routine itself;
+//                                      the engine treats it as the next frame and logs a
+//                                      warning naming its type, once per routine
 // The scheduler reads the kind and its parameter from a Wait.
 
 #include <any>

@@ -1,10 +1,15 @@
 #include "engine/core/internal/RoutineScheduler.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/internal/World.h"
 
 namespace engine::detail {
@@ -38,6 +43,7 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
     s.stopRequested = false;
     s.queue = Queue::None;
     s.ready = false;
+    s.warnedValue = false;
     s.lastPhase = 0;
     ++m_Running;
     host->m_Routines.push_back(index);
@@ -143,6 +149,9 @@ bool RoutineScheduler::Schedule(uint32_t index, bool mayPass) {
             s.queue = Queue::Frame;
             m_FrameQueue.push_back(HandleOf(index));
             return true;
+        case Wait::Kind::Value:
+            WarnPlainValue(s, w);
+            [[fallthrough]];
         default:  // NextFrame, Value
             s.queue = Queue::Frame;
             m_FrameQueue.push_back(HandleOf(index));
@@ -168,6 +177,21 @@ bool RoutineScheduler::FrameReady(const Slot& s, uint64_t phase) {
         }
         default: return laterFrame;
     }
+}
+
+// A value the scheduler cannot wait on (a game wait object yielded by
+// value instead of as a shared AsyncOperation, say) still waits one frame,
+// but is named once so the mistake is noticed.
+void RoutineScheduler::WarnPlainValue(Slot& s, const Wait& w) {
+    if (s.warnedValue) return;
+    s.warnedValue = true;
+    const char* raw = w.value.type().name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    const std::string typeName = (status == 0 && demangled) ? demangled : raw;
+    std::free(demangled);
+    Log::Warning("A routine of " + World::Describe(s.host) + " yielded a value of type " + typeName +
+                 ", which is no wait; it resumes in the next frame");
 }
 
 void RoutineScheduler::RunQueue(std::vector<RoutineHandle>& queue, Queue which, uint64_t phase) {

@@ -67,6 +67,7 @@ private:
         int64_t issuedFrame = 0;          // frame in which the wait began
         uint64_t lastPhase = 0;           // phase of its last resume
         bool ready = false;               // the awaited routine ended: resume next chance
+        bool warnedValue = false;         // the warning about a yielded plain value was logged
         RoutineHandle awaited;            // Awaiting: the routine waited for
         std::vector<RoutineHandle> waiters;  // routines waiting for this one
     };
@@ -85,6 +86,8 @@ private:
     // True for the waits that can be over when they are yielded.
     static bool CanBeSatisfied(Wait::Kind kind);
     void Finish(uint32_t index);
+    // Logs, once per routine, that it yielded a value that is no wait.
+    void WarnPlainValue(Slot& s, const Wait& w);
     bool FrameReady(const Slot& s, uint64_t phase);
     void RunQueue(std::vector<RoutineHandle>& queue, Queue which, uint64_t phase);
     void WakeWaiters(std::vector<RoutineHandle> waiters);

@@ -83,7 +83,10 @@ void World::RunFrame(double realDelta) {
     time.frameCount++;
     time.unscaledDelta = realDelta;
     time.unscaledTime = Clock::ElapsedSeconds();
-    time.delta = realDelta * time.scale;
+    // After a stall (loading, a breakpoint) game time moves by at most the
+    // maximum delta, so timers, waits and movement do not leap; the real
+    // clocks above keep the full step.
+    time.delta = std::min(realDelta, time.maximumDelta) * time.scale;
     time.time += time.delta;
     backKeyDown = backKeyPressed;
     backKeyPressed = false;

@@ -20,6 +20,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/Time.h"
 #include "engine/core/internal/CallbackList.h"
 #include "engine/core/internal/DelayedCalls.h"
 #include "engine/core/internal/RoutineScheduler.h"
@@ -43,6 +44,7 @@ struct TimeState {
     double fixedTime = 0;       // time of the last physics step
     double fixedDelta = 0.02;   // the fixed step
     double scale = 1;           // time scale
+    double maximumDelta = Time::kDefaultMaximumDeltaTime;  // longest real frame step counted as game time
     double unscaledTime = 0;    // real time at the frame's start
     double unscaledDelta = 0;   // real duration of the current frame
     int frameCount = 0;         // frames begun

@@ -96,6 +96,7 @@ struct StepCase {
     float scale;   // time scale
     int frames;    // frames run
     int expected;  // physics steps over those frames
+    double gameDelta;  // game seconds per frame: the real step, at most 1/3 s, times the scale
 };
 
 class PhysicsSteps : public FrameTest, public ::testing::WithParamInterface<StepCase> {};
@@ -120,23 +121,23 @@ TEST_P(PhysicsSteps, RunOnScaledTimeInFixedSteps) {
     Steps(tc.frames, tc.dt);
     EXPECT_EQ(counter->steps, tc.expected);
     EXPECT_TRUE(counter->timesOk);
-    EXPECT_NEAR(Time::time(), tc.dt * tc.scale * tc.frames, 1e-4);
+    EXPECT_NEAR(Time::time(), tc.gameDelta * tc.frames, 1e-4);
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), static_cast<float>(tc.dt));
-    EXPECT_NEAR(Time::deltaTime(), tc.dt * tc.scale, 1e-6);
+    EXPECT_NEAR(Time::deltaTime(), tc.gameDelta, 1e-6);
     EXPECT_EQ(Time::frameCount(), tc.frames);
     // The fixed clock never lags a whole step behind game time.
     EXPECT_LT(Time::time() - Time::fixedTime(), Time::fixedDeltaTime() + 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PhysicsSteps,
-                         ::testing::Values(StepCase{"OnePerFrame", 0.02, 1, 50, 50},
-                                           StepCase{"EveryOtherFrame", 0.01, 1, 50, 25},
-                                           StepCase{"DoubleSpeed", 0.02, 2, 50, 100},
-                                           StepCase{"SlowMotion", 0.02, 0.2f, 50, 10},
-                                           StepCase{"Paused", 0.02, 0, 50, 0},
-                                           StepCase{"SixtyFps", 1.0 / 60, 1, 60, 50},
-                                           StepCase{"LongFrameCapped", 1.0, 1, 1, 16},
-                                           StepCase{"LongFramesCapped", 1.0, 1, 3, 48}),
+                         ::testing::Values(StepCase{"OnePerFrame", 0.02, 1, 50, 50, 0.02},
+                                           StepCase{"EveryOtherFrame", 0.01, 1, 50, 25, 0.01},
+                                           StepCase{"DoubleSpeed", 0.02, 2, 50, 100, 0.04},
+                                           StepCase{"SlowMotion", 0.02, 0.2f, 50, 10, 0.004},
+                                           StepCase{"Paused", 0.02, 0, 50, 0, 0},
+                                           StepCase{"SixtyFps", 1.0 / 60, 1, 60, 50, 1.0 / 60},
+                                           StepCase{"LongFrameCapped", 1.0, 1, 1, 16, 1.0 / 3},
+                                           StepCase{"LongFramesCapped", 1.0, 1, 3, 48, 1.0 / 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameTest, AfterACappedFrameThePhysicsDoesNotCatchUp) {
