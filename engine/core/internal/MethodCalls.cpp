@@ -30,7 +30,9 @@ bool CallMethod(Object* target, const std::string& name, const MethodArg& arg, b
     if (!type) type = Reflection::FindByCppType(typeid(*target));
     if (!type) return false;
     const ArgKind kind = ArgKindOf(arg);
-    const Method* m = type->FindMethod(name, kind);
+    // A value argument picks the form whose parameter has the value's type.
+    const ValueArg* value = std::get_if<ValueArg>(&arg);
+    const Method* m = value ? type->FindMethod(name, kind, value->type) : type->FindMethod(name, kind);
     if (m) {
         CallResolved(*m, target, arg);
         return true;
