@@ -289,7 +289,11 @@ bool Type::ParseEnum(std::string_view text, int64_t& value, bool ignoreCase) con
     if (text.empty()) return false;
     const char c = text.front();
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+') {
-        if (c == '+') text.remove_prefix(1);
+        if (c == '+') {
+            text.remove_prefix(1);
+            // One sign only: "+-1" is not a number.
+            if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return false;
+        }
         const bool isUnsigned = m_Element && !IsSignedIntegerKind(m_Element->Kind());
         std::from_chars_result r{};
         int64_t v = 0;

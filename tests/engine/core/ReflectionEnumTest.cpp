@@ -71,6 +71,9 @@ TEST(ReflectionEnum, ParsingNames) {
         {TypeOf<Colour>(), "", false, false, 0},
         {TypeOf<Colour>(), "12x", false, false, 0},
         {TypeOf<Colour>(), "Red,", false, false, 0},
+        {TypeOf<Colour>(), "+2", false, true, 2},
+        {TypeOf<Colour>(), "+-1", false, false, 0},
+        {TypeOf<Colour>(), "+", false, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
