@@ -12,7 +12,6 @@
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/Folders.h"
 #include "engine/io/KeyValueText.h"
-#include "engine/io/ReadFile.h"
 
 namespace engine {
 namespace {
@@ -34,18 +33,6 @@ CredentialState& State() {
     return s;
 }
 
-// Moves a file that cannot be used out of the way, so nothing in it is lost
-// when the store writes a new one.
-void SetAside(const std::filesystem::path& file, const std::string& why) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    Log::Error("credential store: " + why + "; " +
-               (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string()) +
-               "; starting empty");
-}
-
 CredentialState& Loaded() {
     CredentialState& s = State();
     if (s.loaded) return s;
@@ -53,22 +40,12 @@ CredentialState& Loaded() {
     s.file = Folders::PersistentDataPath() / CredentialStore::kFileName;
     s.secrets.clear();
 
-    std::string text, error;
-    const ReadStatus status = ReadFile(s.file, text, &error);
-    if (status == ReadStatus::NotFound) return s;
-    if (status == ReadStatus::Error) {
-        SetAside(s.file, error);
-        return s;
-    }
     std::vector<KeyValueText::Entry> entries;
-    if (!KeyValueText::Decode(text, kHeader, entries, &error)) {
-        SetAside(s.file, s.file.string() + " is malformed (" + error + ")");
-        return s;
-    }
+    if (!KeyValueText::ReadStore(s.file, kHeader, "credential store", entries)) return s;
     for (auto& entry : entries) {
         if (entry.type != 's') {
             s.secrets.clear();
-            SetAside(s.file, s.file.string() + " has an entry of unknown type");
+            KeyValueText::SetAside(s.file, "credential store", s.file.string() + " has an entry of unknown type");
             return s;
         }
         s.secrets[std::move(entry.key)] = std::move(entry.value);

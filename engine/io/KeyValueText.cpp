@@ -1,5 +1,10 @@
 #include "engine/io/KeyValueText.h"
 
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/io/ReadFile.h"
+
 namespace engine {
 
 void KeyValueText::AppendEscaped(std::string& out, std::string_view raw) {
@@ -85,6 +90,34 @@ bool KeyValueText::Decode(std::string_view text, std::string_view header, std::v
     }
     if (lineNumber == 0) return fail("empty file");
     return true;
+}
+
+bool KeyValueText::ReadStore(const std::filesystem::path& file, std::string_view header, std::string_view storeName,
+                             std::vector<Entry>& entries) {
+    entries.clear();
+    std::string text, error;
+    const ReadStatus status = ReadFile(file, text, &error);
+    if (status == ReadStatus::NotFound) return true;
+    if (status == ReadStatus::Error) {
+        SetAside(file, storeName, error);
+        return false;
+    }
+    if (!Decode(text, header, entries, &error)) {
+        entries.clear();
+        SetAside(file, storeName, file.string() + " is malformed (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
+void KeyValueText::SetAside(const std::filesystem::path& file, std::string_view storeName, const std::string& why) {
+    std::filesystem::path aside = file;
+    aside += ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    Log::Error(std::string(storeName) + ": " + why + "; " +
+               (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string()) +
+               "; starting empty");
 }
 
 }  // namespace engine

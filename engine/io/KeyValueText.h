@@ -15,6 +15,7 @@
 // holds. A text that breaks these rules (wrong header, unknown escape, a line
 // without its two tabs) is rejected as a whole.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,16 @@ public:
     // False (with a reason, never quoting values) when the text is not in the form.
     static bool Decode(std::string_view text, std::string_view header, std::vector<Entry>& entries,
                        std::string* error = nullptr);
+
+    // Reads a store file in this form into entries. A missing file gives no
+    // entries and true; a file that cannot be read or is not in the form is
+    // moved aside (SetAside) and gives no entries and false.
+    static bool ReadStore(const std::filesystem::path& file, std::string_view header, std::string_view storeName,
+                          std::vector<Entry>& entries);
+    // Moves an unusable store file to "<file>.corrupt" and logs why, so the
+    // next write of the store cannot destroy what was in it. storeName starts
+    // the log line ("preferences", "credential store").
+    static void SetAside(const std::filesystem::path& file, std::string_view storeName, const std::string& why);
 
     static void AppendEscaped(std::string& out, std::string_view raw);
     static bool Unescape(std::string_view escaped, std::string& out);

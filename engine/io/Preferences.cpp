@@ -15,7 +15,6 @@
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
 #include "engine/io/KeyValueText.h"
-#include "engine/io/ReadFile.h"
 
 namespace engine {
 namespace {
@@ -80,19 +79,8 @@ std::string FloatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
-void SetAside(const std::filesystem::path& file, const std::string& why) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    Log::Error("preferences: " + why + "; " +
-               (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string()) +
-               "; starting empty");
-}
-
-bool Decode(const std::string& text, std::map<std::string, Value, std::less<>>& values, std::string& error) {
-    std::vector<KeyValueText::Entry> entries;
-    if (!KeyValueText::Decode(text, kHeader, entries, &error)) return false;
+bool Decode(std::vector<KeyValueText::Entry>& entries, std::map<std::string, Value, std::less<>>& values,
+            std::string& error) {
     for (auto& entry : entries) {
         Value value;
         switch (entry.type) {
@@ -131,16 +119,12 @@ PreferenceState& Loaded() {
     s.file = Folders::PersistentDataPath() / Preferences::kFileName;
     s.values.clear();
 
-    std::string text, error;
-    const ReadStatus status = ReadFile(s.file, text, &error);
-    if (status == ReadStatus::NotFound) return s;
-    if (status == ReadStatus::Error) {
-        SetAside(s.file, error);
-        return s;
-    }
-    if (!Decode(text, s.values, error)) {
+    std::vector<KeyValueText::Entry> entries;
+    if (!KeyValueText::ReadStore(s.file, kHeader, "preferences", entries)) return s;
+    std::string error;
+    if (!Decode(entries, s.values, error)) {
         s.values.clear();
-        SetAside(s.file, s.file.string() + " is malformed (" + error + ")");
+        KeyValueText::SetAside(s.file, "preferences", s.file.string() + " is malformed (" + error + ")");
     }
     return s;
 }
