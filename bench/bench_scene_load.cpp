@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/content/ContentLoader.h"
-#include "engine/core/Application.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneBuilder.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/scene/SceneBuilder.h"
 
 #include <nlohmann/json.hpp>
 

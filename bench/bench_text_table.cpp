@@ -9,9 +9,9 @@
 #include <new>
 #include <string>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneBuilder.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/scene/SceneBuilder.h"
 #include "foundation/TextResLang.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "foundation/BuildTargetComponentInfo.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/app/Log.h"
 
 void BuildTargetComponentInfo::OnCreated() {
     for (const ComponentInfo& info : m_ComponentInfoArray) {

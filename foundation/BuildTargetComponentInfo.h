@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Ref.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/object/Ref.h"
 #include "foundation/GameConfig.h"
 
 class BuildTargetComponentInfo : public engine::Component {

@@ -1,11 +1,11 @@
 #include "foundation/CSVReader.h"
 
-#include "engine/core/DateTime.h"
-#include "engine/core/Log.h"
+#include "engine/core/time/DateTime.h"
+#include "engine/core/app/Log.h"
 #include "engine/io/Folders.h"
 #include "engine/io/ReadFile.h"
 #include "foundation/CompositeFormat.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/NumberText.h"
 #include "foundation/Utf16.h"
 

@@ -25,7 +25,7 @@
 // list (untyped) or no list at all (typed); an asset that exists but cannot
 // be read counts as missing, with the cause logged.
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 
 #include <cstddef>
 #include <map>

@@ -1,6 +1,6 @@
 #include "foundation/CompositeFormat.h"
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/Utf16.h"
 

@@ -9,7 +9,7 @@
 // prints by value name ("Rare", "Fire, Ice"); one without a registration
 // prints as its number.
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 
 #include <concepts>
 #include <cstdint>

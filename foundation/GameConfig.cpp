@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Static.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/app/Static.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/Hash.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONObjectParser.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 
 class GameConfig {
 public:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/Base64.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 std::string Hash::DES_KEY;
 std::string Hash::DES_IV;

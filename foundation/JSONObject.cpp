@@ -1,8 +1,8 @@
 #include "foundation/JSONObject.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/NumberText.h"
 #include "foundation/JSONObjectParser.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/JSONObjectNumber.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 #include "foundation/JSONNumberText.h"
 #include "foundation/NumberText.h"
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <typeinfo>
 
-#include "engine/core/Log.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/JSONNodeArenaAllocator.h"
 #include "foundation/JSONNumberText.h"
 #include "foundation/Utf16Writer.h"

@@ -1,6 +1,6 @@
 #include "foundation/JSONObjectStruct.h"
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/JSONNodeArena.h"
 
 namespace {

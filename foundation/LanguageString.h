@@ -2,7 +2,7 @@
 // LanguageString — the campaign's text table component (see
 // LanguageStringBase); the arena has its own kind, Zestrun::LanguageString.
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 #include "foundation/LanguageStringBase.h"
 
 class LanguageString : public LanguageStringBase {

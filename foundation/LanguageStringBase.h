@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/reflect/Reflection.h"
 #include "foundation/LanguageStringContent.h"
 #include "foundation/MultiLanguageTextFile.h"
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/core/app/Log.h"
 #include "engine/io/Folders.h"
 #include "engine/io/ReadFile.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/MultiLanguageTextFile.h"
 
 const LangStringGroupContent& LangStringContent::Item(int32_t groupIndex) const {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 #include "foundation/LanguageStringGroupContent.h"
 
 class LangStringContent {

@@ -1,6 +1,6 @@
 #include "foundation/LanguageStringGroupContent.h"
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 const std::string& LangStringGroupContent::Item(int32_t textId) const {
     if (textId < 0 || static_cast<size_t>(textId) >= _textArray.size()) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 
 class LangStringGroupContent {
     BD_REFLECT_RECORD(LangStringGroupContent)

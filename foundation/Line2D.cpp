@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 using engine::Vector2;
 

@@ -15,7 +15,7 @@
 // searches give ~(list count); a count reaching past the end is cut. Every
 // comparer form wraps the comparer and calls the comparison form.
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/IComparer.h"
 
 #include <concepts>

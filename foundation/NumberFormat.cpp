@@ -1,7 +1,7 @@
 #include "foundation/NumberFormat.h"
 
 #include "foundation/DecimalDigits.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/NumberText.h"
 
 #include <cmath>

@@ -19,7 +19,7 @@
 // part, plus "NaN" and "Infinity" in any letter case. Malformed text is a
 // FormatException; a value outside the type's range an OverflowException.
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 #include <charconv>
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/DateTime.h"
-#include "engine/core/FormatError.h"
-#include "engine/core/Text.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/time/DateTime.h"
+#include "engine/core/errors/FormatError.h"
+#include "engine/core/reflect/Text.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/NumberText.h"
 #include "foundation/Utf16.h"
 

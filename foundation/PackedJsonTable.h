@@ -29,7 +29,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/core/Type.h"
+#include "engine/core/reflect/Type.h"
 #include "foundation/JSONObject.h"
 
 class PackedJsonTable {

@@ -2,7 +2,7 @@
 // PeristentSingleton<T> — a Singleton<T> whose object survives scene loads
 // once it has registered.
 
-#include "engine/core/GameObject.h"
+#include "engine/core/object/GameObject.h"
 #include "foundation/Singleton.h"
 
 template <class T>

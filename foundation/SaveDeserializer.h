@@ -14,8 +14,8 @@
 // input, never reads past the text, and never reserves memory for a count
 // before the elements are actually there.
 
-#include "foundation/Exceptions.h"
-#include "engine/core/Text.h"
+#include "engine/core/errors/Exceptions.h"
+#include "engine/core/reflect/Text.h"
 #include "foundation/NumberText.h"
 #include "foundation/SaveSerializerConstant.h"
 

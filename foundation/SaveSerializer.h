@@ -12,7 +12,7 @@
 
 #include "foundation/CompositeFormat.h"
 #include "foundation/ISaveSerializable.h"
-#include "engine/core/Text.h"
+#include "engine/core/reflect/Text.h"
 #include "foundation/NumberText.h"
 #include "foundation/SaveSerializerConstant.h"
 

@@ -10,7 +10,7 @@
 // Lengths and positions count UTF-16 units. Stored dates are whole seconds
 // since 2000-01-01 00:00 local time.
 
-#include "engine/core/DateTime.h"
+#include "engine/core/time/DateTime.h"
 
 #include <cstdint>
 #include <string_view>

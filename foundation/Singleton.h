@@ -15,11 +15,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Static.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/app/Static.h"
 
 template <class T>
 class Singleton : public engine::Component {

@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/reflect/Reflection.h"
 #include "foundation/CompositeFormat.h"
 
 std::string TextResLang::MissingText(TextResGroupEnum group, int32_t index) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/LanguageString.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 #include "foundation/TextResLangFront.h"
 #include "foundation/TextResLangGroupEnum.h"
 

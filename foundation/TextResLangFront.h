@@ -11,10 +11,10 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Static.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/app/Static.h"
 #include "engine/content/Instantiate.h"
 
 template <class Table>

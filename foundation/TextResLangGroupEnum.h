@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 
 enum class TextResGroupEnum : int32_t {
     Attribute = 0,

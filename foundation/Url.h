@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/object/Component.h"
 
 class Url : public engine::Component {
 public:

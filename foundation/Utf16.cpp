@@ -1,6 +1,6 @@
 #include "foundation/Utf16.h"
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 #include <unicode/uchar.h>
 

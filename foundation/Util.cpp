@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/core/Clock.h"
-#include "engine/core/FormatError.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/core/time/Clock.h"
+#include "engine/core/errors/FormatError.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/random/Random.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/Folders.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/NumberText.h"
 #include "foundation/Utf16.h"
 #include "foundation/Utf16Writer.h"

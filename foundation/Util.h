@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/DateTime.h"
-#include "engine/core/Delegate.h"
-#include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/time/DateTime.h"
+#include "engine/core/events/Delegate.h"
+#include "engine/core/object/Object.h"
+#include "engine/core/reflect/Reflection.h"
 #include "engine/math/Color.h"
 #include "foundation/JSONObject.h"
 #include "foundation/PackedJsonTable.h"

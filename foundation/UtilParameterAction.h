@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/core/object/Object.h"
+#include "engine/core/object/Ref.h"
 
 namespace UtilDetail {}
 

@@ -1,7 +1,7 @@
 #include "Announcer.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/app/Log.h"
 
 BD_REGISTER_TYPE(Announcer)
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/reflect/Reflection.h"
 
 class Announcer : public engine::Component {
     BD_REFLECT_OBJECT(Announcer)

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/content/Instantiate.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/object/Transform.h"
 
 BD_REGISTER_TYPE(Spawner)
 

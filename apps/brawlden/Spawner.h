@@ -2,10 +2,10 @@
 // Spawner — a sample component that copies a template when told to (by
 // name, e.g. from a bound event) and places the copy at its own position.
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Ref.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/object/Ref.h"
 
 class Spawner : public engine::Component {
     BD_REFLECT_OBJECT(Spawner)

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/time/Time.h"
 #include "engine/math/Quaternion.h"
 
 BD_REGISTER_TYPE(Spinner)

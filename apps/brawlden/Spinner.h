@@ -2,10 +2,10 @@
 // Spinner — a sample component that turns its object every frame and
 // reports, once started, which object it watches.
 
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/object/Transform.h"
 
 class Spinner : public engine::Component {
     BD_REFLECT_OBJECT(Spinner)

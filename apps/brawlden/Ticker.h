@@ -3,10 +3,10 @@
 // times at a fixed interval of game time, then raises its done event with
 // the number of ticks.
 
-#include "engine/core/BoundEvent.h"
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Routine.h"
+#include "engine/core/events/BoundEvent.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/routine/Routine.h"
 
 class Ticker : public engine::Component {
     BD_REFLECT_OBJECT(Ticker)

@@ -14,13 +14,13 @@
 #include <system_error>
 
 #include "engine/content/ContentLoader.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/time/Time.h"
 #include "engine/io/Folders.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/GameConfig.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentValueReader.h"
 #include "engine/content/Resources.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneBuilder.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/object/Transform.h"
 
 namespace engine {
 namespace {

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "engine/core/ISceneSource.h"
+#include "engine/core/scene/ISceneSource.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "engine/content/ContentError.h"
-#include "engine/core/DateTime.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/time/DateTime.h"
+#include "engine/core/reflect/Reflection.h"
 
 namespace engine {
 namespace {

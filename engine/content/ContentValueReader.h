@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/BoundEventBase.h"
-#include "engine/core/Type.h"
+#include "engine/core/events/BoundEventBase.h"
+#include "engine/core/reflect/Type.h"
 
 namespace engine {
 

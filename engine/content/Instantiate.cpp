@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "engine/content/ObjectCopier.h"
-#include "engine/core/Component.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneBuilder.h"
-#include "engine/core/Transform.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/object/Transform.h"
 
 namespace engine {
 namespace {

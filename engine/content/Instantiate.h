@@ -16,7 +16,7 @@
 //
 // Returns null (with an error logged) for a null or destroyed original.
 
-#include "engine/core/GameObject.h"
+#include "engine/core/object/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

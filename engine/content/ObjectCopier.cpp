@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/BoundEventBase.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneBuilder.h"
-#include "engine/core/Transform.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/events/BoundEventBase.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/object/Transform.h"
+#include "engine/core/errors/Exceptions.h"
 
 namespace engine {
 namespace {

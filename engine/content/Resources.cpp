@@ -6,11 +6,11 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/core/Log.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/SceneBuilder.h"
-#include "engine/core/Static.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/app/Static.h"
 
 namespace engine {
 namespace {

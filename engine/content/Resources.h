@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/object/GameObject.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/Static.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/app/MainThread.h"
+#include "engine/core/app/Static.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/Folders.h"
 #include "engine/io/KeyValueText.h"

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/core/app/Log.h"
 #include "engine/io/ReadFile.h"
 
 namespace engine {

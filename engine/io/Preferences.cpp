@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/Static.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/app/MainThread.h"
+#include "engine/core/app/Static.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"

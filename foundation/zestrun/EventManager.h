@@ -15,7 +15,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Delegate.h"
+#include "engine/core/events/Delegate.h"
 #include "foundation/EventManagerHandlerSet.h"
 #include "foundation/PbForward.h"
 #include "foundation/PeristentSingleton.h"

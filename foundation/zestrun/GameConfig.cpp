@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/core/Static.h"
+#include "engine/core/app/Static.h"
 #include "engine/io/Folders.h"
 #include "foundation/CompositeFormat.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 
 namespace Zestrun {
 

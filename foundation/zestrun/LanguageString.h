@@ -3,7 +3,7 @@
 // table as the campaign's, a kind of its own so that each front finds only
 // its own table.
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 #include "foundation/LanguageStringBase.h"
 
 namespace Zestrun {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 
 namespace Zestrun {
 

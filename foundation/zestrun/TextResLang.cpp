@@ -1,6 +1,6 @@
 #include "foundation/zestrun/TextResLang.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Reflection.h"
 #include "foundation/CompositeFormat.h"
 
 namespace Zestrun {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Text.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/reflect/Text.h"
+#include "engine/core/reflect/Reflection.h"
 #include "foundation/TextResLangFront.h"
 #include "foundation/zestrun/LanguageString.h"
 #include "foundation/zestrun/TextResGroupEnum.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneBuilder.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/scene/SceneBuilder.h"
 #include "foundation/BuildTargetComponentInfo.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // neither crashes nor slows to a crawl on long lines full of quotes.
 
 #include "foundation/CSVReader.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/core/DateTime.h"
-#include "engine/core/Log.h"
+#include "engine/core/time/DateTime.h"
+#include "engine/core/app/Log.h"
 #include "engine/io/Folders.h"
 #include "foundation/CSVReader.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "foundation/CompositeFormat.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Delegate.h"
+#include "engine/core/events/Delegate.h"
 #include "foundation/EventManagerHandlerSet.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/ISceneSource.h"
-#include "engine/core/SceneBuilder.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/scene/ISceneSource.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/scene/SceneManager.h"
 #include "foundation/zestrun/EventManager.h"
 
 namespace pb {

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/GameConfig.h"
 #include "foundation/Hash.h"
 #include "foundation/zestrun/GameConfig.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Application.h"
+#include "engine/core/app/Application.h"
 #include "engine/io/Folders.h"
 #include "foundation/GameConfig.h"
 #include "foundation/zestrun/GameConfig.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/Base64.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/Hash.h"
 
 namespace {

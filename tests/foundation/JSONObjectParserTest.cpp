@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONObjectParser.h"
 

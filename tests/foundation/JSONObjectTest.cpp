@@ -4,9 +4,9 @@
 #include <functional>
 #include <limits>
 
-#include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONObjectParser.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/app/Log.h"
 #include "engine/io/Folders.h"
 #include "foundation/LanguageStringBase.h"
 #include "foundation/TextResLangGroupEnum.h"

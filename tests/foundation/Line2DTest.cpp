@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/Line2D.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "foundation/ComparisonComparer.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/ListExtension.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/LanguageStringContent.h"
 #include "foundation/MultiLanguageTextFile.h"
 

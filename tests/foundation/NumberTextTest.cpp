@@ -1,4 +1,4 @@
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/NumberText.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/DateTime.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Text.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/time/DateTime.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/reflect/Text.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/JSONObjectParser.h"
 #include "foundation/Util.h"
 

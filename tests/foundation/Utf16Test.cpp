@@ -1,4 +1,4 @@
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/Utf16.h"
 #include "foundation/Utf16Writer.h"
 

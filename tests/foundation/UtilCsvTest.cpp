@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/core/Reflection.h"
-#include "engine/core/Text.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/reflect/Text.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/Util.h"
 
 namespace csvtest {

@@ -4,16 +4,16 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/core/time/Clock.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/object/Object.h"
+#include "engine/core/random/Random.h"
 #include "engine/io/Folders.h"
-#include "engine/core/RandomScript.h"
+#include "engine/core/random/RandomScript.h"
 
 #include <memory>
 #include <vector>
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/Util.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/Base64.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

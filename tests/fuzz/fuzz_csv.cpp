@@ -3,7 +3,7 @@
 // untyped row holds at most one value per header column.
 
 #include "foundation/CSVReader.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/errors/Exceptions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/DateTime.h"
-#include "engine/core/FormatError.h"
+#include "engine/core/time/DateTime.h"
+#include "engine/core/errors/FormatError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool zoned = engine::DateTime::SetLocalTimeZone("America/New_York");

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/Log.h"
-#include "foundation/Exceptions.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONObjectParser.h"
 

@@ -8,13 +8,13 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/core/Application.h"
-#include "engine/core/BoundEvent.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneBuilder.h"
-#include "engine/core/Text.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/events/BoundEvent.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/reflect/Text.h"
 #include "engine/math/Vector3.h"
 
 namespace fuzz_scene {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/scene/Scene.h"
 
 namespace engine::detail {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/object/Component.h"
 
 namespace engine::detail {
 

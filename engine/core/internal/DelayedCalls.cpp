@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/internal/MethodCalls.h"
 #include "engine/core/internal/World.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/core/object/Object.h"
 
 namespace engine {
 class Component;

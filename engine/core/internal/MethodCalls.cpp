@@ -3,12 +3,12 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/app/Log.h"
 
-#include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Type.h"
+#include "engine/core/object/Object.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/reflect/Type.h"
 
 namespace engine::detail {
 

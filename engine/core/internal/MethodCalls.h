@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/core/TypeMethod.h"
+#include "engine/core/reflect/TypeMethod.h"
 
 namespace engine {
 class Object;

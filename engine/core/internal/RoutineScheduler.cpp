@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/time/Clock.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/internal/World.h"
 
 namespace engine::detail {

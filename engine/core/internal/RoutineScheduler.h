@@ -26,8 +26,8 @@
 #include <deque>
 #include <vector>
 
-#include "engine/core/Routine.h"
-#include "engine/core/RoutineHandle.h"
+#include "engine/core/routine/Routine.h"
+#include "engine/core/routine/RoutineHandle.h"
 
 namespace engine {
 class Component;

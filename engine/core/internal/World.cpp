@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/core/Clock.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/ISceneSource.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneBuilder.h"
-#include "engine/core/SceneLoadOperation.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/core/time/Clock.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/scene/ISceneSource.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/app/MainThreadQueue.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/scene/SceneLoadOperation.h"
+#include "engine/core/time/Time.h"
+#include "engine/core/object/Transform.h"
 #include "engine/core/internal/Hooks.h"
 
 namespace engine::detail {

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Component.h"
-#include "engine/core/Time.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/time/Time.h"
 #include "engine/core/internal/CallbackList.h"
 #include "engine/core/internal/DelayedCalls.h"
 #include "engine/core/internal/RoutineScheduler.h"

@@ -14,9 +14,9 @@
 #include "ContentTestTypes.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/core/Application.h"
-#include "engine/core/SceneBuilder.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/scene/SceneManager.h"
 
 namespace content_test {
 

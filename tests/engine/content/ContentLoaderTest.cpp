@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ContentFixture.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/object/Transform.h"
 
 namespace content_test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "ContentFixture.h"
 #include "engine/content/Instantiate.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Transform.h"
 
 namespace content_test {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/BoundEvent.h"
-#include "engine/core/Component.h"
-#include "engine/core/DateTime.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Text.h"
-#include "engine/core/Transform.h"
+#include "engine/core/events/BoundEvent.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/time/DateTime.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/reflect/Text.h"
+#include "engine/core/object/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"

@@ -7,12 +7,12 @@
 #include "ContentFixture.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Time.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/time/Time.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/object/Transform.h"
 
 namespace content_test {
 namespace {

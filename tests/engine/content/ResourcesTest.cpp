@@ -2,9 +2,9 @@
 
 #include "ContentFixture.h"
 #include "engine/content/Resources.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/object/Transform.h"
 
 namespace content_test {
 namespace {

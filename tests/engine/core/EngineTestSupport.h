@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/ISceneSource.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneBuilder.h"
-#include "engine/core/Transform.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/scene/ISceneSource.h"
+#include "engine/core/routine/Routine.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/object/Transform.h"
 
 namespace enginetest {
 

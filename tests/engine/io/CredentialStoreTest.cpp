@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "engine/core/Log.h"
+#include "engine/core/app/Log.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"

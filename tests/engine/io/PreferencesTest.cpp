@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"

@@ -1,0 +1,183 @@
+#include "engine/core/app/Application.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "engine/core/time/Clock.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/app/MainThread.h"
+#include "engine/core/app/MainThreadQueue.h"
+#include "engine/core/object/Object.h"
+#include "engine/core/app/Static.h"
+#include "engine/core/internal/Hooks.h"
+#include "engine/core/internal/World.h"
+#include "engine/math/LayerMask.h"
+
+namespace engine {
+namespace {
+
+Application* g_Current = nullptr;
+double g_LastFrameReal = 0;  // real-time mode: clock reading at the last frame
+
+// A list of process-wide hooks that may change while it runs: removal
+// empties the entry, additions land at the end, and holes are dropped
+// outside a run. No allocation per frame.
+struct HookList {
+    std::vector<std::pair<int, std::function<void()>>> hooks;
+    int nextId = 1;
+    int running = 0;
+    bool holes = false;
+
+    int Add(std::function<void()> f) {
+        const int id = nextId++;
+        hooks.emplace_back(id, std::move(f));
+        return id;
+    }
+    void Remove(int id) {
+        for (auto& h : hooks)
+            if (h.first == id) {
+                h.first = 0;
+                h.second = nullptr;
+                holes = true;
+            }
+        Compact();
+    }
+    void Compact() {
+        if (running || !holes) return;
+        std::erase_if(hooks, [](const auto& h) { return h.first == 0; });
+        holes = false;
+    }
+    void Run(const char* what) {
+        ++running;
+        for (size_t i = 0; i < hooks.size(); ++i)
+            if (hooks[i].first != 0) {
+                auto& f = hooks[i].second;
+                detail::World::Guarded(nullptr, what, [&] { f(); });
+            }
+        --running;
+        Compact();
+    }
+};
+
+HookList& EndHooks() {
+    static HookList h;
+    return h;
+}
+HookList& PhysicsHooks() {
+    static HookList h;
+    return h;
+}
+
+}  // namespace
+
+namespace detail {
+void RunEndOfFrameHooks() { EndHooks().Run("an end-of-frame hook"); }
+void RunPhysicsStepHooks() { PhysicsHooks().Run("a physics-step hook"); }
+}  // namespace detail
+
+Application::Application(Clock::Mode mode) {
+    if (g_Current) throw std::logic_error("only one engine::Application may exist at a time");
+    MainThread::Set();
+    Clock::Reset(mode);
+    g_LastFrameReal = 0;
+    MainThreadQueue::Clear();
+    Object::RestartIdsIfEmpty();
+    LayerMask::ResetLayerNames();  // the project's names are filled in again by its settings
+    StaticResets::ResetAll();
+    m_World = std::make_unique<detail::World>();
+    g_Current = this;
+}
+
+Application::~Application() {
+    m_World->QuitNow();
+    detail::RunEndOfFrameHooks();
+    m_World.reset();
+    g_Current = nullptr;
+    StaticResets::ResetAll();
+    MainThreadQueue::Clear();
+    MainThread::Clear();
+}
+
+Application* Application::Current() { return g_Current; }
+
+detail::World& Application::World() {
+    if (!g_Current) throw std::logic_error("no engine::Application exists");
+    return *g_Current->m_World;
+}
+
+bool Application::StepFrame(double seconds) {
+    MainThread::Check("Application::StepFrame");
+    detail::World& world = World();
+    if (world.hasQuit) return false;
+    double dt = seconds;
+    if (Clock::GetMode() == Clock::Mode::Simulated) {
+        if (!std::isfinite(dt) || dt < 0) dt = 0;
+        Clock::Advance(dt);
+    } else {
+        const double now = Clock::ElapsedSeconds();
+        dt = now - g_LastFrameReal;
+        g_LastFrameReal = now;
+    }
+    if (world.paused && !world.runInBackground) {
+        MainThreadQueue::Drain();
+        return true;
+    }
+    world.RunFrame(dt);
+    return !world.hasQuit;
+}
+
+void Application::RunFor(double seconds, double frameSeconds) {
+    detail::World& world = World();
+    if (frameSeconds <= 0 || !std::isfinite(frameSeconds))
+        frameSeconds = 1.0 / (world.targetFrameRate > 0 ? world.targetFrameRate : 60);
+    const double start = Clock::ElapsedSeconds();
+    const double end = start + seconds;
+    while (Clock::ElapsedSeconds() + 1e-9 < end && !world.hasQuit) {
+        if (Clock::GetMode() == Clock::Mode::Simulated) {
+            StepFrame(std::min(frameSeconds, end - Clock::ElapsedSeconds()));
+        } else {
+            const double frameStart = Clock::ElapsedSeconds();
+            StepFrame(0);
+            const double left = frameSeconds - (Clock::ElapsedSeconds() - frameStart);
+            if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        }
+    }
+}
+
+void Application::Quit() { World().RequestQuit(); }
+bool Application::isQuitting() { return Current() && (World().quitRequested || World().quitting); }
+bool Application::hasQuit() { return Current() && World().hasQuit; }
+
+void Application::SetPaused(bool paused) {
+    MainThread::Check("Application::SetPaused");
+    World().SetPaused(paused);
+}
+bool Application::isPaused() { return World().paused; }
+bool Application::runInBackground() { return World().runInBackground; }
+void Application::SetRunInBackground(bool value) { World().runInBackground = value; }
+
+int Application::targetFrameRate() { return World().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { World().targetFrameRate = fps; }
+
+RuntimePlatform Application::platform() { return World().platform; }
+void Application::SetPlatform(RuntimePlatform platform) { World().platform = platform; }
+const char* Application::platformName() {
+    switch (platform()) {
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::Editor: return "Editor";
+        default: return "Headless";
+    }
+}
+
+void Application::PressBackKey() { World().backKeyPressed = true; }
+bool Application::backKeyDown() { return World().backKeyDown; }
+
+int Application::AddEndOfFrameHook(std::function<void()> hook) { return EndHooks().Add(std::move(hook)); }
+void Application::RemoveEndOfFrameHook(int id) { EndHooks().Remove(id); }
+int Application::AddPhysicsStepHook(std::function<void()> hook) { return PhysicsHooks().Add(std::move(hook)); }
+void Application::RemovePhysicsStepHook(int id) { PhysicsHooks().Remove(id); }
+
+}  // namespace engine

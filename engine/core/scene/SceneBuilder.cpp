@@ -1,0 +1,65 @@
+#include "engine/core/scene/SceneBuilder.h"
+
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/app/MainThread.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/object/Transform.h"
+#include "engine/core/internal/World.h"
+
+namespace engine {
+
+SceneBuilder::SceneBuilder(Scene* target)
+    : m_Scene(target ? target : Application::World().activeScene()) {}
+
+SceneBuilder::~SceneBuilder() {
+    if (m_Activated || !Application::Current()) return;
+    detail::World& world = Application::World();
+    for (GameObject* root : Roots()) world.DiscardBuilt(root);
+}
+
+GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent) {
+    MainThread::Check("SceneBuilder::CreateObject");
+    detail::World& world = Application::World();
+    auto* go = new GameObject(std::move(name));
+    go->m_Dormant = true;
+    if (parent) {
+        go->m_Transform->m_Parent = parent;
+        parent->m_Children.push_back(go->m_Transform);
+        world.MoveToScene(go, parent->gameObject()->scene());
+        go->m_ActiveInHierarchy = parent->gameObject()->m_ActiveInHierarchy;
+    } else {
+        world.AttachRoot(go, m_Scene);
+    }
+    m_Objects.emplace_back(go, go->GetHandle());
+    return go;
+}
+
+Component* SceneBuilder::AddComponent(GameObject* object, std::unique_ptr<Component> component) {
+    return object->AddComponent(std::move(component));
+}
+
+std::vector<GameObject*> SceneBuilder::Roots() const {
+    // Before activation every object made here is dormant, and an object
+    // outside the builder is not: a root is one whose parent is not dormant.
+    std::vector<GameObject*> roots;
+    for (const auto& [go, handle] : m_Objects) {
+        if (!handle.IsLive()) continue;
+        Transform* p = go->transform()->parent();
+        if (!p || (!m_Activated && !p->gameObject()->m_Dormant)) roots.push_back(go);
+    }
+    return roots;
+}
+
+void SceneBuilder::Activate() {
+    MainThread::Check("SceneBuilder::Activate");
+    if (m_Activated) return;
+    std::vector<GameObject*> roots = Roots();
+    std::vector<GameObject*> objects;
+    for (const auto& [go, handle] : m_Objects)
+        if (handle.IsLive()) objects.push_back(go);
+    m_Activated = true;
+    Application::World().ActivateBuilt(objects, roots);
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// engine::SceneBuilder — builds a whole tree of objects before any of them
+// hears a callback.
+//
+// Loading a scene or copying a template first makes every object and
+// component, sets their fields and resolves their references; only then do
+// the components get OnCreated / OnEnabled, in tree order. Objects made
+// through a builder are dormant until Activate(): no lifecycle callback,
+// no finds. The content loader (scene files, through ISceneSource) and
+// Instantiate (copies) both build through it:
+//
+//     SceneBuilder b(parent ? parent->gameObject()->scene() : nullptr);
+//     GameObject* root = b.CreateObject("Copy", parent);
+//     auto* c = b.AddComponent<MyComponent>(root);  // no OnCreated yet
+//     c->speed = 3;                                // fields, references...
+//     b.Activate();                                // OnCreated, OnEnabled in tree order
+//
+// A builder destroyed without Activate() discards what it built, silently
+// (a failed load leaves no trace).
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/object/Object.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+class Component;
+class Transform;
+
+class SceneBuilder {
+public:
+    // Roots go into `target` (null: the active scene at the time of the call).
+    explicit SceneBuilder(Scene* target = nullptr);
+    ~SceneBuilder();
+    SceneBuilder(const SceneBuilder&) = delete;
+    SceneBuilder& operator=(const SceneBuilder&) = delete;
+
+    Scene* scene() const { return m_Scene; }
+
+    // A dormant object: the last child of `parent`, or a root of the scene.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    template <class T>
+    T* AddComponent(GameObject* object) {
+        return static_cast<T*>(AddComponent(object, std::make_unique<T>()));
+    }
+    Component* AddComponent(GameObject* object, std::unique_ptr<Component> component);
+
+    // Living objects made here whose parent was not made here, in creation
+    // order (before Activate; afterwards only the parentless ones).
+    std::vector<GameObject*> Roots() const;
+
+    // Wakes every built object; each built root that is active in the
+    // hierarchy gets its tree's OnCreated / OnEnabled in tree order.
+    void Activate();
+    bool activated() const { return m_Activated; }
+
+private:
+    Scene* m_Scene;                       // scene receiving the roots
+    // Every object made, in creation order, with its liveness: a built
+    // object destroyed meanwhile may already be freed.
+    std::vector<std::pair<GameObject*, ObjectHandle>> m_Objects;
+    bool m_Activated = false;             // Activate() has run
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/core/scene/SceneManager.h"
+
+#include "engine/core/app/Application.h"
+#include "engine/core/app/MainThread.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/internal/World.h"
+
+namespace engine {
+
+namespace {
+
+ISceneSource* g_SceneSource = nullptr;  // builds scenes by name; not owned
+
+}  // namespace
+
+namespace detail {
+ISceneSource* CurrentSceneSource() { return g_SceneSource; }
+}  // namespace detail
+
+ISceneSource* SceneManager::SetSceneSource(ISceneSource* source) {
+    MainThread::Check("SceneManager::SetSceneSource");
+    ISceneSource* previous = g_SceneSource;
+    g_SceneSource = source;
+    return previous;
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    MainThread::Check("SceneManager::LoadScene");
+    LoadSceneAsync(name, mode);
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    MainThread::Check("SceneManager::LoadSceneAsync");
+    auto op = std::make_shared<SceneLoadOperation>(SceneLoadOperation::Action::Load, name, mode);
+    Application::World().QueueSceneRequest(op);
+    return op;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    MainThread::Check("SceneManager::UnloadSceneAsync");
+    auto op = std::make_shared<SceneLoadOperation>(SceneLoadOperation::Action::Unload, name, LoadSceneMode::Single);
+    Application::World().QueueSceneRequest(op);
+    return op;
+}
+
+Scene* SceneManager::GetActiveScene() {
+    MainThread::Check("SceneManager::GetActiveScene");
+    return Application::World().activeScene();
+}
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    MainThread::Check("SceneManager::SetActiveScene");
+    return Application::World().SetActiveScene(scene);
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    MainThread::Check("SceneManager::GetSceneByName");
+    for (Scene* s : Application::World().LoadedScenes())
+        if (s->name() == name) return s;
+    return nullptr;
+}
+
+int SceneManager::sceneCount() {
+    MainThread::Check("SceneManager::sceneCount");
+    return static_cast<int>(Application::World().LoadedScenes().size());
+}
+
+Scene* SceneManager::GetSceneAt(int index) {
+    MainThread::Check("SceneManager::GetSceneAt");
+    const auto loaded = Application::World().LoadedScenes();
+    return index >= 0 && static_cast<size_t>(index) < loaded.size() ? loaded[static_cast<size_t>(index)] : nullptr;
+}
+
+Scene* SceneManager::GetPersistentScene() {
+    MainThread::Check("SceneManager::GetPersistentScene");
+    return Application::World().persistentScene();
+}
+
+int SceneManager::AddSceneUnloadedListener(std::function<void(const Scene&)> listener) {
+    MainThread::Check("SceneManager::AddSceneUnloadedListener");
+    return Application::World().AddUnloadedListener(std::move(listener));
+}
+
+void SceneManager::RemoveSceneUnloadedListener(int id) {
+    MainThread::Check("SceneManager::RemoveSceneUnloadedListener");
+    Application::World().RemoveUnloadedListener(id);
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "tests/engine/core/EngineTestSupport.h"
+#include "engine/core/events/IParentChangedHandler.h"
+#include "engine/core/events/IPointerClickHandler.h"
+#include "engine/core/events/IZoneEnteredHandler.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/events/Notify.h"
+
+using namespace enginetest;
+using engine::GameObject;
+using Strings = std::vector<std::string>;
+
+namespace engine {
+class Collider {};  // stand-in for the physics collider in these tests
+class PointerEventData {};
+}  // namespace engine
+
+namespace {
+
+class Listener : public Recorder,
+                 public engine::IZoneEnteredHandler,
+                 public engine::IPointerClickHandler,
+                 public engine::IParentChangedHandler {
+public:
+    bool throwOnZone = false;  // OnZoneEntered throws
+    void OnZoneEntered(engine::Collider&) override {
+        Record("OnZoneEntered");
+        if (throwOnZone) throw std::runtime_error("zone handler broke");
+    }
+    void OnPointerClick(engine::PointerEventData&) override { Record("OnPointerClick"); }
+    void OnParentChanged() override { Record("OnParentChanged"); }
+};
+
+class NotifyTest : public EngineTest {
+protected:
+    Listener* Make(const std::string& name, engine::Transform* parent = nullptr) {
+        GameObject* go = GameObject::Create(name, parent);
+        auto* l = go->AddComponent<Listener>();
+        Calls().clear();
+        return l;
+    }
+    engine::Collider collider;
+    engine::PointerEventData pointer;
+};
+
+TEST_F(NotifyTest, ContactsReachDisabledComponentsPointerEventsDoNot) {
+    Listener* l = Make("L");
+    l->SetEnabled(false);
+    Calls().clear();
+    engine::Notify<engine::IZoneEnteredHandler>(l->gameObject(),
+                                                [&](engine::IZoneEnteredHandler& h) { h.OnZoneEntered(collider); });
+    engine::Notify<engine::IPointerClickHandler>(l->gameObject(),
+                                                 [&](engine::IPointerClickHandler& h) { h.OnPointerClick(pointer); });
+    EXPECT_EQ(Calls(), (Strings{"L:OnZoneEntered"}));
+    l->SetEnabled(true);
+    l->gameObject()->SetActive(false);
+    Calls().clear();
+    engine::Notify<engine::IZoneEnteredHandler>(l->gameObject(),
+                                                [&](engine::IZoneEnteredHandler& h) { h.OnZoneEntered(collider); });
+    EXPECT_TRUE(Calls().empty()) << "an inactive object hears nothing";
+}
+
+TEST_F(NotifyTest, AFailingReceiverIsLoggedAndTheOthersStillHear) {
+    engine::LogCapture log;
+    Listener* a = Make("Both");
+    a->throwOnZone = true;
+    GameObject* go = a->gameObject();
+    auto* b = go->AddComponent<Listener>();
+    b->id = "2";
+    Calls().clear();
+    engine::Notify<engine::IZoneEnteredHandler>(go, [&](engine::IZoneEnteredHandler& h) { h.OnZoneEntered(collider); });
+    EXPECT_EQ(Calls(), (Strings{"Both:OnZoneEntered", "Both.2:OnZoneEntered"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "/Both"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "zone handler broke"), 1);
+}
+
+TEST_F(NotifyTest, ReparentingTellsTheWholeSubtree) {
+    Listener* top = Make("Top");
+    Listener* below = Make("Below", top->transform());
+    (void)below;
+    Listener* other = Make("Other");
+    Calls().clear();
+    top->transform()->SetParent(other->transform());
+    EXPECT_EQ(Calls(), (Strings{"Top:OnParentChanged", "Below:OnParentChanged"}));
+    Calls().clear();
+    top->transform()->SetParent(other->transform());
+    EXPECT_TRUE(Calls().empty()) << "the same parent again changes nothing";
+}
+
+TEST_F(NotifyTest, AReceiverThatDestroysItselfDoesNotHideTheNextOne) {
+    struct Case {
+        const char* callback;                               // what each receiver records
+        std::function<void(GameObject*)> raise;  // raises the notification on the object
+    };
+    const Case cases[] = {
+        {"OnParentChanged",
+         [](GameObject* go) { go->transform()->SetParent(GameObject::Create("Other")->transform()); }},
+        {"OnZoneEntered",
+         [this](GameObject* go) {
+             engine::Notify<engine::IZoneEnteredHandler>(
+                 go, [&](engine::IZoneEnteredHandler& h) { h.OnZoneEntered(collider); });
+         }},
+        {"OnPointerClick",
+         [this](GameObject* go) {
+             engine::Notify<engine::IPointerClickHandler>(
+                 go, [&](engine::IPointerClickHandler& h) { h.OnPointerClick(pointer); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.callback);
+        GameObject* go = GameObject::Create("N");
+        Listener* first = go->AddComponent<Listener>();
+        first->id = "1";
+        const std::string callback = c.callback;
+        first->hook = [callback](Recorder& r, const std::string& name) {
+            if (name == callback) engine::Object::DestroyImmediate(&r);
+        };
+        go->AddComponent<Listener>()->id = "2";
+        go->AddComponent<Listener>()->id = "3";
+        RecordOnly() = {callback};
+        Calls().clear();
+        c.raise(go);
+        EXPECT_EQ(Calls(), (Strings{"N.1:" + callback, "N.2:" + callback, "N.3:" + callback}));
+        RecordOnly().clear();
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
+}  // namespace
