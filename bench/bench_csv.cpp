@@ -2,7 +2,7 @@
 // in the untyped form and in the typed form into reflected rows. Reports
 // MB/s of table text.
 
-#include "foundation/CSVReader.h"
+#include "foundation/tables/CSVReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,8 +20,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "foundation/JSONObject.h"
-#include "foundation/JSONObjectParser.h"
+#include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONObjectParser.h"
 
 namespace {
 

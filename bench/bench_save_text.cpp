@@ -3,8 +3,8 @@
 // equipment arrays and texts) and thousands of values. Reports MB/s of save
 // text. BD_BENCH_SHORT=1 uses a small profile.
 
-#include "foundation/SaveDeserializer.h"
-#include "foundation/SaveSerializer.h"
+#include "foundation/savetext/SaveDeserializer.h"
+#include "foundation/savetext/SaveSerializer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/scene/SceneBuilder.h"
-#include "foundation/TextResLang.h"
+#include "foundation/text/TextResLang.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "engine/core/time/Time.h"
 #include "engine/io/Folders.h"
 #include "engine/core/errors/Exceptions.h"
-#include "foundation/GameConfig.h"
+#include "foundation/config/GameConfig.h"
 
 namespace {
 

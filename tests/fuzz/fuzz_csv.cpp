@@ -2,7 +2,7 @@
 // the typed form may only raise its documented conversion errors. Every
 // untyped row holds at most one value per header column.
 
-#include "foundation/CSVReader.h"
+#include "foundation/tables/CSVReader.h"
 #include "engine/core/errors/Exceptions.h"
 
 #include <cstddef>

@@ -8,8 +8,8 @@
 
 #include "engine/core/app/Log.h"
 #include "engine/core/errors/Exceptions.h"
-#include "foundation/JSONObject.h"
-#include "foundation/JSONObjectParser.h"
+#include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONObjectParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -16,9 +16,9 @@
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/reflect/Text.h"
 #include "engine/core/errors/Exceptions.h"
-#include "foundation/JSONObject.h"
-#include "foundation/JSONObjectParser.h"
-#include "foundation/Util.h"
+#include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONObjectParser.h"
+#include "foundation/util/Util.h"
 
 namespace fuzz_packed_table {
 

@@ -4,9 +4,9 @@
 // second pass checks that any string written and read back comes out as its
 // UTF-8-cleaned self.
 
-#include "foundation/SaveDeserializer.h"
-#include "foundation/SaveSerializer.h"
-#include "foundation/Utf16.h"
+#include "foundation/savetext/SaveDeserializer.h"
+#include "foundation/savetext/SaveSerializer.h"
+#include "foundation/text/Utf16.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,0 @@
-#include "foundation/LanguageString.h"
-
-void LanguageString::Reflect(engine::TypeBuilder<LanguageString>& type) { type.Base<LanguageStringBase>(); }
-
-BD_REGISTER_TYPE(LanguageString)

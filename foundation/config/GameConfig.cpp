@@ -1,0 +1,197 @@
+#include "foundation/config/GameConfig.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/app/Static.h"
+#include "engine/core/errors/Exceptions.h"
+#include "foundation/crypto/Hash.h"
+#include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONObjectParser.h"
+#include "foundation/config/ZestrunGameConfig.h"
+
+// Defined in declaration order: EnablePavikSocialSDK reads the fields above it.
+std::string GameConfig::ClientVersionNumber = "V 4.8.17963";
+bool GameConfig::OnlineMode = false;
+bool GameConfig::EnableSoundEffect = true;
+bool GameConfig::EnableSpecialBullet = false;
+bool GameConfig::HasNewsYearEvent = false;
+int32_t GameConfig::WISHING_STONE_ITEMID = 4001;
+int32_t GameConfig::WISHING_RED_POCKET_ITEMID = 4206;
+int32_t GameConfig::BOSS_CHALLENGE_LV_LIMIT = 10;
+int32_t GameConfig::CONSTELLATION_CHALLENGE_LV_LIMIT = 20;
+int32_t GameConfig::DIG_GOLD_LV_LIMIT = 10;
+int32_t GameConfig::LADDER_LV_LIMIT = 10;
+int32_t GameConfig::MAX_VIP_LEVEL = 4;
+int32_t GameConfig::LADDER_START_RANK = 40;
+int32_t GameConfig::DEMONSTRATION_STAGE_ID = 841;
+int32_t GameConfig::DAILY_DRAW_LIMIT = 100;
+int32_t GameConfig::WORLD_BOSS_LV_LIMIT = 20;
+int32_t GameConfig::WORLD_BOSS_MAX_ENERGY = 3;
+int32_t GameConfig::WORLD_BOSS_MAX_RESET = 1;
+int32_t GameConfig::WORLD_BOSS_RESET_COST = 30;
+std::vector<int32_t> GameConfig::WORLD_BOSS_BEST_UNIT_LIST = {1077, 1076};
+std::vector<int32_t> GameConfig::WORLD_BOSS_SEC_UNIT_LIST = {1079, 1078, 1075, 1070, 1071, 1073, 1072, 1074};
+GameConfig::LangVersion GameConfig::GameLangVersion = GameConfig::LangVersion::CHS;
+// The backend URLs stay empty until Load names the host.
+std::string GameConfig::ServerUrl;
+std::string GameConfig::ServerSettingUrl;
+std::string GameConfig::ShopUrl;
+std::string GameConfig::WishingPoolUrl;
+std::string GameConfig::RegisterUrl;
+std::string GameConfig::AccountUrl;
+std::string GameConfig::FriendSysUrl;
+int32_t GameConfig::SimcardType = 8;
+std::string GameConfig::DefaultChannelId = "TEST0000000";
+std::string GameConfig::PluginChannelId;
+std::string GameConfig::TALKING_GAME_APPID = "7F2A91C4E05D3B68A1F0C9E2D4B7A365";
+GameConfig::BuildTarget GameConfig::GameBuildTarget = GameConfig::BuildTarget::PAVIK_DEFAULT;
+bool GameConfig::EnableFlurry = true;
+bool GameConfig::EnableTalkingData = true;
+bool GameConfig::EnablePavik = true;
+bool GameConfig::ShowOptionCS = true;
+bool GameConfig::EnablePavikMob = false;
+bool GameConfig::EnablePavikSocialSDK =
+    !GameConfig::EnablePavikMob && (GameConfig::GameBuildTarget == GameConfig::BuildTarget::PAVIK_DEFAULT ||
+                                    GameConfig::GameBuildTarget == GameConfig::BuildTarget::PAVIK_APPLE_STORE);
+bool GameConfig::BasicFunctionOnly = false;
+bool GameConfig::DebugMode = false;
+bool GameConfig::DisplayBuildInfo = false;
+std::string GameConfig::BuildInfo = "Build20131031-b1";
+bool GameConfig::EnableBackgroundMusic = true;
+bool GameConfig::GuestCharControlable = false;
+
+// The two fields the plug-in bridge writes at run time start afresh with
+// every Application, like other class-wide state.
+[[maybe_unused]] static const int s_RunTimeFieldsReset = engine::StaticResets::Register([] {
+    GameConfig::SimcardType = 8;
+    GameConfig::PluginChannelId.clear();
+});
+
+std::map<std::string, std::string> GameConfig::s_BuildSettings;
+bool GameConfig::s_Loaded = false;
+
+std::string GameConfig::GetChannelId() {
+    if (!PluginChannelId.empty()) return PluginChannelId;
+    if (EnablePavik) return "EMPTY000000";
+    return DefaultChannelId;
+}
+
+int32_t GameConfig::GetGemItemIdByType(int32_t gemType) {
+    if (gemType < 0 || gemType > 3) return 0;
+    return 4144 + gemType;
+}
+
+std::string GameConfig::BuildTargetName(BuildTarget target) {
+    for (const auto& entry : engine::TypeOf<BuildTarget>()->EnumValues()) {
+        if (entry.value == static_cast<int64_t>(target)) return entry.name;
+    }
+    return {};
+}
+
+bool GameConfig::SharesBuildTarget(BuildTarget mask, BuildTarget target) {
+    return (static_cast<int32_t>(mask) & static_cast<int32_t>(target)) != 0;
+}
+
+bool GameConfig::IsLoaded() { return s_Loaded; }
+
+const std::string& GameConfig::GetBuildSetting(const std::string& key) {
+    if (!s_Loaded) throw InvalidOperationException("The build configuration is not loaded");
+    auto it = s_BuildSettings.find(key);
+    if (it == s_BuildSettings.end()) throw KeyNotFoundException("Build setting not found: " + key);
+    return it->second;
+}
+
+namespace {
+
+// A required text setting; its length checked when the format fixes one.
+const std::string& Required(const std::map<std::string, std::string>& settings, const std::string& key,
+                            size_t length = 0) {
+    auto it = settings.find(key);
+    if (it == settings.end()) throw KeyNotFoundException("Build setting missing: " + key);
+    if (it->second.empty() || (length != 0 && it->second.size() != length)) {
+        throw FormatException("Build setting " + key + " must be " +
+                              (length != 0 ? std::to_string(length) + " bytes long" : std::string("non-empty")));
+    }
+    return it->second;
+}
+
+}  // namespace
+
+void GameConfig::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw InvalidOperationException("Build configuration file not found: " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const JSONObjectPtr root = JSONObjectParser::parseJSONObject(text.str());
+    if (!root || root->type != JSONObject::Type::OBJECT) {
+        throw InvalidOperationException("Build configuration is not a JSON object: " + path);
+    }
+    std::map<std::string, std::string> settings;
+    const JSONKeyList& keys = *root->keys();
+    const JSONList& values = *root->list();
+    for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
+        if (!values[i] || values[i]->type != JSONObject::Type::STRING) {
+            throw FormatException("Build setting " + keys[i] + " must be a text");
+        }
+        if (settings.count(keys[i]) != 0) throw FormatException("Build setting given twice: " + keys[i]);
+        settings[keys[i]] = values[i]->str().value_or("");
+    }
+
+    // Check everything before changing anything, so a bad file leaves no half-set configuration.
+    const std::string& backendHost = Required(settings, "backend_host");
+    const std::string& arenaHttpHost = Required(settings, "arena_http_host");
+    const std::string& kcpAddress = Required(settings, "arena_kcp_address");
+    const std::string& md5Salt = Required(settings, "arena_md5_salt", 13);
+    const std::string& frontendSalt = Required(settings, "arena_frontend_md5_salt", 11);
+    const std::string& rsaKey = Required(settings, "arena_rsa_public_key", 216);
+    const std::string& desKey = Required(settings, "des_key", 8);
+    const std::string& desIv = Required(settings, "des_iv", 8);
+    Required(settings, "save_digest_key", 64);
+
+    ServerUrl = "http://" + backendHost + ":8080/";
+    ServerSettingUrl = ServerUrl + "loadserverdata.php";
+    ShopUrl = ServerUrl + "loadshop.php";
+    WishingPoolUrl = ServerUrl + "wishingpool.php";
+    RegisterUrl = ServerUrl + "registerquick.php";
+    AccountUrl = ServerUrl + "playeraction.php";
+    FriendSysUrl = ServerUrl + "friendaction.php";
+
+    Zestrun::GameConfig::HttpServerUrl = "http://" + arenaHttpHost + ":81/Zestrun-CentreServer/IOCentre.php?";
+    Zestrun::GameConfig::KcpAddress = kcpAddress;
+    Zestrun::GameConfig::MD5_SALT = md5Salt;
+    Zestrun::GameConfig::FRONTEND_MD5_SALT = frontendSalt;
+    Zestrun::GameConfig::RsaPublicKey = rsaKey;
+
+    Hash::DES_KEY = desKey;
+    Hash::DES_IV = desIv;
+
+    s_BuildSettings = std::move(settings);
+    s_Loaded = true;
+}
+
+void Reflect(engine::EnumBuilder<GameConfig::LangVersion>& e) {
+    using L = GameConfig::LangVersion;
+    e.Value("ENG", L::ENG).Value("CHS", L::CHS).Value("CHT", L::CHT);
+}
+
+void Reflect(engine::EnumBuilder<GameConfig::BuildTarget>& e) {
+    using B = GameConfig::BuildTarget;
+    e.Flags()
+        .Value("DEBUG", B::DEBUG)
+        .Value("PAVIK_DEFAULT", B::PAVIK_DEFAULT)
+        .Value("PAVIK_CHANNEL_4", B::PAVIK_CHANNEL_4)
+        .Value("PAVIK_CHANNEL_8", B::PAVIK_CHANNEL_8)
+        .Value("PAVIK_CHANNEL_16", B::PAVIK_CHANNEL_16)
+        .Value("PAVIK_APPLE_STORE", B::PAVIK_APPLE_STORE)
+        .Value("PAVIK_CHANNEL_64", B::PAVIK_CHANNEL_64)
+        .Value("PAVIK_CHANNEL_128", B::PAVIK_CHANNEL_128)
+        .Value("PAVIK_CHANNEL_256", B::PAVIK_CHANNEL_256)
+        .Value("NEMBO_DEFAULT", B::NEMBO_DEFAULT)
+        .Value("NEMBO_APPLE_STORE", B::NEMBO_APPLE_STORE)
+        .Value("PAVIK_CHANNEL_2048", B::PAVIK_CHANNEL_2048)
+        .Value("PAVIK_CHANNEL_4096", B::PAVIK_CHANNEL_4096);
+}
+
+BD_REGISTER_TYPE(GameConfig::LangVersion)
+BD_REGISTER_TYPE(GameConfig::BuildTarget)

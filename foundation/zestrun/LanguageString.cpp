@@ -1,9 +1,0 @@
-#include "foundation/zestrun/LanguageString.h"
-
-namespace Zestrun {
-
-void LanguageString::Reflect(engine::TypeBuilder<LanguageString>& type) { type.Base<LanguageStringBase>(); }
-
-BD_REGISTER_TYPE(LanguageString)
-
-}  // namespace Zestrun

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/app/Log.h"
+#include "engine/io/Folders.h"
+#include "foundation/text/LanguageStringBase.h"
+#include "foundation/text/TextResLangGroupEnum.h"
+
+namespace {
+
+const std::string kTextRes = std::string(BD_CONTENT_DIR) + "/resources/textres/";
+
+LangStringContent Source(const std::string& file) {
+    LangStringContent lang;
+    lang._sourceTextFile = kTextRes + file;
+    return lang;
+}
+
+TEST(LanguageStringBaseTest, LoadsSourcesOnFirstAccessOnly) {
+    LanguageStringBase table;
+    table.autoLoadTextFile = true;
+    table._langArray = {Source("lang_en.txt"), Source("lang_zh.txt")};
+    table._defLangIndex = 1;
+    EXPECT_FALSE(table.loadTextFileDone);
+    ASSERT_NE(table.defLang(), nullptr);
+    EXPECT_TRUE(table.loadTextFileDone);
+    EXPECT_EQ(table.defLang()->_langType, "zh");
+    EXPECT_EQ(table.getLangIndex("en"), 0);
+    // Every shipped language holds one section per group, in group order.
+    for (const auto& lang : table._langArray) {
+        ASSERT_EQ(lang._groupContent.size(), 28u) << lang._langType;
+        EXPECT_EQ(lang._groupContent[static_cast<int>(TextResGroupEnum::Popup)]._groupName, "Popup");
+        EXPECT_EQ(lang._groupContent[27]._groupName, "UIText");
+        EXPECT_FALSE(lang._groupContent[static_cast<int>(TextResGroupEnum::Extra)]._textArray.at(85).empty());
+    }
+    // Later changes are not overwritten by a second read.
+    table._langArray[1]._groupContent[0]._textArray[0] = "changed";
+    ASSERT_NE(table.FindText(0, 0), nullptr);
+    EXPECT_EQ(*table.FindText(0, 0), "changed");
+}
+
+TEST(LanguageStringBaseTest, WithoutAutoLoadTheAuthoredContentStays) {
+    LanguageStringBase table;
+    LangStringContent authored = Source("lang_en.txt");
+    ASSERT_TRUE(authored.LoadFileText("xx\n[G]\nauthored"));
+    table._langArray = {authored};
+    EXPECT_EQ(*table.FindText(0, 0), "authored");
+    EXPECT_FALSE(table.loadTextFileDone);
+}
+
+TEST(LanguageStringBaseTest, FindTextIsNullOutsideTheTable) {
+    LanguageStringBase table;
+    EXPECT_EQ(table.FindText(0, 0), nullptr);  // no language at all
+    LangStringContent lang;
+    ASSERT_TRUE(lang.LoadFileText("en\n[A]\na0\na1\n[B]\n"));
+    table.AddLangContent(&lang);
+    table.AddLangContent(nullptr);
+    EXPECT_EQ(table._langArray.size(), 1u);
+    const std::pair<int, int> misses[] = {{0, 2}, {0, -1}, {1, 0}, {2, 0}, {-1, 0}};
+    for (const auto& [g, i] : misses) EXPECT_EQ(table.FindText(g, i), nullptr) << g << "," << i;
+    EXPECT_EQ(*table.FindText(0, 1), "a1");
+    table._defLangIndex = 3;
+    EXPECT_EQ(table.FindText(0, 1), nullptr);
+}
+
+TEST(LanguageStringBaseTest, LookupsByTagFindTheLaterLanguage) {
+    LanguageStringBase table;
+    LangStringContent first, second;
+    ASSERT_TRUE(first.LoadFileText("zh\n[G]\none"));
+    ASSERT_TRUE(second.LoadFileText("zh\n[G]\ntwo"));
+    table.AddLangContent(&first);
+    table.AddLangContent(&second);
+    EXPECT_EQ(table.getLangIndex("zh"), 1);
+    EXPECT_EQ(table.getContent("zh")->_groupContent[0]._textArray[0], "two");
+    EXPECT_EQ(table.getGroupContent("zh", "G")->_textArray[0], "two");
+    EXPECT_EQ(table.getGroupContent("en", "G"), nullptr);
+    EXPECT_EQ(table.getLangIndex("ZH"), -1);
+    EXPECT_EQ(table.getDefLangGroupContent("G")->_textArray[0], "one");
+}
+
+TEST(LanguageStringBaseTest, RelativeSourceNamesATextAssetOfTheResources) {
+    engine::Folders::SetContentRoot(BD_CONTENT_DIR);
+    LangStringContent lang;
+    lang._sourceTextFile = "zestrun/textres/lang_en";
+    ASSERT_TRUE(lang.LoadFileText());
+    EXPECT_EQ(lang._langType, "en");
+    EXPECT_EQ(lang._groupContent.size(), 10u);  // one section per arena group
+    EXPECT_EQ(lang._groupContent[9]._groupName, "LoadingTips");
+    engine::Folders::Reset();
+}
+
+TEST(LanguageStringBaseTest, MissingSourceFileIsLoggedAndKeepsContent) {
+    engine::LogCapture capture;
+    LangStringContent lang = Source("no_such_language.txt");
+    EXPECT_FALSE(lang.LoadFileText());
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "no_such_language"), 1);
+    LangStringContent none;
+    EXPECT_FALSE(none.LoadFileText());
+}
+
+}  // namespace
