@@ -11,6 +11,7 @@
 #include "engine/content/ContentValueReader.h"
 #include "engine/content/Resources.h"
 #include "engine/content/assets/AssetStore.h"
+#include "engine/content/bundle/AssetBundle.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/reflect/Reflection.h"
@@ -207,6 +208,14 @@ private:
                     Fail(r.pointer, "a " + asset->GetType()->FullName() + " cannot be stored in a " + r.refType->FullName());
                 continue;
             }
+            if (!r.assetPath.empty()) {
+                std::string error;
+                Object* target = AssetBundle::ResolveAssetReference(r.assetPath, r.subName, wanted, error);
+                if (!target) Fail(CVR::Child(r.pointer, "asset"), error);
+                if (!r.refType->SetReference(r.holder, target))
+                    Fail(r.pointer, "a " + wanted->FullName() + " cannot be stored in a " + r.refType->FullName());
+                continue;
+            }
             if (!r.subName.empty())
                 Fail(CVR::Child(r.pointer, "name"), "\"name\" picks a sub-asset, and " + wanted->FullName() + " is not an asset type");
             GameObject* go = nullptr;
@@ -303,6 +312,10 @@ ContentLoadStats ContentLoader::BuildText(const std::string& text, const std::st
 }
 
 bool ContentLoader::Build(const std::string& sceneName, SceneBuilder& builder, std::string& error) {
+    // Open bundles serve their scenes before the content folder.
+    error.clear();
+    if (AssetBundle::BuildScene(sceneName, builder, error)) return true;
+    if (!error.empty()) return false;
     const std::string path = ScenePath(sceneName);
     try {
         if (sceneName.empty() || sceneName.find("..") != std::string::npos)

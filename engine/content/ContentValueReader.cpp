@@ -324,20 +324,25 @@ void ContentValueReader::ReadReference(const json& value, const Type* type, void
     p.pointer = pointer;
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string at = Child(pointer, it.key());
-        if (it.key() != "ref" && it.key() != "resource" && it.key() != "component" && it.key() != "name")
+        if (it.key() != "ref" && it.key() != "resource" && it.key() != "asset" && it.key() != "component" &&
+            it.key() != "name")
             Fail(at, "unknown key \"" + it.key() + "\" in a reference");
         if (!it->is_string()) Fail(at, "expected a string, found " + Describe(*it));
     }
-    const bool hasRef = value.contains("ref"), hasResource = value.contains("resource");
-    if (hasRef == hasResource) Fail(pointer, "a reference names exactly one of \"ref\" and \"resource\"");
+    const bool hasRef = value.contains("ref"), hasResource = value.contains("resource"), hasAsset = value.contains("asset");
+    if (int(hasRef) + int(hasResource) + int(hasAsset) != 1)
+        Fail(pointer, "a reference names exactly one of \"ref\", \"resource\" and \"asset\"");
     if (hasRef)
         p.path = value["ref"].get<std::string>();
-    else
+    else if (hasResource)
         p.resource = value["resource"].get<std::string>();
+    else
+        p.assetPath = value["asset"].get<std::string>();
     if (hasRef && p.path.empty()) Fail(Child(pointer, "ref"), "empty object path");
     if (hasResource && p.resource.empty()) Fail(Child(pointer, "resource"), "empty resource path");
+    if (hasAsset && p.assetPath.empty()) Fail(Child(pointer, "asset"), "empty asset path");
     if (auto it = value.find("name"); it != value.end()) {
-        if (!hasResource) Fail(Child(pointer, "name"), "\"name\" picks a sub-asset of a \"resource\"");
+        if (hasRef) Fail(Child(pointer, "name"), "\"name\" picks a sub-asset of a \"resource\" or \"asset\"");
         p.subName = it->get<std::string>();
         if (p.subName.empty()) Fail(Child(pointer, "name"), "empty sub-asset name");
     }

@@ -20,14 +20,16 @@
 namespace engine {
 
 // A reference field waiting for the tree: {"ref": path [, "component": type]},
-// {"resource": path} or, for an asset, {"resource": path, "name": sub}.
+// {"resource": path}, {"asset": project path} (a file of an open bundle) and,
+// for an asset, either with "name": sub.
 struct PendingReference {
     void* holder = nullptr;         // address of the Ref<T> value
     const Type* refType = nullptr;  // its ObjectRef type
     std::string path;               // object path inside the file ("" for a resource)
     const Type* component = nullptr;  // the component type asked for, or null
     std::string resource;           // resources path without extension
-    std::string subName;            // with a resource: the sub-asset of that name ("" for the main asset)
+    std::string assetPath;          // project path of a file in an open bundle ("Assets/...")
+    std::string subName;            // with a resource or asset: the sub-asset of that name ("" for the main object)
     std::string pointer;            // JSON pointer of the reference, for errors
 };
 

@@ -14,6 +14,7 @@
 #include "engine/content/ContentValueReader.h"
 #include "engine/content/Resources.h"
 #include "engine/content/assets/TextAsset.h"
+#include "engine/content/bundle/AssetBundle.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/Static.h"
 #include "engine/core/object/Component.h"
@@ -144,7 +145,7 @@ private:
 // --- asset documents ---------------------------------------------------------
 
 std::vector<std::unique_ptr<Asset>> BuildFromJson(const json& doc, const std::string& file,
-                                                  const std::string& sourcePath) {
+                                                  const std::string& sourcePath, bool inBundle) {
     auto fail = [&](const std::string& pointer, const std::string& message) {
         throw ContentError(file, pointer, message);
     };
@@ -204,7 +205,8 @@ std::vector<std::unique_ptr<Asset>> BuildFromJson(const json& doc, const std::st
         if (!r.path.empty()) fail(CVR::Child(r.pointer, "ref"), "an asset document has no objects to refer to");
         const Type* want = r.component ? r.component : r.refType->ElementType();
         Object* target = nullptr;
-        if (r.resource == sourcePath) {
+        const bool self = inBundle ? r.assetPath == sourcePath : (r.assetPath.empty() && r.resource == sourcePath);
+        if (self) {
             // A reference into the document being built: its main asset or a
             // sub-asset by name.
             for (size_t i = 0; i < assets.size() && !target; ++i)
@@ -214,6 +216,10 @@ std::vector<std::unique_ptr<Asset>> BuildFromJson(const json& doc, const std::st
                 fail(CVR::Child(r.pointer, "resource"),
                      "\"" + sourcePath + "\" has no " + (r.subName.empty() ? "main asset" : "sub-asset \"" + r.subName + "\"") +
                          " of type " + want->FullName());
+        } else if (!r.assetPath.empty()) {
+            std::string error;
+            target = AssetBundle::ResolveAssetReference(r.assetPath, r.subName, want, error);
+            if (!target) fail(CVR::Child(r.pointer, "asset"), error);
         } else if (want->DerivesFrom(assetType)) {
             std::string error;
             target = AssetStore::ResolveResource(r.resource, r.subName, want, error);
@@ -295,7 +301,7 @@ std::vector<Asset*> AssetStore::LoadResourceText(const std::string& path, const 
             const json doc = CVR::ParseText(text, fileName);
             // A template file is not an asset file: it has no assets.
             if (doc.is_object() && doc.contains("objects") && !doc.contains("assets")) return {};
-            source.assets = BuildFromJson(doc, fileName, path);
+            source.assets = BuildFromJson(doc, fileName, path, false);
         } else {
             auto asset = std::make_unique<TextAsset>(text);
             asset->SetName(LastSegment(path));
@@ -352,7 +358,12 @@ std::vector<Asset*> AssetStore::LoadResourceFile(const std::string& path, std::s
 
 std::vector<std::unique_ptr<Asset>> AssetStore::BuildDocument(const std::string& text, const std::string& file,
                                                               const std::string& sourcePath) {
-    return BuildFromJson(CVR::ParseText(text, file), file, sourcePath);
+    return BuildFromJson(CVR::ParseText(text, file), file, sourcePath, false);
+}
+
+std::vector<std::unique_ptr<Asset>> AssetStore::BuildBundleDocument(const std::string& text, const std::string& file,
+                                                                    const std::string& projectPath) {
+    return BuildFromJson(CVR::ParseText(text, file), file, projectPath, true);
 }
 
 Asset* AssetStore::ResolveResource(const std::string& path, const std::string& subName, const Type* kind,

@@ -48,10 +48,15 @@ public:
 
     // Builds the assets of an asset document (a JSON text with "assets"),
     // main first. `file` names it in errors; `sourcePath` is recorded on each
-    // asset and resolves references to the same document. Throws
+    // asset and resolves {"resource": sourcePath} references to the same
+    // document. Throws
     // ContentError.
     static std::vector<std::unique_ptr<Asset>> BuildDocument(const std::string& text, const std::string& file,
                                                              const std::string& sourcePath);
+    // The same for a document of a bundle: `projectPath` is recorded and
+    // resolves {"asset": projectPath} references to the same document.
+    static std::vector<std::unique_ptr<Asset>> BuildBundleDocument(const std::string& text, const std::string& file,
+                                                                   const std::string& projectPath);
     // Resolves a content reference {"resource": path [, "name": sub]} to an
     // asset of `kind` (derived kinds match): the main asset, or the
     // sub-asset of that name. Null with `error` set when there is none.
