@@ -183,7 +183,10 @@ std::vector<std::unique_ptr<Asset>> BuildFromJson(const json& doc, const std::st
                 fail(CVR::Child(at, "name"), "expected a name (a non-empty string)");
             name = n->get<std::string>();
         } else if (i == 0) {
+            // The file's name: a resources path has no extension, a
+            // project path drops its own.
             name = LastSegment(sourcePath);
+            if (const size_t dot = name.rfind('.'); inBundle && dot != std::string::npos && dot > 0) name.erase(dot);
         } else {
             fail(at, "a sub-asset needs \"name\"");
         }
