@@ -100,10 +100,9 @@ TEST_F(ContentFixture, ChildrenKeepTheirOrderAndNames) {
         {"name": "Root", "children": [{"name": "X"}, {"name": "Y", "children": [{"name": "Z"}]}, {"name": "X"}]},
         {"name": "Second"}
     ]})");
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->name(), "Tree");
-    const auto roots = scene->GetRootGameObjects();
+    const engine::Scene scene = engine::SceneManager::GetActiveScene();
+    EXPECT_EQ(scene.name(), "Tree");
+    const auto roots = scene.GetRootGameObjects();
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->GetName(), "Root");
     EXPECT_EQ(roots[1]->GetName(), "Second");
@@ -119,7 +118,7 @@ TEST_F(ContentFixture, AFailedLoadLeavesTheSceneAsItWas) {
     // The bad object comes after good ones: none of them may be left behind.
     LoadScene("Bad", R"({"objects": [{"name": "Early", "components": [{"type": "Probe"}]},
         {"name": "Late", "components": [{"type": "Probe", "fields": {"m_U8": 256}}]}]})");
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Good");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Good");
     EXPECT_NE(engine::GameObject::Find("Keep"), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Early"), nullptr);
     EXPECT_TRUE(Journal().empty());  // no component of the failed load was created
