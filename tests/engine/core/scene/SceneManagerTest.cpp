@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/EngineTestSupport.h"
+#include "tests/engine/core/scene/SceneFixture.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/scene/Scene.h"
@@ -14,31 +14,15 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-class SceneManagerTest : public EngineTest {
+class SceneManagerTest : public SceneFixture {
 protected:
     SceneManagerTest() {
-        source.AddRecordedScene("Menu", {"MenuRoot", "MenuHud"});
-        source.AddRecordedScene("Battle", {"BattleRoot"});
-        source.AddRecordedScene("Overlay", {"OverlayRoot"});
         source.scenes["Broken"] = [](engine::SceneBuilder& b, std::string& error) {
             b.AddComponent<Recorder>(b.CreateObject("HalfBuilt"));
             error = "Broken.scene: line 3: unknown type 'Nope'";
             return false;
         };
-        unloadedId = SceneManager::AddSceneUnloadedListener(
-            [](engine::Scene s) { Calls().push_back("unloaded " + s.name()); });
     }
-    ~SceneManagerTest() override { SceneManager::SetSceneSource(previous); }
-
-    std::vector<std::string> LoadedNames() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < SceneManager::sceneCount(); ++i) out.push_back(SceneManager::GetSceneAt(i).name());
-        return out;
-    }
-
-    MemorySceneSource source;
-    engine::ISceneSource* previous = SceneManager::SetSceneSource(&source);
-    int unloadedId = 0;
 };
 
 TEST_F(SceneManagerTest, SingleLoadReplacesEveryNonPersistentObjectAtTheEndOfTheFrame) {
@@ -222,7 +206,6 @@ TEST_F(SceneManagerTest, UnloadRaisesTheNoticeAndRefusesTheLastScene) {
     EXPECT_TRUE(last->failed());
     EXPECT_EQ(LoadedNames(), (Strings{"Menu"}));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "last loaded scene"), 1);
-    SceneManager::RemoveSceneUnloadedListener(unloadedId);
 }
 
 }  // namespace
