@@ -302,6 +302,16 @@ void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::ve
             }
         }
     }
+    // A built object moved out of its tree after waking (by a scene-loaded
+    // listener) is not below any root walked above; it is created now, in
+    // creation order, which keeps parents before their children.
+    for (GameObject* go : objects) {
+        for (size_t i = 0; i < go->m_Components.size(); ++i) {
+            if (!go->IsAlive() || !go->m_ActiveInHierarchy) break;
+            Component* c = go->m_Components[i].get();
+            if (!c->m_Created) ActivateComponent(c);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

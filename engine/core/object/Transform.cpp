@@ -59,10 +59,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent->m_Children.push_back(this);
         world.MoveToScene(go, parent->gameObject()->m_Scene);
     } else {
-        // A root stays in its scene unless that scene is being torn down.
-        detail::SceneState* scene = go->m_Scene;
-        if (!scene || scene->m_Unloading) scene = world.activeScene();
-        world.AttachRoot(go, scene);
+        world.AttachRoot(go, go->m_Scene ? go->m_Scene : world.activeScene());
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -200,5 +200,25 @@ TEST_F(ContentFixture, NullableListsReadNullAsAbsent) {
     EXPECT_NE(notList.Message().find("expected an array or null"), std::string::npos) << notList.Message();
 }
 
+TEST_F(ContentFixture, TheLoadedNoticeSeesTheFilesValuesAndReferencesBeforeAnyOnCreated) {
+    const int id = engine::SceneManager::AddSceneLoadedListener([](engine::Scene s, engine::LoadSceneMode) {
+        for (engine::GameObject* root : s.GetRootGameObjects()) {
+            auto* p = root->GetComponent<Probe>();
+            Journal().push_back("loaded " + s.name() + ": " + root->GetName() + ".Probe other=" +
+                                (p->m_Other ? p->m_Other->gameObject()->GetName() : std::string("none")) +
+                                " i32=" + std::to_string(p->m_I32));
+        }
+    });
+    LoadScene("Field", R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "fields": {"m_I32": 7, "m_Other": {"ref": "B"}}}]},
+        {"name": "B", "components": [{"type": "Probe"}]}
+    ]})");
+    engine::SceneManager::RemoveSceneLoadedListener(id);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"loaded Field: A.Probe other=B i32=7",
+                                                   "loaded Field: B.Probe other=none i32=0",
+                                                   "created A.Probe other=B i32=7",
+                                                   "created B.Probe other=none i32=0"}));
+}
+
 }  // namespace
 }  // namespace content_test

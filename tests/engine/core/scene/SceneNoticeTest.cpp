@@ -112,3 +112,23 @@ TEST_F(SceneNoticeTest, AFailingOrRemovingListenerSilencesNoOtherListener) {
 }
 
 }  // namespace
+
+TEST_F(SceneNoticeTest, AnObjectALoadedListenerMovesOutOfTheNewTreeIsStillCreated) {
+    source.scenes["Tree"] = [](engine::SceneBuilder& b, std::string&) {
+        GameObject* root = b.CreateObject("TreeRoot");
+        b.AddComponent<Recorder>(root);
+        b.AddComponent<Recorder>(b.CreateObject("TreeChild", root->transform()));
+        return true;
+    };
+    RecordOnly() = {"OnCreated", "OnEnabled"};
+    Recorder* keeper = MakeRecorded("Keeper");
+    GameObject::DontDestroyOnLoad(keeper->gameObject());
+    Calls().clear();
+    loadedIds.push_back(SceneManager::AddSceneLoadedListener([keeper](Scene, LoadSceneMode) {
+        GameObject::Find("TreeChild")->transform()->SetParent(keeper->transform());
+    }));
+    SceneManager::LoadScene("Tree");
+    Step();
+    EXPECT_EQ(Calls(), (Strings{"unloaded ", "TreeRoot:OnCreated", "TreeRoot:OnEnabled", "TreeChild:OnCreated",
+                                "TreeChild:OnEnabled"}));
+}

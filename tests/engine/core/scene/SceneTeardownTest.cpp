@@ -1,6 +1,7 @@
 // Objects made while scenes are torn down (by OnDestroyed of a leaving
-// object or by an unloaded listener) land in a scene that stays, which is
-// active before the first teardown callback runs.
+// object or by an unloaded listener, plainly or through a builder aimed at
+// the leaving scene) land in a scene that stays, which is active before the
+// first teardown callback runs.
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,14 @@ protected:
                 return true;
             };
         }
-        spawnerId = SceneManager::AddSceneUnloadedListener(
-            [](Scene s) { GameObject::Create("MadeInUnloadedNoticeOf" + s.name()); });
+        // The unloaded notice makes one object plainly and builds one aimed
+        // at the scene it hears of.
+        spawnerId = SceneManager::AddSceneUnloadedListener([](Scene s) {
+            GameObject::Create("MadeInUnloadedNoticeOf" + s.name());
+            engine::SceneBuilder builder(s);
+            builder.CreateObject("BuiltInUnloadedNoticeOf" + s.name());
+            builder.Activate();
+        });
     }
     ~SceneTeardownTest() override { SceneManager::RemoveSceneUnloadedListener(spawnerId); }
 
@@ -85,7 +92,8 @@ TEST_F(SceneTeardownTest, ObjectsMadeDuringATeardownLandInTheSceneThatStays) {
         EXPECT_NE(active, SceneManager::GetPersistentScene());
         Step();  // the leaving scene's memory is gone; the new objects are not
         for (const std::string& made : {std::string("MadeInOnDestroyedOf") + c.leaving,
-                                       std::string("MadeInUnloadedNoticeOf") + c.leaving}) {
+                                        std::string("MadeInUnloadedNoticeOf") + c.leaving,
+                                        std::string("BuiltInUnloadedNoticeOf") + c.leaving}) {
             GameObject* go = GameObject::Find(made);
             ASSERT_NE(go, nullptr) << made;
             EXPECT_EQ(go->scene(), active) << made;
