@@ -149,4 +149,21 @@ TEST_F(SceneHandleTest, HandlesOfOneSceneCompareEqualAndNoneIsNoScene) {
     EXPECT_EQ(SceneManager::GetActiveScene(), menu);
 }
 
+TEST(SceneHandleAcrossApplications, AHandleFromAnEndedApplicationNamesNoSceneOfTheNext) {
+    Scene active, persistent;
+    {
+        engine::Application first;
+        active = SceneManager::GetActiveScene();
+        persistent = SceneManager::GetPersistentScene();
+        EXPECT_TRUE(active.IsValid());
+    }
+    EXPECT_FALSE(active.IsValid());
+    EXPECT_FALSE(persistent.IsValid());
+    engine::Application second;  // its scenes take the freed slots again
+    EXPECT_NE(SceneManager::GetActiveScene(), active);
+    EXPECT_NE(SceneManager::GetPersistentScene(), persistent);
+    EXPECT_EQ(active.name(), "");
+    EXPECT_FALSE(SceneManager::SetActiveScene(active));
+}
+
 }  // namespace
