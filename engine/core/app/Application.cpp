@@ -93,6 +93,9 @@ Application::Application(Clock::Mode mode) {
 
 Application::~Application() {
     m_World->QuitNow();
+    // Objects made after an earlier quit hear their destroy callbacks while
+    // the engine they may call still stands.
+    m_World->DestroyEverything();
     detail::RunEndOfFrameHooks();
     m_World.reset();
     g_Current = nullptr;

@@ -739,7 +739,15 @@ void World::QuitNow() {
     for (Component* c : all) handles.push_back(c->GetHandle());
     for (size_t i = 0; i < all.size(); ++i)
         if (handles[i].IsLive()) Guarded(all[i], "OnAppQuit", [&] { all[i]->OnAppQuit(); });
-    // Then every object, each scene's roots in order, children first.
+    DestroyEverything();
+    m_LoadQueue.clear();
+    quitting = false;
+    quitRequested = false;
+    hasQuit = true;
+}
+
+void World::DestroyEverything() {
+    // Every object, each scene's roots in order, children first.
     for (size_t i = 0; i < m_Scenes.size(); ++i) {
         Scene* s = m_Scenes[i].get();
         for (size_t j = 0; j < s->m_Roots.size(); ++j) MarkTree(s->m_Roots[j]);
@@ -758,10 +766,6 @@ void World::QuitNow() {
     ProcessDestroys();
     routines.Clear();
     invokes.Clear();
-    m_LoadQueue.clear();
-    quitting = false;
-    quitRequested = false;
-    hasQuit = true;
 }
 
 }  // namespace engine::detail

@@ -139,6 +139,10 @@ public:
     void SetPaused(bool paused);
     void RequestQuit();
     void QuitNow();
+    // Destroys every object with its callbacks, and stops every routine and
+    // delayed call: the end of a quit, and of the Application for what was
+    // made after its quit.
+    void DestroyEverything();
 
     // --- state --------------------------------------------------------------
     TimeState time;                // the clocks

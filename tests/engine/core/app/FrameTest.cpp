@@ -418,3 +418,28 @@ TEST_F(FrameTest, StepFrameInsideAFrameIsRefusedAndRunsNothing) {
     Step();
     EXPECT_EQ(Time::frameCount(), 2) << "frames go on after a refused step";
 }
+
+// Made after the quit, so only the end of the Application destroys it; its
+// OnDestroyed still reaches the engine.
+class MadeAfterQuit : public engine::Component {
+public:
+    static int& Destroyed() {
+        static int n = 0;
+        return n;
+    }
+    void OnDestroyed() override {
+        ++Destroyed();
+        GameObject::Create("Made in OnDestroyed");
+        (void)Time::time();
+    }
+};
+
+TEST(ApplicationEnd, ObjectsMadeAfterAQuitAreDestroyedWhileTheEngineStands) {
+    MadeAfterQuit::Destroyed() = 0;
+    {
+        Application app;
+        Application::Quit();
+        GameObject::Create("Late")->AddComponent<MadeAfterQuit>();
+    }
+    EXPECT_EQ(MadeAfterQuit::Destroyed(), 1);
+}

@@ -34,6 +34,10 @@ enum class Action {
     StartRoutine,
     AddComponent,
     ReparentChildOut,
+    ReparentSelfOut,
+    DestroyParent,
+    StopRoutines,
+    Pause,
     Throw,
 };
 
@@ -52,6 +56,10 @@ const char* Name(Action a) {
         case Action::StartRoutine: return "StartRoutine";
         case Action::AddComponent: return "AddComponent";
         case Action::ReparentChildOut: return "ReparentChildOut";
+        case Action::ReparentSelfOut: return "ReparentSelfOut";
+        case Action::DestroyParent: return "DestroyParent";
+        case Action::StopRoutines: return "StopRoutines";
+        case Action::Pause: return "Pause";
         case Action::Throw: return "Throw";
     }
     return "?";
@@ -59,7 +67,17 @@ const char* Name(Action a) {
 
 // How the run ends: the target destroyed in a frame and then a quit outside
 // a frame, or a quit from inside a frame with everything still alive.
-enum class Ending { DestroyThenQuit, QuitInFrame };
+enum class Ending { DestroyThenQuit, DestroyImmediateThenQuit, SingleLoadThenQuit, QuitInFrame };
+
+const char* Name(Ending e) {
+    switch (e) {
+        case Ending::DestroyThenQuit: return "DestroyThenQuit";
+        case Ending::DestroyImmediateThenQuit: return "DestroyImmediateThenQuit";
+        case Ending::SingleLoadThenQuit: return "SingleLoadThenQuit";
+        case Ending::QuitInFrame: return "QuitInFrame";
+    }
+    return "?";
+}
 
 struct Case {
     std::string callback;  // lifecycle callback of the target that acts
@@ -68,8 +86,7 @@ struct Case {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    return info.param.callback + "_" + Name(info.param.action) +
-           (info.param.ending == Ending::QuitInFrame ? "_QuitInFrame" : "_DestroyThenQuit");
+    return info.param.callback + "_" + Name(info.param.action) + "_" + Name(info.param.ending);
 }
 
 engine::Routine Ticking(Recorder* host) {
@@ -111,6 +128,15 @@ protected:
             case Action::ReparentChildOut:
                 if (go->transform()->childCount() > 0) go->transform()->GetChild(0)->SetParent(nullptr);
                 break;
+            case Action::ReparentSelfOut: go->transform()->SetParent(nullptr); break;
+            case Action::DestroyParent:
+                if (go->transform()->parent()) Object::Destroy(go->transform()->parent()->gameObject());
+                break;
+            case Action::StopRoutines: self.StopAllRoutines(); break;
+            case Action::Pause:
+                Application::SetPaused(true);
+                Application::SetPaused(false);
+                break;
             case Action::Throw: throw std::runtime_error("callback failed");
         }
     }
@@ -121,7 +147,12 @@ protected:
 
 TEST_P(LifecycleReentry, EveryCreatedComponentEndsWithOneOnDestroyed) {
     const Case& c = GetParam();
-    source.AddRecordedScene("Next", {"NextRoot"});
+    // Each load of the scene gets its own label.
+    int loads = 0;
+    source.scenes["Next"] = [&loads](engine::SceneBuilder& b, std::string&) {
+        b.AddComponent<Recorder>(b.CreateObject("NextRoot"))->id = std::to_string(++loads);
+        return true;
+    };
     bool acted = false;
     auto hook = [&](Recorder& r, const std::string& cb) {
         if (acted || cb != c.callback) return;
@@ -144,8 +175,12 @@ TEST_P(LifecycleReentry, EveryCreatedComponentEndsWithOneOnDestroyed) {
     if (t) t->SetEnabled(false);            // OnDisabled
     if (t) t->SetEnabled(true);             // OnEnabled
     Step();
-    if (c.ending == Ending::DestroyThenQuit) {
-        if (t) Object::Destroy(t->gameObject());
+    if (c.ending == Ending::DestroyThenQuit || c.ending == Ending::DestroyImmediateThenQuit ||
+        c.ending == Ending::SingleLoadThenQuit) {
+        if (t && t->isActiveAndEnabled()) t->StartRoutine(Ticking(t.Get()));  // stopped by the teardown
+        if (c.ending == Ending::SingleLoadThenQuit) engine::SceneManager::LoadScene("Next");
+        else if (t && c.ending == Ending::DestroyThenQuit) Object::Destroy(t->gameObject());
+        else if (t) Object::DestroyImmediate(t->gameObject());
         Step();  // OnDisabled, OnDestroyed
         Step();
         Application::Quit();
@@ -185,18 +220,22 @@ TEST_P(LifecycleReentry, EveryCreatedComponentEndsWithOneOnDestroyed) {
 
 std::vector<Case> AllCases() {
     std::vector<Case> out;
-    const char* callbacks[] = {"OnCreated", "OnEnabled", "OnStarted", "OnFrame",
-                               "OnDisabled", "OnDestroyed", "OnAppQuit"};
+    const char* callbacks[] = {"OnCreated",  "OnEnabled",   "OnStarted",  "OnPhysicsStep", "OnFrame",
+                               "OnLateFrame", "OnDisabled", "OnDestroyed", "OnAppQuit"};
     const Action actions[] = {Action::DestroyObject,     Action::DestroyImmediateObject,
                               Action::DestroyComponent,  Action::DestroyImmediateComponent,
                               Action::Disable,           Action::Deactivate,
                               Action::DeactivateParent,  Action::Quit,
                               Action::LoadSingle,        Action::LoadAdditive,
                               Action::StartRoutine,      Action::AddComponent,
-                              Action::ReparentChildOut,  Action::Throw};
+                              Action::ReparentChildOut,  Action::ReparentSelfOut,
+                              Action::DestroyParent,     Action::StopRoutines,
+                              Action::Pause,             Action::Throw};
+    const Ending endings[] = {Ending::DestroyThenQuit, Ending::DestroyImmediateThenQuit, Ending::SingleLoadThenQuit,
+                              Ending::QuitInFrame};
     for (const char* cb : callbacks)
         for (Action a : actions)
-            for (Ending e : {Ending::DestroyThenQuit, Ending::QuitInFrame}) out.push_back({cb, a, e});
+            for (Ending e : endings) out.push_back({cb, a, e});
     return out;
 }
 
