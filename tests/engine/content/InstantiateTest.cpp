@@ -217,7 +217,7 @@ TEST_F(ContentFixture, PlacementParentAndActivity) {
         {"name": "Holder", "position": [10, 0, 0], "children": [{"name": "First"}]},
         {"name": "Sleeper", "active": false, "components": [{"type": "Badge"}]}]})");
     engine::GameObject* holder = engine::GameObject::Find("Holder");
-    engine::GameObject* sleeper = engine::SceneManager::GetActiveScene()->GetRootGameObjects().at(1);
+    engine::GameObject* sleeper = engine::SceneManager::GetActiveScene().GetRootGameObjects().at(1);
     ASSERT_NE(sleeper, nullptr);
     engine::GameObject* placed = engine::Instantiate(sleeper, engine::Vector3(1, 2, 3),
                                                      engine::Quaternion::Euler(0, 90, 0), holder->transform());
@@ -352,7 +352,7 @@ TEST_F(ContentFixture, ACopyPlacedInsideItsOriginalCopiesTheOriginalOnce) {
 TEST_F(ContentFixture, QuittingInsideInstantiateFreesTheObjectsOnlyWhenItReturns) {
     LoadScene("Quit", R"({"objects": [{"name": "Quitter", "components": [{"type": "QuitOnCreated"}],
         "children": [{"name": "Child", "components": [{"type": "QuitOnCreated"}]}]}]})");
-    engine::GameObject* original = engine::SceneManager::GetActiveScene()->GetRootGameObjects().at(0);
+    engine::GameObject* original = engine::SceneManager::GetActiveScene().GetRootGameObjects().at(0);
     QuitOnCreated::Armed() = true;
     engine::GameObject* copy = engine::Instantiate(original, engine::Vector3(0, 0, 0), engine::Quaternion::identity);
     EXPECT_NE(copy, nullptr);

@@ -42,7 +42,7 @@ TEST_F(DestroyTest, DestroyMarksAtOnceAndCallsBackAtTheEndOfTheFrameChildrenFirs
     EXPECT_EQ(Calls(), (Strings{"Watcher:OnLateFrame", "Grandchild:OnDisabled", "Grandchild:OnDestroyed",
                                 "Child:OnDisabled", "Child:OnDestroyed", "Sibling:OnDestroyed", "Root:OnDisabled",
                                 "Root:OnDestroyed"}));
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 1u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 1u);
 }
 
 TEST_F(DestroyTest, DestroyingAComponentRemovesItFromItsObjectAtTheEndOfTheFrame) {
@@ -94,7 +94,7 @@ TEST_F(DestroyTest, DestroyImmediateDeliversEverythingInsideTheCall) {
     MakeRecorded("Child", root->transform());
     Object::DestroyImmediate(root->gameObject());
     EXPECT_EQ(Calls(), (Strings{"Child:OnDisabled", "Child:OnDestroyed", "Root:OnDisabled", "Root:OnDestroyed"}));
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 0u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0u);
     Calls().clear();
     Step();
     EXPECT_TRUE(Calls().empty()) << "nothing is delivered twice";
@@ -217,7 +217,7 @@ TEST_P(LeavingADyingTree, StillGetsItsDestroyCallbacks) {
     EXPECT_EQ(CallsWith("Leaver"), (Strings{"Leaver:OnDisabled", "Leaver:OnDestroyed"}));
     EXPECT_FALSE(leaverObject);
     EXPECT_EQ(keeper->transform()->childCount(), 0u);
-    EXPECT_EQ(keeper->gameObject()->scene()->rootCount(), 1u);  // only the keeper
+    EXPECT_EQ(keeper->gameObject()->scene().rootCount(), 1u);  // only the keeper
     Step();
     EXPECT_EQ(CallsWith("Leaver").size(), 2u) << "destroyed once";
 }
@@ -239,11 +239,11 @@ TEST_F(DestroyTest, AnObjectWhoseDestroyHasTakenEffectCannotBeMoved) {
     root->hook = [&](Recorder&, const std::string& cb) {
         if (cb == "OnDestroyed") child->transform()->SetParent(nullptr);
     };
-    engine::Scene* scene = root->gameObject()->scene();
+    const engine::Scene scene = root->gameObject()->scene();
     Object::Destroy(root->gameObject());
     Step();
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "destroyed"), 1);
-    EXPECT_EQ(scene->rootCount(), 0u);
+    EXPECT_EQ(scene.rootCount(), 0u);
     EXPECT_TRUE(CallsWith("Child:OnDestroyed").size() == 1u);
     Step();
     engine::Application::Quit();  // walks every scene's roots
