@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "FailingReads.h"
 #include "TempFolder.h"
 #include "engine/core/app/Log.h"
 #include "engine/io/AtomicWrite.h"
@@ -107,6 +109,41 @@ TEST_F(CredentialStoreTest, FailedWriteIsReportedWithoutTheSecret) {
     EXPECT_EQ(CredentialStore::Get("k"), "unsaved-secret");  // still usable in this run
     EXPECT_EQ(m_Log.Count(engine::LogLevel::Error, "credential"), 1);
     EXPECT_EQ(AllLogText().find("unsaved-secret"), std::string::npos);
+}
+
+TEST_F(CredentialStoreTest, AFileThatCannotBeReadKeepsItsSecretsAndTakesNewOnesOnceReadable) {
+    ASSERT_TRUE(CredentialStore::Set("LoginCredential", "token-1"));
+    ASSERT_TRUE(CredentialStore::Set("playerUniquePw", "pw-1"));
+    ASSERT_TRUE(CredentialStore::Set("other", "x-1"));
+    std::string original;
+    ASSERT_EQ(engine::ReadFile(File(), original), engine::ReadStatus::Ok);
+    CredentialStore::Reset();
+
+    engine::testing::FailingReads reads(EMFILE);
+    EXPECT_FALSE(CredentialStore::Has("LoginCredential"));
+    EXPECT_EQ(m_Log.Count(engine::LogLevel::Error, "credential store"), 1);
+    // The game logs in again meanwhile: the new token stays in memory.
+    EXPECT_FALSE(CredentialStore::Set("LoginCredential", "token-2")) << "not written";
+    EXPECT_EQ(CredentialStore::Get("LoginCredential"), "token-2");
+    EXPECT_FALSE(CredentialStore::Delete("other"));
+    EXPECT_FALSE(CredentialStore::Has("other"));
+    std::string now;
+    ASSERT_EQ(engine::ReadFile(File(), now), engine::ReadStatus::Ok);
+    EXPECT_EQ(now, original) << "a file that could not be read is never written over";
+    EXPECT_FALSE(fs::exists(fs::path(File()) += ".corrupt"));
+    EXPECT_EQ(m_Log.Count(engine::LogLevel::Error, "credential store"), 1) << "the same failure is logged once";
+
+    reads.SetFailing(false);
+    EXPECT_EQ(CredentialStore::Get("playerUniquePw"), "pw-1") << "read on the next use";
+    EXPECT_EQ(CredentialStore::Get("LoginCredential"), "token-2");
+    EXPECT_FALSE(CredentialStore::Has("other"));
+    CredentialStore::Reset();  // the merged store was written at once
+    EXPECT_EQ(CredentialStore::Get("playerUniquePw"), "pw-1");
+    EXPECT_EQ(CredentialStore::Get("LoginCredential"), "token-2");
+    EXPECT_FALSE(CredentialStore::Has("other"));
+    EXPECT_EQ(Mode(File()), 0600u);
+    const std::string logged = AllLogText();
+    for (const char* secret : {"token-1", "token-2", "pw-1", "x-1"}) EXPECT_EQ(logged.find(secret), std::string::npos);
 }
 
 }  // namespace
