@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FailingReads.h"
@@ -379,5 +380,32 @@ TEST_F(PreferencesTest, TheFrameLoopWritesChangesAndQuittingWritesTheRest) {
         EXPECT_EQ(Preferences::GetInt("frame"), 1);
     }
 }
+
+#ifndef NDEBUG
+TEST(PreferencesDeathTest, TheStoresOffTheMainThreadStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;  // the store named in the message
+        void (*call)();    // uses it from a worker thread
+    };
+    const Case cases[] = {
+        {"engine::Preferences", [] { (void)Preferences::GetInt("score"); }},
+        {"engine::Preferences", [] { Preferences::SetInt("score", 1); }},
+        {"engine::Preferences", [] { (void)Preferences::FlushIfDirty(); }},
+        {"engine::CredentialStore", [] { (void)CredentialStore::Has("LoginCredential"); }},
+        {"engine::CredentialStore", [] { (void)CredentialStore::Set("LoginCredential", "token"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(
+            {
+                engine::Application app;
+                std::thread worker(c.call);
+                worker.join();
+            },
+            std::string(c.what) + " called off the main thread");
+    }
+}
+#endif
 
 }  // namespace
