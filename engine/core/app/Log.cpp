@@ -1,6 +1,5 @@
 #include "engine/core/app/Log.h"
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <utility>
@@ -38,8 +37,11 @@ LogState& S() {
     return *state;
 }
 
-// The sinks this thread is inside a call to, innermost last.
-thread_local std::vector<const LogSinkRecord*> t_InsideSinks;
+// The sink this thread is inside a call to, or null. Calls never nest (a
+// line logged inside a sink goes to stderr), so one pointer is enough; and
+// it is trivially destructible, so logging from a thread's last destructors
+// is safe.
+thread_local const LogSinkRecord* t_InsideSink = nullptr;
 
 void WriteLine(LogLevel level, std::string_view text) {
     std::string line = "[";
@@ -52,10 +54,10 @@ void WriteLine(LogLevel level, std::string_view text) {
 }
 
 // Waits (the lock held on entry and on return) until no other thread is
-// inside a call to `record`; calls this thread is inside of do not count,
-// so a sink may retire itself.
+// inside a call to `record`; the call this thread may be inside of does not
+// count, so a sink may retire itself.
 void WaitForOtherCalls(std::unique_lock<std::mutex>& lock, const LogSinkRecord* record) {
-    const auto own = std::count(t_InsideSinks.begin(), t_InsideSinks.end(), record);
+    const int own = t_InsideSink == record ? 1 : 0;
     S().callEnded.wait(lock, [&] { return record->inFlight <= own; });
 }
 
@@ -106,7 +108,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::lock_guard lock(s.mutex);
         // A line logged from inside a sink goes to stderr: back into a sink
         // it could recurse for ever.
-        if (t_InsideSinks.empty()) {
+        if (!t_InsideSink) {
             record = !s.captures.empty() ? s.captures.back() : s.installed;
             if (record) ++record->inFlight;
         }
@@ -114,13 +116,13 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     if (record) {
         bool delivered = true;
-        t_InsideSinks.push_back(record.get());
+        t_InsideSink = record.get();
         try {
             record->sink(LogEntry{level, std::string(text)});
         } catch (...) {
             delivered = false;  // a failing sink must not take the caller down; print the entry instead
         }
-        t_InsideSinks.pop_back();
+        t_InsideSink = nullptr;
         {
             std::lock_guard lock(s.mutex);
             --record->inFlight;

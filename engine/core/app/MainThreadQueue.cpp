@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/app/Application.h"
+#include "engine/core/app/MainThread.h"
 #include "engine/core/internal/World.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ Queue& Q() {
 }  // namespace
 
 void MainThreadQueue::Post(uint64_t epoch, std::function<void()> work) {
-    if (!work || epoch == 0 || epoch != Application::CurrentEpoch()) return;  // `work` dies here, unlocked
+    // Dropped work dies here, outside the lock, on the posting thread.
+    if (!work || epoch == 0 || epoch != Application::CurrentEpoch()) return;
     std::lock_guard lock(Q().mutex);
     Q().pending.push_back(Posted{epoch, std::move(work)});
 }
@@ -36,6 +38,7 @@ void MainThreadQueue::Post(uint64_t epoch, std::function<void()> work) {
 void MainThreadQueue::Post(std::function<void()> work) { Post(Application::CurrentEpoch(), std::move(work)); }
 
 void MainThreadQueue::Drain() {
+    MainThread::Check("MainThreadQueue::Drain");
     std::vector<Posted> batch;  // taken whole, so work that drains again finds only later posts
     {
         std::lock_guard lock(Q().mutex);

@@ -23,8 +23,9 @@ namespace engine {
 
 class MainThreadQueue {
 public:
-    // Queues work for the Application of `epoch`; dropped at once when that
-    // Application is not the living one.
+    // Queues work for the Application of `epoch`; dropped at once (and
+    // destroyed on the calling thread) when that Application is not the
+    // living one.
     static void Post(uint64_t epoch, std::function<void()> work);
     // Queues work for the Application living at the moment of the call
     // (Application::CurrentEpoch()); right on the main thread and for a

@@ -381,6 +381,29 @@ TEST_F(PreferencesTest, TheFrameLoopWritesChangesAndQuittingWritesTheRest) {
     }
 }
 
+TEST_F(PreferencesTest, AMalformedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    // Every name for a copy is taken, so the bad file has to stay where it is.
+    ASSERT_TRUE(engine::AtomicWrite(File(), "not a preference file"));
+    std::ofstream(fs::path(File()) += ".corrupt") << "an earlier copy";
+    for (int n = 2; n <= 1000; ++n) std::ofstream(fs::path(File()) += ".corrupt-" + std::to_string(n));
+    Restart();
+    engine::LogCapture log;
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    Preferences::SetInt("a", 1);
+    EXPECT_FALSE(Preferences::FlushIfDirty());
+    EXPECT_EQ(FileText(), "not a preference file");
+    EXPECT_EQ(log.Count(LogLevel::Error, "could not move it aside"), 1);
+
+    fs::remove(fs::path(File()) += ".corrupt-1000");  // room for one more copy
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+    EXPECT_TRUE(Preferences::FlushIfDirty());
+    std::string aside;
+    ASSERT_EQ(engine::ReadFile(fs::path(File()) += ".corrupt-1000", aside), engine::ReadStatus::Ok);
+    EXPECT_EQ(aside, "not a preference file");
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+}
+
 #ifndef NDEBUG
 TEST(PreferencesDeathTest, TheStoresOffTheMainThreadStopTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
