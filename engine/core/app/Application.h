@@ -8,7 +8,7 @@
 // every object destroyed) and resets the statics again.
 //
 // Each frame (StepFrame):
-//   1. work posted by other threads (MainThreadQueue)
+//   1. work posted by other threads for this Application (MainThreadQueue)
 //   2. the due physics steps, each: pending starts; OnPhysicsStep; the
 //      physics-step hooks (the physics world and its contact callbacks);
 //      routines waiting for the physics step
