@@ -55,10 +55,16 @@ CredentialState& State() {
 
 // Reads the file unless the store is loaded; a failed read leaves it
 // unloaded and is logged once (until a read succeeds or the cause changes).
-CredentialState& Loaded() {
+// The store with its file chosen (the folder current at first use), read or not.
+CredentialState& Located() {
     CredentialState& s = State();
-    if (s.loaded) return s;
     if (s.file.empty()) s.file = Folders::PersistentDataPath() / CredentialStore::kFileName;
+    return s;
+}
+
+CredentialState& Loaded() {
+    CredentialState& s = Located();
+    if (s.loaded) return s;
 
     std::vector<KeyValueText::Entry> entries;
     std::string error;
@@ -151,8 +157,7 @@ bool CredentialStore::Delete(std::string_view key) {
 }
 
 bool CredentialStore::DeleteAll() {
-    CredentialState& s = Loaded();
-    // Nothing of the file is wanted any more, so it need not be read first.
+    CredentialState& s = Located();  // nothing of the file is wanted: no need to read it
     s.loaded = true;
     s.deleted.clear();
     s.secrets.clear();

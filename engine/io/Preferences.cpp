@@ -126,11 +126,20 @@ bool Decode(std::vector<KeyValueText::Entry>& entries, std::map<std::string, Val
 
 // Reads the file unless the store is loaded; a failed read leaves it
 // unloaded and is logged once (until a read succeeds or the cause changes).
-PreferenceState& Loaded() {
+// The store with its file chosen (the folder current at first use) and
+// hooked into the frame loop, read or not.
+PreferenceState& Located() {
     PreferenceState& s = State();
+    if (s.file.empty()) {
+        HookIntoTheFrameLoop();
+        s.file = Folders::PersistentDataPath() / Preferences::kFileName;
+    }
+    return s;
+}
+
+PreferenceState& Loaded() {
+    PreferenceState& s = Located();
     if (s.loaded) return s;
-    HookIntoTheFrameLoop();
-    if (s.file.empty()) s.file = Folders::PersistentDataPath() / Preferences::kFileName;
 
     std::map<std::string, Value, std::less<>> stored;
     std::vector<KeyValueText::Entry> entries;
@@ -242,10 +251,9 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::DeleteAll() {
-    PreferenceState& s = Loaded();
+    PreferenceState& s = Located();  // nothing of the file is wanted: no need to read it
     if (!s.values.empty() || !s.loaded) s.dirty = true;
     s.values.clear();
-    // Nothing of the file is wanted any more, so it need not be read first.
     s.deleted.clear();
     s.loaded = true;
     CredentialStore::DeleteAll();

@@ -355,6 +355,25 @@ TEST_F(PreferencesTest, DeleteAllAlsoEmptiesTheCredentialStore) {
     EXPECT_FALSE(CredentialStore::Get("LoginCredential").has_value());
 }
 
+TEST_F(PreferencesTest, DeleteAllHoldsEvenWhileTheFilesCannotBeRead) {
+    Preferences::SetString("kept?", "no");
+    ASSERT_TRUE(Preferences::Flush());
+    ASSERT_TRUE(CredentialStore::Set("LoginCredential", "s3cret"));
+    Restart();
+    {
+        engine::testing::FailingReads reads;
+        engine::LogCapture log;
+        Preferences::DeleteAll();  // wants nothing of either file, so reads neither
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_FALSE(fs::exists(m_Temp / CredentialStore::kFileName));
+        EXPECT_TRUE(Preferences::FlushIfDirty());
+        EXPECT_EQ(reads.Attempts(), 0);
+    }
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("kept?"));
+    EXPECT_FALSE(CredentialStore::Has("LoginCredential"));
+}
+
 TEST_F(PreferencesTest, TheFrameLoopWritesChangesAndQuittingWritesTheRest) {
     {
         engine::Application app;
