@@ -66,6 +66,14 @@ CredentialState& Loaded() {
     CredentialState& s = Located();
     if (s.loaded) return s;
 
+    // The file must stay owner-only even if something widened it: narrowed
+    // before it is read, so that a copy set aside keeps its secrets private too.
+    struct stat info {};
+    if (::stat(s.file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+        if (::chmod(s.file.c_str(), 0600) == 0) Log::Warning("credential store: " + s.file.string() + " was readable by others; restricted to its owner");
+        else Log::Error("credential store: " + s.file.string() + " is readable by others and could not be restricted");
+    }
+
     std::vector<KeyValueText::Entry> entries;
     std::string error;
     const auto read = KeyValueText::ReadStore(s.file, kHeader, "credential store", entries, &error,
@@ -95,14 +103,6 @@ CredentialState& Loaded() {
     s.secrets = std::move(stored);
     s.deleted.clear();
     s.loaded = true;
-    if (read == KeyValueText::StoreRead::Read) {
-        // The file must stay owner-only even if something widened it.
-        struct stat info {};
-        if (::stat(s.file.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
-            if (::chmod(s.file.c_str(), 0600) == 0) Log::Warning("credential store: " + s.file.string() + " was readable by others; restricted to its owner");
-            else Log::Error("credential store: " + s.file.string() + " is readable by others and could not be restricted");
-        }
-    }
     if (changedMeanwhile) Write(s);  // changes are written at once, as soon as they can be
     return s;
 }

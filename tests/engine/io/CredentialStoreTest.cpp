@@ -96,6 +96,18 @@ TEST_F(CredentialStoreTest, CorruptFileIsSetAsideWithoutShowingItsContents) {
     EXPECT_TRUE(fs::exists(aside));
     EXPECT_EQ(Mode(aside), 0600u);  // still owner-only where it was moved
 
+    // A malformed file that something widened is narrowed before it is moved aside.
+    ASSERT_TRUE(engine::AtomicWrite(File(), "not a credential file\nleaky-secret-2"));
+    ASSERT_EQ(::chmod(File().c_str(), 0644), 0);
+    CredentialStore::Reset();
+    EXPECT_FALSE(CredentialStore::Has("k"));
+    fs::path second = File();
+    second += ".corrupt-2";
+    ASSERT_TRUE(fs::exists(second));
+    EXPECT_EQ(Mode(second), 0600u);
+    EXPECT_EQ(AllLogText().find("leaky-secret"), std::string::npos);
+    CredentialStore::Reset();
+
     ASSERT_TRUE(CredentialStore::Set("k", "new"));
     CredentialStore::Reset();
     EXPECT_EQ(CredentialStore::Get("k"), "new");
