@@ -7,6 +7,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/app/MainThread.h"
+#include "engine/core/app/MainThreadQueue.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/object/Transform.h"
@@ -95,12 +96,13 @@ TEST(MainThreadDeathTest, EveryMainThreadOnlyEntryPointStopsTheProgramOffIt) {
         {"Ref::operator bool", [](engine::Component* c) { (void)static_cast<bool>(engine::Ref<engine::Component>(c)); }},
         {"Ref::Get", [](engine::Component* c) { (void)engine::Ref<engine::Component>(c).Get(); }},
         {"Object::IsAlive", [](engine::Component* c) { (void)c->IsAlive(); }},
-        // Clocks and random numbers (the stores: tests/engine/io).
+        // Clocks, random numbers and the queue (the stores: tests/engine/io).
         {"Time", [](engine::Component*) { (void)engine::Time::deltaTime(); }},
         {"Time::SetTimeScale", [](engine::Component*) { engine::Time::SetTimeScale(0.5f); }},
         {"Time::realtimeSinceStartup", [](engine::Component*) { (void)engine::Time::realtimeSinceStartup(); }},
         {"engine::Random", [](engine::Component*) { (void)engine::Random::value(); }},
         {"engine::Random", [](engine::Component*) { engine::Random::InitState(7); }},
+        {"MainThreadQueue::Drain", [](engine::Component*) { engine::MainThreadQueue::Drain(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
