@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -59,14 +58,16 @@ TEST(Log, ACaptureDestroyedWhileWorkersLogIsNeverCalledAgain) {
 }
 
 TEST(Log, ASinkReplacedWhileWorkersLogIsNeverCalledAfterTheReplacementReturns) {
-    LoggingWorkers workers(3);
-    for (int round = 0; round < 200; ++round) {
-        auto calls = std::make_unique<std::atomic<int>>(0);
-        std::atomic<int>* counter = calls.get();
-        Log::SetSink([counter](const engine::LogEntry&) { counter->fetch_add(1); });
-        workers.WaitForLines(3);
-        Log::SetSink([](const engine::LogEntry&) {});
-        calls.reset();  // a call still in flight into the old sink would touch freed memory
+    {
+        LoggingWorkers workers(3);
+        for (int round = 0; round < 200; ++round) {
+            auto calls = std::make_unique<std::atomic<int>>(0);
+            std::atomic<int>* counter = calls.get();
+            Log::SetSink([counter](const engine::LogEntry&) { counter->fetch_add(1); });
+            workers.WaitForLines(3);
+            Log::SetSink([](const engine::LogEntry&) {});
+            calls.reset();  // a call still in flight into the old sink would touch freed memory
+        }
     }
     Log::SetSink({});
 }
