@@ -8,7 +8,7 @@
 // every object destroyed) and resets the statics again.
 //
 // Each frame (StepFrame):
-//   1. work posted by other threads (MainThreadQueue)
+//   1. work posted by other threads for this Application (MainThreadQueue)
 //   2. the due physics steps, each: pending starts; OnPhysicsStep; the
 //      physics-step hooks (the physics world and its contact callbacks);
 //      routines waiting for the physics step
@@ -24,6 +24,7 @@
 // Within one callback kind the order is (class order, scene order,
 // creation order).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,15 @@ public:
 
     // The living Application, or null.
     static Application* Current();
+
+    // This run's number: unique in the process, never 0, larger for each
+    // later Application. Work a worker thread posts carries it
+    // (MainThreadQueue::Post), so that what arrives after this Application
+    // ended is dropped instead of running in the next one.
+    uint64_t epoch() const { return m_Epoch; }
+    // The living Application's epoch; 0 while none lives or it is being
+    // destroyed. Any thread may ask.
+    static uint64_t CurrentEpoch();
 
     // Advances the clock by `seconds` (simulated mode; real-time mode
     // measures the time since the last frame instead) and runs one frame.
@@ -109,6 +119,7 @@ public:
 
 private:
     std::unique_ptr<detail::World> m_World;  // objects, scenes, routines and the loop
+    uint64_t m_Epoch = 0;                    // this run's number (see epoch())
 };
 
 }  // namespace engine
