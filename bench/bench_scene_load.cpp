@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
@@ -66,18 +67,23 @@ double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The first and the last timed load: near 1 when nothing piles up between loads.
+// Load times in order: the later half's mean over the earlier half's is near
+// 1 when nothing piles up between loads (about 1.6 when discarded scenes
+// were never freed).
 class LoadTrend {
 public:
-    void Add(double ms) {
-        if (m_First == 0) m_First = ms;
-        m_Last = ms;
+    void Add(double ms) { m_Ms.push_back(ms); }
+    double LaterOverEarlier() const {
+        const size_t half = m_Ms.size() / 2;
+        if (half == 0) return 0;
+        double earlier = 0, later = 0;
+        for (size_t i = 0; i < half; ++i) earlier += m_Ms[i];
+        for (size_t i = m_Ms.size() - half; i < m_Ms.size(); ++i) later += m_Ms[i];
+        return earlier > 0 ? later / earlier : 0;
     }
-    double LastOverFirst() const { return m_First > 0 ? m_Last / m_First : 0; }
 
 private:
-    double m_First = 0;  // ms of the first load
-    double m_Last = 0;   // ms of the latest load
+    std::vector<double> m_Ms;  // each timed load, in milliseconds
 };
 
 // Reading and building the tree, then discarding it (a load that is given
@@ -100,7 +106,7 @@ void BM_BuildScene(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * ObjectCount());
-    state.counters["last_vs_first_load"] = trend.LastOverFirst();
+    state.counters["later_vs_earlier_loads"] = trend.LaterOverEarlier();
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
 
@@ -132,7 +138,7 @@ void BM_BuildAndActivateScene(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * ObjectCount());
     state.counters["activate_ms"] = n > 0 ? activateMs / n : 0;
     state.counters["unload_ms"] = n > 0 ? unloadMs / n : 0;
-    state.counters["last_vs_first_load"] = trend.LastOverFirst();
+    state.counters["later_vs_earlier_loads"] = trend.LaterOverEarlier();
 }
 BENCHMARK(BM_BuildAndActivateScene)->Unit(benchmark::kMillisecond);
 
