@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -14,6 +15,20 @@
 #include "engine/core/internal/World.h"
 
 namespace engine::detail {
+
+namespace {
+
+// Generations come from one process-wide count, so that no two routines of
+// a process (of one Application or of consecutive ones) share a handle: a
+// handle kept past its Application names nothing in the next.
+uint32_t NextGeneration() {
+    static std::atomic<uint32_t> next{1};
+    uint32_t g = next.fetch_add(1, std::memory_order_relaxed);
+    if (g == 0) g = next.fetch_add(1, std::memory_order_relaxed);  // 0 never names a routine
+    return g;
+}
+
+}  // namespace
 
 RoutineScheduler::Slot* RoutineScheduler::Resolve(RoutineHandle h) {
     if (h.Index() == 0 || h.Index() >= m_Slots.size()) return nullptr;
@@ -37,6 +52,7 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
         m_Slots.emplace_back();
     }
     Slot& s = m_Slots[index];
+    s.generation = NextGeneration();
     s.routine = std::move(routine);
     s.host = host;
     s.active = true;
@@ -362,8 +378,6 @@ void RoutineScheduler::Finish(uint32_t index, std::vector<RoutineHandle>* collec
     Slot& s = m_Slots[index];
     if (!s.active) return;
     s.active = false;
-    ++s.generation;
-    if (s.generation == 0) s.generation = 1;
     --m_Running;
     if (s.host) {
         auto& v = s.host->m_Routines;
@@ -408,9 +422,19 @@ void RoutineScheduler::WakeWaiters(std::vector<RoutineHandle> waiters) {
 void RoutineScheduler::Clear() {
     // Flag everything first, so that no destructor run below resumes a
     // routine that is about to go; one executing now ends when its step
-    // returns.
-    for (uint32_t i = 1; i < m_Slots.size(); ++i)
-        if (m_Slots[i].active) m_Slots[i].stopRequested = true;
+    // returns. Such a routine also lets go of its host at once: the host may
+    // be freed before the step returns (the application quits from inside
+    // it, outside a frame).
+    for (uint32_t i = 1; i < m_Slots.size(); ++i) {
+        Slot& s = m_Slots[i];
+        if (!s.active) continue;
+        s.stopRequested = true;
+        if (s.executing && s.host) {
+            auto& v = s.host->m_Routines;
+            v.erase(std::remove(v.begin(), v.end(), i), v.end());
+            s.host = nullptr;
+        }
+    }
     for (uint32_t i = 1; i < m_Slots.size(); ++i)
         if (m_Slots[i].active && !m_Slots[i].executing) {
             m_Slots[i].waiters.clear();

@@ -2,8 +2,9 @@
 // Runs started routines in the phases their waits name.
 //
 // Each started routine owns one slot; a RoutineHandle is (slot,
-// generation), and the generation moves on when the routine ends, so stale
-// handles and stale queue entries are recognised and skipped. Waiting
+// generation), and every start takes a new generation from a process-wide
+// count, so stale handles (even of an ended Application) and stale queue
+// entries are recognised and skipped. Waiting
 // routines sit in one of three queues (the frame's routine phase, the end of
 // each physics step, the end of the frame) or, when waiting for another
 // routine, in that routine's list of waiters. A routine resumes at most once
@@ -82,7 +83,7 @@ private:
     struct Slot {
         Routine routine;                  // the coroutine (empty when the slot is free)
         Component* host = nullptr;        // hosting component
-        uint32_t generation = 1;          // handle generation of the current routine
+        uint32_t generation = 0;          // handle generation of the current routine
         bool active = false;              // a routine lives in this slot
         bool executing = false;           // inside its step right now
         bool stopRequested = false;       // stopped while executing, or being stopped with its host
