@@ -200,7 +200,7 @@ private:
         using CVR = ContentValueReader;
         for (const PendingReference& r : m_Values.References()) {
             const Type* wanted = r.component ? r.component : r.refType->ElementType();
-            if (!r.resource.empty() && wanted->DerivesFrom(TypeOf<Asset>())) {
+            if (!r.resource.empty() && r.path.empty() && wanted->DerivesFrom(TypeOf<Asset>())) {
                 std::string error;
                 Asset* asset = AssetStore::ResolveResource(r.resource, r.subName, wanted, error);
                 if (!asset) Fail(CVR::Child(r.pointer, "resource"), error);
@@ -219,13 +219,23 @@ private:
             if (!r.subName.empty())
                 Fail(CVR::Child(r.pointer, "name"), "\"name\" picks a sub-asset, and " + wanted->FullName() + " is not an asset type");
             GameObject* go = nullptr;
-            if (!r.path.empty()) {
-                go = FindPath(r.path);
-                if (!go) Fail(CVR::Child(r.pointer, "ref"), "no object at path \"" + r.path + "\"");
-            } else {
+            if (!r.resource.empty()) {
                 std::string error;
                 go = Resources::TryLoad(r.resource, error);
                 if (!go) Fail(CVR::Child(r.pointer, "resource"), error);
+                if (!r.path.empty()) {
+                    // A path into the template, below its root object.
+                    std::string below = r.path;
+                    if (below.front() == '/') below.erase(0, 1);
+                    Transform* t = below.empty() ? nullptr : go->transform()->Find(below);
+                    if (!t)
+                        Fail(CVR::Child(r.pointer, "ref"),
+                             "no object at path \"" + r.path + "\" in template \"" + r.resource + "\"");
+                    go = t->gameObject();
+                }
+            } else {
+                go = FindPath(r.path);
+                if (!go) Fail(CVR::Child(r.pointer, "ref"), "no object at path \"" + r.path + "\"");
             }
             const Type* want = r.component ? r.component : r.refType->ElementType();
             Object* target = Pick(go, want);
