@@ -5,6 +5,8 @@
 #include "profile/defs/CharCompositionInfoRes.h"
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
+#include "profile/defs/StageInfo.h"
+#include "profile/defs/SupporterInfo.h"
 
 BD_REGISTER_TYPE(QuantityResourceEnum)
 BD_REGISTER_TYPE(Inventory)
@@ -25,7 +27,10 @@ engine::Static<engine::Ref<Inventory>> Inventory::s_MainInstance;
 void Inventory::Reflect(engine::TypeBuilder<Inventory>& type) {
     type.Base<engine::Component>()
         .Field("charInfoRes", &Inventory::charInfoRes)
+        .Field("supporterInfoRes", &Inventory::supporterInfoRes)
         .Field("invItemInfoRes", &Inventory::invItemInfoRes)
+        .Field("chapterInfoRes", &Inventory::chapterInfoRes)
+        .Field("stageInfoRes", &Inventory::stageInfoRes)
         .Field("charCompositionInfoRes", &Inventory::charCompositionInfoRes)
         .Field("kingdomNameId", &Inventory::kingdomNameId)
         .Field("kingLevel", &Inventory::kingLevel)

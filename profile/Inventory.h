@@ -21,6 +21,9 @@
 #include "profile/QuantityResourceEnum.h"
 
 class CharInfoRes;
+class SupporterInfoRes;
+class ChapterInfoRes;
+class StageInfoRes;
 class InvItemInfoRes;
 class CharCompositionInfoRes;
 
@@ -33,7 +36,10 @@ public:
     static Inventory* mainInstance() { return s_MainInstance->Get(); }
 
     engine::Ref<CharInfoRes> charInfoRes;                          // character definitions
+    engine::Ref<SupporterInfoRes> supporterInfoRes;                // supporter definitions
     engine::Ref<InvItemInfoRes> invItemInfoRes;                    // item definitions
+    engine::Ref<ChapterInfoRes> chapterInfoRes;                    // chapter definitions
+    engine::Ref<StageInfoRes> stageInfoRes;                        // stage definitions
     engine::Ref<CharCompositionInfoRes> charCompositionInfoRes;    // merge recipes
 
     int32_t kingdomNameId = 0;              // the player's faction id
