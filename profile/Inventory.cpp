@@ -4,6 +4,7 @@
 
 #include "profile/defs/CharCompositionInfoRes.h"
 #include "profile/defs/CharInfo.h"
+#include "profile/defs/CompoundInfoRes.h"
 #include "profile/defs/InvItemInfo.h"
 #include "profile/defs/StageInfo.h"
 #include "profile/defs/SupporterInfo.h"
@@ -31,6 +32,8 @@ void Inventory::Reflect(engine::TypeBuilder<Inventory>& type) {
         .Field("invItemInfoRes", &Inventory::invItemInfoRes)
         .Field("chapterInfoRes", &Inventory::chapterInfoRes)
         .Field("stageInfoRes", &Inventory::stageInfoRes)
+        .Field("slotItemCompoundInfoRes", &Inventory::slotItemCompoundInfoRes)
+        .Field("itemCompoundInfoRes", &Inventory::itemCompoundInfoRes)
         .Field("charCompositionInfoRes", &Inventory::charCompositionInfoRes)
         .Field("kingdomNameId", &Inventory::kingdomNameId)
         .Field("kingLevel", &Inventory::kingLevel)

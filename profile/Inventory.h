@@ -26,6 +26,8 @@ class ChapterInfoRes;
 class StageInfoRes;
 class InvItemInfoRes;
 class CharCompositionInfoRes;
+class SlotItemCompoundInfoRes;
+class ItemCompoundInfoRes;
 
 class Inventory : public engine::Component {
     BD_REFLECT_OBJECT(Inventory)
@@ -40,6 +42,8 @@ public:
     engine::Ref<InvItemInfoRes> invItemInfoRes;                    // item definitions
     engine::Ref<ChapterInfoRes> chapterInfoRes;                    // chapter definitions
     engine::Ref<StageInfoRes> stageInfoRes;                        // stage definitions
+    engine::Ref<SlotItemCompoundInfoRes> slotItemCompoundInfoRes;  // slot-gem upgrades
+    engine::Ref<ItemCompoundInfoRes> itemCompoundInfoRes;          // item, character and supporter compounds
     engine::Ref<CharCompositionInfoRes> charCompositionInfoRes;    // merge recipes
 
     int32_t kingdomNameId = 0;              // the player's faction id
