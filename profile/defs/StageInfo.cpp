@@ -5,11 +5,14 @@
 #include "foundation/text/TextResLang.h"
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
+#include "profile/display/ItemCharSupporterPackage.h"
 
 BD_REGISTER_TYPE(StageType)
 BD_REGISTER_TYPE(StarTypeEnum)
 BD_REGISTER_TYPE(StageStarInfo)
 BD_REGISTER_TYPE(StageInfo)
+BD_REGISTER_TYPE(StageTryUseInfoRes::TryUseData)
+BD_REGISTER_TYPE(StageTryUseInfoRes)
 BD_REGISTER_TYPE(StageInfoRes)
 BD_REGISTER_TYPE(ChapterInfo::ChapterModeGroup)
 BD_REGISTER_TYPE(ChapterInfo)
@@ -132,10 +135,22 @@ engine::Color StageInfo::DisplayColor() const {
     }
 }
 
+void StageTryUseInfoRes::TryUseData::Reflect(engine::TypeBuilder<TryUseData>& type) {
+    type.Field("stageId", &TryUseData::stageId)
+        .Field("reqVipLevel", &TryUseData::reqVipLevel)
+        .Field("isShareUseTemplate", &TryUseData::isShareUseTemplate)
+        .Field("itemCharSupporterPackage", &TryUseData::itemCharSupporterPackage);
+}
+
+void StageTryUseInfoRes::Reflect(engine::TypeBuilder<StageTryUseInfoRes>& type) {
+    type.Base<engine::Component>().Field("tryUseDataArray", &StageTryUseInfoRes::tryUseDataArray);
+}
+
 void StageInfoRes::Reflect(engine::TypeBuilder<StageInfoRes>& type) {
     type.Base<engine::Component>()
         .Implements<IIndexedInfoRes>()
         .Field("firstStageId", &StageInfoRes::firstStageId)
+        .Field("stageTryUseInfoRes", &StageInfoRes::stageTryUseInfoRes)
         .Field("stageInfoArray", &StageInfoRes::stageInfoArray)
         .Field("m_NeedUpdateItemInfo", &StageInfoRes::m_NeedUpdateItemInfo)
         .Field("m_ChangeItemInfo", &StageInfoRes::m_ChangeItemInfo);

@@ -111,12 +111,29 @@ public:
     static bool IsWorldBossStage(const StageInfo* s) { return s && s->stageType == StageType::WorldBossChallenge; }
 };
 
+class ItemCharSupporterPackage;
+
+// The authored try-out table of stages (not read).
+class StageTryUseInfoRes : public engine::Component {
+    BD_REFLECT_OBJECT(StageTryUseInfoRes)
+public:
+    struct TryUseData {
+        BD_REFLECT_RECORD(TryUseData)
+        int32_t stageId = 0;
+        int32_t reqVipLevel = 0;
+        bool isShareUseTemplate = false;
+        engine::Ref<ItemCharSupporterPackage> itemCharSupporterPackage;
+    };
+    std::vector<TryUseData> tryUseDataArray;
+};
+
 class StageInfoRes : public engine::Component, public IIndexedInfoRes {
     BD_REFLECT_OBJECT(StageInfoRes)
 public:
     static constexpr int32_t FIRST_STAGE_ID = 601;
 
     int32_t firstStageId = FIRST_STAGE_ID;             // id of entry 0
+    engine::Ref<StageTryUseInfoRes> stageTryUseInfoRes;  // try-out table (not read)
     std::vector<engine::Ref<StageInfo>> stageInfoArray;  // id-aligned; holes are null
     engine::Ref<InvItemInfo> m_NeedUpdateItemInfo;     // not read
     engine::Ref<InvItemInfo> m_ChangeItemInfo;         // not read
