@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentError.h"
+#include "engine/core/errors/Exceptions.h"
 #include "engine/content/ContentValueReader.h"
 #include "engine/content/Resources.h"
 #include "engine/content/assets/AssetStore.h"
@@ -65,6 +66,15 @@ public:
                                     ContentValueReader::Child(c.pointer, "fields"));
         ResolveReferences();
         ResolveListeners();
+        // A component type may check its authored values once everything is
+        // set (its Settle step); a value it refuses fails the load here.
+        for (const BuiltComponent& c : m_Components) {
+            try {
+                c.type->Settle(c.type->FromObject(c.component));
+            } catch (const ArgumentException& e) {
+                Fail(ContentValueReader::Child(c.pointer, "fields"), e.what());
+            }
+        }
         ContentLoadStats stats;
         stats.objects = static_cast<int>(m_Nodes.size());
         stats.components = static_cast<int>(m_Components.size());

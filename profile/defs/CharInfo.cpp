@@ -1,5 +1,7 @@
 #include "profile/defs/CharInfo.h"
 
+#include "engine/core/errors/Exceptions.h"
+#include "foundation/text/CompositeFormat.h"
 #include "foundation/text/TextResLang.h"
 #include "profile/defs/InvItemInfo.h"
 
@@ -12,7 +14,14 @@ void Reflect(engine::EnumBuilder<CharType>& e) {
     e.Value("Normal", CharType::Normal).Value("Composition", CharType::Composition);
 }
 
+void CharInfo::CheckRarities(CharInfo& info) {
+    if (!UnitAttrib::IsRarityInTable(info.initRare) || !UnitAttrib::IsRarityInTable(info.maxRare))
+        throw ArgumentOutOfRangeException(CompositeFormat::Format("charInfo {0}: rarities {1} and {2} must lie in 0..7",
+                                                                  info.charInfoId, info.initRare, info.maxRare));
+}
+
 void CharInfo::Reflect(engine::TypeBuilder<CharInfo>& type) {
+    type.Settle(&CharInfo::CheckRarities);
     type.Base<CharBaseInfo>()
         .Field("charType", &CharInfo::charType)
         .Field("gameObjectName", &CharInfo::gameObjectName)

@@ -102,6 +102,9 @@ public:
     bool isLoadResFinish() override;
     bool isLoadResInProgress() override;
 
+    // Refuses, when the definition is loaded, rarities outside the rarity table.
+    static void CheckRarities(CharInfo& info);
+
 private:
     AssetChain::Links ModelLinks() const;
 };

@@ -1,5 +1,6 @@
 #include "profile/defs/InvItemInfo.h"
 
+#include "engine/core/errors/Exceptions.h"
 #include "foundation/text/TextResLang.h"
 
 BD_REGISTER_TYPE(InvItemClass)
@@ -116,6 +117,12 @@ const std::array<int32_t, 81> InvItemInfo::levelUpCrystalTable = {
 };
 
 void InvItemInfo::Reflect(engine::TypeBuilder<InvItemInfo>& type) {
+    // A rarity outside the rarity table is refused when the definition loads.
+    type.Settle([](InvItemInfo& info) {
+        if (!UnitAttrib::IsRarityInTable(info.rare))
+            throw ArgumentOutOfRangeException("InvItemInfo " + std::to_string(info.itemId) + ": rarity " +
+                                              std::to_string(info.rare) + " must lie in 0..7");
+    });
     type.Base<engine::Component>()
         .Implements<IIndexedInfo>()
         .Implements<IStoreAssetPath>()

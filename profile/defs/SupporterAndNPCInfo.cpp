@@ -1,6 +1,9 @@
 #include "profile/defs/SupporterInfo.h"
 #include "profile/defs/NPCInfo.h"
 
+#include "engine/core/errors/Exceptions.h"
+#include "foundation/text/CompositeFormat.h"
+
 BD_REGISTER_TYPE(SupporterInfo::SupporterAbilityInfo)
 BD_REGISTER_TYPE(SupporterInfo)
 BD_REGISTER_TYPE(SupporterInfoRes)
@@ -17,7 +20,14 @@ void SupporterInfo::SupporterAbilityInfo::Reflect(engine::TypeBuilder<SupporterA
         .Field("supporterSkills", &SupporterAbilityInfo::supporterSkills);
 }
 
+void SupporterInfo::CheckRarities(SupporterInfo& info) {
+    if (info.rare < 0 || info.rare >= int(UnitAttrib::mpAbsorbTable.size()) || !UnitAttrib::IsRarityInTable(info.defaultQuality))
+        throw ArgumentOutOfRangeException(CompositeFormat::Format(
+            "supporterInfo {0}: rarity {1} must lie in 0..5 and quality {2} in 0..7", info.charInfoId, info.rare, info.defaultQuality));
+}
+
 void SupporterInfo::Reflect(engine::TypeBuilder<SupporterInfo>& type) {
+    type.Settle(&SupporterInfo::CheckRarities);
     type.Base<CharBaseInfo>()
         .Field("rare", &SupporterInfo::rare)
         .Field("defaultQuality", &SupporterInfo::defaultQuality)
@@ -35,6 +45,7 @@ void SupporterInfoRes::Reflect(engine::TypeBuilder<SupporterInfoRes>& type) {
 }
 
 void NPCInfo::Reflect(engine::TypeBuilder<NPCInfo>& type) {
+    type.Settle([](NPCInfo& info) { CharInfo::CheckRarities(info); });
     type.Base<CharInfo>()
         .Field("exp", &NPCInfo::exp)
         .Field("cash", &NPCInfo::cash)

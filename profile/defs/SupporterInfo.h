@@ -31,6 +31,9 @@ public:
     SupporterAbilityInfo maxQualityAbility;   // at the highest quality
 
     int DefaultQuality() const override { return defaultQuality; }
+    // Refuses, when the definition is loaded, a rarity outside the MP-absorb
+    // table or a quality outside the rarity table.
+    static void CheckRarities(SupporterInfo& info);
     int MaxQuality() const override { return std::min(defaultQuality + 2, std::max(3, defaultQuality)); }
 };
 
