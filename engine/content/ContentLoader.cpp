@@ -10,6 +10,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentValueReader.h"
 #include "engine/content/Resources.h"
+#include "engine/core/app/Static.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/reflect/Reflection.h"
@@ -22,7 +23,9 @@ namespace {
 
 using json = nlohmann::json;
 
-ContentLoader* g_Installed = nullptr;  // the loader serving scenes and templates
+// The loader serving scenes and templates to the current Application; each
+// Application starts with none, like its scene source.
+Static<ContentLoader*> g_Installed{nullptr};
 
 // 1-based line and column of a byte offset (the reader reports the offset
 // just past the failing character).
@@ -280,20 +283,22 @@ private:
 ContentLoader::ContentLoader(std::string contentDir) : m_ContentDir(std::move(contentDir)) {}
 
 ContentLoader::~ContentLoader() {
-    if (m_Installed && g_Installed == this) {
+    // Installed into an Application that has ended: that one took its scene
+    // source with it, and the reset of the installation cleared the pointer.
+    if (m_Installed && *g_Installed == this) {
         SceneManager::SetSceneSource(m_Previous);
         g_Installed = nullptr;
     }
 }
 
 void ContentLoader::Install() {
-    if (m_Installed) return;
+    if (m_Installed && *g_Installed == this) return;
     m_Previous = SceneManager::SetSceneSource(this);
     g_Installed = this;
     m_Installed = true;
 }
 
-ContentLoader* ContentLoader::Installed() { return g_Installed; }
+ContentLoader* ContentLoader::Installed() { return *g_Installed; }
 
 std::string ContentLoader::ScenePath(const std::string& sceneName) const {
     return m_ContentDir + "/scenes/" + sceneName + ".json";

@@ -38,8 +38,9 @@ public:
     // Scene source: builds "<content>/scenes/<sceneName>.json" into the builder.
     bool Build(const std::string& sceneName, SceneBuilder& builder, std::string& error) override;
 
-    // Becomes the scene manager's scene source and the folder templates are
-    // loaded from; the destructor uninstalls it.
+    // Becomes the current Application's scene source and the folder its
+    // templates are loaded from; the destructor uninstalls it (when that
+    // Application still runs). Needs an Application.
     void Install();
     static ContentLoader* Installed();
 

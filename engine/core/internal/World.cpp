@@ -17,7 +17,6 @@
 #include "engine/core/scene/SceneLoadOperation.h"
 #include "engine/core/time/Time.h"
 #include "engine/core/object/Transform.h"
-#include "engine/core/internal/Hooks.h"
 
 namespace engine::detail {
 
@@ -90,6 +89,8 @@ void World::RunFrame(double realDelta) {
     time.time += time.delta;
     backKeyDown = backKeyPressed;
     backKeyPressed = false;
+    NewPhase();
+    modules.Run(ModulePosition::FrameStart);
 
     // Physics steps due on scaled time; more than the per-frame cap are
     // dropped (the fixed clock jumps) so physics never falls behind for good.
@@ -110,7 +111,11 @@ void World::RunFrame(double realDelta) {
     NewPhase();
     invokes.Run(time.time);
     NewPhase();
+    modules.Run(ModulePosition::BeforeLateFrame);
+    NewPhase();
     RunList(UpdateKind::LateFrame);
+    NewPhase();
+    modules.Run(ModulePosition::AfterLateFrame);
     routines.RunEndOfFramePhase(NewPhase());
     NewPhase();
     ProcessDelayedDestroys();
@@ -119,7 +124,7 @@ void World::RunFrame(double realDelta) {
     ProcessSceneRequests();
     inFrame = false;
     if (quitRequested) QuitNow();
-    RunEndOfFrameHooks();
+    modules.Run(ModulePosition::EndOfFrame);
     FreeDead();
 }
 
@@ -131,7 +136,7 @@ void World::RunPhysicsStep() {
     NewPhase();
     RunList(UpdateKind::PhysicsStep);
     NewPhase();
-    RunPhysicsStepHooks();
+    modules.Run(ModulePosition::PhysicsStep);
     routines.RunPhysicsPhase(NewPhase());
     time.inPhysicsStep = false;
 }
@@ -591,7 +596,7 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
         return true;
     }
 
-    ISceneSource* source = CurrentSceneSource();
+    ISceneSource* source = sceneSource;
     auto scene = std::make_unique<Scene>(name);
     Scene* raw = scene.get();
     SceneBuilder builder(raw);
@@ -687,7 +692,7 @@ void World::RequestQuit() {
     // Outside a frame: quit now, with the end-of-frame work (preferences are
     // written at quit) the frame would have done.
     QuitNow();
-    RunEndOfFrameHooks();
+    modules.Run(ModulePosition::EndOfFrame);
     FreeDead();
 }
 

@@ -23,11 +23,13 @@
 #include "engine/core/time/Time.h"
 #include "engine/core/internal/CallbackList.h"
 #include "engine/core/internal/DelayedCalls.h"
+#include "engine/core/internal/ModuleSet.h"
 #include "engine/core/internal/RoutineScheduler.h"
 
 namespace engine {
 class GameObject;
 class Transform;
+class ISceneSource;
 class Scene;
 class SceneLoadOperation;
 }  // namespace engine
@@ -120,6 +122,8 @@ public:
     TimeState time;                // the clocks
     RoutineScheduler routines;     // started routines
     DelayedCalls invokes;          // Invoke
+    ModuleSet modules;             // the Application's engine modules
+    ISceneSource* sceneSource = nullptr;  // builds scenes by name; not owned
     uint64_t nextCreationSeq = 1;  // creation order of components
     bool inFrame = false;          // a frame is running
     bool quitRequested = false;    // Quit() called during a frame

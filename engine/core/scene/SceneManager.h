@@ -39,8 +39,9 @@ public:
     // The scene of the persistent objects.
     static Scene* GetPersistentScene();
 
-    // Installs the builder of scenes by name; returns the previous one. The
-    // source is not owned and is kept across Applications.
+    // Installs the current Application's builder of scenes by name; returns
+    // the previous one. The source is not owned; it belongs to that
+    // Application only (the next one starts with none).
     static ISceneSource* SetSceneSource(ISceneSource* source);
 
     // Scene-unloaded notice: called with each scene after its objects are

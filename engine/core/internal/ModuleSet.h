@@ -1,0 +1,85 @@
+#pragma once
+// The modules of one Application and the runs of their hooks at the frame's
+// positions (rules in engine/core/app/EngineModule.h).
+//
+// Modules are kept sorted by module order. A run walks that list by index
+// and never changes it: a module added during a run waits in a side list,
+// found by Find at once and merged into the order when the outermost run
+// ends. A position whose run is in progress is not entered again.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/app/EngineModule.h"
+
+namespace engine::detail {
+
+// The named positions of the frame at which modules are called. A position
+// with an argument (the scene-loaded notice) is added here and run through
+// RunEach with a call that passes it.
+enum class ModulePosition : uint8_t {
+    FrameStart,       // after posted work, before the physics steps
+    PhysicsStep,      // in each physics step, after OnPhysicsStep
+    BeforeLateFrame,  // after routines and delayed calls
+    AfterLateFrame,   // after OnLateFrame
+    EndOfFrame,       // last in the frame, and after quitting
+    Count
+};
+
+class ModuleSet {
+public:
+    ModuleSet() = default;
+    ~ModuleSet() { Close(); }
+    ModuleSet(const ModuleSet&) = delete;
+    ModuleSet& operator=(const ModuleSet&) = delete;
+
+    // Takes a module. Throws InvalidOperationException when one of the same
+    // type or at the same module order is there, or the set is closed.
+    EngineModule& Add(std::unique_ptr<EngineModule> module);
+    // The first module (in module order) that `matches` accepts, or null.
+    EngineModule* Find(bool (*matches)(const EngineModule&)) const;
+
+    // Calls every module's hook of `position`, in module order.
+    void Run(ModulePosition position);
+    // The same with a call of one's own (positions that pass an argument);
+    // `hook` names the hook in messages.
+    template <class F>
+    void RunEach(ModulePosition position, const char* hook, F&& call) {
+        bool& running = m_Running[static_cast<int>(position)];
+        if (running || m_Modules.empty()) return;
+        running = true;
+        ++m_Depth;
+        const size_t n = m_Modules.size();
+        for (size_t i = 0; i < n; ++i) Guarded(*m_Modules[i], hook, call);
+        --m_Depth;
+        running = false;
+        if (m_Depth == 0 && !m_Added.empty()) MergeAdded();
+    }
+
+    // Destroys every module in reverse module order; Add refuses from then on.
+    void Close();
+    size_t size() const { return m_Modules.size() + m_Added.size(); }
+
+private:
+    template <class F>
+    static void Guarded(EngineModule& m, const char* hook, F& call) {
+        try {
+            call(m);
+        } catch (const std::exception& e) {
+            Report(m, hook, e.what());
+        } catch (...) {
+            Report(m, hook, "unknown exception");
+        }
+    }
+    static void Report(const EngineModule& m, const char* hook, const char* message);
+    void MergeAdded();
+
+    std::vector<std::unique_ptr<EngineModule>> m_Modules;  // in module order
+    std::vector<std::unique_ptr<EngineModule>> m_Added;    // added during a run, not yet in m_Modules
+    bool m_Running[static_cast<int>(ModulePosition::Count)] = {};  // positions being run now
+    int m_Depth = 0;                                       // runs in progress (nested positions)
+    bool m_Closed = false;                                 // the Application is ending
+};
+
+}  // namespace engine::detail
