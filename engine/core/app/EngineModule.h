@@ -34,9 +34,9 @@
 // escapes a hook is logged with the module's name and the position, and the
 // frame goes on with the next module. A hook that, directly or not, reaches
 // its own position again (an end-of-frame hook that quits outside a frame)
-// does not re-enter it: that run is skipped. A module added during a
-// position's run is found by GetModule at once and hears hooks from the next
-// run on. Keep objects in Ref<T>: a module outlives every object of its
+// does not re-enter it: that run is skipped. A module added during a run is
+// found by GetModule at once; it joins that run when its place in the order
+// is still ahead, and hears from the next run otherwise. Keep objects in Ref<T>: a module outlives every object of its
 // Application (the quit sequence delivers every OnDestroyed first, then the
 // last end-of-frame run, then the modules are destroyed in reverse module
 // order), so a held Ref simply tests false in its destructor.

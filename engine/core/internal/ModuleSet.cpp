@@ -44,35 +44,29 @@ EngineModule& ModuleSet::Add(std::unique_ptr<EngineModule> module) {
     if (!module) throw ArgumentException("AddModule: no module");
     if (m_Closed) throw InvalidOperationException("AddModule: the Application is ending; " + Describe(*module) +
                                                   " cannot be added");
-    const EngineModule& adding = *module;
-    for (const auto* list : {&m_Modules, &m_Added})
-        for (const auto& m : *list) {
-            const EngineModule& held = *m;
-            if (typeid(held) == typeid(adding))
-                throw InvalidOperationException("AddModule: the Application already has " + Describe(*m));
-            if (m->order() == module->order())
-                throw InvalidOperationException("AddModule: " + Describe(*module) + " takes the place of " +
-                                                Describe(*m));
-        }
-    EngineModule& added = *module;
-    if (m_Depth > 0) {
-        m_Added.push_back(std::move(module));
-    } else {
-        m_Modules.insert(std::upper_bound(m_Modules.begin(), m_Modules.end(), module, Before), std::move(module));
+    EngineModule& adding = *module;
+    for (const auto& m : m_Modules) {
+        const EngineModule& held = *m;
+        if (typeid(held) == typeid(adding))
+            throw InvalidOperationException("AddModule: the Application already has " + Describe(held));
+        if (held.order() == adding.order())
+            throw InvalidOperationException("AddModule: " + Describe(adding) + " takes the place of " +
+                                            Describe(held));
     }
-    return added;
+    m_Modules.insert(std::upper_bound(m_Modules.begin(), m_Modules.end(), module, Before), std::move(module));
+    return adding;
 }
 
 EngineModule* ModuleSet::Find(bool (*matches)(const EngineModule&)) const {
-    EngineModule* best = nullptr;
     for (const auto& m : m_Modules)
-        if (matches(*m)) {
-            best = m.get();
-            break;
-        }
-    for (const auto& m : m_Added)
-        if (matches(*m) && (!best || m->order() < best->order())) best = m.get();
-    return best;
+        if (matches(*m)) return m.get();
+    return nullptr;
+}
+
+EngineModule* ModuleSet::Next(int order) const {
+    for (const auto& m : m_Modules)
+        if (static_cast<int>(m->order()) > order) return m.get();
+    return nullptr;
 }
 
 void ModuleSet::Run(ModulePosition position) {
@@ -96,16 +90,8 @@ void ModuleSet::Run(ModulePosition position) {
     }
 }
 
-void ModuleSet::MergeAdded() {
-    std::vector<std::unique_ptr<EngineModule>> added;
-    added.swap(m_Added);
-    for (auto& m : added)
-        m_Modules.insert(std::upper_bound(m_Modules.begin(), m_Modules.end(), m, Before), std::move(m));
-}
-
 void ModuleSet::Close() {
     m_Closed = true;
-    MergeAdded();
     // One at a time from the back, so that a destructor that looks for a
     // module finds the ones still alive and never one half destroyed.
     while (!m_Modules.empty()) {

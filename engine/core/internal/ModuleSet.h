@@ -2,10 +2,11 @@
 // The modules of one Application and the runs of their hooks at the frame's
 // positions (rules in engine/core/app/EngineModule.h).
 //
-// Modules are kept sorted by module order. A run walks that list by index
-// and never changes it: a module added during a run waits in a side list,
-// found by Find at once and merged into the order when the outermost run
-// ends. A position whose run is in progress is not entered again.
+// Modules are kept sorted by module order. A run goes from order value to
+// order value rather than by index, so a module added during a run (the
+// list may grow and move; the modules themselves never move) joins that run
+// when its place is still ahead, and hears from the next run otherwise. A
+// position whose run is in progress is not entered again.
 
 #include <cstdint>
 #include <memory>
@@ -47,19 +48,14 @@ public:
     template <class F>
     void RunEach(ModulePosition position, const char* hook, F&& call) {
         bool& running = m_Running[static_cast<int>(position)];
-        if (running || m_Modules.empty()) return;
+        if (running) return;
         running = true;
-        ++m_Depth;
-        const size_t n = m_Modules.size();
-        for (size_t i = 0; i < n; ++i) Guarded(*m_Modules[i], hook, call);
-        --m_Depth;
+        for (EngineModule* m = Next(-1); m; m = Next(static_cast<int>(m->order()))) Guarded(*m, hook, call);
         running = false;
-        if (m_Depth == 0 && !m_Added.empty()) MergeAdded();
     }
 
     // Destroys every module in reverse module order; Add refuses from then on.
     void Close();
-    size_t size() const { return m_Modules.size() + m_Added.size(); }
 
 private:
     template <class F>
@@ -73,12 +69,11 @@ private:
         }
     }
     static void Report(const EngineModule& m, const char* hook, const char* message);
-    void MergeAdded();
+    // The first module whose order comes after `order`, or null.
+    EngineModule* Next(int order) const;
 
     std::vector<std::unique_ptr<EngineModule>> m_Modules;  // in module order
-    std::vector<std::unique_ptr<EngineModule>> m_Added;    // added during a run, not yet in m_Modules
     bool m_Running[static_cast<int>(ModulePosition::Count)] = {};  // positions being run now
-    int m_Depth = 0;                                       // runs in progress (nested positions)
     bool m_Closed = false;                                 // the Application is ending
 };
 

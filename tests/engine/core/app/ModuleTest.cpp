@@ -145,24 +145,24 @@ TEST_F(ModuleTest, AnExceptionFromAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "unknown exception"), 2);
 }
 
-TEST_F(ModuleTest, AModuleAddedDuringAHookIsFoundAtOnceAndHearsFromTheNextPositionOn) {
-    auto& input = app.AddModule<InputModule>();
+TEST_F(ModuleTest, AModuleAddedDuringARunJoinsItWhenItsPlaceIsStillAhead) {
+    auto& physics = app.AddModule<PhysicsModule>();
     bool foundAtOnce = false;
-    input.hook = [&](const std::string& position) {
+    physics.hook = [&](const std::string& position) {
         if (position != "OnFrameStart" || Application::GetModule<AudioModule>()) return;
-        Application::Current()->AddModule<AudioModule>();
-        foundAtOnce = Application::GetModule<AudioModule>() != nullptr;
-        // Still held to the order while it waits to join.
-        EXPECT_THROW(Application::Current()->AddModule<AudioModule>(), InvalidOperationException);
+        Application::Current()->AddModule<InputModule>();  // behind: from the next run on
+        Application::Current()->AddModule<AudioModule>();  // ahead: in this run
+        foundAtOnce = Application::GetModule<InputModule>() && Application::GetModule<AudioModule>();
     };
     RecordOnly() = {"OnFrameStart", "OnPhysicsStep"};
     Step(0.02);
     Step(0.02);
-    input.hook = nullptr;
+    physics.hook = nullptr;
     EXPECT_TRUE(foundAtOnce);
-    EXPECT_EQ(Calls(), (Strings{"Input:OnFrameStart", "Input:OnPhysicsStep", "Audio:OnPhysicsStep",
-                                "Input:OnFrameStart", "Audio:OnFrameStart", "Input:OnPhysicsStep",
-                                "Audio:OnPhysicsStep"}));
+    EXPECT_EQ(Calls(), (Strings{"Physics:OnFrameStart", "Audio:OnFrameStart", "Input:OnPhysicsStep",
+                                "Physics:OnPhysicsStep", "Audio:OnPhysicsStep", "Input:OnFrameStart",
+                                "Physics:OnFrameStart", "Audio:OnFrameStart", "Input:OnPhysicsStep",
+                                "Physics:OnPhysicsStep", "Audio:OnPhysicsStep"}));
 }
 
 // --- hostile hooks -------------------------------------------------------------
