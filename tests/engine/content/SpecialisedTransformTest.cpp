@@ -44,6 +44,9 @@ using engine::ContentLoader;
 using engine::GameObject;
 using engine::TypeOf;
 
+// A kind the registry does not know: made in code, it cannot be copied.
+class Unregistered : public engine::Transform {};
+
 bool IsPlain(const engine::Transform* t) { return t && typeid(*t) == typeid(engine::Transform); }
 
 // The keys the content below uses, registered at start-up as a layer would.
@@ -151,6 +154,12 @@ TEST_F(ContentFixture, CopiesKeepTheTransformKindWithItsFields) {
     EXPECT_NE(liveCopy->gameObject(), live);
     EXPECT_EQ(liveCopy->m_Size, engine::Vector2(7, 8));
     EXPECT_EQ(liveCopy->m_Focus.Get(), liveCopy->gameObject());
+
+    // Never a copy of another kind: an unregistered one is refused.
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Instantiate(GameObject::Create<Unregistered>("Odd")), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot copy a transform of unregistered type on /Odd"), 1);
+    EXPECT_EQ(GameObject::Find("Odd (Clone)"), nullptr);
 }
 
 TEST(TransformKeys, RegistrationRefusesKeysAndTypesThatCannotChooseATransform) {
