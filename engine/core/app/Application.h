@@ -94,10 +94,11 @@ public:
     static bool backKeyDown();
 
     // --- engine modules (EngineModule.h) -------------------------------------
-    // Adds a module made from `args`; it is called at its positions from
-    // the next run of each on, and destroyed when this Application ends.
-    // Throws InvalidOperationException when the Application already has a
-    // module of that type or at that module order.
+    // Adds a module made from `args`; it is called at its positions (a run
+    // in progress takes it when its place is still ahead) and destroyed
+    // when this Application ends. Throws InvalidOperationException when the
+    // Application already has a module of that type or at that module
+    // order, or is ending.
     template <class T, class... Args>
     T& AddModule(Args&&... args) {
         static_assert(std::is_base_of_v<EngineModule, T>, "a module derives from engine::EngineModule");
