@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 #include "engine/core/time/Clock.h"
 #include "engine/core/app/Log.h"
