@@ -87,6 +87,9 @@ public:
     static const char* platformName();
     static void SetPlatform(RuntimePlatform platform);
     static bool isEditor() { return platform() == RuntimePlatform::Editor; }
+    // The engine's version text; bundles stored for this engine sit in a
+    // folder of this name ("Android/<engineVersion>/...").
+    static const char* engineVersion() { return "1.0"; }
 
     // The device back key: a press takes effect in the next frame, during
     // which backKeyDown() is true.

@@ -20,6 +20,8 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/object/Component.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/scene/SceneLoadOperation.h"
 #include "engine/core/time/Time.h"
 #include "engine/core/internal/CallbackList.h"
 #include "engine/core/internal/DelayedCalls.h"
@@ -30,11 +32,11 @@ namespace engine {
 class GameObject;
 class Transform;
 class ISceneSource;
-class Scene;
-class SceneLoadOperation;
 }  // namespace engine
 
 namespace engine::detail {
+
+class SceneState;
 
 // Tolerance when comparing a clock with a due time: delays arrive as floats
 // (0.1f is 1.5e-9 above 0.1), and a wait must not slip a frame over that.
@@ -70,7 +72,10 @@ public:
     void ActivateComponent(Component* c);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
-    // Wakes a dormant built tree (the content loader's builder).
+    // Ends the dormancy of a built tree: finds see it, no callback runs yet.
+    void WakeBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots);
+    // Wakes a dormant built tree (the content loader's builder) and delivers
+    // its OnCreated / OnEnabled in tree order.
     void ActivateBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots);
 
     // --- destruction ----------------------------------------------------------
@@ -80,19 +85,24 @@ public:
     void DiscardBuilt(GameObject* root);
 
     // --- scenes -----------------------------------------------------------
-    Scene* persistentScene() const { return m_Scenes.front().get(); }
-    Scene* activeScene() const { return m_Active; }
+    using UnloadedListener = std::function<void(Scene)>;
+    using LoadedListener = std::function<void(Scene, LoadSceneMode)>;
+    SceneState* persistentScene() const { return m_Scenes.front().get(); }
+    // Never null and never the persistent scene: a loaded scene that stays.
+    SceneState* activeScene() const { return m_Active; }
     // Loaded scenes (persistent one excluded), in load order.
-    std::vector<Scene*> LoadedScenes() const;
+    std::vector<SceneState*> LoadedScenes() const;
     // Every scene in scene order, the persistent one first.
-    const std::vector<std::unique_ptr<Scene>>& scenes() const { return m_Scenes; }
-    void MoveToScene(GameObject* root, Scene* scene);
-    void AttachRoot(GameObject* go, Scene* scene);
+    const std::vector<std::unique_ptr<SceneState>>& scenes() const { return m_Scenes; }
+    void MoveToScene(GameObject* root, SceneState* scene);
+    void AttachRoot(GameObject* go, SceneState* scene);
     void DetachFromParentOrScene(GameObject* go);
     void QueueSceneRequest(std::shared_ptr<SceneLoadOperation> op) { m_LoadQueue.push_back(std::move(op)); }
-    bool SetActiveScene(Scene* s);
-    int AddUnloadedListener(std::function<void(const Scene&)> f);
+    bool SetActiveScene(SceneState* s);
+    int AddUnloadedListener(UnloadedListener f);
     void RemoveUnloadedListener(int id);
+    int AddLoadedListener(LoadedListener f);
+    void RemoveLoadedListener(int id);
 
     // --- notifications of objects -----------------------------------------
     // Reports an exception that escaped a callback on `where` (may be null).
@@ -150,7 +160,7 @@ private:
     void FreeDead();
     void ProcessSceneRequests();
     bool ApplySceneRequest(SceneLoadOperation& op);
-    void UnloadScene(Scene* s);
+    void UnloadScene(SceneState* s);
     // Detaching many objects one by one from a long sibling list would cost
     // a shift per object. Inside a batch, detaching only marks the list for
     // one compaction when the outermost batch ends.
@@ -165,12 +175,13 @@ private:
     void CollectCreated(std::vector<Component*>& out) const;
 
     uint64_t m_Phase = 0;                          // phase counter of the frame loop
-    std::vector<std::unique_ptr<Scene>> m_Scenes;  // persistent first, then loaded scenes
-    Scene* m_Active = nullptr;                     // active scene
+    std::vector<std::unique_ptr<SceneState>> m_Scenes;  // persistent first, then loaded scenes
+    SceneState* m_Active = nullptr;                     // active scene
     uint64_t m_NextLoadSeq = 1;                    // scene order of the next loaded scene
     std::deque<std::shared_ptr<SceneLoadOperation>> m_LoadQueue;  // scene requests in order
-    std::vector<std::pair<int, std::function<void(const Scene&)>>> m_UnloadedListeners;
-    int m_NextListenerId = 1;
+    std::vector<std::pair<int, UnloadedListener>> m_UnloadedListeners;  // by id, in registration order
+    std::vector<std::pair<int, LoadedListener>> m_LoadedListeners;      // by id, in registration order
+    int m_NextListenerId = 1;                      // ids of both notices' listeners
     CallbackList m_Lists[3] = {CallbackList(UpdateKind::PhysicsStep), CallbackList(UpdateKind::Frame),
                                CallbackList(UpdateKind::LateFrame)};
     std::vector<std::pair<Component*, ObjectHandle>> m_PendingStarts;  // enabled, not yet started
@@ -185,10 +196,10 @@ private:
     std::vector<GameObject*> m_DeadObjects;                // detached, freed at the frame's end
     std::vector<Component*> m_DetachedComponents;          // destroyed, still in their object's list
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
-    std::vector<std::unique_ptr<Scene>> m_DeadScenes;      // unloaded, freed at the frame's end
+    std::vector<std::unique_ptr<SceneState>> m_DeadScenes;  // unloaded, freed at the frame's end
     int m_BatchDepth = 0;                          // nesting of detach batches
     std::vector<Transform*> m_DirtyParents;        // child lists holding detached objects
-    std::vector<Scene*> m_DirtyScenes;             // root lists holding detached objects
+    std::vector<SceneState*> m_DirtyScenes;        // root lists holding detached objects
 };
 
 }  // namespace engine::detail

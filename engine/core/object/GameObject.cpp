@@ -6,6 +6,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/core/object/Ref.h"
+#include "engine/core/internal/SceneState.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/object/Transform.h"
 #include "engine/core/internal/World.h"
@@ -51,11 +52,12 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
         go->m_ActiveInHierarchy = parent->gameObject()->m_ActiveInHierarchy;
         go->m_Dormant = parent->gameObject()->m_Dormant;  // part of a tree being built
     } else {
-        Scene* scene = world.activeScene() ? world.activeScene() : world.persistentScene();
-        world.AttachRoot(go, scene);
+        world.AttachRoot(go, world.activeScene());
     }
     return go;
 }
+
+Scene GameObject::scene() const { return m_Scene ? m_Scene->handle() : Scene(); }
 
 void GameObject::SetName(std::string name) {
     Object::SetName(std::move(name));
@@ -229,7 +231,7 @@ void GameObject::DontDestroyOnLoad(Object* target) {
         return;
     }
     detail::World& world = Application::World();
-    Scene* persistent = world.persistentScene();
+    detail::SceneState* persistent = world.persistentScene();
     if (go->m_Scene == persistent) return;
     world.DetachFromParentOrScene(go);
     world.AttachRoot(go, persistent);

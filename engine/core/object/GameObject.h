@@ -29,6 +29,11 @@ class Transform;
 class SceneBuilder;
 class Type;
 
+namespace detail {
+class SceneState;
+class CallbackList;
+}  // namespace detail
+
 class GameObject : public Object {
 public:
     // A new active object, a root of the active scene or the last child of `parent`.
@@ -48,7 +53,9 @@ public:
     ~GameObject() override;
 
     Transform* transform() const { return m_Transform; }
-    Scene* scene() const { return m_Scene; }
+    // The scene whose tree holds this object (a stale handle once that
+    // scene is unloaded).
+    Scene scene() const;
 
     // Renames the object and its components.
     void SetName(std::string name) override;
@@ -190,6 +197,7 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     friend class detail::World;
+    friend class detail::CallbackList;  // orders callbacks by scene
 
     // `transform` null: a plain Transform.
     GameObject(std::string name, std::unique_ptr<Transform> transform);
@@ -202,7 +210,7 @@ private:
 
     std::vector<std::unique_ptr<Component>> m_Components;  // in order; the Transform first
     Transform* m_Transform = nullptr;  // first component
-    Scene* m_Scene = nullptr;          // scene whose tree holds this object
+    detail::SceneState* m_Scene = nullptr;  // scene whose tree holds this object
     std::string m_Tag = "Untagged";    // tag text
     int m_Layer = 0;                   // layer index 0-31
     bool m_ActiveSelf = true;          // own active flag

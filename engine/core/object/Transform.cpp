@@ -9,6 +9,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/core/events/Notify.h"
+#include "engine/core/internal/SceneState.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/internal/World.h"
 #include "engine/core/reflect/Reflection.h"
@@ -70,9 +71,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         m_Parent = parent;
         parent->m_Children.push_back(this);
-        world.MoveToScene(go, parent->gameObject()->scene());
+        world.MoveToScene(go, parent->gameObject()->m_Scene);
     } else {
-        world.AttachRoot(go, go->scene() ? go->scene() : world.activeScene());
+        world.AttachRoot(go, go->m_Scene ? go->m_Scene : world.activeScene());
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -105,8 +106,8 @@ int Transform::GetSiblingIndex() const {
         auto it = std::find(list.begin(), list.end(), this);
         return it == list.end() ? 0 : static_cast<int>(it - list.begin());
     }
-    if (!go->scene()) return 0;
-    const auto& roots = go->scene()->m_Roots;
+    if (!go->m_Scene) return 0;
+    const auto& roots = go->m_Scene->m_Roots;
     auto it = std::find(roots.begin(), roots.end(), go);
     return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
 }
@@ -127,7 +128,7 @@ void MoveTo(std::vector<T>& v, T item, int index) {
 void Transform::SetSiblingIndex(int index) {
     MainThread::Check("Transform::SetSiblingIndex");
     if (m_Parent) MoveTo(m_Parent->m_Children, this, index);
-    else if (gameObject()->scene()) MoveTo(gameObject()->scene()->m_Roots, gameObject(), index);
+    else if (gameObject()->m_Scene) MoveTo(gameObject()->m_Scene->m_Roots, gameObject(), index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

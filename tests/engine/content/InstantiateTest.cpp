@@ -197,7 +197,7 @@ TEST_F(ContentFixture, PlacementParentAndActivity) {
         {"name": "Holder", "position": [10, 0, 0], "children": [{"name": "First"}]},
         {"name": "Sleeper", "active": false, "components": [{"type": "Badge"}]}]})");
     engine::GameObject* holder = engine::GameObject::Find("Holder");
-    engine::GameObject* sleeper = engine::SceneManager::GetActiveScene()->GetRootGameObjects().at(1);
+    engine::GameObject* sleeper = engine::SceneManager::GetActiveScene().GetRootGameObjects().at(1);
     ASSERT_NE(sleeper, nullptr);
     engine::GameObject* placed = engine::Instantiate(sleeper, engine::Vector3(1, 2, 3),
                                                      engine::Quaternion::Euler(0, 90, 0), holder->transform());

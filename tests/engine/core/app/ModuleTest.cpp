@@ -201,9 +201,9 @@ engine::Routine Waiting(engine::Wait::Kind kind) {
 }
 
 std::vector<GameObject*> EveryRoot() {
-    std::vector<GameObject*> roots = SceneManager::GetPersistentScene()->GetRootGameObjects();
+    std::vector<GameObject*> roots = SceneManager::GetPersistentScene().GetRootGameObjects();
     for (int i = 0; i < SceneManager::sceneCount(); ++i)
-        for (GameObject* go : SceneManager::GetSceneAt(i)->GetRootGameObjects()) roots.push_back(go);
+        for (GameObject* go : SceneManager::GetSceneAt(i).GetRootGameObjects()) roots.push_back(go);
     return roots;
 }
 
@@ -259,8 +259,8 @@ TEST_P(HostileModules, AHookThatTearsTheWorldDownLeavesTheFrameSound) {
             break;
         }
         case Action::LoadScene:
-            ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
-            EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Next");
+            ASSERT_TRUE(SceneManager::GetActiveScene().isLoaded());
+            EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
             EXPECT_EQ(GameObject::Find("Root"), nullptr);
             EXPECT_NE(GameObject::Find("Keeper"), nullptr);
             EXPECT_NE(GameObject::Find("NextRoot"), nullptr);

@@ -42,7 +42,7 @@ TEST_F(DestroyTest, DestroyMarksAtOnceAndCallsBackAtTheEndOfTheFrameChildrenFirs
     EXPECT_EQ(Calls(), (Strings{"Watcher:OnLateFrame", "Grandchild:OnDisabled", "Grandchild:OnDestroyed",
                                 "Child:OnDisabled", "Child:OnDestroyed", "Sibling:OnDestroyed", "Root:OnDisabled",
                                 "Root:OnDestroyed"}));
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 1u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 1u);
 }
 
 TEST_F(DestroyTest, DestroyingAComponentRemovesItFromItsObjectAtTheEndOfTheFrame) {
@@ -94,7 +94,7 @@ TEST_F(DestroyTest, DestroyImmediateDeliversEverythingInsideTheCall) {
     MakeRecorded("Child", root->transform());
     Object::DestroyImmediate(root->gameObject());
     EXPECT_EQ(Calls(), (Strings{"Child:OnDisabled", "Child:OnDestroyed", "Root:OnDisabled", "Root:OnDestroyed"}));
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 0u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0u);
     Calls().clear();
     Step();
     EXPECT_TRUE(Calls().empty()) << "nothing is delivered twice";

@@ -58,7 +58,7 @@ TEST_F(LifecycleTest, DiscardedBuilderLeavesNoObjectsAndNoCallbacks) {
     Step();
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(GameObject::Find("Temp"), nullptr);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 0u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0u);
 }
 
 TEST_F(LifecycleTest, ABuilderOutlivingItsDestroyedObjectsLeavesThemAlone) {
