@@ -24,7 +24,9 @@
 //  10. modules: OnAfterLateFrame (canvas update and layout, then cameras)
 //  11. routines waiting for the end of the frame
 //  12. pending destroys
-//  13. scene load requests
+//  13. scene load requests; for each scene loaded, once its tree is
+//      complete: modules: OnSceneLoaded (navmesh builds, event systems),
+//      then the scene-loaded listeners, then its OnCreated / OnEnabled
 //  14. a requested quit
 //  15. modules: OnEndOfFrame (changed preferences written, last)
 // Within one callback kind the order is (class order, scene order,

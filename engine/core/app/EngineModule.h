@@ -13,6 +13,11 @@
 //   OnFrameStart       after the work posted by other threads, before the
 //                      physics steps: input injected for this frame, HTTP
 //                      transfers driven
+//   OnSceneLoaded      in the scene-load phase, for each scene loaded: its
+//                      tree is complete (fields set, references resolved)
+//                      and awake, before the scene-loaded listeners and
+//                      before any of its OnCreated: navmesh builds, event
+//                      system registration
 //   OnPhysicsStep      in each physics step, after the components'
 //                      OnPhysicsStep and before the routines waiting for the
 //                      step: the physics world advances, contacts go out
@@ -43,6 +48,9 @@
 
 #include <cstdint>
 
+#include "engine/core/scene/Scene.h"
+#include "engine/core/scene/SceneLoadOperation.h"
+
 namespace engine {
 
 enum class ModuleOrder : int {
@@ -71,6 +79,10 @@ public:
 
     virtual void OnFrameStart() {}
     virtual void OnPhysicsStep() {}
+    virtual void OnSceneLoaded(Scene scene, LoadSceneMode mode) {
+        (void)scene;
+        (void)mode;
+    }
     virtual void OnBeforeLateFrame() {}
     virtual void OnAfterLateFrame() {}
     virtual void OnEndOfFrame() {}

@@ -77,6 +77,7 @@ void ModuleSet::Run(ModulePosition position) {
         case ModulePosition::PhysicsStep:
             RunEach(position, "OnPhysicsStep", [](EngineModule& m) { m.OnPhysicsStep(); });
             break;
+        case ModulePosition::SceneLoaded: break;  // passes the scene: RunEach
         case ModulePosition::BeforeLateFrame:
             RunEach(position, "OnBeforeLateFrame", [](EngineModule& m) { m.OnBeforeLateFrame(); });
             break;

@@ -17,11 +17,12 @@
 namespace engine::detail {
 
 // The named positions of the frame at which modules are called. A position
-// with an argument (the scene-loaded notice) is added here and run through
-// RunEach with a call that passes it.
+// with an argument (the scene-loaded notice) is run through RunEach with a
+// call that passes it.
 enum class ModulePosition : uint8_t {
     FrameStart,       // after posted work, before the physics steps
     PhysicsStep,      // in each physics step, after OnPhysicsStep
+    SceneLoaded,      // a scene's tree complete, before its listeners and OnCreated
     BeforeLateFrame,  // after routines and delayed calls
     AfterLateFrame,   // after OnLateFrame
     EndOfFrame,       // last in the frame, and after quitting

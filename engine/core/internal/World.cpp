@@ -698,6 +698,8 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
     builder.Wake();
     const Scene loaded = raw->handle();
     const LoadSceneMode mode = op.mode();
+    modules.RunEach(ModulePosition::SceneLoaded, "OnSceneLoaded",
+                    [&](EngineModule& m) { m.OnSceneLoaded(loaded, mode); });
     RaiseNotice(m_LoadedListeners, "the scene-loaded notice", loaded, mode);
     builder.Activate();
     op.Complete();

@@ -90,6 +90,7 @@ public:
     RecordingModule() : EngineModule(Order) {}
     void OnFrameStart() override { Record("OnFrameStart"); }
     void OnPhysicsStep() override { Record("OnPhysicsStep"); }
+    void OnSceneLoaded(engine::Scene, engine::LoadSceneMode) override { Record("OnSceneLoaded"); }
     void OnBeforeLateFrame() override { Record("OnBeforeLateFrame"); }
     void OnAfterLateFrame() override { Record("OnAfterLateFrame"); }
     void OnEndOfFrame() override { Record("OnEndOfFrame"); }

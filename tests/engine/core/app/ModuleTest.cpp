@@ -45,6 +45,24 @@ TEST_F(ModuleTest, ModulesRunAtEachPositionInModuleOrderWhateverOrderTheyWereAdd
     EXPECT_EQ(Calls(), expected);
 }
 
+TEST_F(ModuleTest, ALoadedSceneReachesTheModulesBeforeItsListenersAndItsOnCreated) {
+    MemorySceneSource source;
+    SceneManager::SetSceneSource(&source);
+    source.AddRecordedScene("Extra", {"ExtraRoot"});
+    app.AddModule<AudioModule>();
+    app.AddModule<InputModule>();
+    const int id = SceneManager::AddSceneLoadedListener([](engine::Scene s, engine::LoadSceneMode) {
+        Calls().push_back("listener: " + s.name() + " has " + std::to_string(s.rootCount()) + " root");
+    });
+    RecordOnly() = {"OnSceneLoaded", "OnCreated", "OnEndOfFrame"};
+    SceneManager::LoadScene("Extra", engine::LoadSceneMode::Additive);
+    Step();
+    SceneManager::RemoveSceneLoadedListener(id);
+    SceneManager::SetSceneSource(nullptr);
+    EXPECT_EQ(Calls(), (Strings{"Input:OnSceneLoaded", "Audio:OnSceneLoaded", "listener: Extra has 1 root",
+                                "ExtraRoot:OnCreated", "Input:OnEndOfFrame", "Audio:OnEndOfFrame"}));
+}
+
 TEST_F(ModuleTest, AnApplicationHoldsOneModuleOfEachTypeAndEachOrder) {
     auto& physics = app.AddModule<PhysicsModule>();
     // Another type that claims the same place in the order.
@@ -173,6 +191,7 @@ struct HostileCase {
     const char* name;
     const char* position;  // the hook that acts
     Action action;
+    bool afterSceneLoad;   // acts once the frame's additive scene is in
 };
 
 class HostileModules : public EngineTest, public ::testing::WithParamInterface<HostileCase> {
@@ -180,6 +199,7 @@ protected:
     HostileModules() {
         SceneManager::SetSceneSource(&source);
         source.AddRecordedScene("Next", {"NextRoot"});
+        source.AddRecordedScene("Extra", {"ExtraRoot"});
     }
     MemorySceneSource source;
 };
@@ -241,7 +261,11 @@ TEST_P(HostileModules, AHookThatTearsTheWorldDownLeavesTheFrameSound) {
         }
     };
     RecordOnly() = {"OnAppQuit", "OnDestroyed", "OnEndOfFrame"};
-    for (frame = 1; frame <= 4; ++frame) Application::StepFrame(0.02);
+    for (frame = 1; frame <= 4; ++frame) {
+        // The acting frame loads a scene too, so the scene-loaded position runs in it.
+        if (frame == 2) SceneManager::LoadScene("Extra", engine::LoadSceneMode::Additive);
+        Application::StepFrame(0.02);
+    }
     physics.hook = nullptr;  // the Application's end runs the hooks once more
     ASSERT_TRUE(acted);
 
@@ -249,8 +273,8 @@ TEST_P(HostileModules, AHookThatTearsTheWorldDownLeavesTheFrameSound) {
     switch (tc.action) {
         case Action::Quit: {
             EXPECT_TRUE(Application::hasQuit());
-            EXPECT_EQ(CallsWith("OnAppQuit").size(), 3u);
-            EXPECT_EQ(CallsWith("OnDestroyed").size(), 3u);
+            EXPECT_EQ(CallsWith("OnAppQuit").size(), 4u);
+            EXPECT_EQ(CallsWith("OnDestroyed").size(), 4u);
             // The last module still writes after the quit, once per run.
             ASSERT_FALSE(calls.empty());
             EXPECT_EQ(calls.back(), "Preferences:OnEndOfFrame");
@@ -264,12 +288,16 @@ TEST_P(HostileModules, AHookThatTearsTheWorldDownLeavesTheFrameSound) {
             EXPECT_EQ(GameObject::Find("Root"), nullptr);
             EXPECT_NE(GameObject::Find("Keeper"), nullptr);
             EXPECT_NE(GameObject::Find("NextRoot"), nullptr);
+            EXPECT_EQ(GameObject::Find("ExtraRoot"), nullptr);
             break;
         case Action::DestroyEverything:
         case Action::DestroyEverythingImmediately:
-            EXPECT_EQ(CallsWith("OnDestroyed").size(), 3u);
-            EXPECT_TRUE(EveryRoot().empty());
+            for (const char* line : {"Root:OnDestroyed", "Child:OnDestroyed", "Keeper:OnDestroyed"})
+                EXPECT_EQ(std::count(calls.begin(), calls.end(), line), 1) << line;
             EXPECT_FALSE(host);
+            // The additive scene goes too when it is in before the destroy.
+            if (tc.afterSceneLoad) EXPECT_TRUE(EveryRoot().empty());
+            else EXPECT_EQ(EveryRoot().size(), 1u) << "the scene loaded after the destroy stays";
             break;
         case Action::StartRoutine:
             EXPECT_EQ(CallsWith("routine:"),
@@ -286,11 +314,13 @@ std::vector<HostileCase> HostileCases() {
     static const struct {
         const char* name;
         const char* position;
-    } positions[] = {{"FrameStart", "OnFrameStart"},
-                     {"PhysicsStep", "OnPhysicsStep"},
-                     {"BeforeLateFrame", "OnBeforeLateFrame"},
-                     {"AfterLateFrame", "OnAfterLateFrame"},
-                     {"EndOfFrame", "OnEndOfFrame"}};
+        bool afterSceneLoad;
+    } positions[] = {{"FrameStart", "OnFrameStart", false},
+                     {"PhysicsStep", "OnPhysicsStep", false},
+                     {"BeforeLateFrame", "OnBeforeLateFrame", false},
+                     {"AfterLateFrame", "OnAfterLateFrame", false},
+                     {"SceneLoaded", "OnSceneLoaded", true},
+                     {"EndOfFrame", "OnEndOfFrame", true}};
     static const struct {
         const char* name;
         Action action;
@@ -305,7 +335,7 @@ std::vector<HostileCase> HostileCases() {
     for (const auto& p : positions)
         for (const auto& a : actions) {
             names.push_back(std::string(p.name) + a.name);
-            out.push_back({names.back().c_str(), p.position, a.action});
+            out.push_back({names.back().c_str(), p.position, a.action, p.afterSceneLoad});
         }
     return out;
 }
