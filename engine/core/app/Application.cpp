@@ -37,6 +37,9 @@ Application::Application(Clock::Mode mode) {
 
 Application::~Application() {
     m_World->QuitNow();
+    // Objects made after an earlier quit hear their destroy callbacks while
+    // the engine they may call still stands.
+    m_World->DestroyEverything();
     m_World->modules.Run(detail::ModulePosition::EndOfFrame);
     // The modules go while the world still exists: what they hold by Ref
     // tests false, and memory of the objects they named is not freed yet.
@@ -55,10 +58,25 @@ detail::World& Application::World() {
     return *g_Current->m_World;
 }
 
+namespace {
+
+// A frame run from inside a frame would re-enter the callback lists being
+// walked, and one run from a callback of an engine call would free objects
+// that call still uses: both are refused, before the clock moves.
+bool RefusedInsideAFrame(const detail::World& world, const char* what) {
+    if (!world.runningFrame && world.callDepth == 0) return false;
+    Log::Error(std::string("Application::") + what +
+               " was called inside a frame or an engine callback; it is ignored");
+    return true;
+}
+
+}  // namespace
+
 bool Application::StepFrame(double seconds) {
     MainThread::Check("Application::StepFrame");
     detail::World& world = World();
     if (world.hasQuit) return false;
+    if (RefusedInsideAFrame(world, "StepFrame")) return false;
     double dt = seconds;
     if (Clock::GetMode() == Clock::Mode::Simulated) {
         if (!std::isfinite(dt) || dt < 0) dt = 0;
@@ -69,7 +87,9 @@ bool Application::StepFrame(double seconds) {
         g_LastFrameReal = now;
     }
     if (world.paused && !world.runInBackground) {
+        world.runningFrame = true;  // posted work may not step a frame either
         MainThreadQueue::Drain();
+        world.runningFrame = false;
         return true;
     }
     world.RunFrame(dt);
@@ -77,7 +97,9 @@ bool Application::StepFrame(double seconds) {
 }
 
 void Application::RunFor(double seconds, double frameSeconds) {
+    MainThread::Check("Application::RunFor");
     detail::World& world = World();
+    if (RefusedInsideAFrame(world, "RunFor")) return;
     if (frameSeconds <= 0 || !std::isfinite(frameSeconds))
         frameSeconds = 1.0 / (world.targetFrameRate > 0 ? world.targetFrameRate : 60);
     const double start = Clock::ElapsedSeconds();

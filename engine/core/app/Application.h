@@ -60,15 +60,23 @@ public:
 
     // Advances the clock by `seconds` (simulated mode; real-time mode
     // measures the time since the last frame instead) and runs one frame.
-    // False once the application has quit.
+    // False once the application has quit. Called inside a frame (or from
+    // a callback of an engine call) it logs an error, runs nothing, leaves
+    // the clock alone and returns false.
     static bool StepFrame(double seconds);
     // Steps frames until `seconds` of real time have passed. Frames last
     // `frameSeconds` (0: one frame at the target frame rate, 60 when unset);
-    // real-time mode paces them with the wall clock.
+    // real-time mode paces them with the wall clock. Refused like StepFrame
+    // inside a frame.
     static void RunFor(double seconds, double frameSeconds = 0);
 
     // Requests quitting: at the end of the current frame (at once outside a
     // frame) every component gets OnAppQuit, then every object is destroyed.
+    // Outside a frame the whole quit (OnAppQuit, the destroy callbacks, the
+    // modules' end-of-frame run that writes preferences) is done when Quit
+    // returns; only the objects' memory waits until the outermost engine
+    // call on the stack returns (a Quit from OnCreated inside AddComponent,
+    // say), or the Application ends.
     static void Quit();
     static bool isQuitting();
     static bool hasQuit();

@@ -19,6 +19,7 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) {
     t->m_GameObject = this;
     t->m_IsTransform = true;
     t->m_Created = true;
+    t->m_CreationSeq = Application::World().nextCreationSeq++;  // the object's first component
     t->Object::SetName(GetName());
     m_Transform = t.get();
     m_Components.push_back(std::move(t));
@@ -246,6 +247,7 @@ namespace engine {
 void GameObject::SendMessage(const std::string& name, const MethodArg& argument) {
     MainThread::Check("GameObject::SendMessage");
     if (!IsAlive() || m_Dormant || !activeInHierarchy()) return;
+    detail::CallScope scope(Application::World());
     const ObjectHandle self = GetHandle();
     for (size_t i = 0; i < m_Components.size(); ++i) {
         Component* c = m_Components[i].get();
@@ -258,6 +260,7 @@ void GameObject::SendMessage(const std::string& name, const MethodArg& argument)
 
 void GameObject::SendMessageToChildren(const std::string& name, const MethodArg& argument) {
     MainThread::Check("GameObject::SendMessageToChildren");
+    detail::CallScope scope(Application::World());
     std::vector<Ref<GameObject>> children;
     for (Transform* t : m_Transform->m_Children) children.emplace_back(t->gameObject());
     for (auto& child : children)
