@@ -41,6 +41,8 @@ Application::~Application() {
     // the engine they may call still stands.
     m_World->DestroyEverything();
     m_World->modules.Run(detail::ModulePosition::EndOfFrame);
+    // What that last run made goes too, while its modules still hear it.
+    m_World->DestroyEverything();
     // The modules go while the world still exists: what they hold by Ref
     // tests false, and memory of the objects they named is not freed yet.
     m_World->modules.Close();

@@ -137,6 +137,23 @@ TEST(ModuleLifetime, ModulesAreMadeAndDestroyedWithTheirApplication) {
     Calls().clear();
 }
 
+TEST(ModuleLifetime, ObjectsMadeInTheLastEndOfFrameRunHearTheirDestroyBeforeTheModulesGo) {
+    Calls().clear();
+    RecordOnly() = {"OnCreated", "OnDestroyed"};
+    {
+        Application app;
+        app.AddModule<LastModule>().hook = [](const std::string& position) {
+            if (position == "OnEndOfFrame" && Application::hasQuit())
+                GameObject::Create("Late")->AddComponent<Recorder>();
+        };
+        app.AddModule<HoldingModule>();
+    }
+    EXPECT_EQ(Calls(), (Strings{"Animation:OnEndOfFrame", "Late:OnCreated", "Late:OnDestroyed",
+                                "module destroyed: held gone, input module gone, last module gone"}));
+    RecordOnly().clear();
+    Calls().clear();
+}
+
 class ThrowingModule : public engine::EngineModule {
 public:
     ThrowingModule() : EngineModule(ModuleOrder::Input) {}
