@@ -1,5 +1,6 @@
 #include "engine/core/app/Application.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -18,6 +19,8 @@ namespace engine {
 namespace {
 
 Application* g_Current = nullptr;
+uint64_t g_LastEpoch = 0;                  // epoch of the newest Application (main thread)
+std::atomic<uint64_t> g_LiveEpoch{0};      // epoch of the living Application; 0: none
 double g_LastFrameReal = 0;  // real-time mode: clock reading at the last frame
 
 }  // namespace
@@ -33,9 +36,12 @@ Application::Application(Clock::Mode mode) {
     StaticResets::ResetAll();
     m_World = std::make_unique<detail::World>();
     g_Current = this;
+    m_Epoch = ++g_LastEpoch;
+    g_LiveEpoch.store(m_Epoch);
 }
 
 Application::~Application() {
+    g_LiveEpoch.store(0);  // from here on, work posted for this run is dropped
     m_World->QuitNow();
     // Objects made after an earlier quit hear their destroy callbacks while
     // the engine they may call still stands.
@@ -54,6 +60,8 @@ Application::~Application() {
 }
 
 Application* Application::Current() { return g_Current; }
+
+uint64_t Application::CurrentEpoch() { return g_LiveEpoch.load(); }
 
 detail::World& Application::World() {
     if (!g_Current) throw std::logic_error("no engine::Application exists");

@@ -10,7 +10,7 @@
 // Each frame (StepFrame), with the positions at which the Application's
 // engine modules are called (EngineModule.h; at one position in module
 // order):
-//   1. work posted by other threads (MainThreadQueue)
+//   1. work posted by other threads for this Application (MainThreadQueue)
 //   2. modules: OnFrameStart (input injected for this frame, HTTP driven)
 //   3. the due physics steps, each: pending starts; OnPhysicsStep; modules:
 //      OnPhysicsStep (the physics world and its contact notices); routines
@@ -32,6 +32,8 @@
 // Within one callback kind the order is (class order, scene order,
 // creation order).
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -57,6 +59,15 @@ public:
 
     // The living Application, or null.
     static Application* Current();
+
+    // This run's number: unique in the process, never 0, larger for each
+    // later Application. Work a worker thread posts carries it
+    // (MainThreadQueue::Post), so that what arrives after this Application
+    // ended is dropped instead of running in the next one.
+    uint64_t epoch() const { return m_Epoch; }
+    // The living Application's epoch; 0 while none lives or it is being
+    // destroyed. Any thread may ask.
+    static uint64_t CurrentEpoch();
 
     // Advances the clock by `seconds` (simulated mode; real-time mode
     // measures the time since the last frame instead) and runs one frame.
@@ -132,6 +143,7 @@ public:
 
 private:
     std::unique_ptr<detail::World> m_World;  // objects, scenes, routines and the loop
+    uint64_t m_Epoch = 0;                    // this run's number (see epoch())
 };
 
 }  // namespace engine

@@ -61,11 +61,13 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
 Scene GameObject::scene() const { return m_Scene ? m_Scene->handle() : Scene(); }
 
 void GameObject::SetName(std::string name) {
+    MainThread::Check("GameObject::SetName");
     Object::SetName(std::move(name));
     for (auto& c : m_Components) c->Object::SetName(GetName());
 }
 
 void GameObject::SetLayer(int layer) {
+    MainThread::Check("GameObject::SetLayer");
     if (layer < 0 || layer > 31) {
         Log::Error("A layer must be in 0-31, not " + std::to_string(layer) + " (" + GetPath() + ")");
         return;

@@ -61,8 +61,14 @@ public:
     void SetName(std::string name) override;
 
     const std::string& tag() const { return m_Tag; }
-    void SetTag(std::string tag) { m_Tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
+    void SetTag(std::string tag) {
+        MainThread::Check("GameObject::SetTag");
+        m_Tag = std::move(tag);
+    }
+    bool CompareTag(std::string_view tag) const {
+        MainThread::Check("GameObject::CompareTag");
+        return m_Tag == tag;
+    }
 
     // Layer 0-31; other values are refused with an error.
     int layer() const { return m_Layer; }
