@@ -7,6 +7,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/events/IControllerHitHandler.h"
 #include "engine/core/events/Notify.h"
+#include "engine/core/internal/World.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/object/Transform.h"
@@ -96,9 +97,12 @@ struct MoveResult {
 CollisionFlags CharacterController::Move(const Vector3& motion) {
     PhysicsWorld* module = PhysicsWorld::Find();
     if (!m_Entry || !module) {
-        Log::Warning("Move on a character controller that is not in the world (" + gameObject()->GetPath() + ")");
+        if (!m_WarnedOutside)
+            Log::Warning("Move on a character controller that is not in the world (" + gameObject()->GetPath() + ")");
+        m_WarnedOutside = true;
         return CollisionFlags::None;
     }
+    m_WarnedOutside = false;
     if (!Finite(motion)) {
         Log::Warning("Move with a motion that is not finite (" + gameObject()->GetPath() + ")");
         return CollisionFlags::None;
@@ -234,6 +238,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     m_Flags = result.flags;
     const CollisionFlags flags = m_Flags;
     Ref<CharacterController> self(this);
+    // Hit handlers are game code run by this call: a quit they make outside
+    // a frame frees no object until the call has returned.
+    detail::CallScope scope(Application::World());
     for (const ControllerHit& hit : result.hits) {
         if (!self || !gameObject()->activeInHierarchy()) break;
         Notify<IControllerHitHandler>(gameObject(), [&](IControllerHitHandler& h) { h.OnControllerHit(hit); });

@@ -87,6 +87,7 @@ private:
     Vector3 m_Velocity;         // the last move over the delta time
     CollisionFlags m_Flags = CollisionFlags::None;  // what the last move met
     float m_FallSpeed = 0;      // SimpleMove's vertical speed from gravity
+    bool m_WarnedOutside = false;  // warned of a Move while out of the world (once until it is back)
 };
 
 }  // namespace engine
