@@ -12,6 +12,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/scene/SceneBuilder.h"
+#include "engine/io/Folders.h"
 #include "foundation/text/TextResLang.h"
 
 namespace {
@@ -22,10 +23,11 @@ std::atomic<long> g_Allocations{0};
 class LiveTable {
 public:
     LiveTable() {
+        engine::Folders::SetContentRoot(BD_CONTENT_DIR);
         engine::SceneBuilder b;
         LanguageString* templ = b.AddComponent<LanguageString>(b.CreateObject("Template"));
         LangStringContent lang;
-        lang._sourceTextFile = std::string(BD_CONTENT_DIR) + "/resources/textres/lang_zh.txt";
+        lang._sourceTextFile = "textres/lang_zh";
         templ->AddLangContent(&lang);
         templ->autoLoadTextFile = true;
         TextResLang* front = b.AddComponent<TextResLang>(b.CreateObject("Front"));

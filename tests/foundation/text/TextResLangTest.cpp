@@ -131,11 +131,12 @@ TEST_F(TextResLangTest, ReplaceOnlyWhenALiveTableExists) {
 }
 
 TEST_F(TextResLangTest, ShippedLanguagesLoadLazilyThroughTheFront) {
+    engine::Folders::SetContentRoot(BD_CONTENT_DIR);
     engine::SceneBuilder b;
     LanguageString* templ = b.AddComponent<LanguageString>(b.CreateObject("Template"));
     for (const char* file : {"lang_en.txt", "lang_zh.txt"}) {
         LangStringContent lang;
-        lang._sourceTextFile = std::string(BD_CONTENT_DIR) + "/resources/textres/" + file;
+        lang._sourceTextFile = std::string("textres/") + file;
         templ->AddLangContent(&lang);
     }
     templ->autoLoadTextFile = true;
@@ -147,6 +148,7 @@ TEST_F(TextResLangTest, ShippedLanguagesLoadLazilyThroughTheFront) {
     EXPECT_EQ(TextResLang::get(TextResGroupEnum::Extra, 85), "Pilot");
     EXPECT_EQ(TextResLang::get(TextResGroupEnum::Popup, 0), "OK");
     EXPECT_TRUE(TextResLang::textResInstance->Get()->loadTextFileDone);
+    engine::Folders::Reset();
 }
 
 }  // namespace
