@@ -1,13 +1,16 @@
 // Cost of one text lookup by group and index, the call behind every text
 // the player sees. Reports ns per lookup and the heap allocations per
-// lookup (the hit path must make none). The table is the shipped one, so
-// the short mode (BD_BENCH_SHORT=1) needs no smaller input.
+// lookup beside their target: a lookup hands out the caller's own copy, so
+// a hit may allocate once for a text too long for the string's inline
+// buffer and never otherwise. The table is the shipped one, so the short
+// mode (BD_BENCH_SHORT=1) needs no smaller input.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
@@ -42,28 +45,36 @@ private:
 
 void BM_TextResLangGetHit(benchmark::State& state) {
     LiveTable live;
-    const int count = static_cast<int>(
+    const std::vector<std::string>& texts =
         TextResLang::textResInstance->Get()->defLang()->_groupContent[static_cast<int>(TextResGroupEnum::Popup)]
-            ._textArray.size());
+            ._textArray;
+    const int count = static_cast<int>(texts.size());
+    const size_t inlineCapacity = std::string().capacity();
+    long longVisits = 0;  // lookups of texts that need a heap block of their own
     int index = 0;
     const long before = g_Allocations.load();
     for (auto _ : state) {
-        const std::string& text = TextResLang::get(TextResGroupEnum::Popup, index);
-        benchmark::DoNotOptimize(&text);
+        std::string text = TextResLang::get(TextResGroupEnum::Popup, index);
+        benchmark::DoNotOptimize(text.data());
+        if (texts[static_cast<size_t>(index)].size() > inlineCapacity) ++longVisits;
         index = index + 1 == count ? 0 : index + 1;
     }
     state.counters["allocs_per_get"] =
         benchmark::Counter(static_cast<double>(g_Allocations.load() - before), benchmark::Counter::kAvgIterations);
+    // The target: one allocation per long text visited, none per short one.
+    state.counters["allocs_target"] =
+        benchmark::Counter(static_cast<double>(longVisits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TextResLangGetHit);
 
-// The missing-text path writes a warning each time; logging is silenced so
-// the number shows the lookup and the cached missing form.
+// The missing-text path builds the missing form and writes a warning each
+// time; logging is silenced so the number shows the lookup and the form.
 void BM_TextResLangGetMiss(benchmark::State& state) {
     LiveTable live;
     engine::Log::SetSink([](const engine::LogEntry&) {});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(&TextResLang::get(TextResGroupEnum::Popup, 100000));
+        std::string text = TextResLang::get(TextResGroupEnum::Popup, 100000);
+        benchmark::DoNotOptimize(text.data());
     }
     engine::Log::SetSink({});
 }
