@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/app/Application.h"
@@ -45,19 +46,25 @@ private:
 
 void BM_TextResLangGetHit(benchmark::State& state) {
     LiveTable live;
-    const std::vector<std::string>& texts =
-        TextResLang::textResInstance->Get()->defLang()->_groupContent[static_cast<int>(TextResGroupEnum::Popup)]
-            ._textArray;
-    const int count = static_cast<int>(texts.size());
+    // Every text of every group in turn, short and long ones as the game asks for them.
+    std::vector<std::pair<TextResGroupEnum, int>> keys;
+    std::vector<size_t> lengths;
+    const auto& groups = TextResLang::textResInstance->Get()->defLang()->_groupContent;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        for (size_t i = 0; i < groups[g]._textArray.size(); ++i) {
+            keys.emplace_back(static_cast<TextResGroupEnum>(g), static_cast<int>(i));
+            lengths.push_back(groups[g]._textArray[i].size());
+        }
+    }
     const size_t inlineCapacity = std::string().capacity();
     long longVisits = 0;  // lookups of texts that need a heap block of their own
-    int index = 0;
+    size_t at = 0;
     const long before = g_Allocations.load();
     for (auto _ : state) {
-        std::string text = TextResLang::get(TextResGroupEnum::Popup, index);
+        std::string text = TextResLang::get(keys[at].first, keys[at].second);
         benchmark::DoNotOptimize(text.data());
-        if (texts[static_cast<size_t>(index)].size() > inlineCapacity) ++longVisits;
-        index = index + 1 == count ? 0 : index + 1;
+        if (lengths[at] > inlineCapacity) ++longVisits;
+        at = at + 1 == keys.size() ? 0 : at + 1;
     }
     state.counters["allocs_per_get"] =
         benchmark::Counter(static_cast<double>(g_Allocations.load() - before), benchmark::Counter::kAvgIterations);
