@@ -10,7 +10,8 @@
 // input nested deeper than MAX_PARSE_DEPTH containers throws
 // "bad JSON, nested too deep" before the stack is at risk. An absent, empty or
 // blank text reads as an absent value, and text after the first value is
-// ignored.
+// ignored. Strings and keys are UTF-8 whatever the text held: each broken
+// UTF-8 sequence in them reads as one U+FFFD.
 //
 // Numbers: a bare token that reads as a 32-bit integer becomes an INT32
 // number; one that reads as a float keeps its source text as the token, so it
@@ -19,7 +20,9 @@
 // The writers produce compact text (print) or a tab-indented layout
 // (formatJSONObject). Keys and strings are escaped alike, and every control
 // character below U+0020 is escaped, so printed text always reads back to the
-// same tree. Both cut nesting at MAX_DEPTH levels with the warning
+// same tree. A number whose text would not read back as a number (NaN or
+// an infinity without a token, a token such as "Infinity" set through str)
+// prints as null with a warning. Both cut nesting at MAX_DEPTH levels with the warning
 // "reached max depth!".
 //
 // All operations are static; each parse call keeps its own scratch storage,
