@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/json/JSONNodeArena.h"
 #include "foundation/json/JSONObject.h"
@@ -47,12 +48,14 @@ public:
     public:
         std::string m_stringBuilder;       // buffer for strings holding escapes; emptied each time it is handed out
         int m_depth = 0;                   // containers currently open
-        JSONKeyList m_keys;                // keys of the open objects, innermost last
-        JSONList m_values;                 // values of the open containers, innermost last
+        std::vector<std::string> m_keys;   // keys of the open objects, innermost last (heap: scratch only)
+        std::vector<JSONObjectPtr> m_values;  // values of the open containers, innermost last
         JSONNodeArena* m_arena = nullptr;  // memory of the values read, made on first use
+        std::optional<JSONNodeArena::BuildScope> m_building;  // makes m_arena this thread's building arena
 
         ParseReuseStorage() = default;
         ~ParseReuseStorage() {
+            m_building.reset();
             if (m_arena) m_arena->Finish();
         }
         ParseReuseStorage(const ParseReuseStorage&) = delete;
@@ -66,7 +69,10 @@ public:
 
         // The arena for this parse's values.
         JSONNodeArena* Arena() {
-            if (!m_arena) m_arena = JSONNodeArena::Create();
+            if (!m_arena) {
+                m_arena = JSONNodeArena::Create();
+                m_building.emplace(m_arena);  // the containers' lists go into it too
+            }
             return m_arena;
         }
     };

@@ -589,6 +589,49 @@ TEST(JSONObjectParser, ReadValuesLiveAsLongAsAnyReferenceToThem) {
     EXPECT_EQ(Print(kept->GetField("id")), "1");
 }
 
+// Parsed lists live in the parse's memory; growing, moving or editing them
+// afterwards, on any thread, must stay sound.
+TEST(JSONObjectParser, ParsedListsStaySoundWhenTheyGrowOrMoveAfterParsing) {
+    JSONList moved;
+    JSONKeyList movedKeys;
+    JSONObjectPtr grown;
+    {
+        JSONObjectPtr reply = Parse("{'a':[1,2],'b':{'x':1,'y':2},'c':[]}");
+        grown = reply->GetField("a");
+        for (int i = 3; i <= 100; ++i) grown->Add(JSONObject::CreateJSONNumber(i));  // moves to the heap
+        reply->GetField("c")->Add(JSONObject::CreateJSONNumber(7));
+        EXPECT_EQ(Print(reply->GetField("c")), "[7]");
+        auto* object = static_cast<JSONObject::JSONStruct*>(reply->GetField("b").get());
+        moved = std::move(object->m_list);
+        movedKeys = std::move(object->m_keys);
+        reply->GetField("b")->AddField("z", JSONObject::CreateJSONNumber(3));
+        EXPECT_EQ(Print(reply->GetField("b")), R"({"z":3})");
+    }
+    // The parsed tree is gone; what was taken out of it still reads.
+    ASSERT_EQ(grown->list()->size(), 100u);
+    EXPECT_EQ(grown->Item(0)->ni(), 1);
+    EXPECT_EQ(grown->Item(99)->ni(), 100);
+    ASSERT_EQ(moved.size(), 2u);
+    moved[0] = JSONObject::CreateJSONNumber(10);  // the list outlives every value of its text
+    moved[1] = JSONObject::CreateJSONNumber(20);
+    EXPECT_EQ(movedKeys, (JSONKeyList{"x", "y"}));
+    EXPECT_EQ(moved[1]->ni(), 20);
+
+    // A list built on another thread, or while no parse runs, and one grown
+    // on a thread other than the parser's.
+    JSONObjectPtr shared = Parse("[[1]]");
+    std::thread worker([&shared] {
+        JSONObjectPtr inner = shared->Item(0);
+        for (int i = 0; i < 50; ++i) inner->Add(Parse("[" + std::to_string(i) + "]"));
+        EXPECT_EQ(inner->list()->size(), 51u);
+    });
+    worker.join();
+    EXPECT_EQ(Print(shared->Item(0)->Item(50)), "[49]");
+    shared.reset();
+    moved.push_back(JSONObject::CreateJSONNumber(30));
+    EXPECT_EQ(moved.size(), 3u);
+}
+
 TEST(JSONObjectParser, LargeInputReadsWithoutTrouble) {
     const std::string longText(2'000'000, 'a');
     JSONObjectPtr s = Parse("\"" + longText + "\"");
