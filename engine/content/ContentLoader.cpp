@@ -16,6 +16,7 @@
 #include "engine/core/scene/SceneBuilder.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/object/Transform.h"
+#include "engine/io/ResourcePath.h"
 
 namespace engine {
 namespace {
@@ -341,7 +342,7 @@ ContentLoadStats ContentLoader::BuildText(const std::string& text, const std::st
 bool ContentLoader::Build(const std::string& sceneName, SceneBuilder& builder, std::string& error) {
     const std::string path = ScenePath(sceneName);
     try {
-        if (sceneName.empty() || sceneName.find("..") != std::string::npos)
+        if (!IsContainedPath(sceneName))
             throw ContentError(path, "", "not a scene name");
         m_LastStats = BuildText(ReadFile(path), path, builder, nullptr);
         return true;
