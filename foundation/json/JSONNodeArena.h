@@ -7,8 +7,8 @@
 // with its reference count block) into chunks of one arena, bump-allocated.
 // Values stay ordinary shared references: each one holds the arena alive, and
 // the arena frees its chunks when its last value is gone. Keeping one value
-// of a reply alive keeps that reply's value memory alive (not its texts and
-// lists, which use the general heap).
+// of a reply alive keeps that reply's value memory alive (the containers'
+// lists too, see JSONListAllocator; not the texts, which use the general heap).
 //
 // Only the reader allocates, on its own thread. Values may be released on any
 // thread; the count of live values is atomic. While the reader works, the
@@ -61,6 +61,23 @@ public:
     // when no value is left.
     void Finish();
 
+    // The arena of the parse running on this thread, or null. Lists made
+    // while one runs take their memory from it (JSONListAllocator).
+    static JSONNodeArena* Building() noexcept { return t_building; }
+
+    // Makes the arena this thread's building arena for the scope's life (the
+    // one before comes back at its end).
+    class BuildScope {
+    public:
+        explicit BuildScope(JSONNodeArena* arena) noexcept : m_previous(t_building) { t_building = arena; }
+        ~BuildScope() { t_building = m_previous; }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        JSONNodeArena* m_previous;  // the building arena before this scope
+    };
+
     // Counts this thread's releases locally from construction to destruction
     // (nested batches join the outermost one). Values of one arena are batched
     // at a time; releases of any other arena meanwhile go through directly.
@@ -96,6 +113,7 @@ private:
         std::size_t count;      // releases counted for arena
     };
     static inline thread_local BatchState t_batch{0, nullptr, 0};
+    static inline thread_local JSONNodeArena* t_building = nullptr;  // arena of the parse running on this thread
 
     static constexpr std::size_t kCreatorBias = std::size_t(1) << 62;  // stands for the creator's hold
 

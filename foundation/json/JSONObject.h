@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/json/JSONListAllocator.h"
 #include "foundation/util/Nullable.h"
 
 namespace engine {
@@ -32,8 +33,8 @@ class EnumBuilder;
 
 class JSONObject;
 using JSONObjectPtr = std::shared_ptr<JSONObject>;  // a shared reference to a value; null when absent
-using JSONList = std::vector<JSONObjectPtr>;          // the values of a container, in order
-using JSONKeyList = std::vector<std::string>;         // the keys of an object, in field order
+using JSONList = std::vector<JSONObjectPtr, JSONListAllocator<JSONObjectPtr>>;  // the values of a container, in order
+using JSONKeyList = std::vector<std::string, JSONListAllocator<std::string>>;    // the keys of an object, in field order
 
 class JSONObject : public Nullable {
 public:

@@ -42,6 +42,10 @@ public:
     // Clears the token and the values; numberType stays.
     void Clear() override;
 
-    // Appends the text that str answers (the printer writes it without a copy).
+    // Appends the text that str answers.
     void AppendText(std::string& out) const;
+    // Appends the text the printers write: as AppendText when that is a
+    // number token of the reader; else nothing, answering false (a NaN or an
+    // infinity without a token, or a token such as "NaN" set through str).
+    bool AppendJSONText(std::string& out) const;
 };
