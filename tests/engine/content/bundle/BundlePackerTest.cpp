@@ -136,3 +136,22 @@ TEST(ShippedBundles, PackAndOpen) {
 
 }  // namespace
 }  // namespace content_test
+
+namespace content_test {
+namespace {
+
+// The stored bundles shipped in the resources folder are what bundletool
+// makes of today's content (run "bundletool build" after changing it).
+TEST(ShippedBundles, StoredBundlesAreCurrent) {
+    const auto stored = engine::BundlePacker::PackStored(BD_CONTENT_DIR);
+    EXPECT_FALSE(stored.empty());
+    for (const auto& b : stored) {
+        const std::string file = std::string(BD_CONTENT_DIR) + "/resources/" + b.fileName;
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        const std::string text = engine::ContentLoader::ReadFile(file);
+        EXPECT_EQ(std::vector<uint8_t>(text.begin(), text.end()), b.bytes) << file << " is stale";
+    }
+}
+
+}  // namespace
+}  // namespace content_test
