@@ -17,13 +17,20 @@
 #include "engine/core/scene/SceneLoadOperation.h"
 #include "engine/core/time/Time.h"
 #include "engine/core/object/Transform.h"
-#include "engine/core/internal/Hooks.h"
 
 namespace engine::detail {
 
 // Set by the base versions of the per-step callbacks: the class does not
 // override that callback, so the list drops the component.
 bool g_BaseCallbackHit = false;
+
+CallScope::CallScope(World& world) : m_World(world) { ++m_World.callDepth; }
+
+CallScope::~CallScope() {
+    if (--m_World.callDepth > 0 || !m_World.m_FreeWhenCallsReturn) return;
+    m_World.m_FreeWhenCallsReturn = false;
+    m_World.FreeDead();
+}
 
 World::World() {
     auto persistent = std::make_unique<SceneState>("DontDestroyOnLoad");
@@ -77,6 +84,12 @@ void World::ReportException(const Object* where, const char* what, const char* m
 // The frame
 
 void World::RunFrame(double realDelta) {
+    CallScope scope(*this);
+    runningFrame = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{runningFrame};
     MainThreadQueue::Drain();
     if (hasQuit) return;
     inFrame = true;
@@ -90,6 +103,8 @@ void World::RunFrame(double realDelta) {
     time.time += time.delta;
     backKeyDown = backKeyPressed;
     backKeyPressed = false;
+    NewPhase();
+    modules.Run(ModulePosition::FrameStart);
 
     // Physics steps due on scaled time; more than the per-frame cap are
     // dropped (the fixed clock jumps) so physics never falls behind for good.
@@ -110,7 +125,11 @@ void World::RunFrame(double realDelta) {
     NewPhase();
     invokes.Run(time.time);
     NewPhase();
+    modules.Run(ModulePosition::BeforeLateFrame);
+    NewPhase();
     RunList(UpdateKind::LateFrame);
+    NewPhase();
+    modules.Run(ModulePosition::AfterLateFrame);
     routines.RunEndOfFramePhase(NewPhase());
     NewPhase();
     ProcessDelayedDestroys();
@@ -119,7 +138,7 @@ void World::RunFrame(double realDelta) {
     ProcessSceneRequests();
     inFrame = false;
     if (quitRequested) QuitNow();
-    RunEndOfFrameHooks();
+    modules.Run(ModulePosition::EndOfFrame);
     FreeDead();
 }
 
@@ -131,7 +150,7 @@ void World::RunPhysicsStep() {
     NewPhase();
     RunList(UpdateKind::PhysicsStep);
     NewPhase();
-    RunPhysicsStepHooks();
+    modules.Run(ModulePosition::PhysicsStep);
     routines.RunPhysicsPhase(NewPhase());
     time.inPhysicsStep = false;
 }
@@ -200,6 +219,7 @@ void World::QueueStart(Component* c) {
 // Activation
 
 void World::RefreshActivation(GameObject* root) {
+    CallScope scope(*this);
     const Transform* parent = root->m_Transform->m_Parent;
     const bool parentActive = parent ? parent->gameObject()->m_ActiveInHierarchy : true;
     std::vector<GameObject*> activated, deactivated;
@@ -240,6 +260,7 @@ void World::DeliverDeactivation(const std::vector<GameObject*>& objects) {
 
 void World::ActivateComponent(Component* c) {
     if (!c->IsAlive() || c->m_IsTransform) return;
+    CallScope scope(*this);
     GameObject* go = c->m_GameObject;
     if (go->m_Dormant || !go->activeInHierarchy()) return;
     if (!c->m_Created) {
@@ -256,6 +277,7 @@ void World::EnableComponent(Component* c) {
     GameObject* go = c->m_GameObject;
     if (!c->IsAlive() || !c->m_Created || c->m_Notified || !c->m_Enabled || c->m_IsTransform) return;
     if (go->m_Dormant || !go->activeInHierarchy()) return;
+    CallScope scope(*this);
     c->m_Notified = true;
     Guarded(c, "OnEnabled", [c] { c->OnEnabled(); });
     if (c->IsAlive() && c->m_Notified && !c->m_Started) QueueStart(c);
@@ -263,6 +285,7 @@ void World::EnableComponent(Component* c) {
 
 void World::DisableComponent(Component* c) {
     if (!c->m_Notified) return;
+    CallScope scope(*this);
     c->m_Notified = false;
     Guarded(c, "OnDisabled", [c] { c->OnDisabled(); });
 }
@@ -281,6 +304,7 @@ void World::WakeBuilt(const std::vector<GameObject*>& objects, const std::vector
 }
 
 void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots) {
+    CallScope scope(*this);
     WakeBuilt(objects, roots);
     for (GameObject* root : roots) {
         if (!root->IsAlive()) continue;
@@ -319,6 +343,7 @@ void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::ve
 
 void World::Destroy(Object* target, double seconds) {
     if (!target || !target->IsAlive()) return;
+    CallScope scope(*this);  // stopped routines run their frames' destructors
     if (auto* c = dynamic_cast<Component*>(target); c && c->m_IsTransform) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its game object (" + Describe(c) + ")");
         return;
@@ -343,6 +368,7 @@ void World::Destroy(Object* target, double seconds) {
 
 void World::DestroyImmediate(Object* target) {
     if (!target) return;
+    CallScope scope(*this);
     if (auto* c = dynamic_cast<Component*>(target); c && c->m_IsTransform) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its game object (" + Describe(c) + ")");
         return;
@@ -358,6 +384,11 @@ void World::DestroyImmediate(Object* target) {
     } else {
         target->MarkDestroyed();
     }
+}
+
+void World::LeftDyingTree(GameObject* go) {
+    if (m_BatchDepth > 0) m_LeftTrees.push_back(go);  // a teardown is running: it takes this one too
+    else m_PendingDestroy.push_back(go);
 }
 
 void World::MarkTree(GameObject* go) {
@@ -413,6 +444,15 @@ void World::EndDetachBatch() {
     }
     m_DirtyParents.clear();
     m_DirtyScenes.clear();
+    // Marked objects that a callback of this teardown moved out of their
+    // tree are no longer reached by its walk: they go now, with it.
+    while (!m_LeftTrees.empty()) {
+        GameObject* go = m_LeftTrees.back();
+        m_LeftTrees.pop_back();
+        if (go->m_Finalized) continue;
+        MarkTree(go);
+        FinalizeObject(go);
+    }
 }
 
 void World::FinalizeComponent(Component* c, bool detach) {
@@ -657,7 +697,7 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
         return true;
     }
 
-    ISceneSource* source = CurrentSceneSource();
+    ISceneSource* source = sceneSource;
     auto scene = std::make_unique<SceneState>(name);
     SceneState* raw = scene.get();
     SceneBuilder builder(raw->handle());
@@ -693,6 +733,8 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
     builder.Wake();
     const Scene loaded = raw->handle();
     const LoadSceneMode mode = op.mode();
+    modules.RunEach(ModulePosition::SceneLoaded, "OnSceneLoaded",
+                    [&](EngineModule& m) { m.OnSceneLoaded(loaded, mode); });
     RaiseNotice(m_LoadedListeners, "the scene-loaded notice", loaded, mode);
     builder.Activate();
     op.Complete();
@@ -737,6 +779,7 @@ void World::CollectCreated(std::vector<Component*>& out) const {
 
 void World::SetPaused(bool value) {
     if (paused == value) return;
+    CallScope scope(*this);
     paused = value;
     std::vector<Component*> all;
     CollectCreated(all);
@@ -747,15 +790,18 @@ void World::SetPaused(bool value) {
 }
 
 void World::RequestQuit() {
+    if (hasQuit || quitting) return;  // a callback of the quit asking again
     if (inFrame) {
         quitRequested = true;
         return;
     }
     // Outside a frame: quit now, with the end-of-frame work (preferences are
-    // written at quit) the frame would have done.
+    // written at quit) the frame would have done. The memory goes when no
+    // engine call is left on the stack that still walks these objects.
     QuitNow();
-    RunEndOfFrameHooks();
-    FreeDead();
+    modules.Run(ModulePosition::EndOfFrame);
+    if (callDepth > 0) m_FreeWhenCallsReturn = true;
+    else FreeDead();
 }
 
 void World::QuitNow() {
@@ -767,7 +813,15 @@ void World::QuitNow() {
     for (Component* c : all) handles.push_back(c->GetHandle());
     for (size_t i = 0; i < all.size(); ++i)
         if (handles[i].IsLive()) Guarded(all[i], "OnAppQuit", [&] { all[i]->OnAppQuit(); });
-    // Then every object, each scene's roots in order, children first.
+    DestroyEverything();
+    m_LoadQueue.clear();
+    quitting = false;
+    quitRequested = false;
+    hasQuit = true;
+}
+
+void World::DestroyEverything() {
+    // Every object, each scene's roots in order, children first.
     for (size_t i = 0; i < m_Scenes.size(); ++i) {
         SceneState* s = m_Scenes[i].get();
         for (size_t j = 0; j < s->m_Roots.size(); ++j) MarkTree(s->m_Roots[j]);
@@ -786,10 +840,6 @@ void World::QuitNow() {
     ProcessDestroys();
     routines.Clear();
     invokes.Clear();
-    m_LoadQueue.clear();
-    quitting = false;
-    quitRequested = false;
-    hasQuit = true;
 }
 
 }  // namespace engine::detail

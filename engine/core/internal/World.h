@@ -8,7 +8,10 @@
 // callbacks delivered when the destroy takes effect, but their memory is
 // freed only at the very end of the frame (FreeDead). So a raw pointer
 // taken within one call never dangles while engine code or a callback still
-// uses it, even across DestroyImmediate.
+// uses it, even across DestroyImmediate. The one free outside a frame, a
+// quit requested outside a frame, waits while any engine call that runs
+// game code is on the stack (CallScope): it happens when the outermost one
+// returns, or when the Application ends.
 
 #include <cstdint>
 #include <deque>
@@ -25,11 +28,13 @@
 #include "engine/core/time/Time.h"
 #include "engine/core/internal/CallbackList.h"
 #include "engine/core/internal/DelayedCalls.h"
+#include "engine/core/internal/ModuleSet.h"
 #include "engine/core/internal/RoutineScheduler.h"
 
 namespace engine {
 class GameObject;
 class Transform;
+class ISceneSource;
 }  // namespace engine
 
 namespace engine::detail {
@@ -51,6 +56,23 @@ struct TimeState {
     double unscaledDelta = 0;   // real duration of the current frame
     int frameCount = 0;         // frames begun
     bool inPhysicsStep = false; // inside a physics step: time() reads fixedTime
+};
+
+class World;
+
+// Held by every engine entry point that runs game code outside a frame
+// (activation, adding components, routines, messages, copies, immediate
+// destroys) and by the frame itself. While one is held, a quit frees no
+// memory: engine code up the stack still walks the objects it was given.
+class CallScope {
+public:
+    explicit CallScope(World& world);
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    World& m_World;
 };
 
 class World {
@@ -79,6 +101,10 @@ public:
     // --- destruction ----------------------------------------------------------
     void Destroy(Object* target, double seconds);
     void DestroyImmediate(Object* target);
+    // A marked object left the tree it was destroyed with (re-parented):
+    // it is finalized with the teardown that is running, else at the end of
+    // the frame, like the tree it left.
+    void LeftDyingTree(GameObject* go);
     // Frees a never-activated built tree without callbacks.
     void DiscardBuilt(GameObject* root);
 
@@ -125,13 +151,21 @@ public:
     void SetPaused(bool paused);
     void RequestQuit();
     void QuitNow();
+    // Destroys every object with its callbacks, and stops every routine and
+    // delayed call: the end of a quit, and of the Application for what was
+    // made after its quit.
+    void DestroyEverything();
 
     // --- state --------------------------------------------------------------
     TimeState time;                // the clocks
     RoutineScheduler routines;     // started routines
     DelayedCalls invokes;          // Invoke
+    ModuleSet modules;             // the Application's engine modules
+    ISceneSource* sceneSource = nullptr;  // builds scenes by name; not owned
     uint64_t nextCreationSeq = 1;  // creation order of components
-    bool inFrame = false;          // a frame is running
+    bool inFrame = false;          // a frame is running (its phases; Quit waits for its end)
+    bool runningFrame = false;     // StepFrame is running, from posted work to the end-of-frame modules
+    int callDepth = 0;             // engine calls running game code (CallScope) on the stack
     bool quitRequested = false;    // Quit() called during a frame
     bool quitting = false;         // quit sequence running
     bool hasQuit = false;          // quit sequence done
@@ -148,6 +182,8 @@ public:
     void QueueStart(Component* c);
 
 private:
+    friend class CallScope;
+
     void RunPhysicsStep();
     void RunPendingStarts();
     void RunList(UpdateKind kind);
@@ -193,6 +229,8 @@ private:
     std::vector<Component*> m_DetachedComponents;          // destroyed, still in their object's list
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
     std::vector<std::unique_ptr<SceneState>> m_DeadScenes;  // unloaded, freed at the frame's end
+    bool m_FreeWhenCallsReturn = false;            // a quit's objects wait for the outermost CallScope
+    std::vector<GameObject*> m_LeftTrees;          // marked objects moved out of their tree during a teardown
     int m_BatchDepth = 0;                          // nesting of detach batches
     std::vector<Transform*> m_DirtyParents;        // child lists holding detached objects
     std::vector<SceneState*> m_DirtyScenes;        // root lists holding detached objects

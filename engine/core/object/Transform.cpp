@@ -12,10 +12,24 @@
 #include "engine/core/internal/SceneState.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/internal/World.h"
+#include "engine/core/reflect/Reflection.h"
 
 namespace engine {
 
 Transform::Transform() = default;
+
+std::unique_ptr<Transform> Transform::CreateOfType(const Type& type, std::string& error) {
+    if (!type.DerivesFrom(TypeOf<Transform>())) {
+        error = "type " + type.FullName() + " is not a Transform";
+        return nullptr;
+    }
+    if (type.IsAbstract() || !type.CanCreate()) {
+        error = "transform type " + type.FullName() + " cannot be created";
+        return nullptr;
+    }
+    std::unique_ptr<Object> made = type.CreateObject();
+    return std::unique_ptr<Transform>(static_cast<Transform*>(made.release()));
+}
 
 Transform* Transform::root() const {
     MainThread::Check("Transform::root");
@@ -48,11 +62,20 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("An object cannot become a child of a destroyed object (" + go->GetPath() + ")");
         return;
     }
+    // Its destroy callbacks have run and it waits only to be freed.
+    if (go->m_Finalized) {
+        Log::Error("A destroyed object cannot be moved (" + go->GetPath() + ")");
+        return;
+    }
+    // Marked with a tree being destroyed: once out of that tree, the tree's
+    // teardown no longer reaches it, so it is finalized on its own.
+    const bool leavesDyingTree = !go->IsAlive();
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
 
     detail::World& world = Application::World();
+    detail::CallScope scope(world);
     world.DetachFromParentOrScene(go);
     if (parent) {
         m_Parent = parent;
@@ -82,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (g->IsAlive() && g->isBuilt())
             Notify<IParentChangedHandler>(g, [](IParentChangedHandler& h) { h.OnParentChanged(); });
     if (go->IsAlive()) world.RefreshActivation(go);
+    if (leavesDyingTree) world.LeftDyingTree(go);
 }
 
 int Transform::GetSiblingIndex() const {

@@ -336,7 +336,7 @@ TEST_F(DynLoadedResTest, ASceneReferenceOpensItsSceneByNameWhateverItsState) {
 
 TEST_F(DynLoadedResTest, AuthoredReferencesLoadFromContent) {
     Write("scenes/Hangar.json", R"({"objects": [{"name": "Hangar", "components": [
-      {"type": "DynLoadedAnimation", "fields": {"assetPath": "Assets/Resources/Units/Robot.prefab"}},
+      {"type": "Zestrun::DynLoadedAnimation", "fields": {"assetPath": "Assets/Resources/Units/Robot.prefab"}},
       {"type": "Zestrun::DynLoadedTextAsset", "fields": {"assetPath": "Assets/Resources/Texts/Hello.txt",
                                                          "dynLoadMethod": "LOAD_ASSET_BUNDLE"}}]}]})");
     engine::SceneManager::LoadScene("Hangar");

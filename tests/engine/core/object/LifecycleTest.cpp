@@ -306,6 +306,28 @@ TEST_F(LifecycleTest, CallbackOrderIsClassThenSceneThenCreation) {
                                 "C:OnLateFrame"}));
 }
 
+TEST_F(LifecycleTest, CreationOrderFollowsTheAddsAcrossObjectsAndScenes) {
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    auto* b = second->AddComponent<Recorder>();
+    auto* a = first->AddComponent<Recorder>();  // on the earlier object, but added later
+    engine::SceneBuilder builder;
+    GameObject* built = builder.CreateObject("Built");
+    auto* c = builder.AddComponent<Recorder>(builder.CreateObject("Leaf", built->transform()));
+    builder.Activate();
+    auto* d = first->AddComponent<OrderedRecorder<-5>>();  // class order plays no part
+    const std::vector<const engine::Component*> inOrder = {first->transform(), second->transform(), b, a,
+                                                           built->transform(), c, d};
+    for (size_t i = 1; i < inOrder.size(); ++i) EXPECT_LT(inOrder[i - 1]->creationOrder(), inOrder[i]->creationOrder()) << i;
+    EXPECT_GT(first->transform()->creationOrder(), 0u);
+    const uint64_t before = a->creationOrder();
+    first->SetActive(false);
+    first->SetActive(true);
+    first->transform()->SetParent(second->transform());
+    EXPECT_EQ(a->creationOrder(), before) << "kept for the component's life";
+    EXPECT_EQ(Recorder().creationOrder(), 0u) << "not added yet";
+}
+
 class Thrower : public engine::Component {
 public:
     int frames = 0;  // OnFrame calls so far
