@@ -69,7 +69,7 @@ private:
 // A template of `objects` objects: a root and its children, the first of
 // which holds the rest.
 std::string Template(const std::string& name, int objects) {
-    std::string s = R"({"objects": [{"name": ")" + name + R"(", "components": [{"type": "Animation"}], "children": [)";
+    std::string s = R"({"objects": [{"name": ")" + name + R"(", "children": [)";
     s += R"({"name": "Hull", "children": [)";
     for (int i = 0; i < objects - 2; ++i) {
         if (i) s += ',';
@@ -87,6 +87,9 @@ void BM_PoolTakeReturn_VsInstantiateDestroy(benchmark::State& state) {
     auto* pool = engine::GameObject::Create("Pool")->AddComponent<Zestrun::GameObjectCache<engine::Transform>>();
     constexpr int kBatch = 50;
     std::vector<engine::Transform*> out(kBatch);
+    // Each round ends with a frame (a pooled copy returned in a frame is
+    // handed out again from the next; destroyed copies are freed at the
+    // frame's end). The empty frame's own cost is taken off both sides.
     auto poolRound = [&] {
         for (auto& t : out) t = pool->CreateFromCache(shot);
         for (auto* t : out) pool->ReturnToCache(t);
@@ -97,6 +100,7 @@ void BM_PoolTakeReturn_VsInstantiateDestroy(benchmark::State& state) {
         for (auto* t : out) engine::Object::Destroy(t->gameObject());
         engine::Application::StepFrame(1.0 / 60.0);
     };
+    auto emptyRound = [] { engine::Application::StepFrame(1.0 / 60.0); };
     poolRound();  // stocks the pool
     for (auto _ : state) poolRound();
     const int rounds = Short() ? 20 : 200;
@@ -104,11 +108,14 @@ void BM_PoolTakeReturn_VsInstantiateDestroy(benchmark::State& state) {
     double poolBest = 1e9;
     for (int r = 0; r < rounds; ++r) {
         auto start = std::chrono::steady_clock::now();
+        emptyRound();
+        const double frame = Seconds(start);
+        start = std::chrono::steady_clock::now();
         poolRound();
-        const double p = Seconds(start);
+        const double p = std::max(Seconds(start) - frame, 1e-9);
         start = std::chrono::steady_clock::now();
         copyRound();
-        ratios.push_back(Seconds(start) / p);
+        ratios.push_back((Seconds(start) - frame) / p);
         poolBest = std::min(poolBest, p);
     }
     state.counters["copy_over_pool_median"] = Median(ratios);
