@@ -15,7 +15,7 @@ using Zestrun::DynLoadedResFreer;
 using Journal = std::vector<std::string>;
 using State = DynLoadedResFreer::CoroutineState;
 
-class FreerTest : public ArenaAssetsFixture {
+class ArenaFreerTest : public ArenaAssetsFixture {
 protected:
     Journal journal;
     ScriptedItem a{"a", 0, &journal}, b{"b", 0, &journal}, c{"c", 0, &journal};
@@ -32,7 +32,7 @@ public:
     }
 };
 
-TEST_F(FreerTest, HandedOverReferencesAreFreedAfterTheFrameLastFirst) {
+TEST_F(ArenaFreerTest, HandedOverReferencesAreFreedAfterTheFrameLastFirst) {
     EXPECT_EQ(DynLoadedResFreer::getExistingInstance(), nullptr);
     DynLoadedResFreer* freer = DynLoadedResFreer::getInstance();
     EXPECT_EQ(DynLoadedResFreer::getInstance(), freer);
@@ -47,7 +47,7 @@ TEST_F(FreerTest, HandedOverReferencesAreFreedAfterTheFrameLastFirst) {
     EXPECT_EQ(freer->freeCoroutineState, State::NONE);
 }
 
-TEST_F(FreerTest, AReferenceHandedOverDuringThePassIsFreedAtOnce) {
+TEST_F(ArenaFreerTest, AReferenceHandedOverDuringThePassIsFreedAtOnce) {
     HandOverOnFree first("first", 0, &journal);
     first.next = &a;
     DynLoadedResFreer::getInstance()->Add(&first);
@@ -55,7 +55,7 @@ TEST_F(FreerTest, AReferenceHandedOverDuringThePassIsFreedAtOnce) {
     EXPECT_EQ(journal, (Journal{"free first", "free a"}));
 }
 
-TEST_F(FreerTest, RemoveTakesTheLastOccurrenceOut) {
+TEST_F(ArenaFreerTest, RemoveTakesTheLastOccurrenceOut) {
     DynLoadedResFreer* freer = DynLoadedResFreer::getInstance();
     EXPECT_FALSE(freer->Remove(&a));  // nothing queued yet
     freer->Add(&a);
@@ -69,7 +69,7 @@ TEST_F(FreerTest, RemoveTakesTheLastOccurrenceOut) {
 }
 
 // A free that throws is logged and the pass frees the rest of the queue.
-TEST_F(FreerTest, AFailingFreeIsLoggedAndThePassGoesOn) {
+TEST_F(ArenaFreerTest, AFailingFreeIsLoggedAndThePassGoesOn) {
     DynLoadedResFreer* freer = DynLoadedResFreer::getInstance();
     b.throwOnFree = true;
     freer->Add(&a);
@@ -81,7 +81,7 @@ TEST_F(FreerTest, AFailingFreeIsLoggedAndThePassGoesOn) {
     EXPECT_EQ(freer->freeCoroutineState, State::NONE);
 }
 
-TEST_F(FreerTest, DestroyingTheFreerFreesWhatWaitsAndClearsTheInstance) {
+TEST_F(ArenaFreerTest, DestroyingTheFreerFreesWhatWaitsAndClearsTheInstance) {
     DynLoadedResFreer* freer = DynLoadedResFreer::getInstance();
     freer->Add(&a);
     engine::Object::DestroyImmediate(freer->gameObject());

@@ -27,7 +27,7 @@ const char* const kRobot = R"({"objects": [{"name": "Robot",
     {"name": "Gun", "children": [{"name": "Barrel", "components": [{"type": "Animator"}]}]}]}]})";
 const char* const kSheet = R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 8, "m_Height": 8}}]})";
 
-class DynLoadedResTest : public ArenaAssetsFixture {
+class ArenaReferenceTest : public ArenaAssetsFixture {
 protected:
     void SetUp() override {
         ArenaAssetsFixture::SetUp();
@@ -65,7 +65,7 @@ protected:
     engine::GameObject* host = nullptr;  // carries the component-form references
 };
 
-TEST(DynLoadedPaths, ResourcesPathAndBundleAssetName) {
+TEST(ArenaReferencePaths, ResourcesPathAndBundleAssetName) {
     struct Case {
         const char* path;
         const char* resources;
@@ -88,7 +88,7 @@ TEST(DynLoadedPaths, ResourcesPathAndBundleAssetName) {
     }
 }
 
-TEST_F(DynLoadedResTest, TheSourceFollowsBundleModeThePathAndTheConfiguredMethod) {
+TEST_F(ArenaReferenceTest, TheSourceFollowsBundleModeThePathAndTheConfiguredMethod) {
     using CM = DynLoadedRes::DynLoadMethod;
     using IM = DynLoadedInlineRes::DynLoadMethod;
     struct Case {
@@ -116,7 +116,7 @@ TEST_F(DynLoadedResTest, TheSourceFollowsBundleModeThePathAndTheConfiguredMethod
 
 // Two references of one class and path share one record: the first load
 // loads, the second counts; the last free clears and a later load loads again.
-TEST_F(DynLoadedResTest, TheResourcesRoadLoadsOnceAndCountsEveryHolder) {
+TEST_F(ArenaReferenceTest, TheResourcesRoadLoadsOnceAndCountsEveryHolder) {
     auto a = Inline<Zestrun::DynLoadedInlineTextAsset>("Assets/Resources/Texts/Hello.txt");
     auto b = a;
     EXPECT_EQ(Load(a), 0);
@@ -140,7 +140,7 @@ TEST_F(DynLoadedResTest, TheResourcesRoadLoadsOnceAndCountsEveryHolder) {
     EXPECT_EQ(Logged(), 0);
 }
 
-TEST_F(DynLoadedResTest, ALoadedRecordHoldsItsAssetAgainstUnloadingUnusedAssets) {
+TEST_F(ArenaReferenceTest, ALoadedRecordHoldsItsAssetAgainstUnloadingUnusedAssets) {
     auto ref = Inline<Zestrun::DynLoadedInlineTexture2D>("Assets/Resources/Icons/Sheet.json");
     Load(ref);
     engine::Ref<engine::Texture2D> texture = ref.getResLoaded();
@@ -154,7 +154,7 @@ TEST_F(DynLoadedResTest, ALoadedRecordHoldsItsAssetAgainstUnloadingUnusedAssets)
     EXPECT_FALSE(texture.Get());
 }
 
-TEST_F(DynLoadedResTest, AFailedResourcesLoadCountsAndIsNotRetried) {
+TEST_F(ArenaReferenceTest, AFailedResourcesLoadCountsAndIsNotRetried) {
     auto ref = Inline<Zestrun::DynLoadedInlineTextAsset>("Assets/Resources/Texts/Later.txt");
     Loader::loadResErrorFlag() = false;
     Load(ref);
@@ -175,7 +175,7 @@ TEST_F(DynLoadedResTest, AFailedResourcesLoadCountsAndIsNotRetried) {
 
 // More frees than loads on the resources road: both forms refuse the extra
 // free with an error, so the count never goes below zero.
-TEST_F(DynLoadedResTest, AnExtraFreeOnTheResourcesRoadIsRefusedInBothForms) {
+TEST_F(ArenaReferenceTest, AnExtraFreeOnTheResourcesRoadIsRefusedInBothForms) {
     auto* component = Component<Zestrun::DynLoadedTextAsset>("Assets/Resources/Texts/Hello.txt");
     auto plain = Inline<Zestrun::DynLoadedInlineTextAsset>("Assets/Resources/Texts/Hello.txt");
     for (Zestrun::IAssetBundleLoadable* r : {static_cast<Zestrun::IAssetBundleLoadable*>(component),
@@ -198,7 +198,7 @@ TEST_F(DynLoadedResTest, AnExtraFreeOnTheResourcesRoadIsRefusedInBothForms) {
 // With bundle mode off, a plain reference whose path is not under the
 // exact-case prefix goes to the bundle road, which has no bundle manager:
 // it fails cleanly; a component form configured for resources loads.
-TEST_F(DynLoadedResTest, ALowerCasePathFailsOnTheBundleRoadWithoutThrowing) {
+TEST_F(ArenaReferenceTest, ALowerCasePathFailsOnTheBundleRoadWithoutThrowing) {
     auto plain = Inline<Zestrun::DynLoadedInlineTextAsset>("assets/resources/Texts/Hello.txt");
     EXPECT_NO_THROW(Load(plain));
     EXPECT_EQ(plain.getLoadVars().loadResStep, Loader::FAIL_STEP);
@@ -209,7 +209,7 @@ TEST_F(DynLoadedResTest, ALowerCasePathFailsOnTheBundleRoadWithoutThrowing) {
     EXPECT_EQ(component->getResLoaded()->bytes(), "hi");
 }
 
-TEST_F(DynLoadedResTest, RestoredAndNullReferencesSucceedAtOnceAndCountNothing) {
+TEST_F(ArenaReferenceTest, RestoredAndNullReferencesSucceedAtOnceAndCountNothing) {
     engine::Object* text = engine::Resources::Load("Texts/Hello", engine::TypeOf<engine::TextAsset>());
     auto restored = Inline<Zestrun::DynLoadedInlineTextAsset>("Assets/Resources/Texts/Missing.txt");
     restored.resRef = dynamic_cast<engine::TextAsset*>(text);
@@ -236,7 +236,7 @@ TEST_F(DynLoadedResTest, RestoredAndNullReferencesSucceedAtOnceAndCountNothing) 
     EXPECT_EQ(Logged(), 0);
 }
 
-TEST_F(DynLoadedResTest, ComponentReferencesTakeTheirKindFromALoadedTemplate) {
+TEST_F(ArenaReferenceTest, ComponentReferencesTakeTheirKindFromALoadedTemplate) {
     auto* animation = Component<Zestrun::DynLoadedAnimation>("Assets/Resources/Units/Robot.prefab");
     auto* transform = Component<Zestrun::DynLoadedTransform>("Assets/Resources/Units/Robot.prefab");
     auto* skinned = Component<Zestrun::DynLoadedSkinnedMeshRenderer>("Assets/Resources/Units/Robot.prefab");
@@ -254,7 +254,7 @@ TEST_F(DynLoadedResTest, ComponentReferencesTakeTheirKindFromALoadedTemplate) {
     EXPECT_EQ(Loader::loadVarsDict().size(), 3u);
 }
 
-TEST_F(DynLoadedResTest, TakeInRulesOfTheTypedReferences) {
+TEST_F(ArenaReferenceTest, TakeInRulesOfTheTypedReferences) {
     engine::GameObject* robot = engine::Resources::Load("Units/Robot");
     engine::Object* texture = engine::Resources::Load("Icons/Sheet", engine::TypeOf<engine::Texture2D>());
     ASSERT_TRUE(robot && texture);
@@ -282,7 +282,7 @@ TEST_F(DynLoadedResTest, TakeInRulesOfTheTypedReferences) {
 
 // Bundle-road takes, from a container built here: by file name and kind,
 // sub-assets, the child search and scene paths.
-TEST_F(DynLoadedResTest, TakesFromALoadedBundle) {
+TEST_F(ArenaReferenceTest, TakesFromALoadedBundle) {
     engine::AssetBundleWriter w("arena/units");
     w.AddFile("Assets/Arena/Units/Robot.prefab", engine::BundlePayloadKind::Document, {{"Robot", "GameObject"}},
               Bytes(kRobot));
@@ -323,7 +323,7 @@ TEST_F(DynLoadedResTest, TakesFromALoadedBundle) {
     EXPECT_TRUE(asyncResult);
 }
 
-TEST_F(DynLoadedResTest, ASceneReferenceOpensItsSceneByNameWhateverItsState) {
+TEST_F(ArenaReferenceTest, ASceneReferenceOpensItsSceneByNameWhateverItsState) {
     Write("scenes/Arena.json", R"({"objects": [{"name": "Ground"}]})");
     auto* scene = Component<Zestrun::DynLoadedScene>("Assets/Arena/Scenes/Arena.unity");
     engine::GameObject::DontDestroyOnLoad(host);
@@ -334,7 +334,7 @@ TEST_F(DynLoadedResTest, ASceneReferenceOpensItsSceneByNameWhateverItsState) {
     EXPECT_FALSE(scene->isLoadResSuccess());
 }
 
-TEST_F(DynLoadedResTest, AuthoredReferencesLoadFromContent) {
+TEST_F(ArenaReferenceTest, AuthoredReferencesLoadFromContent) {
     Write("scenes/Hangar.json", R"({"objects": [{"name": "Hangar", "components": [
       {"type": "Zestrun::DynLoadedAnimation", "fields": {"assetPath": "Assets/Resources/Units/Robot.prefab"}},
       {"type": "Zestrun::DynLoadedTextAsset", "fields": {"assetPath": "Assets/Resources/Texts/Hello.txt",

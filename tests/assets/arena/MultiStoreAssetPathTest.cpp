@@ -18,12 +18,12 @@ using Zestrun::MultiStoreAssetPath;
 using Members = MultiStoreAssetPath::Members;
 using Journal = std::vector<std::string>;
 
-using MultiTest = ArenaAssetsFixture;
+using ArenaMultiTest = ArenaAssetsFixture;
 
 // A host routine that runs the composite load and notes when it ended.
 class Host : public engine::Component {};
 
-TEST_F(MultiTest, AListWithoutPresentMembersLoadsAtOnceAndAnswersAsEmpty) {
+TEST_F(ArenaMultiTest, AListWithoutPresentMembersLoadsAtOnceAndAnswersAsEmpty) {
     for (const Members& members : {Members{}, Members{nullptr, nullptr}}) {
         engine::Routine load = MultiStoreAssetPath::multiLoadRes(members);
         EXPECT_FALSE(load.MoveNext());
@@ -40,7 +40,7 @@ TEST_F(MultiTest, AListWithoutPresentMembersLoadsAtOnceAndAnswersAsEmpty) {
 
 // Every load starts in the composite's first step; it then waits for the
 // members in member order, and a loaded member costs no wait.
-TEST_F(MultiTest, LoadsStartTogetherAndAreAwaitedInMemberOrder) {
+TEST_F(ArenaMultiTest, LoadsStartTogetherAndAreAwaitedInMemberOrder) {
     Journal journal;
     ScriptedItem first("first", 3, &journal), second("second", 0, &journal), third("third", 1, &journal);
     second.loaded = true;
@@ -63,7 +63,7 @@ TEST_F(MultiTest, LoadsStartTogetherAndAreAwaitedInMemberOrder) {
     EXPECT_TRUE(MultiStoreAssetPath::multiIsLoadResSuccess(std::array<Zestrun::IStoreAssetPath*, 3>{&first, &second, &third}));
 }
 
-TEST_F(MultiTest, QuestionsFreesAndCollectsGoToPresentMembersInOrder) {
+TEST_F(ArenaMultiTest, QuestionsFreesAndCollectsGoToPresentMembersInOrder) {
     Journal journal;
     ScriptedItem done("done", 0, &journal), running("running", 2, &journal), other("other", 0, &journal);
     done.loaded = other.loaded = true;
@@ -82,7 +82,7 @@ TEST_F(MultiTest, QuestionsFreesAndCollectsGoToPresentMembersInOrder) {
     EXPECT_EQ(journal, (Journal{"free done"}));
 }
 
-TEST_F(MultiTest, AnItemInAFolderRefusesToLoadAndDoesNothingElse) {
+TEST_F(ArenaMultiTest, AnItemInAFolderRefusesToLoadAndDoesNothingElse) {
     auto* item = engine::GameObject::Create("Folder")->AddComponent<Zestrun::StoreAssetPathInFolder>();
     try {
         item->loadRes();

@@ -12,7 +12,7 @@ namespace {
 
 using Zestrun::ResourcesLoadedInlineTexture2D;
 
-class ResourcesLoadedTest : public ArenaAssetsFixture {
+class ArenaResourcesLoadedTest : public ArenaAssetsFixture {
 protected:
     void SetUp() override {
         ArenaAssetsFixture::SetUp();
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(ResourcesLoadedTest, LoadOutcomesByPath) {
+TEST_F(ArenaResourcesLoadedTest, LoadOutcomesByPath) {
     struct Case {
         const char* path;
         bool success;
@@ -55,7 +55,7 @@ TEST_F(ResourcesLoadedTest, LoadOutcomesByPath) {
     EXPECT_EQ(Logged(), 0);  // the arena's references log nothing
 }
 
-TEST_F(ResourcesLoadedTest, ReferencesOfOnePathShareOneRecordOfAnyType) {
+TEST_F(ArenaResourcesLoadedTest, ReferencesOfOnePathShareOneRecordOfAnyType) {
     auto first = Texture("Assets/Resources/Icons/None.png");
     Zestrun::ResourcesLoadedInlineSprite second;
     second.assetPath = first.assetPath;
@@ -69,7 +69,7 @@ TEST_F(ResourcesLoadedTest, ReferencesOfOnePathShareOneRecordOfAnyType) {
     EXPECT_TRUE(first.isLoadResFinish());
 }
 
-TEST_F(ResourcesLoadedTest, TheGetterLoadsOnFirstUseAndMarksTheRecord) {
+TEST_F(ArenaResourcesLoadedTest, TheGetterLoadsOnFirstUseAndMarksTheRecord) {
     auto gem = Texture("Assets/Resources/Icons/Gem.png");
     ASSERT_NE(gem.getResLoaded(), nullptr);
     EXPECT_EQ(gem.getResLoaded()->width(), 4);
@@ -87,7 +87,7 @@ TEST_F(ResourcesLoadedTest, TheGetterLoadsOnFirstUseAndMarksTheRecord) {
     EXPECT_EQ(crate.getResLoaded()->GetName(), "Crate");
 }
 
-TEST_F(ResourcesLoadedTest, ADirectObjectIsReturnedWithoutARecordAndTypesAreChecked) {
+TEST_F(ArenaResourcesLoadedTest, ADirectObjectIsReturnedWithoutARecordAndTypesAreChecked) {
     auto* texture = dynamic_cast<engine::Texture2D*>(engine::Resources::Load("Icons/Gem", engine::TypeOf<engine::Texture2D>()));
     auto r = Texture("Assets/Resources/Icons/None.png");
     r.setResObjectRef(texture);
@@ -100,7 +100,7 @@ TEST_F(ResourcesLoadedTest, ADirectObjectIsReturnedWithoutARecordAndTypesAreChec
     EXPECT_EQ(uv.uvRect, engine::Rect(0, 0, 1, 1));
 }
 
-TEST_F(ResourcesLoadedTest, TheComponentFormTriesOncePerComponent) {
+TEST_F(ArenaResourcesLoadedTest, TheComponentFormTriesOncePerComponent) {
     engine::GameObject* go = engine::GameObject::Create("Icons");
     auto* a = go->AddComponent<Zestrun::ResourcesLoadedTexture2D>();
     auto* b = go->AddComponent<Zestrun::ResourcesLoadedTexture2D>();
@@ -119,7 +119,7 @@ TEST_F(ResourcesLoadedTest, TheComponentFormTriesOncePerComponent) {
     EXPECT_EQ(Logged(), 0);
 }
 
-TEST_F(ResourcesLoadedTest, AnAssetCollectionSearchesTheFirstGroupOfANameExactly) {
+TEST_F(ArenaResourcesLoadedTest, AnAssetCollectionSearchesTheFirstGroupOfANameExactly) {
     Write("resources/Icons/Ruby.json", R"({"assets": [{"type": "Texture2D"}]})");
     auto* gem = dynamic_cast<engine::Asset*>(engine::Resources::Load("Icons/Gem", engine::TypeOf<engine::Texture2D>()));
     auto* ruby = dynamic_cast<engine::Asset*>(engine::Resources::Load("Icons/Ruby", engine::TypeOf<engine::Texture2D>()));

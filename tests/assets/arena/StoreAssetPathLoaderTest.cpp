@@ -67,7 +67,7 @@ int RunToEnd(engine::Routine routine, int maxFrames = 100) {
     return waits;
 }
 
-using LoaderTest = ArenaAssetsFixture;
+using ArenaLoaderTest = ArenaAssetsFixture;
 
 TEST(ResRefKey, EqualityTakesFileIdKindAndExactPath) {
     struct K1 {};
@@ -92,7 +92,7 @@ TEST(ResRefKey, EqualityTakesFileIdKindAndExactPath) {
     }
 }
 
-TEST_F(LoaderTest, AKeyWithoutARecordAnswersFalseAndAFreeMakesNone) {
+TEST_F(ArenaLoaderTest, AKeyWithoutARecordAnswersFalseAndAFreeMakesNone) {
     FakeRef ref("Assets/Arena/None.prefab");
     ref.freeRes();
     EXPECT_FALSE(ref.isLoadResSuccess());
@@ -104,7 +104,7 @@ TEST_F(LoaderTest, AKeyWithoutARecordAnswersFalseAndAFreeMakesNone) {
     EXPECT_EQ(Logged(), 0);
 }
 
-TEST_F(LoaderTest, RecordsAreSharedByKeyAndSeparateByKind) {
+TEST_F(ArenaLoaderTest, RecordsAreSharedByKeyAndSeparateByKind) {
     FakeRef a("Assets/Arena/Gun.prefab"), b("Assets/Arena/Gun.prefab"), other("Assets/Arena/Gun.prefab", true);
     EXPECT_EQ(&Loader::getLoadVars(a), &Loader::getLoadVars(b));
     EXPECT_NE(&Loader::getLoadVars(a), &Loader::getLoadVars(other));
@@ -114,7 +114,7 @@ TEST_F(LoaderTest, RecordsAreSharedByKeyAndSeparateByKind) {
     EXPECT_EQ(Loader::getLoadVars(other).loadRefCount, 0);
 }
 
-TEST_F(LoaderTest, ARestoredReferenceSucceedsAtOnceAndItsFreeClearsNothing) {
+TEST_F(ArenaLoaderTest, ARestoredReferenceSucceedsAtOnceAndItsFreeClearsNothing) {
     FakeRef ref("Assets/Arena/Held.prefab");
     ref.restored = true;
     int finished = 0;
@@ -133,7 +133,7 @@ TEST_F(LoaderTest, ARestoredReferenceSucceedsAtOnceAndItsFreeClearsNothing) {
 
 // No bundle manager exists: the bundle road fails cleanly, once, and the
 // failed record is never retried.
-TEST_F(LoaderTest, ABundleLoadWithoutABundleManagerFailsWithOneErrorNamingThePath) {
+TEST_F(ArenaLoaderTest, ABundleLoadWithoutABundleManagerFailsWithOneErrorNamingThePath) {
     FakeRef ref("Assets/Arena/Maps/city.prefab");
     int finished = 0, unloads = 0;
     Loader::LoadVars& vars = Loader::getLoadVars(ref);
@@ -160,7 +160,7 @@ TEST_F(LoaderTest, ABundleLoadWithoutABundleManagerFailsWithOneErrorNamingThePat
     EXPECT_EQ(ref.successes, 0);
 }
 
-TEST_F(LoaderTest, AFreeAtCountZeroChangesNothingAndLogsAnError) {
+TEST_F(ArenaLoaderTest, AFreeAtCountZeroChangesNothingAndLogsAnError) {
     FakeRef ref("Assets/Arena/Extra.prefab");
     ref.restored = true;
     RunToEnd(ref.loadRes());
@@ -180,7 +180,7 @@ TEST_F(LoaderTest, AFreeAtCountZeroChangesNothingAndLogsAnError) {
 
 // A load running on the record (here its step set by hand, as the bundle
 // routine would) is joined: the joiner asks once per frame and hears success.
-TEST_F(LoaderTest, ALoadDuringARunningLoadJoinsItAndWaitsFrameByFrame) {
+TEST_F(ArenaLoaderTest, ALoadDuringARunningLoadJoinsItAndWaitsFrameByFrame) {
     FakeRef first("Assets/Arena/Tank.prefab"), second("Assets/Arena/Tank.prefab");
     Loader::LoadVars& vars = Loader::getLoadVars(first);
     vars.loadRefCount = 1;
@@ -200,7 +200,7 @@ TEST_F(LoaderTest, ALoadDuringARunningLoadJoinsItAndWaitsFrameByFrame) {
     EXPECT_EQ(vars.loadResStep, Loader::INIT_STEP);
 }
 
-TEST_F(LoaderTest, TheLastFreeDuringALoadCancelsJoinersAndRunsReleasesNewestFirst) {
+TEST_F(ArenaLoaderTest, TheLastFreeDuringALoadCancelsJoinersAndRunsReleasesNewestFirst) {
     FakeRef first("Assets/Arena/Tank.prefab"), second("Assets/Arena/Tank.prefab");
     Loader::LoadVars& vars = Loader::getLoadVars(first);
     vars.loadRefCount = 1;
@@ -222,7 +222,7 @@ TEST_F(LoaderTest, TheLastFreeDuringALoadCancelsJoinersAndRunsReleasesNewestFirs
     EXPECT_TRUE(vars.pendingFinishEvent.Empty());
 }
 
-TEST_F(LoaderTest, InvokingAnEventEmptiesItBeforeItsHandlersRun) {
+TEST_F(ArenaLoaderTest, InvokingAnEventEmptiesItBeforeItsHandlersRun) {
     FakeRef ref("Assets/Arena/Any.prefab");
     Loader::LoadVars& vars = Loader::getLoadVars(ref);
     std::vector<int> ran;
