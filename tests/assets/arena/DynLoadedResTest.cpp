@@ -5,12 +5,29 @@
 #include "assets/arena/DynLoadedInlineTyped.h"
 #include "assets/arena/DynLoadedScene.h"
 #include "assets/arena/DynLoadedTyped.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 #include "engine/content/bundle/AssetBundle.h"
 #include "engine/content/bundle/AssetBundleWriter.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
 #include "tests/assets/arena/ArenaAssetsFixture.h"
+
+namespace arena_assets_test {
+
+// A table component holding a plain reference, as the arena's tables do.
+class GunTable : public engine::Component {
+    BD_REFLECT_OBJECT(GunTable)
+public:
+    Zestrun::DynLoadedInlineTextAsset gunText;  // the gun's text
+};
+void GunTable::Reflect(engine::TypeBuilder<GunTable>& type) {
+    type.Base<engine::Component>().Field("gunText", &GunTable::gunText);
+}
+
+}  // namespace arena_assets_test
+
+BD_REGISTER_TYPE(arena_assets_test::GunTable)
 
 namespace arena_assets_test {
 namespace {
@@ -351,6 +368,18 @@ TEST_F(ArenaReferenceTest, AuthoredReferencesLoadFromContent) {
     EXPECT_NE(animation->getAnimationLoaded(), nullptr);
     ASSERT_NE(text->getResLoaded(), nullptr);
     EXPECT_EQ(text->getResLoaded()->bytes(), "hi");
+
+    // A plain reference authored inside a table component, and its copy.
+    Write("resources/Tables/Guns.json", R"({"objects": [{"name": "Guns", "components": [
+      {"type": "arena_assets_test::GunTable", "fields": {"gunText": {"assetPath": "Assets/Resources/Texts/Hello.txt"}}}]}]})");
+    engine::GameObject* guns = engine::Resources::Load("Tables/Guns");
+    ASSERT_NE(guns, nullptr);
+    auto* copy = engine::Instantiate(guns->GetComponent<GunTable>());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->gunText.assetPath, "Assets/Resources/Texts/Hello.txt");
+    Load(copy->gunText);
+    ASSERT_NE(copy->gunText.getResLoaded(), nullptr);
+    EXPECT_EQ(copy->gunText.getResLoaded(), guns->GetComponent<GunTable>()->gunText.getResLoaded());  // one record
 }
 
 }  // namespace
