@@ -5,11 +5,12 @@
 #include <cstring>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <typeinfo>
 
 #include "engine/core/app/Log.h"
 #include "engine/core/errors/Exceptions.h"
-#include "foundation/json/JSONNodeArenaAllocator.h"
+#include "foundation/json/JSONNodeArena.h"
 #include "foundation/json/JSONNumberText.h"
 #include "foundation/text/Utf16.h"
 #include "foundation/text/Utf16Writer.h"
@@ -130,8 +131,11 @@ bool EqualsIgnoreCase(std::string_view token, std::string_view lowerWord) {
 
 // A new value placed in the parse's arena.
 template <typename T, typename... Args>
-std::shared_ptr<T> Make(JSONObjectParser::ParseReuseStorage& st, Args&&... args) {
-    return std::allocate_shared<T>(JSONNodeArenaAllocator<T>(st.Arena()), std::forward<Args>(args)...);
+JSONRef<T> Make(JSONObjectParser::ParseReuseStorage& st, Args&&... args) {
+    JSONNodeArena* arena = st.Arena();
+    T* value = new (arena->Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    value->PlaceInArena(arena);
+    return JSONRef<T>::Adopt(value);
 }
 
 int HexDigit(char c) {

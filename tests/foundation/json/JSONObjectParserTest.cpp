@@ -110,7 +110,7 @@ TEST(JSONObjectParser, ReadsBareTokens) {
         EXPECT_EQ(v->str(), c.str);
         EXPECT_EQ(Print(v), c.str);
         if (c.type == Type::NUMBER) {
-            auto number = std::dynamic_pointer_cast<JSONObject::JSONNumber>(v);
+            auto number = JSONCast<JSONObject::JSONNumber>(v);
             ASSERT_TRUE(number);
             EXPECT_EQ(number->numberType, c.numberType);
             EXPECT_EQ(number->m_token.has_value(), c.numberType == Numbertype::SINGLE);
