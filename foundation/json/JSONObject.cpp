@@ -168,7 +168,7 @@ JSONObjectPtr JSONObject::CreateJSONNumber(double value) {
 JSONObjectPtr JSONObject::CreateJSONNumber(double value, std::optional<std::string> token) {
     auto number = New<JSONNumber>();
     number->n(value);
-    number->m_token = std::move(token);
+    number->m_token = JSONText(token);
     return number;
 }
 
@@ -189,7 +189,7 @@ JSONObjectPtr JSONObject::CreateJSONNumber(float value) {
 JSONObjectPtr JSONObject::CreateJSONNumber(float value, std::optional<std::string> token) {
     auto number = New<JSONNumber>();
     number->nf(value);
-    number->m_token = std::move(token);
+    number->m_token = JSONText(token);
     return number;
 }
 

@@ -227,7 +227,9 @@ JSONObjectPtr JSONObjectParser::ParseValue(std::string_view s, std::size_t p, st
     if (c == '[') return ParseArray(s, p, endPos, st);
     if (c == '"' || c == '\'') {
         std::string_view text = ReadString(s, p, endPos, st);
-        return Make<JSONObject::JSONString>(st, std::optional<std::string>(std::in_place, text));
+        auto string = Make<JSONObject::JSONString>(st);
+        string->m_str.SetInArena(st.Arena()->CopyText(text.data(), text.size()), text.size());
+        return string;
     }
     if (IsDigit(c) || c == '-' || c == '+') {
         // Most bare tokens are plain integers: read the digits while finding
@@ -282,7 +284,7 @@ JSONObjectPtr JSONObjectParser::ReadToken(std::string_view token, ParseReuseStor
         number->m_nf = single;
         number->m_num = single;
         number->numberType = JSONObject::JSONNumber::Numbertype::SINGLE;
-        number->m_token.emplace(token);
+        number->m_token.SetInArena(st.Arena()->CopyText(token.data(), token.size()), token.size());
         return number;
     }
     throw FormatException("bad JSON, unknown token");
@@ -513,6 +515,16 @@ void JSONObjectParser::AppendEscaped(std::string& out, std::string_view text) {
     out.append(text.data() + runStart, text.size() - runStart);
 }
 
+void JSONObjectParser::appendQuotedEscapeText(std::string& strbld, const JSONText& sourceStr) {
+    if (!sourceStr) {
+        strbld += "null";
+        return;
+    }
+    strbld += '"';
+    AppendEscaped(strbld, *sourceStr);
+    strbld += '"';
+}
+
 void JSONObjectParser::appendQuotedEscapeString(std::string& strbld, const std::optional<std::string>& sourceStr) {
     if (!sourceStr) {
         strbld += "null";
@@ -550,7 +562,7 @@ bool PrintScalar(const JSONObject* obj, std::string& out) {
             // typeid is a pointer comparison; dynamic_cast would cost more
             // than writing a short value.
             if (typeid(*obj) == typeid(JSONObject::JSONString)) {
-                JSONObjectParser::appendQuotedEscapeString(out, static_cast<const JSONObject::JSONString*>(obj)->m_str);
+                JSONObjectParser::appendQuotedEscapeText(out, static_cast<const JSONObject::JSONString*>(obj)->m_str);
             } else {
                 JSONObjectParser::appendQuotedEscapeString(out, obj->str());
             }

@@ -112,6 +112,7 @@ public:
 
     // Appends the text in double quotes with escapes; an absent text appends null.
     static void appendQuotedEscapeString(std::string& strbld, const std::optional<std::string>& sourceStr);
+    static void appendQuotedEscapeText(std::string& strbld, const JSONText& sourceStr);
 
     // jsonObj->ni() and jsonObj->nf(); an absent value throws ArgumentException.
     static int getInt(const JSONObjectPtr& jsonObj);
