@@ -312,7 +312,10 @@ JSONObjectPtr JSONObjectParser::ParseObject(std::string_view s, std::size_t p, s
         // The key goes onto the stack at once and is taken back off when the
         // text ends before its value.
         std::size_t after = i;
-        st.m_keys.emplace_back(ReadString(s, i, after, st));
+        std::string_view key = ReadString(s, i, after, st);
+        // A key built in the reuse buffer is kept in the arena until its object closes.
+        if (key.data() == st.m_stringBuilder.data()) key = {st.Arena()->CopyText(key.data(), key.size()), key.size()};
+        st.m_keys.push_back(key);
         i = SkipWhitespace(s, after);
         if (i >= len || s[i] != ':') throw FormatException("bad JSON, missing :");
         JSONObjectPtr value = ParseValue(s, i + 1, after, st);
@@ -329,8 +332,7 @@ JSONObjectPtr JSONObjectParser::ParseObject(std::string_view s, std::size_t p, s
         }
         ++i;
     }
-    JSONKeyList keys(std::make_move_iterator(st.m_keys.begin() + static_cast<std::ptrdiff_t>(keyBase)),
-                     std::make_move_iterator(st.m_keys.end()));
+    JSONKeyList keys(st.m_keys.begin() + static_cast<std::ptrdiff_t>(keyBase), st.m_keys.end());
     JSONList values(std::make_move_iterator(st.m_values.begin() + static_cast<std::ptrdiff_t>(valueBase)),
                     std::make_move_iterator(st.m_values.end()));
     st.m_keys.resize(keyBase);
