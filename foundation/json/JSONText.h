@@ -29,12 +29,12 @@ public:
         if (text) Own(*text);
     }
     JSONText(const JSONText& other) {
-        if (other.m_state != State::Absent) Own(other.view());
+        if (other.state() != State::Absent) Own(other.view());
     }
     JSONText(JSONText&& other) {
-        if (other.m_state == State::Owned) {
+        if (other.state() == State::Owned) {
             Take(other);
-        } else if (other.m_state == State::Arena) {
+        } else if (other.state() == State::Arena) {
             Own(other.view());
         }
     }
@@ -53,14 +53,13 @@ public:
     void SetInArena(const char* data, std::size_t size) noexcept {
         Free();
         m_data = data;
-        m_size = size;
-        m_state = State::Arena;
+        Set(size, State::Arena);
     }
 
-    bool has_value() const noexcept { return m_state != State::Absent; }
+    bool has_value() const noexcept { return state() != State::Absent; }
     explicit operator bool() const noexcept { return has_value(); }
     // The text; the empty text when absent.
-    std::string_view view() const noexcept { return {m_data ? m_data : "", m_size}; }
+    std::string_view view() const noexcept { return {m_data ? m_data : "", m_sizeAndState & kSizeMask}; }
     std::string_view operator*() const noexcept { return view(); }
     std::string value_or(std::string_view absent) const { return std::string(has_value() ? view() : absent); }
     operator std::optional<std::string>() const {
@@ -70,13 +69,11 @@ public:
     void reset() noexcept {
         Free();
         m_data = nullptr;
-        m_size = 0;
-        m_state = State::Absent;
+        m_sizeAndState = 0;
     }
     void swap(JSONText& other) noexcept {
         std::swap(m_data, other.m_data);
-        std::swap(m_size, other.m_size);
-        std::swap(m_state, other.m_state);
+        std::swap(m_sizeAndState, other.m_sizeAndState);
     }
 
     friend bool operator==(const JSONText& a, const JSONText& b) noexcept {
@@ -89,26 +86,30 @@ public:
     friend bool operator==(const JSONText& a, const char* b) noexcept { return a == std::string_view(b); }
 
 private:
-    enum class State : std::uint8_t { Absent, Arena, Owned };
+    enum class State : std::size_t { Absent = 0, Arena = 1, Owned = 2 };
+    static constexpr int kStateShift = 62;                                    // the state sits in the top two bits
+    static constexpr std::size_t kSizeMask = (std::size_t(1) << kStateShift) - 1;  // the size in the rest
+
+    State state() const noexcept { return static_cast<State>(m_sizeAndState >> kStateShift); }
+    void Set(std::size_t size, State state) noexcept {
+        m_sizeAndState = (size & kSizeMask) | (static_cast<std::size_t>(state) << kStateShift);
+    }
 
     void Own(std::string_view text) {
         char* copy = new char[text.size() + 1];
         if (!text.empty()) std::memcpy(copy, text.data(), text.size());
         copy[text.size()] = '\0';
         m_data = copy;
-        m_size = text.size();
-        m_state = State::Owned;
+        Set(text.size(), State::Owned);
     }
     void Take(JSONText& other) noexcept {
         m_data = std::exchange(other.m_data, nullptr);
-        m_size = std::exchange(other.m_size, 0);
-        m_state = std::exchange(other.m_state, State::Absent);
+        m_sizeAndState = std::exchange(other.m_sizeAndState, 0);
     }
     void Free() noexcept {
-        if (m_state == State::Owned) delete[] m_data;
+        if (state() == State::Owned) delete[] m_data;
     }
 
     const char* m_data = nullptr;    // the bytes, or null when absent
-    std::size_t m_size = 0;          // number of bytes
-    State m_state = State::Absent;   // where the bytes live
+    std::size_t m_sizeAndState = 0;  // number of bytes, and where they live (State) in the top bits
 };
