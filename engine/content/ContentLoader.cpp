@@ -10,6 +10,8 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentValueReader.h"
 #include "engine/content/Resources.h"
+#include "engine/content/assets/AssetStore.h"
+#include "engine/content/bundle/AssetBundle.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/reflect/Reflection.h"
@@ -24,36 +26,6 @@ namespace {
 using json = nlohmann::json;
 
 ContentLoader* g_Installed = nullptr;  // the loader serving scenes and templates
-
-// 1-based line and column of a byte offset (the reader reports the offset
-// just past the failing character).
-void LineColumn(const std::string& text, size_t offset, int& line, int& column) {
-    line = 1;
-    column = 1;
-    const size_t end = std::min(offset > 0 ? offset - 1 : 0, text.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-}
-
-// The library's message without its "[json.exception.parse_error.101] " tag
-// and, for syntax errors, without its own "at line 1, column 2: " place.
-std::string WithoutLibraryPrefix(std::string what) {
-    if (what.rfind("[json.exception.", 0) == 0) {
-        const size_t end = what.find("] ");
-        if (end != std::string::npos) what.erase(0, end + 2);
-    }
-    if (what.rfind("parse error", 0) == 0) {
-        const size_t colon = what.find(": ");
-        if (colon != std::string::npos) what.erase(0, colon + 2);
-    }
-    return what;
-}
 
 // One built object with the description it came from.
 struct Node {
@@ -228,6 +200,25 @@ private:
     void ResolveReferences() {
         using CVR = ContentValueReader;
         for (const PendingReference& r : m_Values.References()) {
+            const Type* wanted = r.component ? r.component : r.refType->ElementType();
+            if (!r.resource.empty() && wanted->DerivesFrom(TypeOf<Asset>())) {
+                std::string error;
+                Asset* asset = AssetStore::ResolveResource(r.resource, r.subName, wanted, error);
+                if (!asset) Fail(CVR::Child(r.pointer, "resource"), error);
+                if (!r.refType->SetReference(r.holder, asset))
+                    Fail(r.pointer, "a " + asset->GetType()->FullName() + " cannot be stored in a " + r.refType->FullName());
+                continue;
+            }
+            if (!r.assetPath.empty()) {
+                std::string error;
+                Object* target = AssetBundle::ResolveAssetReference(r.assetPath, r.subName, wanted, error);
+                if (!target) Fail(CVR::Child(r.pointer, "asset"), error);
+                if (!r.refType->SetReference(r.holder, target))
+                    Fail(r.pointer, "a " + wanted->FullName() + " cannot be stored in a " + r.refType->FullName());
+                continue;
+            }
+            if (!r.subName.empty())
+                Fail(CVR::Child(r.pointer, "name"), "\"name\" picks a sub-asset, and " + wanted->FullName() + " is not an asset type");
             GameObject* go = nullptr;
             if (!r.path.empty()) {
                 go = FindPath(r.path);
@@ -316,30 +307,16 @@ std::string ContentLoader::ReadFile(const std::string& path) {
 
 ContentLoadStats ContentLoader::BuildText(const std::string& text, const std::string& file, SceneBuilder& builder,
                                           Transform* parent) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        int line = 0, column = 0;
-        LineColumn(text, e.byte, line, column);
-        throw ContentError(file, line, column, WithoutLibraryPrefix(e.what()));
-    } catch (const json::exception& e) {
-        // A number too large for a double: the library names the token but
-        // not its place; its first occurrence in the text is the place.
-        const std::string what = WithoutLibraryPrefix(e.what());
-        int line = 1, column = 1;
-        const size_t open = what.find('\''), close = what.rfind('\'');
-        if (open != std::string::npos && close > open + 1) {
-            const size_t at = text.find(what.substr(open + 1, close - open - 1));
-            if (at != std::string::npos) LineColumn(text, at + 1, line, column);
-        }
-        throw ContentError(file, line, column, what);
-    }
+    const json doc = ContentValueReader::ParseText(text, file);
     TreeBuilder tree(file, builder);
     return tree.Build(doc, parent);
 }
 
 bool ContentLoader::Build(const std::string& sceneName, SceneBuilder& builder, std::string& error) {
+    // Open bundles serve their scenes before the content folder.
+    error.clear();
+    if (AssetBundle::BuildScene(sceneName, builder, error)) return true;
+    if (!error.empty()) return false;
     const std::string path = ScenePath(sceneName);
     try {
         if (!IsContainedPath(sceneName))

@@ -25,8 +25,27 @@ Object* ObjectCopier::CopyOf(Object* original) const {
     return it == m_Copies.end() ? nullptr : it->second;
 }
 
+void ObjectCopier::Snapshot(GameObject* original) {
+    const size_t at = m_Tree.size();
+    m_Tree.emplace_back(original, 0);
+    Transform* t = original->transform();
+    for (size_t i = 0; i < t->childCount(); ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        if (!child->IsAlive()) continue;  // destroyed parts are not copied
+        ++m_Tree[at].second;
+        Snapshot(child);
+    }
+}
+
 GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const std::string& rootName) {
-    GameObject* root = CopyObjects(original, parent, rootName);
+    // The tree is read before the first copy exists: a copy placed inside
+    // its own original would otherwise be found there and copied into
+    // itself, without end.
+    m_Tree.clear();
+    Snapshot(original);
+    size_t next = 0;
+    GameObject* root = CopyObjects(next, parent, rootName);
+    m_Tree.clear();
     std::vector<std::pair<Component*, Component*>> pairs;
     for (auto& [from, to] : m_Pending) pairs.emplace_back(static_cast<Component*>(from), static_cast<Component*>(to));
     // Fields in a stable order: the original components' instance ids.
@@ -37,7 +56,8 @@ GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const st
     return root;
 }
 
-GameObject* ObjectCopier::CopyObjects(GameObject* original, Transform* parent, const std::string& name) {
+GameObject* ObjectCopier::CopyObjects(size_t& next, Transform* parent, const std::string& name) {
+    const auto [original, childCount] = m_Tree[next++];
     GameObject* copy = m_Builder.CreateObject(name, parent);
     m_Copies[original] = copy;
     copy->SetTag(original->tag());
@@ -60,11 +80,7 @@ GameObject* ObjectCopier::CopyObjects(GameObject* original, Transform* parent, c
         m_Copies[c] = added;
         m_Pending[c] = added;
     }
-    for (size_t i = 0; i < from->childCount(); ++i) {
-        GameObject* child = from->GetChild(i)->gameObject();
-        if (!child->IsAlive()) continue;
-        CopyObjects(child, to, child->GetName());
-    }
+    for (size_t i = 0; i < childCount; ++i) CopyObjects(next, to, m_Tree[next].first->GetName());
     copy->SetActive(original->activeSelf());
     return copy;
 }

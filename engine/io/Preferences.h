@@ -18,9 +18,18 @@
 // form with header "brawlden-preferences 1" and types 'f' (float, shortest
 // text that reads back to the same float), 'i' (32-bit int) and 's' (text),
 // keys in byte order. The file is loaded on first use from the folder
-// current at that moment; a missing file is an empty store; an unreadable or
-// malformed one is moved aside (".corrupt" appended to its name), logged, and
-// the store starts empty.
+// current at that moment; a missing file is an empty store; a malformed one
+// is moved aside (to a new "<file>.corrupt…" name, see KeyValueText),
+// logged, and the store starts empty.
+//
+// A file that exists but cannot be read (an I/O error, too many open files,
+// a folder in its place) is not corruption: it is left as it is, the error
+// is logged once, and the store stays unloaded and tries the read again at
+// every use. Until a read succeeds, getters see only the values set since,
+// and nothing is written, so the file's values cannot be lost; then the
+// changes made meanwhile (sets and deletes) are applied over the file's
+// values and written at the next flush. Changes still unsaved when the
+// store is dropped (at quit) are reported as lost.
 //
 // DeleteAll also empties the credential store. Main-thread only (checked in
 // debug builds).
@@ -44,13 +53,16 @@ public:
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
+    // Empties the store; the file's values are no longer wanted, so this
+    // holds (and is written) even while the file cannot be read.
     static void DeleteAll();
 
     // True when something changed since the last successful write.
     static bool IsDirty();
-    // Writes now when something changed; true when nothing was pending or the write succeeded.
+    // Writes now when something changed; true when nothing was pending or
+    // the write succeeded (false while the file cannot be read).
     static bool FlushIfDirty();
-    // Writes now whatever the state; true on success.
+    // Writes now whatever the state; true on success (false while the file cannot be read).
     static bool Flush();
 
     static std::filesystem::path FilePath();

@@ -1,5 +1,6 @@
 #include "engine/core/app/Application.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -20,6 +21,8 @@ namespace engine {
 namespace {
 
 Application* g_Current = nullptr;
+uint64_t g_LastEpoch = 0;                  // epoch of the newest Application (main thread)
+std::atomic<uint64_t> g_LiveEpoch{0};      // epoch of the living Application; 0: none
 double g_LastFrameReal = 0;  // real-time mode: clock reading at the last frame
 
 // A list of process-wide hooks that may change while it runs: removal
@@ -89,10 +92,16 @@ Application::Application(Clock::Mode mode) {
     StaticResets::ResetAll();
     m_World = std::make_unique<detail::World>();
     g_Current = this;
+    m_Epoch = ++g_LastEpoch;
+    g_LiveEpoch.store(m_Epoch);
 }
 
 Application::~Application() {
+    g_LiveEpoch.store(0);  // from here on, work posted for this run is dropped
     m_World->QuitNow();
+    // Objects made after an earlier quit hear their destroy callbacks while
+    // the engine they may call still stands.
+    m_World->DestroyEverything();
     detail::RunEndOfFrameHooks();
     m_World.reset();
     g_Current = nullptr;
@@ -103,15 +112,32 @@ Application::~Application() {
 
 Application* Application::Current() { return g_Current; }
 
+uint64_t Application::CurrentEpoch() { return g_LiveEpoch.load(); }
+
 detail::World& Application::World() {
     if (!g_Current) throw std::logic_error("no engine::Application exists");
     return *g_Current->m_World;
 }
 
+namespace {
+
+// A frame run from inside a frame would re-enter the callback lists being
+// walked, and one run from a callback of an engine call would free objects
+// that call still uses: both are refused, before the clock moves.
+bool RefusedInsideAFrame(const detail::World& world, const char* what) {
+    if (!world.runningFrame && world.callDepth == 0) return false;
+    Log::Error(std::string("Application::") + what +
+               " was called inside a frame or an engine callback; it is ignored");
+    return true;
+}
+
+}  // namespace
+
 bool Application::StepFrame(double seconds) {
     MainThread::Check("Application::StepFrame");
     detail::World& world = World();
     if (world.hasQuit) return false;
+    if (RefusedInsideAFrame(world, "StepFrame")) return false;
     double dt = seconds;
     if (Clock::GetMode() == Clock::Mode::Simulated) {
         if (!std::isfinite(dt) || dt < 0) dt = 0;
@@ -122,7 +148,9 @@ bool Application::StepFrame(double seconds) {
         g_LastFrameReal = now;
     }
     if (world.paused && !world.runInBackground) {
+        world.runningFrame = true;  // posted work may not step a frame either
         MainThreadQueue::Drain();
+        world.runningFrame = false;
         return true;
     }
     world.RunFrame(dt);
@@ -130,7 +158,9 @@ bool Application::StepFrame(double seconds) {
 }
 
 void Application::RunFor(double seconds, double frameSeconds) {
+    MainThread::Check("Application::RunFor");
     detail::World& world = World();
+    if (RefusedInsideAFrame(world, "RunFor")) return;
     if (frameSeconds <= 0 || !std::isfinite(frameSeconds))
         frameSeconds = 1.0 / (world.targetFrameRate > 0 ? world.targetFrameRate : 60);
     const double start = Clock::ElapsedSeconds();

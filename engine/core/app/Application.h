@@ -8,7 +8,7 @@
 // every object destroyed) and resets the statics again.
 //
 // Each frame (StepFrame):
-//   1. work posted by other threads (MainThreadQueue)
+//   1. work posted by other threads for this Application (MainThreadQueue)
 //   2. the due physics steps, each: pending starts; OnPhysicsStep; the
 //      physics-step hooks (the physics world and its contact callbacks);
 //      routines waiting for the physics step
@@ -24,6 +24,7 @@
 // Within one callback kind the order is (class order, scene order,
 // creation order).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,17 +49,34 @@ public:
     // The living Application, or null.
     static Application* Current();
 
+    // This run's number: unique in the process, never 0, larger for each
+    // later Application. Work a worker thread posts carries it
+    // (MainThreadQueue::Post), so that what arrives after this Application
+    // ended is dropped instead of running in the next one.
+    uint64_t epoch() const { return m_Epoch; }
+    // The living Application's epoch; 0 while none lives or it is being
+    // destroyed. Any thread may ask.
+    static uint64_t CurrentEpoch();
+
     // Advances the clock by `seconds` (simulated mode; real-time mode
     // measures the time since the last frame instead) and runs one frame.
-    // False once the application has quit.
+    // False once the application has quit. Called inside a frame (or from
+    // a callback of an engine call) it logs an error, runs nothing, leaves
+    // the clock alone and returns false.
     static bool StepFrame(double seconds);
     // Steps frames until `seconds` of real time have passed. Frames last
     // `frameSeconds` (0: one frame at the target frame rate, 60 when unset);
-    // real-time mode paces them with the wall clock.
+    // real-time mode paces them with the wall clock. Refused like StepFrame
+    // inside a frame.
     static void RunFor(double seconds, double frameSeconds = 0);
 
     // Requests quitting: at the end of the current frame (at once outside a
     // frame) every component gets OnAppQuit, then every object is destroyed.
+    // Outside a frame the whole quit (OnAppQuit, the destroy callbacks, the
+    // end-of-frame hooks that write preferences) is done when Quit returns;
+    // only the objects' memory waits until the outermost engine call on the
+    // stack returns (a Quit from OnCreated inside AddComponent, say), or the
+    // Application ends.
     static void Quit();
     static bool isQuitting();
     static bool hasQuit();
@@ -79,6 +97,9 @@ public:
     static const char* platformName();
     static void SetPlatform(RuntimePlatform platform);
     static bool isEditor() { return platform() == RuntimePlatform::Editor; }
+    // The engine's version text; bundles stored for this engine sit in a
+    // folder of this name ("Android/<engineVersion>/...").
+    static const char* engineVersion() { return "1.0"; }
 
     // The device back key: a press takes effect in the next frame, during
     // which backKeyDown() is true.
@@ -98,6 +119,7 @@ public:
 
 private:
     std::unique_ptr<detail::World> m_World;  // objects, scenes, routines and the loop
+    uint64_t m_Epoch = 0;                    // this run's number (see epoch())
 };
 
 }  // namespace engine

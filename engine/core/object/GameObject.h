@@ -27,6 +27,11 @@ class Scene;
 class Transform;
 class SceneBuilder;
 
+namespace detail {
+class SceneState;
+class CallbackList;
+}  // namespace detail
+
 class GameObject : public Object {
 public:
     // A new active object, a root of the active scene or the last child of `parent`.
@@ -35,14 +40,22 @@ public:
     ~GameObject() override;
 
     Transform* transform() const { return m_Transform; }
-    Scene* scene() const { return m_Scene; }
+    // The scene whose tree holds this object (a stale handle once that
+    // scene is unloaded).
+    Scene scene() const;
 
     // Renames the object and its components.
     void SetName(std::string name) override;
 
     const std::string& tag() const { return m_Tag; }
-    void SetTag(std::string tag) { m_Tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
+    void SetTag(std::string tag) {
+        MainThread::Check("GameObject::SetTag");
+        m_Tag = std::move(tag);
+    }
+    bool CompareTag(std::string_view tag) const {
+        MainThread::Check("GameObject::CompareTag");
+        return m_Tag == tag;
+    }
 
     // Layer 0-31; other values are refused with an error.
     int layer() const { return m_Layer; }
@@ -177,6 +190,7 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     friend class detail::World;
+    friend class detail::CallbackList;  // orders callbacks by scene
 
     explicit GameObject(std::string name);
     GameObject* ParentObject() const;
@@ -187,7 +201,7 @@ private:
 
     std::vector<std::unique_ptr<Component>> m_Components;  // in order; the Transform first
     Transform* m_Transform = nullptr;  // first component
-    Scene* m_Scene = nullptr;          // scene whose tree holds this object
+    detail::SceneState* m_Scene = nullptr;  // scene whose tree holds this object
     std::string m_Tag = "Untagged";    // tag text
     int m_Layer = 0;                   // layer index 0-31
     bool m_ActiveSelf = true;          // own active flag

@@ -100,10 +100,9 @@ TEST_F(ContentFixture, ChildrenKeepTheirOrderAndNames) {
         {"name": "Root", "children": [{"name": "X"}, {"name": "Y", "children": [{"name": "Z"}]}, {"name": "X"}]},
         {"name": "Second"}
     ]})");
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->name(), "Tree");
-    const auto roots = scene->GetRootGameObjects();
+    const engine::Scene scene = engine::SceneManager::GetActiveScene();
+    EXPECT_EQ(scene.name(), "Tree");
+    const auto roots = scene.GetRootGameObjects();
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->GetName(), "Root");
     EXPECT_EQ(roots[1]->GetName(), "Second");
@@ -119,7 +118,7 @@ TEST_F(ContentFixture, AFailedLoadLeavesTheSceneAsItWas) {
     // The bad object comes after good ones: none of them may be left behind.
     LoadScene("Bad", R"({"objects": [{"name": "Early", "components": [{"type": "Probe"}]},
         {"name": "Late", "components": [{"type": "Probe", "fields": {"m_U8": 256}}]}]})");
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Good");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Good");
     EXPECT_NE(engine::GameObject::Find("Keep"), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Early"), nullptr);
     EXPECT_TRUE(Journal().empty());  // no component of the failed load was created
@@ -199,6 +198,26 @@ TEST_F(ContentFixture, NullableListsReadNullAsAbsent) {
     const engine::ContentError notList = BuildError(
         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"m_Maybe": 3}}]}]})");
     EXPECT_NE(notList.Message().find("expected an array or null"), std::string::npos) << notList.Message();
+}
+
+TEST_F(ContentFixture, TheLoadedNoticeSeesTheFilesValuesAndReferencesBeforeAnyOnCreated) {
+    const int id = engine::SceneManager::AddSceneLoadedListener([](engine::Scene s, engine::LoadSceneMode) {
+        for (engine::GameObject* root : s.GetRootGameObjects()) {
+            auto* p = root->GetComponent<Probe>();
+            Journal().push_back("loaded " + s.name() + ": " + root->GetName() + ".Probe other=" +
+                                (p->m_Other ? p->m_Other->gameObject()->GetName() : std::string("none")) +
+                                " i32=" + std::to_string(p->m_I32));
+        }
+    });
+    LoadScene("Field", R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "fields": {"m_I32": 7, "m_Other": {"ref": "B"}}}]},
+        {"name": "B", "components": [{"type": "Probe"}]}
+    ]})");
+    engine::SceneManager::RemoveSceneLoadedListener(id);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"loaded Field: A.Probe other=B i32=7",
+                                                   "loaded Field: B.Probe other=none i32=0",
+                                                   "created A.Probe other=B i32=7",
+                                                   "created B.Probe other=none i32=0"}));
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ void RandomAction(World& w) {
     switch (w.Pick(11)) {
         case 10: {
             // A copy-like build: a small dormant tree, activated or discarded.
-            engine::SceneBuilder b(target ? target->scene() : nullptr);
+            engine::SceneBuilder b(target ? target->scene() : engine::Scene());
             engine::GameObject* root = b.CreateObject("Built", (target && w.Pick(2) == 0) ? target->transform() : nullptr);
             b.AddComponent<Probe>(root);
             engine::GameObject* leaf = b.CreateObject("BuiltLeaf", root->transform());
