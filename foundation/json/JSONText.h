@@ -23,7 +23,9 @@ public:
     JSONText() noexcept = default;
     JSONText(std::nullopt_t) noexcept {}
     JSONText(std::string_view text) { Own(text); }
-    JSONText(const char* text) { Own(text); }
+    JSONText(const char* text) {  // a null pointer is an absent text
+        if (text) Own(text);
+    }
     JSONText(const std::string& text) { Own(text); }
     JSONText(const std::optional<std::string>& text) {
         if (text) Own(*text);
