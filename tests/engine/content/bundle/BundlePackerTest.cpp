@@ -97,6 +97,28 @@ TEST_F(BundlePackerFixture, RefusesWhatCannotBePackedAndNamesIt) {
     }
 }
 
+TEST_F(BundlePackerFixture, StoredBundlesArePackedForTheReferencesThatLoadFromThem) {
+    Write("bundled/Art/Tex.json", kTexture);
+    Write("bundled/Units/Plain.json", R"({"objects": [{"name": "Plain"}]})");
+    Write("resources/Chars/Hero.json", R"({"objects": [{"name": "Hero", "components": [
+        {"type": "DynLoadedAnimation", "fields": {"dynLoadMethod": "LOAD_ASSET_BUNDLE", "assetPath": "Assets/Bundled/Units/Plain.json"}},
+        {"type": "DynLoadedAnimation", "fields": {"dynLoadMethod": "LOAD_RESOURCES", "assetPath": "Assets/Bundled/Art/Tex.json"}}]}]})");
+    const auto stored = BundlePacker::WriteStored(m_Dir.string());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].fileName, std::string("Android/") + engine::Application::engineVersion() + "/Bundled/Units/Plain.bytes");
+    ASSERT_TRUE(std::filesystem::exists(m_Dir / "resources" / stored[0].fileName));
+    AssetBundle* b = AssetBundle::LoadFromMemory(stored[0].bytes);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->mainAsset(), nullptr);
+    EXPECT_EQ(b->mainAsset()->GetName(), "Plain");
+
+    // A stored bundle holds one file: a reference to another is refused.
+    Write("scenes/S.json", R"({"objects": [{"name": "S", "components": [
+        {"type": "DynLoadedAnimation", "fields": {"dynLoadMethod": 1, "assetPath": "Assets/Bundled/Units/Unit.json"}}]}]})");
+    Write("bundled/Units/Unit.json", kUnit);
+    EXPECT_THROW(BundlePacker::PackStored(m_Dir.string()), ArgumentException);
+}
+
 // The shipped content's bundles pack and open; each file's directory entry
 // names registered types.
 TEST(ShippedBundles, PackAndOpen) {
