@@ -15,6 +15,8 @@
 #include "engine/content/Resources.h"
 #include "engine/content/assets/TextAsset.h"
 #include "engine/content/bundle/AssetBundle.h"
+#include "engine/content/bundle/BundleDirectory.h"
+#include "engine/io/ResourcePath.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/Static.h"
 #include "engine/core/object/Component.h"
@@ -255,15 +257,9 @@ std::vector<Asset*> Living(const Source& source) {
 void AssetStoreAccess::SetSourcePath(Asset& asset, const std::string& path) { asset.m_SourcePath = path; }
 
 bool AssetStore::IsResourcePath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view seg(path.data() + start, end - start);
-        if (seg.empty() || seg == "." || seg == "..") return false;
-        start = end + 1;
-    }
-    return true;
+    // The scene loader's rule, and a plain relative name (no empty or "."
+    // segments, no backslash, no control bytes), as inside bundles.
+    return IsContainedPath(path) && IsBundleRelativePath(path);
 }
 
 std::string AssetStore::FindResourceFile(const std::string& path) {
