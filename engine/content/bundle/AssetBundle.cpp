@@ -54,6 +54,16 @@ void CloseAll() {
     r.orphans.clear();
 }
 
+// A bundle that game code destroyed (Object::Destroy) is closed as by
+// Unload(false): it no longer serves or blocks its name, and what it built
+// stays with its users.
+Registry& OpenBundles() {
+    Registry& r = Bundles();
+    for (size_t i = r.open.size(); i-- > 0;)
+        if (i < r.open.size() && !r.open[i]->IsAlive()) r.open[i]->Unload(false);
+    return r;
+}
+
 std::string Stem(const std::string& path) {
     const size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -111,8 +121,18 @@ std::vector<Object*> AssetBundleRequest::allAssets() const {
     return out;
 }
 
+AssetBundleRequest::~AssetBundleRequest() {
+    for (const Ref<Object>& r : m_Held)
+        if (Object* a = r.Get()) AssetStore::Release(a);
+}
+
 void AssetBundleRequest::Complete(const std::vector<Object*>& objects) {
     m_Objects.assign(objects.begin(), objects.end());
+    for (Object* o : objects)
+        if (dynamic_cast<Asset*>(o)) {
+            AssetStore::Retain(o);
+            m_Held.emplace_back(o);
+        }
     SetDone();
 }
 
@@ -210,12 +230,12 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
 
 std::vector<AssetBundle*> AssetBundle::GetAllLoadedAssetBundles() {
     std::vector<AssetBundle*> out;
-    for (auto& b : Bundles().open) out.push_back(b.get());
+    for (auto& b : OpenBundles().open) out.push_back(b.get());
     return out;
 }
 
 AssetBundle* AssetBundle::Find(const std::string& bundleName) {
-    for (auto& b : Bundles().open)
+    for (auto& b : OpenBundles().open)
         if (b->name() == bundleName) return b.get();
     return nullptr;
 }
@@ -386,7 +406,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
 // --- serving the content loader ------------------------------------------------------
 
 bool AssetBundle::BuildScene(const std::string& sceneName, SceneBuilder& builder, std::string& error) {
-    for (auto& b : Bundles().open)
+    for (auto& b : OpenBundles().open)
         for (const BundleSceneEntry& s : b->m_Directory.scenes) {
             if (!NameMatches(sceneName, s.path)) continue;
             const auto payload = BundleDirectory::Payload(b->m_Bytes, s.offset, s.length);
@@ -403,7 +423,7 @@ bool AssetBundle::BuildScene(const std::string& sceneName, SceneBuilder& builder
 
 Object* AssetBundle::ResolveAssetReference(const std::string& projectPath, const std::string& subName, const Type* kind,
                                            std::string& error) {
-    for (auto& b : Bundles().open)
+    for (auto& b : OpenBundles().open)
         for (size_t i = 0; i < b->m_Directory.files.size(); ++i) {
             if (b->m_Directory.files[i].path != projectPath) continue;
             const auto& objects = b->FileObjects(i);

@@ -49,15 +49,20 @@ private:
     Ref<Object> m_Bundle;  // the opened bundle, or none
 };
 
-// A background load from an open bundle (LoadAssetAsync and the like).
+// A background load from an open bundle (LoadAssetAsync and the like). The
+// assets it loaded are held (Resources::Retain) while the request lives, so
+// an UnloadUnusedAssets queued behind the load cannot free them before their
+// waiter has taken them; Unload(true) of the bundle still frees them.
 class AssetBundleRequest : public AsyncOperation {
 public:
+    ~AssetBundleRequest() override;
     Object* asset() const { return m_Objects.empty() ? nullptr : m_Objects.front().Get(); }
     std::vector<Object*> allAssets() const;
     void Complete(const std::vector<Object*>& objects);
 
 private:
     std::vector<Ref<Object>> m_Objects;  // what was loaded, in order
+    std::vector<Ref<Object>> m_Held;     // the loaded assets this request holds
 };
 
 class AssetBundle : public Object {

@@ -198,5 +198,43 @@ TEST_F(ContentFixture, BackgroundOpensAndLoadsLandInTheNextFrame) {
     EXPECT_EQ(load->asset()->GetName(), "Skin");
 }
 
+TEST_F(ContentFixture, ABackgroundBundleLoadKeepsItsAssetsUntilTheRequestGoes) {
+    AssetBundle* common = AssetBundle::LoadFromMemory(CommonBundle());
+    ASSERT_NE(common, nullptr);
+    auto load = common->LoadAssetWithSubAssetsAsync("Skin", TypeOf<engine::Asset>());
+    Resources::UnloadUnusedAssets();  // runs in the same frame, before the waiter
+    Frame();
+    ASSERT_TRUE(load->isDone());
+    ASSERT_EQ(load->allAssets().size(), 2u);
+    engine::Ref<engine::Object> skin = load->asset();
+    load.reset();
+    Resources::UnloadUnusedAssets();
+    Frame();
+    EXPECT_FALSE(skin);
+    // Unload(true) frees them even while a request holds them.
+    auto held = common->LoadAssetAsync("Skin", TypeOf<Texture2D>());
+    Frame();
+    ASSERT_NE(held->asset(), nullptr);
+    common->Unload(true);
+    EXPECT_EQ(held->asset(), nullptr);
+    EXPECT_EQ(Resources::LoadedAssetCount(), 0);
+}
+
+TEST_F(ContentFixture, ABundleDestroyedByGameCodeIsClosed) {
+    AssetBundle* common = AssetBundle::LoadFromMemory(CommonBundle());
+    ASSERT_NE(common, nullptr);
+    engine::Ref<Texture2D> skin = common->LoadAsset<Texture2D>("Skin");
+    engine::Object::Destroy(common);
+    // It no longer serves its files nor holds its name; what it built stays.
+    EXPECT_EQ(AssetBundle::Find("prefab/common"), nullptr);
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+    std::string error;
+    EXPECT_EQ(AssetBundle::ResolveAssetReference("Assets/Bundled/Art/Skin.json", "", TypeOf<Texture2D>(), error), nullptr);
+    EXPECT_TRUE(skin);
+    AssetBundle* again = AssetBundle::LoadFromMemory(CommonBundle());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->LoadAsset<Texture2D>("Skin"), nullptr);
+}
+
 }  // namespace
 }  // namespace content_test
