@@ -19,7 +19,9 @@
 // - Unload(true) destroys every object it built (their Refs test false);
 //   Unload(false) closes it and leaves those objects to their users (an
 //   unused asset then goes with UnloadUnusedAssets, a template with the
-//   Application).
+//   Application). An Unload from code that a load of the bundle runs (a
+//   component's constructor) closes it at once and frees it when that load
+//   returns; the load then gives nothing if its objects went too.
 // - Creating or destroying an Application closes every bundle.
 // Main thread only.
 
@@ -122,6 +124,9 @@ public:
 
 private:
     struct LoadedFile;
+    class Use;
+    // Frees what Unload asked for, once no load of this bundle runs.
+    void FinishUnload();
     // The index of the first file `name` names that holds an object of the
     // kind, or -1.
     int FindFile(const std::string& name, const Type* kind) const;
@@ -134,6 +139,9 @@ private:
     BundleDirectory m_Directory;                      // its checked directory
     std::vector<std::unique_ptr<LoadedFile>> m_Files; // per file: built objects, once built
     std::string m_Group;                              // the asset store's group of its assets
+    int m_InUse = 0;                                  // loads of this bundle running now (nested)
+    bool m_Closing = false;                           // unloaded while in use: freed when the last load returns
+    bool m_UnloadAll = false;                         // that unload takes its objects too
 };
 
 }  // namespace engine

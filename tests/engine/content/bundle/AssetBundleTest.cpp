@@ -11,6 +11,26 @@
 #include "engine/core/object/GameObject.h"
 
 namespace content_test {
+
+// Unloads the armed bundle from its constructor, as user code run while a
+// bundle builds its file might.
+class UnloadingPart : public engine::Component {
+    BD_REFLECT_OBJECT(UnloadingPart)
+    struct Arm {
+        engine::Ref<engine::Object> bundle;  // the bundle to unload
+        bool all = false;                    // Unload(true)
+    };
+    static Arm& Armed() {
+        static Arm arm;
+        return arm;
+    }
+    UnloadingPart() {
+        if (auto* b = static_cast<engine::AssetBundle*>(Armed().bundle.Get())) b->Unload(Armed().all);
+    }
+};
+void UnloadingPart::Reflect(engine::TypeBuilder<UnloadingPart>& type) { type.Base<engine::Component>(); }
+BD_REGISTER_TYPE(content_test::UnloadingPart)
+
 namespace {
 
 using engine::AssetBundle;
@@ -234,6 +254,30 @@ TEST_F(ContentFixture, ABundleDestroyedByGameCodeIsClosed) {
     AssetBundle* again = AssetBundle::LoadFromMemory(CommonBundle());
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->LoadAsset<Texture2D>("Skin"), nullptr);
+}
+
+TEST_F(ContentFixture, ABundleUnloadedWhileItBuildsAFileIsFreedWhenTheLoadReturns) {
+    for (bool all : {true, false}) {
+        AssetBundleWriter w("prefab/self");
+        w.AddFile("Assets/Units/Bomb.json", BundlePayloadKind::Document, {{"Bomb", "GameObject"}},
+                  Bytes(R"({"objects": [{"name": "Bomb", "components": [{"type": "UnloadingPart"}]}]})"));
+        w.AddFile("Assets/Art/Skin.json", BundlePayloadKind::Document, {{"Skin", "Texture2D"}},
+                  Bytes(R"({"assets": [{"type": "Texture2D"}]})"));
+        AssetBundle* bundle = AssetBundle::LoadFromMemory(w.Write());
+        ASSERT_NE(bundle, nullptr);
+        engine::Ref<Texture2D> skin = bundle->LoadAsset<Texture2D>("Skin");
+        engine::Ref<engine::Object> bundleRef = bundle;
+        UnloadingPart::Armed() = {bundleRef, all};
+        engine::Object* bomb = bundle->LoadAsset("Bomb", TypeOf<GameObject>());
+        UnloadingPart::Armed() = {};
+        EXPECT_FALSE(bundleRef) << all;
+        EXPECT_EQ(AssetBundle::Find("prefab/self"), nullptr) << all;
+        // With its objects gone, the load gives nothing; without, the template.
+        EXPECT_EQ(bomb != nullptr, !all) << all;
+        EXPECT_EQ(bool(skin), !all) << all;
+        Resources::UnloadUnusedAssets();
+        Frame();
+    }
 }
 
 }  // namespace
