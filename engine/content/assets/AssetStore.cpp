@@ -430,7 +430,11 @@ void AssetStore::Release(Object* asset) {
     Store& s = TheStore();
     auto it = asset ? s.holds.find(asset) : s.holds.end();
     if (it == s.holds.end() || it->second <= 0) {
-        Log::Error("Resources.Release: " + (asset ? "'" + asset->GetName() + "'" : std::string("(none)")) +
+        // The pointer may be stale (its asset freed, as by Unload(true)): it
+        // is named only when the slot table shows it is a living object.
+        const bool living = asset && std::any_of(detail::g_ObjectSlots.begin(), detail::g_ObjectSlots.end(),
+                                                 [&](const detail::ObjectSlot& slot) { return slot.object == asset; });
+        Log::Error("Resources.Release: " + (living ? "'" + asset->GetName() + "'" : std::string("an object")) +
                    " has no hold to release");
         return;
     }

@@ -280,5 +280,17 @@ TEST_F(ContentFixture, ABundleUnloadedWhileItBuildsAFileIsFreedWhenTheLoadReturn
     }
 }
 
+TEST_F(ContentFixture, ReleasingAnAssetItsBundleFreedIsAnErrorThatReadsNothing) {
+    AssetBundle* common = AssetBundle::LoadFromMemory(CommonBundle());
+    ASSERT_NE(common, nullptr);
+    Texture2D* skin = common->LoadAsset<Texture2D>("Skin");
+    Resources::Retain(skin);
+    common->Unload(true);  // frees the held texture
+    engine::LogCapture log;
+    Resources::Release(skin);  // a stale pointer: refused without reading it
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no hold to release"), 1);
+    EXPECT_EQ(Resources::HoldCount(skin), 0);
+}
+
 }  // namespace
 }  // namespace content_test
