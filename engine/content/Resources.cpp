@@ -16,6 +16,7 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/scene/SceneBuilder.h"
 #include "engine/core/app/Static.h"
+#include "engine/io/ResourcePath.h"
 
 namespace engine {
 namespace {
@@ -57,7 +58,7 @@ GameObject* Resources::TryLoad(const std::string& path, std::string& error) {
         return nullptr;
     }
     const std::string file = loader->ResourcesDir() + "/" + path + ".json";
-    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
+    if (!IsContainedPath(path)) {
         error = file + ": not a resource path";
         return nullptr;
     }
