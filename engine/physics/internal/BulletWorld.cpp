@@ -49,7 +49,16 @@ uint64_t StampBelow(const Transform* t, const Transform* stop) {
     return s;
 }
 
-bool StartsInside(const ColliderEntry* e, const Vector3& origin, float radius) {
+bool StartsInside(const ColliderEntry* e, const btCollisionObject* o, const Vector3& origin, float radius) {
+    // Outside the object's broadphase box (widened by the radius) it cannot start inside: no shape math.
+    if (const btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
+        const btVector3& lo = proxy->m_aabbMin;
+        const btVector3& hi = proxy->m_aabbMax;
+        const float r = radius + kInsideTolerance;
+        if (origin.x < lo.x() - r || origin.y < lo.y() - r || origin.z < lo.z() - r || origin.x > hi.x() + r ||
+            origin.y > hi.y() + r || origin.z > hi.z() + r)
+            return false;
+    }
     const ShapeDesc d = e->collider->Describe();
     if (d.kind == ShapeKind::Mesh) return false;  // a mesh has no inside; its fraction-0 hits are skipped instead
     return (d.ClosestPoint(origin) - origin).magnitude() <= radius + kInsideTolerance;
@@ -786,7 +795,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderEntry* e = BulletWorld::EntryOf(r.m_collisionObject, child);
         if (!BulletWorld::Accepts(e, mask, triggers)) return m_closestHitFraction;
-        if (StartsInside(e, origin, 0)) return m_closestHitFraction;
+        if (StartsInside(e, r.m_collisionObject, origin, 0)) return m_closestHitFraction;
         if (r.m_hitFraction <= kInsideTolerance && e->collider->Describe().kind == ShapeKind::Mesh)
             return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -820,7 +829,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderEntry* e = BulletWorld::EntryOf(r.m_hitCollisionObject, child);
         if (!BulletWorld::Accepts(e, mask, triggers)) return m_closestHitFraction;
-        if (StartsInside(e, origin, radius)) return m_closestHitFraction;
+        if (StartsInside(e, r.m_hitCollisionObject, origin, radius)) return m_closestHitFraction;
         if (r.m_hitFraction <= kInsideTolerance && e->collider->Describe().kind == ShapeKind::Mesh)
             return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -1045,8 +1054,11 @@ Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& p
     return n;
 }
 
-void BulletWorld::ControllerMoved(CharacterController* c) {
-    if (ColliderEntry* e = c->m_Entry; e && e->object) PushPose(*e);
+void BulletWorld::ControllerMoved(CharacterController* c, uint64_t clockBefore) {
+    ColliderEntry* e = c->m_Entry;
+    if (!e || !e->object) return;
+    PushPose(*e);
+    if (!m_StructureDirty && m_SeenClock == clockBefore) m_SeenClock = Transform::LastStamp();
 }
 
 // --- state ----------------------------------------------------------------------

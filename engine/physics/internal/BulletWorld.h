@@ -134,8 +134,10 @@ public:
     // The surface normal under a point, by a short ray down, for telling a
     // step's edge from a slope; up when nothing is found.
     Vector3 SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach);
-    // The controller's capsule moved: the world sees the new pose.
-    void ControllerMoved(CharacterController* c);
+    // The controller's capsule moved: the world sees the new pose. When the
+    // world was up to date at `clockBefore` (the stamp clock as the move
+    // began), it stays so: only this controller's transform changed since.
+    void ControllerMoved(CharacterController* c, uint64_t clockBefore);
 
     // --- settings and state -------------------------------------------------
     Vector3 gravity() const { return m_Gravity; }
