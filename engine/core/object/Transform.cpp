@@ -12,10 +12,24 @@
 #include "engine/core/internal/SceneState.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/internal/World.h"
+#include "engine/core/reflect/Reflection.h"
 
 namespace engine {
 
 Transform::Transform() = default;
+
+std::unique_ptr<Transform> Transform::CreateOfType(const Type& type, std::string& error) {
+    if (!type.DerivesFrom(TypeOf<Transform>())) {
+        error = "type " + type.FullName() + " is not a Transform";
+        return nullptr;
+    }
+    if (type.IsAbstract() || !type.CanCreate()) {
+        error = "transform type " + type.FullName() + " cannot be created";
+        return nullptr;
+    }
+    std::unique_ptr<Object> made = type.CreateObject();
+    return std::unique_ptr<Transform>(static_cast<Transform*>(made.release()));
+}
 
 Transform* Transform::root() const {
     MainThread::Check("Transform::root");
