@@ -127,16 +127,17 @@ TEST_F(UdpSocketTest, KcpIsUpdatedOnlyWhenDueOrAfterASendOrADatagram) {
 }
 
 TEST_F(UdpSocketTest, TheDueTestHoldsAcrossTheClocksWrap) {
-    // The wall clock 16 ms before its low 32 bits wrap.
+    // The wall clock 12 ms before its low 32 bits wrap; frames of 12 ms
+    // step over the due time (2 ms before the wrap) to just past the wrap.
     const int64_t wrapAt = int64_t{0x1234} << 32;
-    engine::Clock::SetWallClockMs(wrapAt - 16);
+    engine::Clock::SetWallClockMs(wrapAt - 12);
     socket.Send(Text("x"));  // in flight, never acknowledged: it needs timely resends
     socket.Update();
-    EXPECT_EQ(UdpSocket::iclock(), 0xfffffff0u);
-    EXPECT_EQ(socket.NextUpdateTime(), 0xfffffffau);
+    EXPECT_EQ(UdpSocket::iclock(), 0xfffffff4u);
+    EXPECT_EQ(socket.NextUpdateTime(), 0xfffffffeu);
     const uint64_t before = socket.KcpUpdates();
     for (int i = 0; i < 10; ++i) {
-        engine::Application::StepFrame(0.010);  // the clock passes the wrap
+        engine::Application::StepFrame(0.012);  // the clock passes the wrap
         socket.Update();
     }
     EXPECT_LT(UdpSocket::iclock(), 1000u);
