@@ -52,6 +52,9 @@ int Kcp::Send(const uint8_t* data, size_t size) {
 }
 
 void Kcp::UpdateAck(int32_t rtt) {
+    // The echoed ts is the peer's word: a round trip past the largest
+    // timeout says nothing more and would overflow the averages.
+    rtt = std::min<int32_t>(rtt, static_cast<int32_t>(kRtoMax));
     if (m_RxSrtt == 0) {
         m_RxSrtt = rtt;
         m_RxRttVal = rtt / 2;

@@ -221,3 +221,21 @@ TEST(KcpTest, NodelayBacksOffByHalfTheTimeoutEachResend) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KcpTest, AHostileEchoedTimeKeepsTheTimeoutInBounds) {
+    // Acks whose echoed ts lies 2^31 - 1 ms in the past: the round trip is
+    // taken as at most the largest timeout, so the averages cannot overflow.
+    Captured k(0x77);
+    k.kcp.Update(0x7fffffffu);
+    for (int i = 0; i < 20; ++i) {
+        std::vector<uint8_t> ack = Segment(0x77, Kcp::kCmdAck, 0, 0, {});
+        ack[8] = ack[9] = ack[10] = ack[11] = 0;  // ts 0
+        ASSERT_EQ(k.kcp.Input(ack.data(), ack.size()), 0);
+    }
+    EXPECT_LE(k.kcp.rto(), 60000u);
+    EXPECT_GE(k.kcp.rto(), 30u);
+}
+
+}  // namespace
