@@ -1,12 +1,12 @@
 #include "realtime/messages/PbMessages.h"
 
 #include <google/protobuf/descriptor.h>
-#include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/util/json_util.h>
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "realtime/pb.pb.h"
 
@@ -58,6 +58,87 @@ void ClearNegativeZero(Message& m) {
     }
 }
 
+// Which one-byte tags a message type defines (every field number of the
+// schema is below 16, so each tag is one byte) and, for sub-message tags,
+// the sub-type's table: built once per type and thread.
+struct TagTable {
+    const Descriptor* type = nullptr;
+    bool known[128] = {};                  // tag byte -> defined with this wire type
+    const TagTable* sub[128] = {};         // tag byte -> the sub-message's table
+};
+
+const TagTable& TableFor(const Descriptor* d) {
+    thread_local std::unordered_map<const Descriptor*, std::unique_ptr<TagTable>> cache;
+    auto it = cache.find(d);
+    if (it != cache.end()) return *it->second;
+    auto table = std::make_unique<TagTable>();
+    TagTable& t = *table;
+    cache.emplace(d, std::move(table));
+    t.type = d;
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        int wire = 0;
+        switch (f->type()) {
+            case FieldDescriptor::TYPE_FLOAT: wire = 5; break;
+            case FieldDescriptor::TYPE_STRING:
+            case FieldDescriptor::TYPE_BYTES:
+            case FieldDescriptor::TYPE_MESSAGE: wire = 2; break;
+            default: wire = 0; break;
+        }
+        const int tag = (f->number() << 3) | wire;
+        if (tag >= 128) continue;  // left to the full check
+        t.known[tag] = true;
+        if (f->type() == FieldDescriptor::TYPE_MESSAGE) t.sub[tag] = &TableFor(f->message_type());
+    }
+    return t;
+}
+
+// True when the bytes hold only tags the type defines, at every depth: then
+// the parsed message kept nothing unknown. False also for bytes it cannot
+// follow; the caller then checks the parsed message itself.
+bool OnlyKnownTags(const uint8_t* p, const uint8_t* end, const TagTable& t, int depth) {
+    if (depth > 32) return false;
+    while (p < end) {
+        const uint8_t tag = *p++;
+        if (tag >= 128 || !t.known[tag]) return false;
+        switch (tag & 7) {
+            case 0:
+                while (p < end && (*p & 0x80)) ++p;
+                if (p >= end) return false;
+                ++p;
+                break;
+            case 5:
+                if (end - p < 4) return false;
+                p += 4;
+                break;
+            case 2: {
+                uint64_t len = 0;
+                int shift = 0;
+                while (p < end && (*p & 0x80) && shift < 35) {
+                    len |= static_cast<uint64_t>(*p++ & 0x7f) << shift;
+                    shift += 7;
+                }
+                if (p >= end || shift >= 35) return false;
+                len |= static_cast<uint64_t>(*p++) << shift;
+                if (len > static_cast<uint64_t>(end - p)) return false;
+                if (t.sub[tag] && !OnlyKnownTags(p, p + len, *t.sub[tag], depth + 1)) return false;
+                p += len;
+                break;
+            }
+            default: return false;
+        }
+    }
+    return true;
+}
+
+// A float field holding -0.0 is written as its tag and 00 00 00 80: bytes
+// without that run hold none, and most messages need no closer look.
+bool MayHoldNegativeZero(const uint8_t* p, size_t n) {
+    for (size_t i = 0; i + 4 <= n; ++i)
+        if (p[i + 3] == 0x80 && p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 0) return true;
+    return false;
+}
+
 void AppendBytes(const Message& m, std::vector<uint8_t>& out) {
     const size_t at = out.size();
     const size_t size = m.ByteSizeLong();
@@ -76,9 +157,9 @@ int32_t ValueHash(const Message& m, const FieldDescriptor* f, int index);
 int32_t FieldHash(const Message& m, const FieldDescriptor* f) {
     const Reflection* r = m.GetReflection();
     if (f->is_repeated()) {
-        int32_t h = 1;
-        for (int k = 0; k < r->FieldSize(m, f); ++k) h = h * 31 + ValueHash(m, f, k);
-        return h;
+        uint32_t h = 1;  // wraps by design
+        for (int k = 0; k < r->FieldSize(m, f); ++k) h = h * 31u + static_cast<uint32_t>(ValueHash(m, f, k));
+        return static_cast<int32_t>(h);
     }
     return ValueHash(m, f, -1);
 }
@@ -147,22 +228,21 @@ bool FieldEquals(const Message& a, const Message& b, const FieldDescriptor* f, i
 bool Decode(const uint8_t* data, size_t size, Message& message) {
     message.Clear();
     if (size > static_cast<size_t>(INT32_MAX)) return false;
-    google::protobuf::io::CodedInputStream in(data, static_cast<int>(size));
     // Reads to the payload's end: an end-group tag or a truncated field
     // fails the whole payload.
-    if (!message.MergePartialFromCodedStream(&in) || !in.ConsumedEntireMessage() || in.CurrentPosition() != static_cast<int>(size)) {
+    if (!message.ParsePartialFromArray(data, static_cast<int>(size))) {
         message.Clear();
         return false;
     }
-    message.DiscardUnknownFields();
+    if (!OnlyKnownTags(data, data + size, TableFor(message.GetDescriptor()), 0)) message.DiscardUnknownFields();
     return true;
 }
 
 void EncodeTo(const Message& message, std::vector<uint8_t>& out) {
-    if (!HasNegativeZero(message)) {
-        AppendBytes(message, out);
-        return;
-    }
+    const size_t at = out.size();
+    AppendBytes(message, out);
+    if (!MayHoldNegativeZero(out.data() + at, out.size() - at) || !HasNegativeZero(message)) return;
+    out.resize(at);
     std::unique_ptr<Message> copy(message.New());
     copy->CopyFrom(message);
     ClearNegativeZero(*copy);

@@ -62,11 +62,13 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return socket.ReceivedDatagrams() > before; }));
     }
 
+    // Declared before the sockets whose callbacks use them, so that they
+    // outlive those callbacks.
     engine::Application app;
-    engine::DatagramSocket server;
     std::mutex lock;
     std::vector<engine::Datagram> toServer;
     std::vector<std::vector<uint8_t>> handled;
+    engine::DatagramSocket server;
     UdpSocket socket{[this](std::vector<uint8_t> m) { handled.push_back(std::move(m)); }};
 };
 
