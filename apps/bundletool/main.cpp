@@ -3,7 +3,9 @@
 //   bundletool build --content DIR --out DIR
 //
 // Writes each bundle of DIR/bundles/bundles.json to
-// OUT/AssetBundle/<name with "/" as "-">.bytes, byte-identical on every run.
+// OUT/AssetBundle/<name with "/" as "-">.bytes, byte-identical on every run,
+// and the bundles that campaign references load from the resources folder
+// to DIR/resources/Android/<engine version>/<asset path>.bytes.
 // Exit codes: 0 when every bundle was written, 1 when the declaration or a
 // file is refused (the message names it), 2 for bad arguments.
 #include <cstdio>
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     try {
         for (const engine::PackedBundle& b : engine::BundlePacker::PackTo(content, out))
             std::printf("%s: %zu bytes -> AssetBundle/%s\n", b.name.c_str(), b.bytes.size(), b.fileName.c_str());
+        for (const engine::PackedBundle& b : engine::BundlePacker::WriteStored(content))
+            std::printf("%s: %zu bytes -> resources/%s\n", b.name.c_str(), b.bytes.size(), b.fileName.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bundletool: %s\n", e.what());
         return 1;

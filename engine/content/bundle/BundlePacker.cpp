@@ -12,6 +12,7 @@
 #include "engine/content/ContentValueReader.h"
 #include "engine/content/bundle/AssetBundleWriter.h"
 #include "engine/core/errors/Exceptions.h"
+#include "engine/core/app/Application.h"
 #include "engine/io/AtomicWrite.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ using json = nlohmann::json;
 
 constexpr const char* kResourcesPrefix = "Assets/Resources/";
 constexpr const char* kBundledPrefix = "Assets/Bundled/";
+
+const char* kEngineVersionFolder() { return Application::engineVersion(); }
 
 struct Declared {
     std::string name;
@@ -102,6 +105,80 @@ void CollectAssetReferences(const json& v, std::vector<std::string>& out) {
 
 std::string Stem(const std::string& projectPath) { return fs::path(projectPath).stem().string(); }
 
+std::string ContainerFileName(std::string bundleName) {
+    std::replace(bundleName.begin(), bundleName.end(), '/', '-');
+    return bundleName + ".bytes";
+}
+
+// Reads a content document of the bundle `where`, refusing {"asset": path}
+// references to files it cannot see.
+json ReadDocument(const std::string& contentDir, const std::string& projectPath, const std::set<std::string>& visible,
+                  const std::string& where, std::string& text) {
+    text = ContentLoader::ReadFile(FileOf(contentDir, projectPath, where).string());
+    json doc = ContentValueReader::ParseText(text, projectPath);
+    std::vector<std::string> refs;
+    CollectAssetReferences(doc, refs);
+    for (const std::string& r : refs)
+        if (!visible.count(r))
+            Fail(where, projectPath + " refers to \"" + r + "\", which is in neither the bundle nor its dependencies");
+    return doc;
+}
+
+// Adds one content file with the objects its payload builds.
+void AddFile(AssetBundleWriter& writer, const std::string& contentDir, const std::string& f,
+             const std::set<std::string>& visible, const std::string& where) {
+    std::string text;
+    std::vector<BundleObjectEntry> objects;
+    BundlePayloadKind kind = BundlePayloadKind::RawBytes;
+    if (fs::path(f).extension() == ".json") {
+        kind = BundlePayloadKind::Document;
+        const json doc = ReadDocument(contentDir, f, visible, where, text);
+        if (doc.is_object() && doc.contains("assets") && doc["assets"].is_array()) {
+            for (size_t i = 0; i < doc["assets"].size(); ++i) {
+                const json& a = doc["assets"][i];
+                if (!a.is_object() || !a.contains("type") || !a["type"].is_string())
+                    Fail(where, f + ": asset " + std::to_string(i) + " needs \"type\"");
+                std::string name = a.contains("name") && a["name"].is_string() ? a["name"].get<std::string>()
+                                                                              : (i == 0 ? Stem(f) : "");
+                if (name.empty()) Fail(where, f + ": sub-asset " + std::to_string(i) + " needs \"name\"");
+                objects.push_back({name, a["type"].get<std::string>()});
+            }
+        } else if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array()) {
+            for (const json& o : doc["objects"]) {
+                if (!o.is_object() || !o.contains("name") || !o["name"].is_string())
+                    Fail(where, f + ": every root object needs \"name\"");
+                objects.push_back({o["name"].get<std::string>(), "GameObject"});
+            }
+        } else {
+            Fail(where, f + ": neither a template (\"objects\") nor an asset document (\"assets\")");
+        }
+        if (objects.empty()) Fail(where, f + ": the document builds nothing");
+    } else {
+        text = ContentLoader::ReadFile(FileOf(contentDir, f, where).string());
+        objects.push_back({Stem(f), "TextAsset"});
+    }
+    writer.AddFile(f, kind, std::move(objects), std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// Every asset path of a component whose fields load it from a bundle
+// stored in the resources ("dynLoadMethod": "LOAD_ASSET_BUNDLE" or 1).
+void CollectStoredBundleReferences(const json& v, std::set<std::string>& out) {
+    if (v.is_object()) {
+        auto fields = v.find("fields");
+        if (fields != v.end() && fields->is_object()) {
+            auto method = fields->find("dynLoadMethod");
+            auto path = fields->find("assetPath");
+            const bool bundled = method != fields->end() &&
+                                 ((method->is_string() && method->get<std::string>() == "LOAD_ASSET_BUNDLE") ||
+                                  (method->is_number_integer() && method->get<int64_t>() == 1));
+            if (bundled && path != fields->end() && path->is_string()) out.insert(path->get<std::string>());
+        }
+        for (const auto& item : v.items()) CollectStoredBundleReferences(item.value(), out);
+    } else if (v.is_array()) {
+        for (const json& e : v) CollectStoredBundleReferences(e, out);
+    }
+}
+
 }  // namespace
 
 std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
@@ -111,6 +188,7 @@ std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
         Fail("/", "expected {\"bundles\": [...]}");
     std::vector<Declared> declared;
     std::map<std::string, size_t> byName;
+    std::map<std::string, std::string> containers;  // container file name -> bundle name
     for (size_t i = 0; i < list["bundles"].size(); ++i) {
         const json& spec = list["bundles"][i];
         std::string where = "/bundles/" + std::to_string(i);
@@ -125,6 +203,11 @@ std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
         d.name = spec["name"].get<std::string>();
         where += " (" + d.name + ")";
         if (!byName.emplace(d.name, i).second) Fail(where, "the name is declared twice");
+        // The name becomes the container's file name ("/" turned to "-"): a
+        // plain relative name, and no two bundles may write the same file.
+        if (!IsBundleRelativePath(d.name) || !IsBundleText(d.name)) Fail(where, "the name is not a container name");
+        if (!containers.emplace(ContainerFileName(d.name), d.name).second)
+            Fail(where, "the name gives the same container file as \"" + containers[ContainerFileName(d.name)] + "\"");
         std::set<std::string> seen;
         for (const std::string& p : Strings(spec, "files", where))
             for (const std::string& f : Expand(contentDir, p, where)) {
@@ -178,8 +261,8 @@ std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
             const size_t i = work.back();
             work.pop_back();
             if (!done.insert(i).second) continue;
+            // Scenes are served by name, never loaded as an {"asset"}.
             files.insert(declared[i].files.begin(), declared[i].files.end());
-            files.insert(declared[i].scenes.begin(), declared[i].scenes.end());
             for (const std::string& dep : declared[i].dependencies) work.push_back(byName[dep]);
         }
         return files;
@@ -190,63 +273,53 @@ std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
         const Declared& d = declared[bi];
         const std::set<std::string> visible = reachableFiles(bi);
         AssetBundleWriter writer(d.name);
-        auto readDocument = [&](const std::string& projectPath, std::string& text) {
-            const fs::path file = FileOf(contentDir, projectPath, d.name);
-            text = ContentLoader::ReadFile(file.string());
-            const json doc = ContentValueReader::ParseText(text, projectPath);
-            std::vector<std::string> refs;
-            CollectAssetReferences(doc, refs);
-            for (const std::string& r : refs)
-                if (!visible.count(r))
-                    Fail(d.name, projectPath + " refers to \"" + r + "\", which is in neither the bundle nor its dependencies");
-            return doc;
-        };
-        for (const std::string& f : d.files) {
+        for (const std::string& f : d.files) AddFile(writer, contentDir, f, visible, d.name);
+        for (const std::string& sc : d.scenes) {
             std::string text;
-            const std::string ext = fs::path(f).extension().string();
-            std::vector<BundleObjectEntry> objects;
-            BundlePayloadKind kind = BundlePayloadKind::RawBytes;
-            if (ext == ".json") {
-                kind = BundlePayloadKind::Document;
-                const json doc = readDocument(f, text);
-                if (doc.is_object() && doc.contains("assets") && doc["assets"].is_array()) {
-                    for (size_t i = 0; i < doc["assets"].size(); ++i) {
-                        const json& a = doc["assets"][i];
-                        if (!a.is_object() || !a.contains("type") || !a["type"].is_string())
-                            Fail(d.name, f + ": asset " + std::to_string(i) + " needs \"type\"");
-                        std::string name = a.contains("name") && a["name"].is_string() ? a["name"].get<std::string>()
-                                                                                      : (i == 0 ? Stem(f) : "");
-                        if (name.empty()) Fail(d.name, f + ": sub-asset " + std::to_string(i) + " needs \"name\"");
-                        objects.push_back({name, a["type"].get<std::string>()});
-                    }
-                } else if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array()) {
-                    for (const json& o : doc["objects"]) {
-                        if (!o.is_object() || !o.contains("name") || !o["name"].is_string())
-                            Fail(d.name, f + ": every root object needs \"name\"");
-                        objects.push_back({o["name"].get<std::string>(), "GameObject"});
-                    }
-                } else {
-                    Fail(d.name, f + ": neither a template (\"objects\") nor an asset document (\"assets\")");
-                }
-                if (objects.empty()) Fail(d.name, f + ": the document builds nothing");
-            } else {
-                text = ContentLoader::ReadFile(FileOf(contentDir, f, d.name).string());
-                objects.push_back({Stem(f), "TextAsset"});
-            }
-            writer.AddFile(f, kind, std::move(objects), std::vector<uint8_t>(text.begin(), text.end()));
-        }
-        for (const std::string& s : d.scenes) {
-            std::string text;
-            readDocument(s, text);
-            writer.AddScene(s, std::vector<uint8_t>(text.begin(), text.end()));
+            ReadDocument(contentDir, sc, visible, d.name, text);
+            writer.AddScene(sc, std::vector<uint8_t>(text.begin(), text.end()));
         }
         if (!d.main.empty())
             writer.SetMainFile(static_cast<int32_t>(std::find(d.files.begin(), d.files.end(), d.main) - d.files.begin()));
         PackedBundle packed;
         packed.name = d.name;
-        packed.fileName = d.name;
-        std::replace(packed.fileName.begin(), packed.fileName.end(), '/', '-');
-        packed.fileName += ".bytes";
+        packed.fileName = ContainerFileName(d.name);
+        packed.bytes = writer.Write();
+        out.push_back(std::move(packed));
+    }
+    return out;
+}
+
+std::vector<PackedBundle> BundlePacker::PackStored(const std::string& contentDir) {
+    // Documents of scenes, resources and bundled files that may hold
+    // references; the stored bundles themselves are not read.
+    std::set<std::string> paths;
+    std::error_code ec;
+    for (const char* folder : {"scenes", "resources", "bundled"}) {
+        const fs::path root = fs::path(contentDir) / folder;
+        if (!fs::is_directory(root, ec)) continue;
+        std::set<fs::path> files;
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file(ec) && it->path().extension() == ".json") files.insert(it->path());
+        for (const fs::path& file : files)
+            CollectStoredBundleReferences(ContentValueReader::ParseText(ContentLoader::ReadFile(file.string()), file.string()),
+                                          paths);
+    }
+    std::vector<PackedBundle> out;
+    for (const std::string& assetPath : paths) {
+        const std::string where = "stored bundle of " + assetPath;
+        if (assetPath.rfind("Assets/", 0) != 0) Fail(where, "the asset path does not begin with \"Assets/\"");
+        std::string rest = assetPath.substr(7);
+        if (const size_t dot = rest.rfind('.'); dot != std::string::npos) rest.erase(dot);
+        // A stored bundle holds its one file and may refer to nothing else.
+        const std::set<std::string> visible{assetPath};
+        AssetBundleWriter writer(rest);
+        AddFile(writer, contentDir, assetPath, visible, where);
+        writer.SetMainFile(0);
+        PackedBundle packed;
+        packed.name = rest;
+        packed.fileName = std::string("Android/") + kEngineVersionFolder() + "/" + rest + ".bytes";
         packed.bytes = writer.Write();
         out.push_back(std::move(packed));
     }
@@ -265,6 +338,19 @@ std::vector<PackedBundle> BundlePacker::PackTo(const std::string& contentDir, co
             throw ArgumentException("bundletool: cannot write " + (dir / b.fileName).string() + ": " + error);
     }
     return packed;
+}
+
+std::vector<PackedBundle> BundlePacker::WriteStored(const std::string& contentDir) {
+    std::vector<PackedBundle> stored = PackStored(contentDir);
+    for (const PackedBundle& b : stored) {
+        const fs::path file = fs::path(contentDir) / "resources" / b.fileName;
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        std::string error;
+        if (!AtomicWrite(file, std::string_view(reinterpret_cast<const char*>(b.bytes.data()), b.bytes.size()), &error))
+            throw ArgumentException("bundletool: cannot write " + file.string() + ": " + error);
+    }
+    return stored;
 }
 
 }  // namespace engine

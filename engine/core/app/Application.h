@@ -31,6 +31,7 @@
 //  15. modules: OnEndOfFrame (changed preferences written, last)
 // Within one callback kind the order is (class order, scene order,
 // creation order).
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -401,6 +401,31 @@ TEST_F(PreferencesTest, TheFrameLoopWritesChangesAndQuittingWritesTheRest) {
     }
 }
 
+// A module ahead of the writer that changes a preference at the end of each frame.
+class CountingModule : public engine::EngineModule {
+public:
+    CountingModule() : EngineModule(engine::ModuleOrder::Audio) {}
+    void OnEndOfFrame() override { Preferences::SetInt("frames", Preferences::GetInt("frames") + 1); }
+};
+
+TEST_F(PreferencesTest, EachApplicationWritesWhatItsModulesChangeAtTheEndOfTheSameFrame) {
+    for (int run = 1; run <= 2; ++run) {
+        engine::Application app;
+        app.AddModule<CountingModule>();
+        engine::Application::StepFrame(0.02);
+        // The writer runs last at the end of the frame: nothing is left pending for the next one.
+        EXPECT_FALSE(Preferences::IsDirty()) << "run " << run;
+        EXPECT_NE(FileText().find("frames"), std::string::npos) << "run " << run;
+        fs::remove(File());
+        engine::Application::StepFrame(0.02);
+        EXPECT_TRUE(fs::exists(File())) << "run " << run;
+        EXPECT_FALSE(Preferences::IsDirty()) << "run " << run;
+    }
+    // Two frames and the ending's last end of frame in each run.
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("frames"), 6);
+}
+
 TEST_F(PreferencesTest, AMalformedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
     // Every name for a copy is taken, so the bad file has to stay where it is.
     ASSERT_TRUE(engine::AtomicWrite(File(), "not a preference file"));
@@ -450,30 +475,5 @@ TEST(PreferencesDeathTest, TheStoresOffTheMainThreadStopTheProgram) {
     }
 }
 #endif
-
-// A module ahead of the writer that changes a preference at the end of each frame.
-class CountingModule : public engine::EngineModule {
-public:
-    CountingModule() : EngineModule(engine::ModuleOrder::Audio) {}
-    void OnEndOfFrame() override { Preferences::SetInt("frames", Preferences::GetInt("frames") + 1); }
-};
-
-TEST_F(PreferencesTest, EachApplicationWritesWhatItsModulesChangeAtTheEndOfTheSameFrame) {
-    for (int run = 1; run <= 2; ++run) {
-        engine::Application app;
-        app.AddModule<CountingModule>();
-        engine::Application::StepFrame(0.02);
-        // The writer runs last at the end of the frame: nothing is left pending for the next one.
-        EXPECT_FALSE(Preferences::IsDirty()) << "run " << run;
-        EXPECT_NE(FileText().find("frames"), std::string::npos) << "run " << run;
-        fs::remove(File());
-        engine::Application::StepFrame(0.02);
-        EXPECT_TRUE(fs::exists(File())) << "run " << run;
-        EXPECT_FALSE(Preferences::IsDirty()) << "run " << run;
-    }
-    // Two frames and the ending's last end of frame in each run.
-    Restart();
-    EXPECT_EQ(Preferences::GetInt("frames"), 6);
-}
 
 }  // namespace

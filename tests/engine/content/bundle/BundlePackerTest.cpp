@@ -68,6 +68,8 @@ TEST_F(BundlePackerFixture, PacksDeclaredBundlesThatOpenAndServeTheirFiles) {
 TEST_F(BundlePackerFixture, RefusesWhatCannotBePackedAndNamesIt) {
     WriteSample();
     Write("resources/Loose.json", R"({"assets": [{"type": "Texture2D"}]})");
+    Write("bundled/Refs/ToScene.json", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "fields": {
+        "m_Object": {"asset": "Assets/Bundled/Scenes/Stage.json"}}}]}]})");
     struct Case {
         const char* bundles;
         const char* message;
@@ -85,6 +87,14 @@ TEST_F(BundlePackerFixture, RefusesWhatCannotBePackedAndNamesIt) {
         {R"([{"name": "a"}, {"name": "a"}])", "declared twice"},
         {R"([{"name": "a", "file": []}])", "unknown key \"file\""},
         {R"([{"name": "a", "scenes": ["Assets/Bundled/Art/b.txt"]}])", "is not a .json document"},
+        // Two names that would write the same container file.
+        {R"([{"name": "prefab/art", "files": ["Assets/Bundled/Art"]}, {"name": "prefab-art"}])",
+         "the same container file"},
+        {R"([{"name": "a/../b"}])", "not a container name"},
+        {R"([{"name": "a\\b"}])", "not a container name"},
+        // A scene is no file an {"asset"} reference can load.
+        {R"([{"name": "a", "files": ["Assets/Bundled/Refs"], "scenes": ["Assets/Bundled/Scenes"]}])",
+         "refers to \"Assets/Bundled/Scenes/Stage.json\""},
     };
     for (const Case& c : cases) {
         Write("bundles/bundles.json", std::string(R"({"bundles": )") + c.bundles + "}");
@@ -95,6 +105,28 @@ TEST_F(BundlePackerFixture, RefusesWhatCannotBePackedAndNamesIt) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(BundlePackerFixture, StoredBundlesArePackedForTheReferencesThatLoadFromThem) {
+    Write("bundled/Art/Tex.json", kTexture);
+    Write("bundled/Units/Plain.json", R"({"objects": [{"name": "Plain"}]})");
+    Write("resources/Chars/Hero.json", R"({"objects": [{"name": "Hero", "components": [
+        {"type": "DynLoadedAnimation", "fields": {"dynLoadMethod": "LOAD_ASSET_BUNDLE", "assetPath": "Assets/Bundled/Units/Plain.json"}},
+        {"type": "DynLoadedAnimation", "fields": {"dynLoadMethod": "LOAD_RESOURCES", "assetPath": "Assets/Bundled/Art/Tex.json"}}]}]})");
+    const auto stored = BundlePacker::WriteStored(m_Dir.string());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].fileName, std::string("Android/") + engine::Application::engineVersion() + "/Bundled/Units/Plain.bytes");
+    ASSERT_TRUE(std::filesystem::exists(m_Dir / "resources" / stored[0].fileName));
+    AssetBundle* b = AssetBundle::LoadFromMemory(stored[0].bytes);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->mainAsset(), nullptr);
+    EXPECT_EQ(b->mainAsset()->GetName(), "Plain");
+
+    // A stored bundle holds one file: a reference to another is refused.
+    Write("scenes/S.json", R"({"objects": [{"name": "S", "components": [
+        {"type": "DynLoadedAnimation", "fields": {"dynLoadMethod": 1, "assetPath": "Assets/Bundled/Units/Unit.json"}}]}]})");
+    Write("bundled/Units/Unit.json", kUnit);
+    EXPECT_THROW(BundlePacker::PackStored(m_Dir.string()), ArgumentException);
 }
 
 // The shipped content's bundles pack and open; each file's directory entry
@@ -110,6 +142,25 @@ TEST(ShippedBundles, PackAndOpen) {
     EXPECT_EQ(names, (std::vector<std::string>{"prefab/common", "prefab/units", "staticdata", "prefab/textres", "scenes/demo"}));
     EXPECT_NE(AssetBundle::Find("prefab/common")->LoadAsset<engine::Sprite>("RobotSkin"), nullptr);
     EXPECT_NE(AssetBundle::Find("staticdata")->LoadAsset<engine::TextAsset>("robots"), nullptr);
+}
+
+}  // namespace
+}  // namespace content_test
+
+namespace content_test {
+namespace {
+
+// The stored bundles shipped in the resources folder are what bundletool
+// makes of today's content (run "bundletool build" after changing it).
+TEST(ShippedBundles, StoredBundlesAreCurrent) {
+    const auto stored = engine::BundlePacker::PackStored(BD_CONTENT_DIR);
+    EXPECT_FALSE(stored.empty());
+    for (const auto& b : stored) {
+        const std::string file = std::string(BD_CONTENT_DIR) + "/resources/" + b.fileName;
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        const std::string text = engine::ContentLoader::ReadFile(file);
+        EXPECT_EQ(std::vector<uint8_t>(text.begin(), text.end()), b.bytes) << file << " is stale";
+    }
 }
 
 }  // namespace
