@@ -15,6 +15,7 @@ uint32_t UdpSocket::iclock() { return static_cast<uint32_t>(engine::Clock::WallC
 void UdpSocket::Connect(const std::string& host, uint16_t port, int32_t senderId) {
     std::optional<engine::NetEndpoint> server = engine::NetEndpoint::Parse(host, port);
     if (!server) throw FormatException("An invalid IP address was specified.");
+    Close();  // no receive callback of an earlier socket may read the end point below
     mSvrEndPoint = *server;
     mUdpClient = std::make_unique<engine::DatagramSocket>();
     init_kcp(static_cast<uint32_t>(senderId));
