@@ -6,6 +6,14 @@ find_package(ZLIB REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# engine/net's UDP socket: standalone Asio (libasio-dev), a small Find module.
+find_package(Asio REQUIRED)
+# The arena schema: libprotobuf-dev, and protoc from protobuf-compiler run on
+# realtime/pb.proto (CMake's own FindProtobuf gives protobuf_generate).
+find_package(Protobuf REQUIRED)
+if(NOT Protobuf_PROTOC_EXECUTABLE)
+  message(FATAL_ERROR "protoc not found: install protobuf-compiler")
+endif()
 
 if(BD_TESTS AND NOT BD_FUZZ)
   find_package(GTest REQUIRED)
