@@ -26,7 +26,7 @@ void FoundationReporter::OnStarted() {
 }
 
 void FoundationReporter::ObjectGone() {
-    engine::Log::Info("demo: monitor reports its object destroyed at " +
+    engine::Log::Info("demo: state monitor reports its AutoDestroy object destroyed at " +
                       NumberText::FormatFixed(engine::Time::time(), 2) + " s");
 }
 
