@@ -1,17 +1,24 @@
-// Frame-loop cost: per-component OnFrame dispatch, routine resumes, and
-// creating and destroying objects. Counters report nanoseconds per unit of
-// work (per component per frame, per routine resume, per object).
+// Frame-loop cost: per-component OnFrame dispatch, a realistic frame of
+// moving components, routine resumes, and creating and destroying objects.
+// Counters report nanoseconds per unit of work (per component per frame, per
+// routine resume, per object), with the target beside the figure where one
+// is set.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "engine/core/app/Application.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/object/Transform.h"
 #include "engine/core/routine/Routine.h"
+#include "engine/core/time/Time.h"
+#include "engine/math/Vector3.h"
 
 namespace {
 
@@ -41,6 +48,29 @@ public:
 
 class Host : public engine::Component {};
 
+// A game-like component: falls under gravity in the physics step, moves its
+// transform in the frame, and reads back where it ended up after the frame.
+class Mover : public engine::Component {
+public:
+    engine::Vector3 velocity{1, 0, 0.5f};  // units per second
+    float highest = 0;                     // highest world height seen after a frame
+
+    void OnPhysicsStep() override {
+        velocity.y -= 9.81f * engine::Time::fixedDeltaTime();
+        if (transform()->localPosition().y < 0 && velocity.y < 0) velocity.y = -velocity.y * 0.8f;  // bounce
+    }
+    void OnFrame() override {
+        engine::Transform* t = transform();
+        t->SetLocalPosition(t->localPosition() + velocity * engine::Time::deltaTime());
+    }
+    void OnLateFrame() override { highest = std::max(highest, transform()->position().y); }
+};
+
+// Other objects' memory between the movers' (a filler that is destroyed
+// again, and one that stays), so neither objects nor components sit in
+// creation order in memory.
+class Filler : public engine::Component {};
+
 engine::Routine Forever(int* resumes) {
     for (;;) {
         ++*resumes;
@@ -58,6 +88,45 @@ void BM_FrameOfComponents(benchmark::State& state) {
     state.counters["ns_per_component"] = clock.NsPer(static_cast<double>(state.iterations()) * count);
 }
 BENCHMARK(BM_FrameOfComponents)->Unit(benchmark::kMicrosecond);
+
+/*
+ * The realistic frame: 10,000 movers, each with three callbacks (physics
+ * step, frame, late frame), reading and writing its transform, at 60 frames
+ * per second (so a physics step in most frames). The objects are made in
+ * groups of a root and three children, interleaved with other objects, some
+ * of them destroyed again; the movers are added to the objects in shuffled
+ * order, so the callback order walks memory out of order as a game's
+ * scene does after a while of spawning and despawning.
+ */
+void BM_FrameOfMovingComponents(benchmark::State& state) {
+    constexpr double kTargetNsPerComponent = 50;
+    const int count = ShortRun() ? 1000 : 10000;
+    engine::Application app;
+    std::mt19937 rng(7);
+    std::vector<engine::GameObject*> objects;
+    objects.reserve(static_cast<size_t>(count));
+    std::vector<engine::GameObject*> dropped;
+    engine::Transform* group = nullptr;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("Mover", i % 4 == 0 ? nullptr : group);
+        if (i % 4 == 0) group = go->transform();
+        go->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(i % 100), 1, static_cast<float>(i / 100)));
+        objects.push_back(go);
+        engine::GameObject* filler = engine::GameObject::Create("Filler");
+        filler->AddComponent<Filler>();
+        if (rng() % 2) dropped.push_back(filler);
+    }
+    for (engine::GameObject* go : dropped) engine::Object::Destroy(go);
+    engine::Application::StepFrame(1.0 / 60);  // frees the dropped fillers
+    std::shuffle(objects.begin(), objects.end(), rng);
+    for (engine::GameObject* go : objects) go->AddComponent<Mover>();
+    engine::Application::StepFrame(1.0 / 60);  // starts
+    const LoopClock clock;
+    for (auto _ : state) engine::Application::StepFrame(1.0 / 60);
+    state.counters["ns_per_component"] = clock.NsPer(static_cast<double>(state.iterations()) * count);
+    state.counters["target_ns_per_component"] = kTargetNsPerComponent;
+}
+BENCHMARK(BM_FrameOfMovingComponents)->Unit(benchmark::kMicrosecond);
 
 void BM_RoutineResumes(benchmark::State& state) {
     const int count = ShortRun() ? 100 : 1000;

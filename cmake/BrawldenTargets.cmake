@@ -3,6 +3,13 @@
 
 set(BD_WARNINGS -Wall -Wextra)
 
+# The standard library's own deprecation noise (std::stable_sort calling the
+# deprecated std::get_temporary_buffer in GCC 12's library) is silenced in
+# that library header only, by a header read ahead of every source; see it.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/include/StdlibDeprecations.h")
+endif()
+
 # bd_library(name dir [DEPS public libs...] [PRIVATE_DEPS private libs...])
 function(bd_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})

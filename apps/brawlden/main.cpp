@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
         } else {
             engine::SceneManager::LoadScene(o.scene);
             engine::Application::StepFrame(kFrameSeconds);  // the load lands at the end of this frame
-            engine::Scene* active = engine::SceneManager::GetActiveScene();
-            if (!active || active->name() != o.scene) {
+            const engine::Scene active = engine::SceneManager::GetActiveScene();
+            if (active.name() != o.scene) {
                 std::fprintf(stderr, "brawlden: scene \"%s\" could not be loaded (see the error above)\n",
                              o.scene.c_str());
                 exitCode = 3;

@@ -1,6 +1,8 @@
 #include "engine/content/ContentLoader.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -10,6 +12,10 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentValueReader.h"
 #include "engine/content/Resources.h"
+#include "engine/content/assets/AssetStore.h"
+#include "engine/content/bundle/AssetBundle.h"
+#include "engine/core/app/Static.h"
+#include "engine/core/errors/Exceptions.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/reflect/Reflection.h"
@@ -23,37 +29,24 @@ namespace {
 
 using json = nlohmann::json;
 
-ContentLoader* g_Installed = nullptr;  // the loader serving scenes and templates
+// The loader serving scenes and templates to the current Application; each
+// Application starts with none, like its scene source.
+Static<ContentLoader*> g_Installed{nullptr};
 
-// 1-based line and column of a byte offset (the reader reports the offset
-// just past the failing character).
-void LineColumn(const std::string& text, size_t offset, int& line, int& column) {
-    line = 1;
-    column = 1;
-    const size_t end = std::min(offset > 0 ? offset - 1 : 0, text.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
+// Content keys that choose a specialised transform ("rect" -> RectTransform).
+struct TransformKeys {
+    std::mutex mutex;                                            // registration may run at static initialisation
+    std::map<std::string, const Type*, std::less<>> types;       // key -> Transform subclass
+};
+
+TransformKeys& Keys() {
+    static TransformKeys keys;
+    return keys;
 }
 
-// The library's message without its "[json.exception.parse_error.101] " tag
-// and, for syntax errors, without its own "at line 1, column 2: " place.
-std::string WithoutLibraryPrefix(std::string what) {
-    if (what.rfind("[json.exception.", 0) == 0) {
-        const size_t end = what.find("] ");
-        if (end != std::string::npos) what.erase(0, end + 2);
-    }
-    if (what.rfind("parse error", 0) == 0) {
-        const size_t colon = what.find(": ");
-        if (colon != std::string::npos) what.erase(0, colon + 2);
-    }
-    return what;
-}
+// The keys of an object description other than transform keys.
+constexpr const char* kObjectKeys[] = {"name", "active", "tag", "layer", "position",
+                                       "rotation", "scale", "components", "children"};
 
 // One built object with the description it came from.
 struct Node {
@@ -88,6 +81,8 @@ public:
             GameObject* root = MakeObject((*objects)[i], ContentValueReader::Child("/objects", i), parent);
             m_Roots.emplace(root->GetName(), root);  // the first root of a name wins
         }
+        for (const BuiltComponent& t : m_Transforms)
+            m_Values.ReadFields(*t.fields, t.type, t.type->FromObject(t.component), t.pointer);
         for (const BuiltComponent& c : m_Components)
             if (c.fields)
                 m_Values.ReadFields(*c.fields, c.type, c.type->FromObject(c.component),
@@ -109,16 +104,35 @@ private:
         using CVR = ContentValueReader;
         m_Values.CheckDepth(pointer);
         if (!spec.is_object()) Fail(pointer, "expected an object description, found " + CVR::Describe(spec));
-        static const char* const keys[] = {"name", "active", "tag", "layer", "position",
-                                           "rotation", "scale", "components", "children"};
-        for (auto it = spec.begin(); it != spec.end(); ++it)
-            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
-                std::end(keys))
-                Fail(CVR::Child(pointer, it.key()), "unknown key \"" + it.key() + "\" in an object");
+        // A registered transform key chooses the object's kind of transform;
+        // its value holds that transform's fields.
+        const Type* kind = nullptr;
+        const json* kindFields = nullptr;
+        std::string kindKey;
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys),
+                             [&](const char* k) { return it.key() == k; }) != std::end(kObjectKeys))
+                continue;
+            const Type* t = ContentLoader::TransformTypeForKey(it.key());
+            const std::string at = CVR::Child(pointer, it.key());
+            if (!t) Fail(at, "unknown key \"" + it.key() + "\" in an object");
+            if (kind) Fail(at, "an object has one transform; \"" + kindKey + "\" has chosen " + kind->FullName());
+            if (!it->is_object()) Fail(at, "expected an object of transform fields, found " + CVR::Describe(*it));
+            kind = t;
+            kindFields = &*it;
+            kindKey = it.key();
+        }
         auto name = spec.find("name");
         if (name == spec.end()) Fail(pointer, "an object needs \"name\"");
         if (!name->is_string()) Fail(CVR::Child(pointer, "name"), "expected a string, found " + CVR::Describe(*name));
-        GameObject* go = m_Builder.CreateObject(name->get<std::string>(), parent);
+        std::unique_ptr<Transform> transform;
+        if (kind) {
+            std::string error;
+            transform = Transform::CreateOfType(*kind, error);
+            if (!transform) Fail(CVR::Child(pointer, kindKey), error);
+        }
+        GameObject* go = m_Builder.CreateObject(name->get<std::string>(), parent, std::move(transform));
+        if (kind) m_Transforms.push_back({go->transform(), kind, kindFields, CVR::Child(pointer, kindKey)});
         m_Nodes.push_back({go, &spec, pointer});
         if (auto tag = spec.find("tag"); tag != spec.end()) {
             if (!tag->is_string()) Fail(CVR::Child(pointer, "tag"), "expected a string, found " + CVR::Describe(*tag));
@@ -187,7 +201,8 @@ private:
         if (!type->DerivesFrom(TypeOf<Component>()))
             Fail(typeAt, "type " + type->FullName() + " is not a component");
         if (type->DerivesFrom(TypeOf<Transform>()))
-            Fail(typeAt, "every object has its transform; set \"position\", \"rotation\" and \"scale\" instead");
+            Fail(typeAt, "every object has its transform; set \"position\", \"rotation\" and \"scale\" instead, "
+                         "and choose a specialised transform by its key");
         if (!type->CanCreate()) Fail(typeAt, "component type " + type->FullName() + " cannot be created");
         std::unique_ptr<Object> made = type->CreateObject();
         std::unique_ptr<Component> component(static_cast<Component*>(made.release()));
@@ -228,6 +243,25 @@ private:
     void ResolveReferences() {
         using CVR = ContentValueReader;
         for (const PendingReference& r : m_Values.References()) {
+            const Type* wanted = r.component ? r.component : r.refType->ElementType();
+            if (!r.resource.empty() && wanted->DerivesFrom(TypeOf<Asset>())) {
+                std::string error;
+                Asset* asset = AssetStore::ResolveResource(r.resource, r.subName, wanted, error);
+                if (!asset) Fail(CVR::Child(r.pointer, "resource"), error);
+                if (!r.refType->SetReference(r.holder, asset))
+                    Fail(r.pointer, "a " + asset->GetType()->FullName() + " cannot be stored in a " + r.refType->FullName());
+                continue;
+            }
+            if (!r.assetPath.empty()) {
+                std::string error;
+                Object* target = AssetBundle::ResolveAssetReference(r.assetPath, r.subName, wanted, error);
+                if (!target) Fail(CVR::Child(r.pointer, "asset"), error);
+                if (!r.refType->SetReference(r.holder, target))
+                    Fail(r.pointer, "a " + wanted->FullName() + " cannot be stored in a " + r.refType->FullName());
+                continue;
+            }
+            if (!r.subName.empty())
+                Fail(CVR::Child(r.pointer, "name"), "\"name\" picks a sub-asset, and " + wanted->FullName() + " is not an asset type");
             GameObject* go = nullptr;
             if (!r.path.empty()) {
                 go = FindPath(r.path);
@@ -274,6 +308,7 @@ private:
     std::unordered_map<std::string, GameObject*> m_Roots;  // this file's root objects by name
     std::vector<Node> m_Nodes;             // every object in creation order
     std::vector<BuiltComponent> m_Components;  // every component in creation order
+    std::vector<BuiltComponent> m_Transforms;  // specialised transforms (pointer: their fields object)
 };
 
 }  // namespace
@@ -281,20 +316,44 @@ private:
 ContentLoader::ContentLoader(std::string contentDir) : m_ContentDir(std::move(contentDir)) {}
 
 ContentLoader::~ContentLoader() {
-    if (m_Installed && g_Installed == this) {
+    // Installed into an Application that has ended: that one took its scene
+    // source with it, and the reset of the installation cleared the pointer.
+    if (m_Installed && *g_Installed == this) {
         SceneManager::SetSceneSource(m_Previous);
         g_Installed = nullptr;
     }
 }
 
 void ContentLoader::Install() {
-    if (m_Installed) return;
+    if (m_Installed && *g_Installed == this) return;
     m_Previous = SceneManager::SetSceneSource(this);
     g_Installed = this;
     m_Installed = true;
 }
 
-ContentLoader* ContentLoader::Installed() { return g_Installed; }
+ContentLoader* ContentLoader::Installed() { return *g_Installed; }
+
+void ContentLoader::RegisterTransformKey(const std::string& key, const Type& type) {
+    if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* k) { return key == k; }) !=
+            std::end(kObjectKeys) ||
+        key.empty())
+        throw ArgumentException("\"" + key + "\" cannot be a transform key: an object uses it already");
+    if (!type.DerivesFrom(TypeOf<Transform>()) || &type == TypeOf<Transform>())
+        throw ArgumentException("transform key \"" + key + "\": " + type.FullName() +
+                                " is not a specialised Transform");
+    TransformKeys& keys = Keys();
+    std::lock_guard lock(keys.mutex);
+    auto [it, added] = keys.types.emplace(key, &type);
+    if (!added && it->second != &type)
+        throw ArgumentException("transform key \"" + key + "\" already chooses " + it->second->FullName());
+}
+
+const Type* ContentLoader::TransformTypeForKey(std::string_view key) {
+    TransformKeys& keys = Keys();
+    std::lock_guard lock(keys.mutex);
+    auto it = keys.types.find(key);
+    return it == keys.types.end() ? nullptr : it->second;
+}
 
 std::string ContentLoader::ScenePath(const std::string& sceneName) const {
     return m_ContentDir + "/scenes/" + sceneName + ".json";
@@ -316,30 +375,16 @@ std::string ContentLoader::ReadFile(const std::string& path) {
 
 ContentLoadStats ContentLoader::BuildText(const std::string& text, const std::string& file, SceneBuilder& builder,
                                           Transform* parent) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        int line = 0, column = 0;
-        LineColumn(text, e.byte, line, column);
-        throw ContentError(file, line, column, WithoutLibraryPrefix(e.what()));
-    } catch (const json::exception& e) {
-        // A number too large for a double: the library names the token but
-        // not its place; its first occurrence in the text is the place.
-        const std::string what = WithoutLibraryPrefix(e.what());
-        int line = 1, column = 1;
-        const size_t open = what.find('\''), close = what.rfind('\'');
-        if (open != std::string::npos && close > open + 1) {
-            const size_t at = text.find(what.substr(open + 1, close - open - 1));
-            if (at != std::string::npos) LineColumn(text, at + 1, line, column);
-        }
-        throw ContentError(file, line, column, what);
-    }
+    const json doc = ContentValueReader::ParseText(text, file);
     TreeBuilder tree(file, builder);
     return tree.Build(doc, parent);
 }
 
 bool ContentLoader::Build(const std::string& sceneName, SceneBuilder& builder, std::string& error) {
+    // Open bundles serve their scenes before the content folder.
+    error.clear();
+    if (AssetBundle::BuildScene(sceneName, builder, error)) return true;
+    if (!error.empty()) return false;
     const std::string path = ScenePath(sceneName);
     try {
         if (!IsContainedPath(sceneName))

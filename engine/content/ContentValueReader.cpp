@@ -9,9 +9,65 @@
 #include "engine/core/reflect/Reflection.h"
 
 namespace engine {
-namespace {
 
 using json = nlohmann::json;
+
+namespace {
+
+// 1-based line and column of a byte offset (the reader reports the offset
+// just past the failing character).
+void LineColumn(const std::string& text, size_t offset, int& line, int& column) {
+    line = 1;
+    column = 1;
+    const size_t end = std::min(offset > 0 ? offset - 1 : 0, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+
+// The library's message without its "[json.exception.parse_error.101] " tag
+// and, for syntax errors, without its own "at line 1, column 2: " place.
+std::string WithoutLibraryPrefix(std::string what) {
+    if (what.rfind("[json.exception.", 0) == 0) {
+        const size_t end = what.find("] ");
+        if (end != std::string::npos) what.erase(0, end + 2);
+    }
+    if (what.rfind("parse error", 0) == 0) {
+        const size_t colon = what.find(": ");
+        if (colon != std::string::npos) what.erase(0, colon + 2);
+    }
+    return what;
+}
+
+}  // namespace
+
+json ContentValueReader::ParseText(const std::string& text, const std::string& file) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        int line = 0, column = 0;
+        LineColumn(text, e.byte, line, column);
+        throw ContentError(file, line, column, WithoutLibraryPrefix(e.what()));
+    } catch (const json::exception& e) {
+        // A number too large for a double: the library names the token but
+        // not its place; its first occurrence in the text is the place.
+        const std::string what = WithoutLibraryPrefix(e.what());
+        int line = 1, column = 1;
+        const size_t open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1) {
+            const size_t at = text.find(what.substr(open + 1, close - open - 1));
+            if (at != std::string::npos) LineColumn(text, at + 1, line, column);
+        }
+        throw ContentError(file, line, column, what);
+    }
+}
+
+namespace {
 
 // The one code point of a UTF-8 text, or -1 when it holds another number of
 // code points or is not valid UTF-8.
@@ -268,18 +324,28 @@ void ContentValueReader::ReadReference(const json& value, const Type* type, void
     p.pointer = pointer;
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string at = Child(pointer, it.key());
-        if (it.key() != "ref" && it.key() != "resource" && it.key() != "component")
+        if (it.key() != "ref" && it.key() != "resource" && it.key() != "asset" && it.key() != "component" &&
+            it.key() != "name")
             Fail(at, "unknown key \"" + it.key() + "\" in a reference");
         if (!it->is_string()) Fail(at, "expected a string, found " + Describe(*it));
     }
-    const bool hasRef = value.contains("ref"), hasResource = value.contains("resource");
-    if (hasRef == hasResource) Fail(pointer, "a reference names exactly one of \"ref\" and \"resource\"");
+    const bool hasRef = value.contains("ref"), hasResource = value.contains("resource"), hasAsset = value.contains("asset");
+    if (int(hasRef) + int(hasResource) + int(hasAsset) != 1)
+        Fail(pointer, "a reference names exactly one of \"ref\", \"resource\" and \"asset\"");
     if (hasRef)
         p.path = value["ref"].get<std::string>();
-    else
+    else if (hasResource)
         p.resource = value["resource"].get<std::string>();
+    else
+        p.assetPath = value["asset"].get<std::string>();
     if (hasRef && p.path.empty()) Fail(Child(pointer, "ref"), "empty object path");
     if (hasResource && p.resource.empty()) Fail(Child(pointer, "resource"), "empty resource path");
+    if (hasAsset && p.assetPath.empty()) Fail(Child(pointer, "asset"), "empty asset path");
+    if (auto it = value.find("name"); it != value.end()) {
+        if (hasRef) Fail(Child(pointer, "name"), "\"name\" picks a sub-asset of a \"resource\" or \"asset\"");
+        p.subName = it->get<std::string>();
+        if (p.subName.empty()) Fail(Child(pointer, "name"), "empty sub-asset name");
+    }
     if (auto it = value.find("component"); it != value.end()) {
         p.component = Reflection::FindType(it->get<std::string>());
         if (!p.component || !p.component->IsObjectType())

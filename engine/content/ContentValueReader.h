@@ -19,14 +19,17 @@
 
 namespace engine {
 
-// A reference field waiting for the tree: {"ref": path [, "component": type]}
-// or {"resource": path}.
+// A reference field waiting for the tree: {"ref": path [, "component": type]},
+// {"resource": path}, {"asset": project path} (a file of an open bundle) and,
+// for an asset, either with "name": sub.
 struct PendingReference {
     void* holder = nullptr;         // address of the Ref<T> value
     const Type* refType = nullptr;  // its ObjectRef type
     std::string path;               // object path inside the file ("" for a resource)
     const Type* component = nullptr;  // the component type asked for, or null
     std::string resource;           // resources path without extension
+    std::string assetPath;          // project path of a file in an open bundle ("Assets/...")
+    std::string subName;            // with a resource or asset: the sub-asset of that name ("" for the main object)
     std::string pointer;            // JSON pointer of the reference, for errors
 };
 
@@ -48,6 +51,10 @@ public:
     void CheckDepth(const std::string& pointer) const;
 
     explicit ContentValueReader(std::string file) : m_File(std::move(file)) {}
+
+    // Parses a content text; a syntax error is a ContentError with the line
+    // and column where reading stopped.
+    static nlohmann::json ParseText(const std::string& text, const std::string& file);
 
     // Reads `value` into the value of `type` at `address`; `pointer` is the
     // value's JSON pointer.

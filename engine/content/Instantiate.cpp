@@ -21,7 +21,7 @@ GameObject* CopyTree(GameObject* original, Transform* parent, const Vector3* pos
     }
     if (parent && !parent->IsAlive()) parent = nullptr;
     try {
-        SceneBuilder builder(parent ? parent->gameObject()->scene() : nullptr);
+        SceneBuilder builder(parent ? parent->gameObject()->scene() : Scene());
         ObjectCopier copier(builder);
         GameObject* copy = copier.Copy(original, parent, original->GetName() + kCopySuffix);
         // The copier keeps local values, which is right under a parent. A

@@ -1,6 +1,7 @@
 #include "engine/content/ObjectCopier.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/events/BoundEventBase.h"
@@ -25,8 +26,27 @@ Object* ObjectCopier::CopyOf(Object* original) const {
     return it == m_Copies.end() ? nullptr : it->second;
 }
 
+void ObjectCopier::Snapshot(GameObject* original) {
+    const size_t at = m_Tree.size();
+    m_Tree.emplace_back(original, 0);
+    Transform* t = original->transform();
+    for (size_t i = 0; i < t->childCount(); ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        if (!child->IsAlive()) continue;  // destroyed parts are not copied
+        ++m_Tree[at].second;
+        Snapshot(child);
+    }
+}
+
 GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const std::string& rootName) {
-    GameObject* root = CopyObjects(original, parent, rootName);
+    // The tree is read before the first copy exists: a copy placed inside
+    // its own original would otherwise be found there and copied into
+    // itself, without end.
+    m_Tree.clear();
+    Snapshot(original);
+    size_t next = 0;
+    GameObject* root = CopyObjects(next, parent, rootName);
+    m_Tree.clear();
     std::vector<std::pair<Component*, Component*>> pairs;
     for (auto& [from, to] : m_Pending) pairs.emplace_back(static_cast<Component*>(from), static_cast<Component*>(to));
     // Fields in a stable order: the original components' instance ids.
@@ -37,17 +57,32 @@ GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const st
     return root;
 }
 
-GameObject* ObjectCopier::CopyObjects(GameObject* original, Transform* parent, const std::string& name) {
-    GameObject* copy = m_Builder.CreateObject(name, parent);
+GameObject* ObjectCopier::CopyObjects(size_t& next, Transform* parent, const std::string& name) {
+    const auto [original, childCount] = m_Tree[next++];
+    Transform* from = original->transform();
+    // A specialised transform is copied as its own kind, its authored
+    // fields with the components' (references into the tree retargeted).
+    const Type* kind = Reflection::RuntimeType(from);
+    const bool specialised = kind && kind != TypeOf<Transform>();
+    std::unique_ptr<Transform> special;
+    if (specialised) {
+        std::string error;
+        special = Transform::CreateOfType(*kind, error);
+        if (!special)
+            throw InvalidOperationException("cannot copy the transform of " + original->GetPath() + ": " + error);
+    } else if (!kind) {
+        throw InvalidOperationException("cannot copy a transform of unregistered type on " + original->GetPath());
+    }
+    GameObject* copy = m_Builder.CreateObject(name, parent, std::move(special));
     m_Copies[original] = copy;
     copy->SetTag(original->tag());
     copy->SetLayer(original->layer());
-    Transform* from = original->transform();
     Transform* to = copy->transform();
     to->SetLocalPosition(from->localPosition());
     to->SetLocalRotation(from->localRotation());
     to->SetLocalScale(from->localScale());
     m_Copies[from] = to;
+    if (specialised) m_Pending[from] = to;
     for (size_t i = 0; i < original->ComponentCount(); ++i) {
         Component* c = original->GetComponentAt(i);
         if (!c || c == from || !c->IsAlive()) continue;  // destroyed parts are not copied
@@ -60,11 +95,7 @@ GameObject* ObjectCopier::CopyObjects(GameObject* original, Transform* parent, c
         m_Copies[c] = added;
         m_Pending[c] = added;
     }
-    for (size_t i = 0; i < from->childCount(); ++i) {
-        GameObject* child = from->GetChild(i)->gameObject();
-        if (!child->IsAlive()) continue;
-        CopyObjects(child, to, child->GetName());
-    }
+    for (size_t i = 0; i < childCount; ++i) CopyObjects(next, to, m_Tree[next].first->GetName());
     copy->SetActive(original->activeSelf());
     return copy;
 }

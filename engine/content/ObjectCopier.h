@@ -10,8 +10,11 @@
 // records are copied deeply, like every other authored value, so a copy
 // never shares a record with its template.
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -34,12 +37,16 @@ public:
     Object* CopyOf(Object* original) const;
 
 private:
-    GameObject* CopyObjects(GameObject* original, Transform* parent, const std::string& name);
+    // Records the original tree, depth first, before anything is copied.
+    void Snapshot(GameObject* original);
+    // Copies the snapshot's node `next` (and its subtree, advancing `next`).
+    GameObject* CopyObjects(size_t& next, Transform* parent, const std::string& name);
     void CopyFields(Component* from, Component* to);
     // Retargets references found inside a value just copied.
     void Retarget(const Type* type, void* value);
 
     SceneBuilder& m_Builder;                                // receives the copies
+    std::vector<std::pair<GameObject*, size_t>> m_Tree;     // original objects depth first, with their living child counts
     std::unordered_map<Object*, Object*> m_Copies;          // original -> copy
     std::unordered_map<Object*, Object*> m_Pending;         // original component -> copy, fields not yet copied
 };

@@ -1,8 +1,13 @@
 #include "engine/content/Resources.h"
 
+#include <filesystem>
+#include <future>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
+
+#include "engine/content/assets/AssetStore.h"
+#include "engine/core/app/MainThreadQueue.h"
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -99,5 +104,142 @@ void Resources::UnloadAll() {
 }
 
 int Resources::LoadedCount() { return static_cast<int>(Cache().loaded.size()); }
+
+}  // namespace engine
+
+// ---------------------------------------------------------------------------
+// By kind
+
+namespace engine {
+namespace {
+
+bool IsAssetKind(const Type* kind) { return kind->DerivesFrom(TypeOf<Asset>()); }
+
+// The template root itself when the kind takes a game object, else its
+// first component of the kind.
+Object* PickFromTemplate(GameObject* go, const Type* kind) {
+    if (kind->FromObject(go)) return go;
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (kind->FromObject(go->GetComponentAt(i))) return go->GetComponentAt(i);
+    return nullptr;
+}
+
+bool TemplateFileExists(const std::string& path) {
+    ContentLoader* loader = ContentLoader::Installed();
+    std::error_code ec;
+    return loader && std::filesystem::is_regular_file(loader->ResourcesDir() + "/" + path + ".json", ec);
+}
+
+// Every object of the kind the file at `path` holds, main first; errors
+// are logged.
+std::vector<Object*> LoadAllInFile(const std::string& path, const Type* kind) {
+    std::vector<Object*> out;
+    if (IsAssetKind(kind)) {
+        std::string error;
+        for (Asset* a : AssetStore::LoadResourceFile(path, error))
+            if (kind->FromObject(a)) out.push_back(a);
+        if (!error.empty()) Log::Error("Resources.Load: " + error);
+        return out;
+    }
+    if (!TemplateFileExists(path)) return out;
+    std::string error;
+    if (GameObject* go = Resources::TryLoad(path, error)) {
+        if (Object* o = PickFromTemplate(go, kind)) out.push_back(o);
+        return out;
+    }
+    // An asset document is no template: only a real failure is logged.
+    std::string assetError;
+    if (AssetStore::LoadResourceFile(path, assetError).empty()) Log::Error("Resources.Load: " + error);
+    return out;
+}
+
+}  // namespace
+
+Object* Resources::Load(const std::string& path, const Type* kind) {
+    if (!kind) {
+        Log::Error("Resources.Load: no kind given for \"" + path + "\"");
+        return nullptr;
+    }
+    if (!AssetStore::IsResourcePath(path)) {
+        Log::Error("Resources.Load: \"" + path + "\" is not a resources path");
+        return nullptr;
+    }
+    std::vector<Object*> all = LoadAllInFile(path, kind);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Object*> Resources::LoadAll(const std::string& path, const Type* kind) {
+    if (!kind) {
+        Log::Error("Resources.LoadAll: no kind given for \"" + path + "\"");
+        return {};
+    }
+    if (!path.empty() && !AssetStore::IsResourcePath(path)) {
+        Log::Error("Resources.LoadAll: \"" + path + "\" is not a resources path");
+        return {};
+    }
+    if (!path.empty() && (!AssetStore::FindResourceFile(path).empty() || TemplateFileExists(path)))
+        return LoadAllInFile(path, kind);
+    ContentLoader* loader = ContentLoader::Installed();
+    if (!loader) return {};
+    const std::filesystem::path root = loader->ResourcesDir() + (path.empty() ? "" : "/" + path);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) return {};
+    // Paths without extension, each once, in byte-wise order.
+    std::set<std::string> paths;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string ext = it->path().extension().string();
+        if (ext != ".json" && ext != ".txt" && ext != ".bytes" && ext != ".csv") continue;
+        std::filesystem::path rel = std::filesystem::relative(it->path(), loader->ResourcesDir(), ec);
+        rel.replace_extension();
+        paths.insert(rel.generic_string());
+    }
+    std::vector<Object*> out;
+    for (const std::string& p : paths)
+        if (AssetStore::IsResourcePath(p))
+            for (Object* o : LoadAllInFile(p, kind)) out.push_back(o);
+    return out;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, const Type* kind) {
+    auto request = std::make_shared<ResourceRequest>();
+    // The file's bytes are read on a worker; the frame that builds the
+    // objects waits for it, so the result lands in the same frame every run.
+    const std::string file = AssetStore::IsResourcePath(path) ? AssetStore::FindResourceFile(path) : std::string();
+    std::shared_future<std::string> text;
+    if (!file.empty())
+        text = std::async(std::launch::async, [file] {
+                   try {
+                       return ContentLoader::ReadFile(file);
+                   } catch (const std::exception&) {
+                       return std::string();  // the main thread reads it again and reports
+                   }
+               }).share();
+    MainThreadQueue::Post([request, path, kind, file, text] {
+        if (text.valid() && IsAssetKind(kind)) {
+            std::string error;
+            const std::string bytes = text.get();
+            if (!bytes.empty()) AssetStore::LoadResourceText(path, file, bytes, error);
+        }
+        request->Complete(Load(path, kind));
+    });
+    return request;
+}
+
+void Resources::Retain(Object* asset) { AssetStore::Retain(asset); }
+void Resources::Release(Object* asset) { AssetStore::Release(asset); }
+int Resources::HoldCount(const Object* asset) { return AssetStore::HoldCount(asset); }
+
+std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+    auto op = std::make_shared<EngineOperation>();
+    MainThreadQueue::Post([op] {
+        AssetStore::UnloadUnused();
+        op->Complete();
+    });
+    return op;
+}
+
+int Resources::LoadedAssetCount() { return AssetStore::LoadedCount(); }
 
 }  // namespace engine

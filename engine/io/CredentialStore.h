@@ -11,9 +11,15 @@
 // and the cause only.
 //
 // The store is loaded on first use from the folder current at that moment.
-// An unreadable or malformed file is moved aside (renamed with ".corrupt"),
-// reported, and the store starts empty. Each Application reads the file
-// afresh. Main-thread only (checked in debug builds).
+// A malformed file is moved aside (to a new "<file>.corrupt…" name, see
+// KeyValueText), reported, and the store starts empty. A file that exists
+// but cannot be read (an I/O error, too many open files) is left as it is
+// and never written over, since it may hold the saved login: the error is
+// logged once, and every use tries the read again. Meanwhile Get sees only
+// what was set since, and changes return false (not written); the first
+// read that works applies them over the file's secrets and writes the
+// result. Each Application reads the file afresh. Main-thread only (checked
+// in debug builds).
 
 #include <filesystem>
 #include <optional>
@@ -26,13 +32,13 @@ class CredentialStore {
 public:
     static constexpr const char* kFileName = "credentials.txt";  // file name in the persistent-data folder
 
-    // Each change returns false when the file could not be written (the
-    // change still holds in memory for this run).
+    // Each change returns false when the file could not be written, or not
+    // yet read (the change still holds in memory for this run).
     static bool Set(std::string_view key, std::string_view secret);
     static std::optional<std::string> Get(std::string_view key);
     static bool Has(std::string_view key);
     static bool Delete(std::string_view key);
-    // Removes every secret and the file itself.
+    // Removes every secret and the file itself (even one that cannot be read).
     static bool DeleteAll();
 
     static std::filesystem::path FilePath();

@@ -1,11 +1,27 @@
 #include "engine/io/KeyValueText.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/app/Log.h"
 #include "engine/io/ReadFile.h"
 
 namespace engine {
+namespace {
+
+KeyValueText::FileReader& Reader() {
+    static KeyValueText::FileReader reader;
+    return reader;
+}
+
+}  // namespace
+
+KeyValueText::FileReader KeyValueText::SetFileReader(FileReader reader) { return std::exchange(Reader(), std::move(reader)); }
 
 void KeyValueText::AppendEscaped(std::string& out, std::string_view raw) {
     for (char c : raw) {
@@ -92,32 +108,55 @@ bool KeyValueText::Decode(std::string_view text, std::string_view header, std::v
     return true;
 }
 
-bool KeyValueText::ReadStore(const std::filesystem::path& file, std::string_view header, std::string_view storeName,
-                             std::vector<Entry>& entries) {
+KeyValueText::StoreRead KeyValueText::ReadStore(const std::filesystem::path& file, std::string_view header,
+                                                std::string_view storeName, std::vector<Entry>& entries,
+                                                std::string* error, const EntryCheck& check) {
     entries.clear();
-    std::string text, error;
-    const ReadStatus status = ReadFile(file, text, &error);
-    if (status == ReadStatus::NotFound) return true;
+    std::string text, why;
+    const ReadStatus status = Reader() ? Reader()(file, text, &why) : ReadFile(file, text, &why);
+    if (status == ReadStatus::NotFound) return StoreRead::Missing;
     if (status == ReadStatus::Error) {
-        SetAside(file, storeName, error);
-        return false;
+        if (error) *error = why;
+        return StoreRead::Unreadable;
     }
-    if (!Decode(text, header, entries, &error)) {
-        entries.clear();
-        SetAside(file, storeName, file.string() + " is malformed (" + error + ")");
-        return false;
-    }
-    return true;
+    if (Decode(text, header, entries, &why) && (!check || check(entries, why))) return StoreRead::Read;
+    entries.clear();
+    if (SetAside(file, storeName, file.string() + " is malformed (" + why + ")", error)) return StoreRead::SetAside;
+    return StoreRead::Unreadable;
 }
 
-void KeyValueText::SetAside(const std::filesystem::path& file, std::string_view storeName, const std::string& why) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
+namespace {
+
+// Renames `from` to `to` unless `to` exists; 0 or the errno (EEXIST when taken).
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    // A file system without the flag: a hard link refuses an existing name too.
+    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0 ? 0 : errno;
+    if (errno == EEXIST) return EEXIST;
     std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    Log::Error(std::string(storeName) + ": " + why + "; " +
-               (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string()) +
-               "; starting empty");
+    if (std::filesystem::exists(to, ec)) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+bool KeyValueText::SetAside(const std::filesystem::path& file, std::string_view storeName, const std::string& why,
+                            std::string* error) {
+    constexpr int kMaxCopies = 1000;  // a bound, so that a folder full of copies cannot loop for ever
+    std::filesystem::path aside;
+    int code = EEXIST;
+    for (int n = 1; n <= kMaxCopies && code == EEXIST; ++n) {
+        aside = file;
+        aside += n == 1 ? std::string(".corrupt") : ".corrupt-" + std::to_string(n);
+        code = RenameNoReplace(file, aside);
+    }
+    if (code != 0) {
+        if (error) *error = why + "; could not move it aside (" + std::generic_category().message(code) + ")";
+        return false;
+    }
+    Log::Error(std::string(storeName) + ": " + why + "; moved it to " + aside.string() + "; starting empty");
+    return true;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <set>
 #include <system_error>
 #include <variant>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/core/app/Static.h"
+#include "engine/core/errors/Exceptions.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
@@ -23,12 +25,23 @@ constexpr std::string_view kHeader = "brawlden-preferences 1";
 
 using Value = std::variant<float, int, std::string>;
 
+/*
+ * The store is loaded once its file has been read, found missing, or found
+ * malformed and set aside. While the file exists but cannot be read (an I/O
+ * error, no free descriptors, a folder in its place) the store stays
+ * unloaded and nothing is written, since the file may hold valid values:
+ * `values` then holds only the changes made meanwhile, `deleted` the keys
+ * deleted meanwhile, and every use tries the read again. Once a read
+ * succeeds, those changes are applied over the file's values and written.
+ */
 struct PreferenceState {
-    bool loaded = false;                               // the file has been read
+    bool loaded = false;                               // the file was read (or is missing, or was set aside)
     bool dirty = false;                                // changed since the last successful write
     bool failureReported = false;                      // the current run of failed writes was logged
-    std::filesystem::path file;                        // where the store was loaded from
-    std::map<std::string, Value, std::less<>> values;  // key -> value
+    std::string readFailure;                           // the read error last logged; empty after a read
+    std::filesystem::path file;                        // where the store is loaded from (fixed at first use)
+    std::map<std::string, Value, std::less<>> values;  // key -> value (unloaded: the changes made meanwhile)
+    std::set<std::string, std::less<>> deleted;        // unloaded: the keys deleted meanwhile
 };
 
 PreferenceState& State() {
@@ -38,22 +51,38 @@ PreferenceState& State() {
 }
 
 /*
- * Hooks into the frame loop, made on first use: the end-of-frame hook writes
- * pending changes after every frame (and after quitting); the reset that
- * every Application runs at creation and destruction writes what is still
- * pending (changes made while objects were destroyed, say) and then forgets
- * the store, so the next Application reads the file afresh.
+ * The writer of changed preferences is a module of each Application, added
+ * when the store is first loaded in it: at the end of every frame (the last
+ * module there, so what other modules change in that frame is written
+ * too), and after quitting, it writes pending changes. The reset that every
+ * Application runs at creation and destruction writes what is still pending
+ * (changes made while its modules were destroyed, say) and then forgets the
+ * store, so the next Application reads the file afresh.
  */
+class PreferencesWriter final : public EngineModule {
+public:
+    PreferencesWriter() : EngineModule(ModuleOrder::Preferences) {}
+    void OnEndOfFrame() override { Preferences::FlushIfDirty(); }
+};
+
 void HookIntoTheFrameLoop() {
-    static const bool hooked = [] {
-        Application::AddEndOfFrameHook([] { Preferences::FlushIfDirty(); });
+    static const bool registered = [] {
         StaticResets::Register([] {
-            Preferences::FlushIfDirty();
+            if (!Preferences::FlushIfDirty())
+                Log::Error("preferences: changes not saved to " + State().file.string() +
+                           " are lost (the file could not be read or written)");
             Preferences::Reset();
         });
         return true;
     }();
-    (void)hooked;
+    (void)registered;
+    Application* app = Application::Current();
+    if (!app || Application::GetModule<PreferencesWriter>()) return;
+    try {
+        app->AddModule<PreferencesWriter>();
+    } catch (const InvalidOperationException&) {
+        // The Application is tearing its modules down: its reset writes.
+    }
 }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -110,22 +139,48 @@ bool Decode(std::vector<KeyValueText::Entry>& entries, std::map<std::string, Val
     return true;
 }
 
-PreferenceState& Loaded() {
+// Reads the file unless the store is loaded; a failed read leaves it
+// unloaded and is logged once (until a read succeeds or the cause changes).
+// The store with its file chosen (the folder current at first use) and
+// hooked into the frame loop, read or not.
+PreferenceState& Located() {
     PreferenceState& s = State();
-    if (s.loaded) return s;
-    HookIntoTheFrameLoop();
-    s.loaded = true;
-    s.dirty = false;
-    s.file = Folders::PersistentDataPath() / Preferences::kFileName;
-    s.values.clear();
-
-    std::vector<KeyValueText::Entry> entries;
-    if (!KeyValueText::ReadStore(s.file, kHeader, "preferences", entries)) return s;
-    std::string error;
-    if (!Decode(entries, s.values, error)) {
-        s.values.clear();
-        KeyValueText::SetAside(s.file, "preferences", s.file.string() + " is malformed (" + error + ")");
+    if (s.file.empty()) {
+        HookIntoTheFrameLoop();
+        s.file = Folders::PersistentDataPath() / Preferences::kFileName;
     }
+    return s;
+}
+
+PreferenceState& Loaded() {
+    PreferenceState& s = Located();
+    if (s.loaded) return s;
+
+    std::map<std::string, Value, std::less<>> stored;
+    std::vector<KeyValueText::Entry> entries;
+    std::string error;
+    const auto read = KeyValueText::ReadStore(
+        s.file, kHeader, "preferences", entries, &error,
+        [&stored](std::vector<KeyValueText::Entry>& all, std::string& why) {
+            if (Decode(all, stored, why)) return true;
+            stored.clear();
+            return false;
+        });
+    if (read == KeyValueText::StoreRead::Unreadable) {
+        if (error != s.readFailure) {
+            Log::Error("preferences: " + error + "; keeping the file as it is and trying again on next use");
+            s.readFailure = error;
+        }
+        return s;
+    }
+    if (!s.readFailure.empty()) Log::Info("preferences: read " + s.file.string() + " again");
+    s.readFailure.clear();
+    // What changed while the file could not be read goes over its values.
+    for (const std::string& key : s.deleted) stored.erase(key);
+    for (auto& [key, value] : s.values) stored[key] = std::move(value);
+    s.values = std::move(stored);
+    s.deleted.clear();
+    s.loaded = true;
     return s;
 }
 
@@ -138,6 +193,7 @@ void Put(std::string_view key, Value value) {
     } else {
         s.values.emplace(std::string(key), std::move(value));
     }
+    if (const auto d = s.deleted.find(key); d != s.deleted.end()) s.deleted.erase(d);
     s.dirty = true;
 }
 
@@ -196,6 +252,13 @@ bool Preferences::HasKey(std::string_view key) {
 
 void Preferences::DeleteKey(std::string_view key) {
     PreferenceState& s = Loaded();
+    if (!s.loaded) {
+        // The file may hold the key: remember to delete it there too.
+        s.values.erase(std::string(key));
+        s.deleted.emplace(key);
+        s.dirty = true;
+        return;
+    }
     const auto it = s.values.find(key);
     if (it == s.values.end()) return;
     s.values.erase(it);
@@ -203,21 +266,27 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::DeleteAll() {
-    PreferenceState& s = Loaded();
-    if (!s.values.empty()) s.dirty = true;
+    PreferenceState& s = Located();  // nothing of the file is wanted: no need to read it
+    if (!s.values.empty() || !s.loaded) s.dirty = true;
     s.values.clear();
+    s.deleted.clear();
+    s.loaded = true;
     CredentialStore::DeleteAll();
 }
 
-bool Preferences::IsDirty() { return State().loaded && State().dirty; }
+bool Preferences::IsDirty() { return State().dirty; }
 
 bool Preferences::FlushIfDirty() {
     PreferenceState& s = State();
-    if (!s.loaded || !s.dirty) return true;
+    if (!s.dirty) return true;
+    if (!Loaded().loaded) return false;  // never written over a file that could not be read
     return Write(s);
 }
 
-bool Preferences::Flush() { return Write(Loaded()); }
+bool Preferences::Flush() {
+    PreferenceState& s = Loaded();
+    return s.loaded && Write(s);
+}
 
 std::filesystem::path Preferences::FilePath() { return Loaded().file; }
 

@@ -19,7 +19,9 @@ ReadStatus Fail(const std::filesystem::path& path, int code, std::string* error)
 
 ReadStatus ReadFile(const std::filesystem::path& path, std::string& contents, std::string* error) {
     contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe or device in the file's place is refused
+    // below instead of waiting for a writer; regular files read as usual.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::NotFound;
         return Fail(path, errno, error);

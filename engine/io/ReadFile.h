@@ -12,7 +12,7 @@ namespace engine {
 enum class ReadStatus {
     Ok,        // contents hold the whole file
     NotFound,  // no file at that path
-    Error,     // the path exists but could not be read (a folder, no permission, I/O error)
+    Error,     // the path exists but could not be read (a folder, a pipe, no permission, I/O error)
 };
 
 // Reads the file's bytes into contents (cleared first). On Error, error (when

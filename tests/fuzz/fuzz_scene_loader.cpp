@@ -1,6 +1,6 @@
 // Fuzz target: content files. Any text must either build or fail with a
-// ContentError; the partial tree is discarded either way. Anything else
-// (another exception, a crash, a leak) is a fault.
+// ContentError; the partial tree is discarded either way, and the world with
+// it. Anything else (another exception, a crash, a leak) is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -77,13 +77,17 @@ void Walker::Reflect(engine::TypeBuilder<Walker>& type) {
 BD_REGISTER_TYPE(fuzz_scene::Walker)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static engine::Application* app = new engine::Application();  // one world for every input
-    (void)app;
+    // A fresh world per input: everything an input builds, and whatever state
+    // it leaves in the engine, is freed before the next input. Memory does not
+    // pile up across inputs, and libFuzzer's leak check (which it gives up
+    // on when inputs keep more than they free) stays on and sees each input
+    // on its own.
+    engine::Application app;
     const std::string text(reinterpret_cast<const char*>(data), size);
     engine::SceneBuilder builder;
     try {
         engine::ContentLoader::BuildText(text, "fuzz.json", builder);
     } catch (const engine::ContentError&) {
     }
-    return 0;  // the builder is discarded without activation
+    return 0;  // the builder is discarded without activation, then the world ends
 }

@@ -7,27 +7,39 @@
 // calling thread the main thread; destroying it quits (OnAppQuit, then
 // every object destroyed) and resets the statics again.
 //
-// Each frame (StepFrame):
-//   1. work posted by other threads (MainThreadQueue)
-//   2. the due physics steps, each: pending starts; OnPhysicsStep; the
-//      physics-step hooks (the physics world and its contact callbacks);
-//      routines waiting for the physics step
-//   3. pending starts
-//   4. OnFrame
-//   5. routines waiting for the next frame, for time, a condition or an operation
-//   6. delayed calls (Invoke)
-//   7. OnLateFrame
-//   8. routines waiting for the end of the frame
-//   9. pending destroys
-//  10. scene load requests
-//  11. a requested quit, then the end-of-frame hooks (e.g. writing preferences)
+// Each frame (StepFrame), with the positions at which the Application's
+// engine modules are called (EngineModule.h; at one position in module
+// order):
+//   1. work posted by other threads for this Application (MainThreadQueue)
+//   2. modules: OnFrameStart (input injected for this frame, HTTP driven)
+//   3. the due physics steps, each: pending starts; OnPhysicsStep; modules:
+//      OnPhysicsStep (the physics world and its contact notices); routines
+//      waiting for the physics step
+//   4. pending starts
+//   5. OnFrame
+//   6. routines waiting for the next frame, for time, a condition or an operation
+//   7. delayed calls (Invoke)
+//   8. modules: OnBeforeLateFrame (animation)
+//   9. OnLateFrame
+//  10. modules: OnAfterLateFrame (canvas update and layout, then cameras)
+//  11. routines waiting for the end of the frame
+//  12. pending destroys
+//  13. scene load requests; for each scene loaded, once its tree is
+//      complete: modules: OnSceneLoaded (navmesh builds, event systems),
+//      then the scene-loaded listeners, then its OnCreated / OnEnabled
+//  14. a requested quit
+//  15. modules: OnEndOfFrame (changed preferences written, last)
 // Within one callback kind the order is (class order, scene order,
 // creation order).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+#include "engine/core/app/EngineModule.h"
 #include "engine/core/time/Clock.h"
 
 namespace engine {
@@ -48,17 +60,34 @@ public:
     // The living Application, or null.
     static Application* Current();
 
+    // This run's number: unique in the process, never 0, larger for each
+    // later Application. Work a worker thread posts carries it
+    // (MainThreadQueue::Post), so that what arrives after this Application
+    // ended is dropped instead of running in the next one.
+    uint64_t epoch() const { return m_Epoch; }
+    // The living Application's epoch; 0 while none lives or it is being
+    // destroyed. Any thread may ask.
+    static uint64_t CurrentEpoch();
+
     // Advances the clock by `seconds` (simulated mode; real-time mode
     // measures the time since the last frame instead) and runs one frame.
-    // False once the application has quit.
+    // False once the application has quit. Called inside a frame (or from
+    // a callback of an engine call) it logs an error, runs nothing, leaves
+    // the clock alone and returns false.
     static bool StepFrame(double seconds);
     // Steps frames until `seconds` of real time have passed. Frames last
     // `frameSeconds` (0: one frame at the target frame rate, 60 when unset);
-    // real-time mode paces them with the wall clock.
+    // real-time mode paces them with the wall clock. Refused like StepFrame
+    // inside a frame.
     static void RunFor(double seconds, double frameSeconds = 0);
 
     // Requests quitting: at the end of the current frame (at once outside a
     // frame) every component gets OnAppQuit, then every object is destroyed.
+    // Outside a frame the whole quit (OnAppQuit, the destroy callbacks, the
+    // modules' end-of-frame run that writes preferences) is done when Quit
+    // returns; only the objects' memory waits until the outermost engine
+    // call on the stack returns (a Quit from OnCreated inside AddComponent,
+    // say), or the Application ends.
     static void Quit();
     static bool isQuitting();
     static bool hasQuit();
@@ -79,25 +108,42 @@ public:
     static const char* platformName();
     static void SetPlatform(RuntimePlatform platform);
     static bool isEditor() { return platform() == RuntimePlatform::Editor; }
+    // The engine's version text; bundles stored for this engine sit in a
+    // folder of this name ("Android/<engineVersion>/...").
+    static const char* engineVersion() { return "1.0"; }
 
     // The device back key: a press takes effect in the next frame, during
     // which backKeyDown() is true.
     static void PressBackKey();
     static bool backKeyDown();
 
-    // Process-wide hooks (kept across Applications); each returns an id.
-    // End-of-frame hooks run last in every frame and after quitting.
-    static int AddEndOfFrameHook(std::function<void()> hook);
-    static void RemoveEndOfFrameHook(int id);
-    // Physics-step hooks run in each physics step after OnPhysicsStep.
-    static int AddPhysicsStepHook(std::function<void()> hook);
-    static void RemovePhysicsStepHook(int id);
+    // --- engine modules (EngineModule.h) -------------------------------------
+    // Adds a module made from `args`; it is called at its positions (a run
+    // in progress takes it when its place is still ahead) and destroyed
+    // when this Application ends. Throws InvalidOperationException when the
+    // Application already has a module of that type or at that module
+    // order, or is ending.
+    template <class T, class... Args>
+    T& AddModule(Args&&... args) {
+        static_assert(std::is_base_of_v<EngineModule, T>, "a module derives from engine::EngineModule");
+        return static_cast<T&>(AddModule(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    EngineModule& AddModule(std::unique_ptr<EngineModule> module);
+    // The current Application's module of type T (or derived from it); null
+    // when it has none or no Application exists.
+    template <class T>
+    static T* GetModule() {
+        return dynamic_cast<T*>(
+            FindModule([](const EngineModule& m) { return dynamic_cast<const T*>(&m) != nullptr; }));
+    }
+    static EngineModule* FindModule(bool (*matches)(const EngineModule&));
 
     // Engine-internal: the object world of the current Application.
     static detail::World& World();
 
 private:
     std::unique_ptr<detail::World> m_World;  // objects, scenes, routines and the loop
+    uint64_t m_Epoch = 0;                    // this run's number (see epoch())
 };
 
 }  // namespace engine

@@ -5,9 +5,15 @@
 // The Application records the thread that created it; debug builds check
 // the calling thread at the engine's entry points and stop the program with
 // a clear message on a violation, because a data race on the object tree
-// would otherwise corrupt it silently. Release builds compile the check to
-// nothing; in debug builds it is one atomic load and a thread-id compare,
-// cheap enough for every getter.
+// would otherwise corrupt it silently (a worker testing a Ref while the main
+// thread creates objects reads a handle table that is being reallocated).
+// Checked: creating and destroying objects, components, activation,
+// transforms, finds (FindById too), Ref tests, names, tags and layers, Time,
+// Random, the preference and credential stores, draining the main-thread
+// queue. Log and MainThreadQueue::Post stay callable from any thread.
+// Each entry point checks with one line, MainThread::Check("Class::Method").
+// Release builds compile the check to nothing; in debug builds it is one
+// atomic load and a thread-id compare, cheap enough for every getter.
 
 #include <atomic>
 #include <thread>

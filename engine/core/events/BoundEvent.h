@@ -10,22 +10,35 @@
 // RemoveAllListeners removes run-time listeners only: what content bound
 // stays bound.
 //
+// Invoke walks the lists in place; it copies no listener. It keeps what a
+// snapshot would promise and no more:
+//   - a listener added during an invoke is not called by it (each list is
+//     walked up to the length it had when the invoke began);
+//   - a run-time listener removed during an invoke is not called after its
+//     removal (removal then only marks the entry; the list is compacted when
+//     the outermost invoke returns);
+//   - an exception from a listener is logged (with the target's path for a
+//     bound one) and the next listener still runs;
+//   - an event destroyed by one of its listeners stops at once.
+// Listeners may invoke the same event again; the inner invoke follows the
+// same rules.
+//
 // A bound listener whose target has been destroyed is skipped. Without a
 // fixed argument, a method that takes one argument receives the event's own
 // argument when the event has exactly one of a matching kind (bool, integer
 // or enum, float, text, engine object, or a value of the method's own
 // registered value type, such as a Vector2); otherwise it is called without
 // one.
-// Exceptions of listeners reach the caller of Invoke, like Event's.
 
+#include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/events/BoundEventBase.h"
 #include "engine/core/events/Delegate.h"
-#include "engine/core/events/Event.h"
 #include "engine/core/object/Object.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/reflect/TypeMethod.h"
@@ -85,12 +98,49 @@ class BoundEvent : public BoundEventBase {
 public:
     using Handler = Delegate<void(Args...)>;
 
-    // Run-time listeners.
-    void AddListener(const Handler& handler) { m_Runtime.Add(handler); }
-    bool RemoveListener(const Handler& handler) { return m_Runtime.Remove(handler); }
+    BoundEvent() = default;
+    BoundEvent(const BoundEvent& other) : BoundEventBase(other) { CopyRuntime(other); }
+    BoundEvent& operator=(const BoundEvent& other) {
+        if (this != &other) {
+            BoundEventBase::operator=(other);
+            RemoveAllListeners();
+            CopyRuntime(other);
+        }
+        return *this;
+    }
+
+    // Run-time listeners. Adding appends (an empty delegate is ignored);
+    // removing takes out the last entry equal to the handler and reports
+    // whether there was one.
+    void AddListener(const Handler& handler) {
+        if (handler) m_Runtime.push_back({handler, false});
+    }
+    bool RemoveListener(const Handler& handler) {
+        for (std::size_t i = m_Runtime.size(); i-- > 0;) {
+            if (m_Runtime[i].removed || !(m_Runtime[i].handler == handler)) continue;
+            if (Invoking()) {
+                m_Runtime[i].removed = true;
+                m_HasRemoved = true;
+            } else {
+                m_Runtime.erase(m_Runtime.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            return true;
+        }
+        return false;
+    }
     // Removes every run-time listener; listeners bound in content stay.
-    void RemoveAllListeners() { m_Runtime.Clear(); }
-    std::size_t RuntimeListenerCount() const { return m_Runtime.Count(); }
+    void RemoveAllListeners() {
+        if (!Invoking()) {
+            m_Runtime.clear();
+            return;
+        }
+        for (Entry& e : m_Runtime) e.removed = true;
+        m_HasRemoved = !m_Runtime.empty();
+    }
+    std::size_t RuntimeListenerCount() const {
+        return static_cast<std::size_t>(
+            std::count_if(m_Runtime.begin(), m_Runtime.end(), [](const Entry& e) { return !e.removed; }));
+    }
     std::size_t BoundListenerCount() const { return m_Bound.size(); }
 
     ArgKind EventArgumentKind() const override {
@@ -106,14 +156,38 @@ public:
     }
 
     void Invoke(Args... args) {
-        if (!m_Bound.empty()) {
-            const std::vector<BoundListener> bound = m_Bound;  // listeners may change the list
-            for (const BoundListener& l : bound) CallBound(l, args...);
+        if (m_Bound.empty() && m_Runtime.empty()) return;
+        Invocation call(*this);
+        const std::size_t bound = m_Bound.size();
+        for (std::size_t i = 0; i < bound && i < m_Bound.size(); ++i) {
+            CallBound(m_Bound[i], args...);
+            if (call.gone) return;
         }
-        m_Runtime.Invoke(static_cast<Args&>(args)...);
+        const std::size_t runtime = m_Runtime.size();
+        for (std::size_t i = 0; i < runtime && i < m_Runtime.size(); ++i) {
+            if (m_Runtime[i].removed) continue;
+            // One delegate copied: it keeps a lambda alive while it runs,
+            // even if the call removes it or destroys this event.
+            const Handler handler = m_Runtime[i].handler;
+            try {
+                handler(static_cast<Args&>(args)...);
+            } catch (...) {
+                ReportListenerException(nullptr, std::current_exception());
+            }
+            if (call.gone) return;
+        }
+        if (call.Outermost() && m_HasRemoved) {
+            std::erase_if(m_Runtime, [](const Entry& e) { return e.removed; });
+            m_HasRemoved = false;
+        }
     }
 
 private:
+    struct Entry {
+        Handler handler;  // the listener
+        bool removed;     // removed during an invoke; dropped when it returns
+    };
+
     template <class A>
     static const Type* ValueTypeOf() {
         if constexpr (detail::ValueEventArgument<std::remove_cvref_t<A>>)
@@ -122,23 +196,36 @@ private:
             return nullptr;
     }
 
+    void CopyRuntime(const BoundEvent& other) {
+        for (const Entry& e : other.m_Runtime)
+            if (!e.removed) m_Runtime.push_back({e.handler, false});
+    }
+
+    // Reads what it needs of `l` before the call: the call may add bound
+    // listeners and so move the list.
     static void CallBound(const BoundListener& l, const Args&... args) {
         Object* target = l.target.Get();
         if (!target || !l.method) return;
+        const Method& method = *l.method;
         MethodArg arg;
         if (l.hasArgument) {
             arg = l.Argument();
-        } else if (l.method->Argument() != ArgKind::None) {
+        } else if (method.Argument() != ArgKind::None) {
             if constexpr (sizeof...(Args) == 1) arg = detail::ToMethodArg(args...);
-            if (ArgKindOf(arg) != l.method->Argument()) arg = MethodArg{};
+            if (ArgKindOf(arg) != method.Argument()) arg = MethodArg{};
             // A value of another type than the method's parameter is not passed.
-            if (const auto* v = std::get_if<ValueArg>(&arg); v && v->type != l.method->ArgumentType())
+            if (const auto* v = std::get_if<ValueArg>(&arg); v && v->type != method.ArgumentType())
                 arg = MethodArg{};
         }
-        CallListener(*l.method, target, arg);
+        try {
+            CallListener(method, target, arg);
+        } catch (...) {
+            ReportListenerException(target, std::current_exception());
+        }
     }
 
-    Event<Args...> m_Runtime;  // listeners added by code, called after the bound ones
+    std::vector<Entry> m_Runtime;  // listeners added by code, called after the bound ones
+    bool m_HasRemoved = false;     // some entries are marked removed
 };
 
 }  // namespace engine

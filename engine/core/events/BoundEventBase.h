@@ -8,6 +8,7 @@
 // target component and a Method when it builds the tree, so invoking never
 // searches by name. Copies retarget the resolved component into the copy.
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,15 @@ struct BoundListener {
 
 class BoundEventBase {
 public:
-    virtual ~BoundEventBase() = default;
+    BoundEventBase() = default;
+    // Copies the bound listeners, never the state of a running invoke.
+    BoundEventBase(const BoundEventBase& other) : m_Bound(other.m_Bound) {}
+    BoundEventBase& operator=(const BoundEventBase& other) {
+        if (this != &other) m_Bound = other.m_Bound;
+        return *this;
+    }
+    // Tells every invoke running on this event that it is gone.
+    virtual ~BoundEventBase();
 
     // The kind of argument the event itself passes to a listener method
     // without a fixed argument: the kind of its one argument, or None.
@@ -52,11 +61,39 @@ public:
     const std::vector<BoundListener>& BoundListeners() const { return m_Bound; }
 
 protected:
+    // One running Invoke. Invokes nest (a listener may invoke the event
+    // again); the event links them, so that its destruction reaches each.
+    class Invocation {
+    public:
+        explicit Invocation(BoundEventBase& event) : m_Event(&event), m_Outer(event.m_Invoking) {
+            event.m_Invoking = this;
+        }
+        ~Invocation() {
+            if (!gone) m_Event->m_Invoking = m_Outer;
+        }
+        Invocation(const Invocation&) = delete;
+        Invocation& operator=(const Invocation&) = delete;
+        bool Outermost() const { return m_Outer == nullptr; }
+        bool gone = false;  // the event was destroyed during this invoke
+
+    private:
+        friend class BoundEventBase;
+        BoundEventBase* m_Event;  // the event being invoked
+        Invocation* m_Outer;      // the invoke this one runs inside, if any
+    };
+
+    bool Invoking() const { return m_Invoking != nullptr; }
     // Calls a bound listener's method; one that returns a Routine has it
     // started on the listener's component.
     static void CallListener(const Method& method, Object* target, const MethodArg& arg);
+    // Logs an exception that escaped a listener (`target`: a bound
+    // listener's component; null for a run-time listener).
+    static void ReportListenerException(const Object* target, std::exception_ptr error);
 
     std::vector<BoundListener> m_Bound;  // listeners bound in content, called first, in order
+
+private:
+    Invocation* m_Invoking = nullptr;  // innermost running invoke, if any
 };
 
 }  // namespace engine

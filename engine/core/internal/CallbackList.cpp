@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/object/GameObject.h"
-#include "engine/core/scene/Scene.h"
+#include "engine/core/internal/SceneState.h"
 
 namespace engine::detail {
 namespace {
@@ -11,16 +11,16 @@ namespace {
 // Incoming components carry slot (-2 - position in m_Incoming).
 constexpr int32_t kIncomingBase = -2;
 
-uint64_t SceneRank(const Component* c) {
-    const Scene* s = c->gameObject() ? c->gameObject()->scene() : nullptr;
-    return s ? s->m_LoadSeq : 0;
-}
-
 }  // namespace
 
 bool CallbackList::Before(const Component* a, const Component* b) {
     if (a->m_ClassOrder != b->m_ClassOrder) return a->m_ClassOrder < b->m_ClassOrder;
-    const uint64_t ra = SceneRank(a), rb = SceneRank(b);
+    // Scene order: the persistent objects (0) first, then load order.
+    auto sceneRank = [](const Component* c) -> uint64_t {
+        const SceneState* s = c->gameObject() ? c->gameObject()->m_Scene : nullptr;
+        return s ? s->m_LoadSeq : 0;
+    };
+    const uint64_t ra = sceneRank(a), rb = sceneRank(b);
     if (ra != rb) return ra < rb;
     return a->m_CreationSeq < b->m_CreationSeq;
 }

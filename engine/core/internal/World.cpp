@@ -12,12 +12,11 @@
 #include "engine/core/scene/ISceneSource.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThreadQueue.h"
-#include "engine/core/scene/Scene.h"
+#include "engine/core/internal/SceneState.h"
 #include "engine/core/scene/SceneBuilder.h"
 #include "engine/core/scene/SceneLoadOperation.h"
 #include "engine/core/time/Time.h"
 #include "engine/core/object/Transform.h"
-#include "engine/core/internal/Hooks.h"
 
 namespace engine::detail {
 
@@ -25,12 +24,20 @@ namespace engine::detail {
 // override that callback, so the list drops the component.
 bool g_BaseCallbackHit = false;
 
+CallScope::CallScope(World& world) : m_World(world) { ++m_World.callDepth; }
+
+CallScope::~CallScope() {
+    if (--m_World.callDepth > 0 || !m_World.m_FreeWhenCallsReturn) return;
+    m_World.m_FreeWhenCallsReturn = false;
+    m_World.FreeDead();
+}
+
 World::World() {
-    auto persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    auto persistent = std::make_unique<SceneState>("DontDestroyOnLoad");
     persistent->m_Persistent = true;
     persistent->m_LoadSeq = 0;
     m_Scenes.push_back(std::move(persistent));
-    auto first = std::make_unique<Scene>("");
+    auto first = std::make_unique<SceneState>("");
     first->m_Loaded = true;
     first->m_LoadSeq = m_NextLoadSeq++;
     m_Active = first.get();
@@ -77,6 +84,12 @@ void World::ReportException(const Object* where, const char* what, const char* m
 // The frame
 
 void World::RunFrame(double realDelta) {
+    CallScope scope(*this);
+    runningFrame = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{runningFrame};
     MainThreadQueue::Drain();
     if (hasQuit) return;
     inFrame = true;
@@ -90,6 +103,8 @@ void World::RunFrame(double realDelta) {
     time.time += time.delta;
     backKeyDown = backKeyPressed;
     backKeyPressed = false;
+    NewPhase();
+    modules.Run(ModulePosition::FrameStart);
 
     // Physics steps due on scaled time; more than the per-frame cap are
     // dropped (the fixed clock jumps) so physics never falls behind for good.
@@ -110,7 +125,11 @@ void World::RunFrame(double realDelta) {
     NewPhase();
     invokes.Run(time.time);
     NewPhase();
+    modules.Run(ModulePosition::BeforeLateFrame);
+    NewPhase();
     RunList(UpdateKind::LateFrame);
+    NewPhase();
+    modules.Run(ModulePosition::AfterLateFrame);
     routines.RunEndOfFramePhase(NewPhase());
     NewPhase();
     ProcessDelayedDestroys();
@@ -119,7 +138,7 @@ void World::RunFrame(double realDelta) {
     ProcessSceneRequests();
     inFrame = false;
     if (quitRequested) QuitNow();
-    RunEndOfFrameHooks();
+    modules.Run(ModulePosition::EndOfFrame);
     FreeDead();
 }
 
@@ -131,7 +150,7 @@ void World::RunPhysicsStep() {
     NewPhase();
     RunList(UpdateKind::PhysicsStep);
     NewPhase();
-    RunPhysicsStepHooks();
+    modules.Run(ModulePosition::PhysicsStep);
     routines.RunPhysicsPhase(NewPhase());
     time.inPhysicsStep = false;
 }
@@ -200,6 +219,7 @@ void World::QueueStart(Component* c) {
 // Activation
 
 void World::RefreshActivation(GameObject* root) {
+    CallScope scope(*this);
     const Transform* parent = root->m_Transform->m_Parent;
     const bool parentActive = parent ? parent->gameObject()->m_ActiveInHierarchy : true;
     std::vector<GameObject*> activated, deactivated;
@@ -240,6 +260,7 @@ void World::DeliverDeactivation(const std::vector<GameObject*>& objects) {
 
 void World::ActivateComponent(Component* c) {
     if (!c->IsAlive() || c->m_IsTransform) return;
+    CallScope scope(*this);
     GameObject* go = c->m_GameObject;
     if (go->m_Dormant || !go->activeInHierarchy()) return;
     if (!c->m_Created) {
@@ -256,6 +277,7 @@ void World::EnableComponent(Component* c) {
     GameObject* go = c->m_GameObject;
     if (!c->IsAlive() || !c->m_Created || c->m_Notified || !c->m_Enabled || c->m_IsTransform) return;
     if (go->m_Dormant || !go->activeInHierarchy()) return;
+    CallScope scope(*this);
     c->m_Notified = true;
     Guarded(c, "OnEnabled", [c] { c->OnEnabled(); });
     if (c->IsAlive() && c->m_Notified && !c->m_Started) QueueStart(c);
@@ -263,11 +285,12 @@ void World::EnableComponent(Component* c) {
 
 void World::DisableComponent(Component* c) {
     if (!c->m_Notified) return;
+    CallScope scope(*this);
     c->m_Notified = false;
     Guarded(c, "OnDisabled", [c] { c->OnDisabled(); });
 }
 
-void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots) {
+void World::WakeBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots) {
     for (GameObject* go : objects) go->m_Dormant = false;
     // Objects made under a dormant parent some other way are dormant too.
     struct Wake {
@@ -278,6 +301,11 @@ void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::ve
     };
     for (GameObject* root : roots)
         if (root->IsAlive()) Wake::Run(root);
+}
+
+void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots) {
+    CallScope scope(*this);
+    WakeBuilt(objects, roots);
     for (GameObject* root : roots) {
         if (!root->IsAlive()) continue;
         // Flags were kept current while building; deliver the creation walk.
@@ -298,6 +326,16 @@ void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::ve
             }
         }
     }
+    // A built object moved out of its tree after waking (by a scene-loaded
+    // listener) is not below any root walked above; it is created now, in
+    // creation order, which keeps parents before their children.
+    for (GameObject* go : objects) {
+        for (size_t i = 0; i < go->m_Components.size(); ++i) {
+            if (!go->IsAlive() || !go->m_ActiveInHierarchy) break;
+            Component* c = go->m_Components[i].get();
+            if (!c->m_Created) ActivateComponent(c);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -305,6 +343,7 @@ void World::ActivateBuilt(const std::vector<GameObject*>& objects, const std::ve
 
 void World::Destroy(Object* target, double seconds) {
     if (!target || !target->IsAlive()) return;
+    CallScope scope(*this);  // stopped routines run their frames' destructors
     if (auto* c = dynamic_cast<Component*>(target); c && c->m_IsTransform) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its game object (" + Describe(c) + ")");
         return;
@@ -329,6 +368,7 @@ void World::Destroy(Object* target, double seconds) {
 
 void World::DestroyImmediate(Object* target) {
     if (!target) return;
+    CallScope scope(*this);
     if (auto* c = dynamic_cast<Component*>(target); c && c->m_IsTransform) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its game object (" + Describe(c) + ")");
         return;
@@ -344,6 +384,11 @@ void World::DestroyImmediate(Object* target) {
     } else {
         target->MarkDestroyed();
     }
+}
+
+void World::LeftDyingTree(GameObject* go) {
+    if (m_BatchDepth > 0) m_LeftTrees.push_back(go);  // a teardown is running: it takes this one too
+    else m_PendingDestroy.push_back(go);
 }
 
 void World::MarkTree(GameObject* go) {
@@ -393,12 +438,21 @@ void World::EndDetachBatch() {
         t->m_ChildrenDirty = false;
         std::erase_if(t->m_Children, [&](Transform* c) { return dead(c->gameObject()); });
     }
-    for (Scene* s : m_DirtyScenes) {
+    for (SceneState* s : m_DirtyScenes) {
         s->m_RootsDirty = false;
         std::erase_if(s->m_Roots, dead);
     }
     m_DirtyParents.clear();
     m_DirtyScenes.clear();
+    // Marked objects that a callback of this teardown moved out of their
+    // tree are no longer reached by its walk: they go now, with it.
+    while (!m_LeftTrees.empty()) {
+        GameObject* go = m_LeftTrees.back();
+        m_LeftTrees.pop_back();
+        if (go->m_Finalized) continue;
+        MarkTree(go);
+        FinalizeObject(go);
+    }
 }
 
 void World::FinalizeComponent(Component* c, bool detach) {
@@ -471,7 +525,7 @@ void World::FreeDead() {
         objects.swap(m_DeadObjects);
         components.clear();
         for (GameObject* go : objects) delete go;
-        std::vector<std::unique_ptr<Scene>> scenes;
+        std::vector<std::unique_ptr<SceneState>> scenes;
         scenes.swap(m_DeadScenes);
     }
 }
@@ -479,14 +533,14 @@ void World::FreeDead() {
 // ---------------------------------------------------------------------------
 // Scenes
 
-std::vector<Scene*> World::LoadedScenes() const {
-    std::vector<Scene*> out;
+std::vector<SceneState*> World::LoadedScenes() const {
+    std::vector<SceneState*> out;
     for (const auto& s : m_Scenes)
         if (s->m_Loaded && !s->m_Persistent) out.push_back(s.get());
     return out;
 }
 
-void World::AttachRoot(GameObject* go, Scene* scene) {
+void World::AttachRoot(GameObject* go, SceneState* scene) {
     MoveToScene(go, scene);
     scene->m_Roots.push_back(go);
 }
@@ -520,10 +574,10 @@ void World::DetachFromParentOrScene(GameObject* go) {
     }
 }
 
-void World::MoveToScene(GameObject* root, Scene* scene) {
+void World::MoveToScene(GameObject* root, SceneState* scene) {
     if (root->m_Scene == scene) return;
     struct Walk {
-        static void Run(GameObject* go, Scene* s) {
+        static void Run(GameObject* go, SceneState* s) {
             go->m_Scene = s;
             for (Transform* child : go->m_Transform->m_Children) Run(child->gameObject(), s);
         }
@@ -534,7 +588,7 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
         for (auto& l : m_Lists) l.MarkUnsorted();
 }
 
-bool World::SetActiveScene(Scene* s) {
+bool World::SetActiveScene(SceneState* s) {
     for (const auto& own : m_Scenes)
         if (own.get() == s && s->m_Loaded && !s->m_Persistent) {
             m_Active = s;
@@ -543,7 +597,7 @@ bool World::SetActiveScene(Scene* s) {
     return false;
 }
 
-int World::AddUnloadedListener(std::function<void(const Scene&)> f) {
+int World::AddUnloadedListener(UnloadedListener f) {
     const int id = m_NextListenerId++;
     m_UnloadedListeners.emplace_back(id, std::move(f));
     return id;
@@ -552,6 +606,37 @@ int World::AddUnloadedListener(std::function<void(const Scene&)> f) {
 void World::RemoveUnloadedListener(int id) {
     std::erase_if(m_UnloadedListeners, [id](const auto& e) { return e.first == id; });
 }
+
+int World::AddLoadedListener(LoadedListener f) {
+    const int id = m_NextListenerId++;
+    m_LoadedListeners.emplace_back(id, std::move(f));
+    return id;
+}
+
+void World::RemoveLoadedListener(int id) {
+    std::erase_if(m_LoadedListeners, [id](const auto& e) { return e.first == id; });
+}
+
+namespace {
+
+// Raises a scene notice: each listener registered when the notice began and
+// not removed since is called once, guarded, in registration order. A
+// listener added during the notice waits for the next one; each call runs
+// on a copy, so a listener may remove itself.
+template <class Listener, class... Args>
+void RaiseNotice(const std::vector<std::pair<int, Listener>>& listeners, const char* what, const Args&... args) {
+    std::vector<int> ids;
+    ids.reserve(listeners.size());
+    for (const auto& entry : listeners) ids.push_back(entry.first);
+    for (int id : ids) {
+        auto it = std::find_if(listeners.begin(), listeners.end(), [id](const auto& e) { return e.first == id; });
+        if (it == listeners.end()) continue;  // removed by an earlier listener
+        Listener f = it->second;
+        World::Guarded(nullptr, what, [&] { f(args...); });
+    }
+}
+
+}  // namespace
 
 void World::ProcessSceneRequests() {
     // Requests made while these apply (by the new scene's OnCreated, say)
@@ -569,11 +654,28 @@ void World::ProcessSceneRequests() {
     }
 }
 
+// The order of a request, and why:
+//
+//   1. A load builds the new tree dormant; a failed build changes nothing.
+//   2. The scenes that go stop counting as loaded (they are not listed, not
+//      found, and cannot be made active) and a scene that stays becomes
+//      active: in a single load the new scene, loaded from here on; in an
+//      unload the active scene if it stays, else the first remaining loaded
+//      scene. So an object made by any callback below lands in a scene that
+//      lives on, never in one being freed, and never among the persistent
+//      objects.
+//   3. The objects of the scenes that go get OnDisabled / OnDestroyed,
+//      children first, scene by scene; then each scene's unloaded notice,
+//      after which its handles are stale.
+//   4. A load wakes the new tree (finds and root lists see it) and raises
+//      the loaded notice, so listeners (navmesh build, event-system
+//      registration) see the whole tree before any of its OnCreated runs;
+//      then the tree gets OnCreated / OnEnabled in tree order.
 bool World::ApplySceneRequest(SceneLoadOperation& op) {
     const std::string& name = op.sceneName();
     if (op.action() == SceneLoadOperation::Action::Unload) {
-        Scene* target = nullptr;
-        for (Scene* s : LoadedScenes())
+        SceneState* target = nullptr;
+        for (SceneState* s : LoadedScenes())
             if (s->name() == name) {
                 target = s;
                 break;
@@ -586,15 +688,19 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
             op.Fail(error);
             return false;
         }
+        target->m_Loaded = false;
+        target->m_Unloading = true;
+        if (m_Active == target) m_Active = LoadedScenes().front();  // one stays: checked above
+        for (size_t i = 0; i < target->m_Roots.size(); ++i) MarkTree(target->m_Roots[i]);
         UnloadScene(target);
         op.Complete();
         return true;
     }
 
-    ISceneSource* source = CurrentSceneSource();
-    auto scene = std::make_unique<Scene>(name);
-    Scene* raw = scene.get();
-    SceneBuilder builder(raw);
+    ISceneSource* source = sceneSource;
+    auto scene = std::make_unique<SceneState>(name);
+    SceneState* raw = scene.get();
+    SceneBuilder builder(raw->handle());
     std::string error;
     bool ok = false;
     if (!source) {
@@ -608,24 +714,34 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
         op.Fail(error);
         return false;  // the builder discards what was built
     }
+    std::vector<SceneState*> old;
     if (op.mode() == LoadSceneMode::Single) {
-        std::vector<Scene*> old = LoadedScenes();
+        old = LoadedScenes();
         // Every old object is marked first, so during the callbacks none of
         // them is found or referenced any more.
-        for (Scene* s : old)
+        for (SceneState* s : old) {
+            s->m_Loaded = false;
+            s->m_Unloading = true;
             for (size_t i = 0; i < s->m_Roots.size(); ++i) MarkTree(s->m_Roots[i]);
-        for (Scene* s : old) UnloadScene(s);
+        }
     }
     raw->m_Loaded = true;
     raw->m_LoadSeq = m_NextLoadSeq++;
     m_Scenes.push_back(std::move(scene));
-    if (op.mode() == LoadSceneMode::Single || !m_Active) m_Active = raw;
+    if (op.mode() == LoadSceneMode::Single) m_Active = raw;
+    for (SceneState* s : old) UnloadScene(s);
+    builder.Wake();
+    const Scene loaded = raw->handle();
+    const LoadSceneMode mode = op.mode();
+    modules.RunEach(ModulePosition::SceneLoaded, "OnSceneLoaded",
+                    [&](EngineModule& m) { m.OnSceneLoaded(loaded, mode); });
+    RaiseNotice(m_LoadedListeners, "the scene-loaded notice", loaded, mode);
     builder.Activate();
     op.Complete();
     return true;
 }
 
-void World::UnloadScene(Scene* s) {
+void World::UnloadScene(SceneState* s) {
     BeginDetachBatch();
     for (size_t i = 0; i < s->m_Roots.size(); ++i) {
         GameObject* root = s->m_Roots[i];
@@ -634,21 +750,14 @@ void World::UnloadScene(Scene* s) {
         FinalizeObject(root);
     }
     EndDetachBatch();
-    s->m_Loaded = false;
-    for (size_t i = 0; i < m_UnloadedListeners.size(); ++i) {
-        auto f = m_UnloadedListeners[i].second;
-        Guarded(nullptr, "the scene-unloaded notice", [&] { f(*s); });
-    }
+    RaiseNotice(m_UnloadedListeners, "the scene-unloaded notice", s->handle());
+    s->ReleaseSlot();
     for (size_t i = 0; i < m_Scenes.size(); ++i)
         if (m_Scenes[i].get() == s) {
             m_DeadScenes.push_back(std::move(m_Scenes[i]));
             m_Scenes.erase(m_Scenes.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
-    if (m_Active == s) {
-        std::vector<Scene*> left = LoadedScenes();
-        m_Active = left.empty() ? nullptr : left.front();
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -670,6 +779,7 @@ void World::CollectCreated(std::vector<Component*>& out) const {
 
 void World::SetPaused(bool value) {
     if (paused == value) return;
+    CallScope scope(*this);
     paused = value;
     std::vector<Component*> all;
     CollectCreated(all);
@@ -680,15 +790,18 @@ void World::SetPaused(bool value) {
 }
 
 void World::RequestQuit() {
+    if (hasQuit || quitting) return;  // a callback of the quit asking again
     if (inFrame) {
         quitRequested = true;
         return;
     }
     // Outside a frame: quit now, with the end-of-frame work (preferences are
-    // written at quit) the frame would have done.
+    // written at quit) the frame would have done. The memory goes when no
+    // engine call is left on the stack that still walks these objects.
     QuitNow();
-    RunEndOfFrameHooks();
-    FreeDead();
+    modules.Run(ModulePosition::EndOfFrame);
+    if (callDepth > 0) m_FreeWhenCallsReturn = true;
+    else FreeDead();
 }
 
 void World::QuitNow() {
@@ -700,14 +813,22 @@ void World::QuitNow() {
     for (Component* c : all) handles.push_back(c->GetHandle());
     for (size_t i = 0; i < all.size(); ++i)
         if (handles[i].IsLive()) Guarded(all[i], "OnAppQuit", [&] { all[i]->OnAppQuit(); });
-    // Then every object, each scene's roots in order, children first.
+    DestroyEverything();
+    m_LoadQueue.clear();
+    quitting = false;
+    quitRequested = false;
+    hasQuit = true;
+}
+
+void World::DestroyEverything() {
+    // Every object, each scene's roots in order, children first.
     for (size_t i = 0; i < m_Scenes.size(); ++i) {
-        Scene* s = m_Scenes[i].get();
+        SceneState* s = m_Scenes[i].get();
         for (size_t j = 0; j < s->m_Roots.size(); ++j) MarkTree(s->m_Roots[j]);
     }
     BeginDetachBatch();
     for (size_t i = 0; i < m_Scenes.size(); ++i) {
-        Scene* s = m_Scenes[i].get();
+        SceneState* s = m_Scenes[i].get();
         for (size_t j = 0; j < s->m_Roots.size(); ++j) {
             GameObject* root = s->m_Roots[j];
             if (root->m_Finalized) continue;
@@ -719,10 +840,6 @@ void World::QuitNow() {
     ProcessDestroys();
     routines.Clear();
     invokes.Clear();
-    m_LoadQueue.clear();
-    quitting = false;
-    quitRequested = false;
-    hasQuit = true;
 }
 
 }  // namespace engine::detail

@@ -8,7 +8,10 @@
 // callbacks delivered when the destroy takes effect, but their memory is
 // freed only at the very end of the frame (FreeDead). So a raw pointer
 // taken within one call never dangles while engine code or a callback still
-// uses it, even across DestroyImmediate.
+// uses it, even across DestroyImmediate. The one free outside a frame, a
+// quit requested outside a frame, waits while any engine call that runs
+// game code is on the stack (CallScope): it happens when the outermost one
+// returns, or when the Application ends.
 
 #include <cstdint>
 #include <deque>
@@ -20,19 +23,23 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/object/Component.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/scene/SceneLoadOperation.h"
 #include "engine/core/time/Time.h"
 #include "engine/core/internal/CallbackList.h"
 #include "engine/core/internal/DelayedCalls.h"
+#include "engine/core/internal/ModuleSet.h"
 #include "engine/core/internal/RoutineScheduler.h"
 
 namespace engine {
 class GameObject;
 class Transform;
-class Scene;
-class SceneLoadOperation;
+class ISceneSource;
 }  // namespace engine
 
 namespace engine::detail {
+
+class SceneState;
 
 // Tolerance when comparing a clock with a due time: delays arrive as floats
 // (0.1f is 1.5e-9 above 0.1), and a wait must not slip a frame over that.
@@ -49,6 +56,23 @@ struct TimeState {
     double unscaledDelta = 0;   // real duration of the current frame
     int frameCount = 0;         // frames begun
     bool inPhysicsStep = false; // inside a physics step: time() reads fixedTime
+};
+
+class World;
+
+// Held by every engine entry point that runs game code outside a frame
+// (activation, adding components, routines, messages, copies, immediate
+// destroys) and by the frame itself. While one is held, a quit frees no
+// memory: engine code up the stack still walks the objects it was given.
+class CallScope {
+public:
+    explicit CallScope(World& world);
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    World& m_World;
 };
 
 class World {
@@ -68,29 +92,41 @@ public:
     void ActivateComponent(Component* c);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
-    // Wakes a dormant built tree (the content loader's builder).
+    // Ends the dormancy of a built tree: finds see it, no callback runs yet.
+    void WakeBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots);
+    // Wakes a dormant built tree (the content loader's builder) and delivers
+    // its OnCreated / OnEnabled in tree order.
     void ActivateBuilt(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots);
 
     // --- destruction ----------------------------------------------------------
     void Destroy(Object* target, double seconds);
     void DestroyImmediate(Object* target);
+    // A marked object left the tree it was destroyed with (re-parented):
+    // it is finalized with the teardown that is running, else at the end of
+    // the frame, like the tree it left.
+    void LeftDyingTree(GameObject* go);
     // Frees a never-activated built tree without callbacks.
     void DiscardBuilt(GameObject* root);
 
     // --- scenes -----------------------------------------------------------
-    Scene* persistentScene() const { return m_Scenes.front().get(); }
-    Scene* activeScene() const { return m_Active; }
+    using UnloadedListener = std::function<void(Scene)>;
+    using LoadedListener = std::function<void(Scene, LoadSceneMode)>;
+    SceneState* persistentScene() const { return m_Scenes.front().get(); }
+    // Never null and never the persistent scene: a loaded scene that stays.
+    SceneState* activeScene() const { return m_Active; }
     // Loaded scenes (persistent one excluded), in load order.
-    std::vector<Scene*> LoadedScenes() const;
+    std::vector<SceneState*> LoadedScenes() const;
     // Every scene in scene order, the persistent one first.
-    const std::vector<std::unique_ptr<Scene>>& scenes() const { return m_Scenes; }
-    void MoveToScene(GameObject* root, Scene* scene);
-    void AttachRoot(GameObject* go, Scene* scene);
+    const std::vector<std::unique_ptr<SceneState>>& scenes() const { return m_Scenes; }
+    void MoveToScene(GameObject* root, SceneState* scene);
+    void AttachRoot(GameObject* go, SceneState* scene);
     void DetachFromParentOrScene(GameObject* go);
     void QueueSceneRequest(std::shared_ptr<SceneLoadOperation> op) { m_LoadQueue.push_back(std::move(op)); }
-    bool SetActiveScene(Scene* s);
-    int AddUnloadedListener(std::function<void(const Scene&)> f);
+    bool SetActiveScene(SceneState* s);
+    int AddUnloadedListener(UnloadedListener f);
     void RemoveUnloadedListener(int id);
+    int AddLoadedListener(LoadedListener f);
+    void RemoveLoadedListener(int id);
 
     // --- notifications of objects -----------------------------------------
     // Reports an exception that escaped a callback on `where` (may be null).
@@ -115,13 +151,21 @@ public:
     void SetPaused(bool paused);
     void RequestQuit();
     void QuitNow();
+    // Destroys every object with its callbacks, and stops every routine and
+    // delayed call: the end of a quit, and of the Application for what was
+    // made after its quit.
+    void DestroyEverything();
 
     // --- state --------------------------------------------------------------
     TimeState time;                // the clocks
     RoutineScheduler routines;     // started routines
     DelayedCalls invokes;          // Invoke
+    ModuleSet modules;             // the Application's engine modules
+    ISceneSource* sceneSource = nullptr;  // builds scenes by name; not owned
     uint64_t nextCreationSeq = 1;  // creation order of components
-    bool inFrame = false;          // a frame is running
+    bool inFrame = false;          // a frame is running (its phases; Quit waits for its end)
+    bool runningFrame = false;     // StepFrame is running, from posted work to the end-of-frame modules
+    int callDepth = 0;             // engine calls running game code (CallScope) on the stack
     bool quitRequested = false;    // Quit() called during a frame
     bool quitting = false;         // quit sequence running
     bool hasQuit = false;          // quit sequence done
@@ -138,6 +182,8 @@ public:
     void QueueStart(Component* c);
 
 private:
+    friend class CallScope;
+
     void RunPhysicsStep();
     void RunPendingStarts();
     void RunList(UpdateKind kind);
@@ -146,7 +192,7 @@ private:
     void FreeDead();
     void ProcessSceneRequests();
     bool ApplySceneRequest(SceneLoadOperation& op);
-    void UnloadScene(Scene* s);
+    void UnloadScene(SceneState* s);
     // Detaching many objects one by one from a long sibling list would cost
     // a shift per object. Inside a batch, detaching only marks the list for
     // one compaction when the outermost batch ends.
@@ -161,12 +207,13 @@ private:
     void CollectCreated(std::vector<Component*>& out) const;
 
     uint64_t m_Phase = 0;                          // phase counter of the frame loop
-    std::vector<std::unique_ptr<Scene>> m_Scenes;  // persistent first, then loaded scenes
-    Scene* m_Active = nullptr;                     // active scene
+    std::vector<std::unique_ptr<SceneState>> m_Scenes;  // persistent first, then loaded scenes
+    SceneState* m_Active = nullptr;                     // active scene
     uint64_t m_NextLoadSeq = 1;                    // scene order of the next loaded scene
     std::deque<std::shared_ptr<SceneLoadOperation>> m_LoadQueue;  // scene requests in order
-    std::vector<std::pair<int, std::function<void(const Scene&)>>> m_UnloadedListeners;
-    int m_NextListenerId = 1;
+    std::vector<std::pair<int, UnloadedListener>> m_UnloadedListeners;  // by id, in registration order
+    std::vector<std::pair<int, LoadedListener>> m_LoadedListeners;      // by id, in registration order
+    int m_NextListenerId = 1;                      // ids of both notices' listeners
     CallbackList m_Lists[3] = {CallbackList(UpdateKind::PhysicsStep), CallbackList(UpdateKind::Frame),
                                CallbackList(UpdateKind::LateFrame)};
     std::vector<std::pair<Component*, ObjectHandle>> m_PendingStarts;  // enabled, not yet started
@@ -181,10 +228,12 @@ private:
     std::vector<GameObject*> m_DeadObjects;                // detached, freed at the frame's end
     std::vector<Component*> m_DetachedComponents;          // destroyed, still in their object's list
     std::vector<std::unique_ptr<Component>> m_DeadComponents;
-    std::vector<std::unique_ptr<Scene>> m_DeadScenes;      // unloaded, freed at the frame's end
+    std::vector<std::unique_ptr<SceneState>> m_DeadScenes;  // unloaded, freed at the frame's end
+    bool m_FreeWhenCallsReturn = false;            // a quit's objects wait for the outermost CallScope
+    std::vector<GameObject*> m_LeftTrees;          // marked objects moved out of their tree during a teardown
     int m_BatchDepth = 0;                          // nesting of detach batches
     std::vector<Transform*> m_DirtyParents;        // child lists holding detached objects
-    std::vector<Scene*> m_DirtyScenes;             // root lists holding detached objects
+    std::vector<SceneState*> m_DirtyScenes;        // root lists holding detached objects
 };
 
 }  // namespace engine::detail

@@ -51,7 +51,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                    (IsAlive() ? ": its game object is inactive" : ": the component is destroyed"));
         return {};
     }
-    return Application::World().routines.Start(this, std::move(routine));
+    detail::World& world = Application::World();
+    detail::CallScope scope(world);
+    return world.routines.Start(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
@@ -59,6 +61,7 @@ void Component::StopRoutine(RoutineHandle handle) {
     if (!Application::Current()) return;
     for (uint32_t index : m_Routines)
         if (index == handle.Index()) {
+            detail::CallScope scope(Application::World());  // the frame's destructors are game code
             Application::World().routines.Stop(handle);
             return;
         }
@@ -67,6 +70,7 @@ void Component::StopRoutine(RoutineHandle handle) {
 void Component::StopAllRoutines() {
     MainThread::Check("Component::StopAllRoutines");
     if (!Application::Current() || m_Routines.empty()) return;
+    detail::CallScope scope(Application::World());
     Application::World().routines.StopAllOf(this);
 }
 

@@ -64,6 +64,13 @@ public:
     // the component is added.
     virtual int ClassOrder() const { return 0; }
 
+    // Creation order within the Application: taken when the component is
+    // added to its object (a Transform: when its object is made; scene
+    // loads and copies add in tree order), never repeated, larger for later
+    // components; 0 before it is added. Results that must not depend on
+    // memory layout (overlaps, raycast ties) are ordered by it.
+    uint64_t creationOrder() const { return m_CreationSeq; }
+
     // --- lifecycle ------------------------------------------------------
     virtual void OnCreated() {}
     virtual void OnEnabled() {}

@@ -6,18 +6,20 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/core/object/Ref.h"
+#include "engine/core/internal/SceneState.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/object/Transform.h"
 #include "engine/core/internal/World.h"
 
 namespace engine {
 
-GameObject::GameObject(std::string name) {
+GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) {
     Object::SetName(std::move(name));
-    auto t = std::make_unique<Transform>();
+    std::unique_ptr<Transform> t = transform ? std::move(transform) : std::make_unique<Transform>();
     t->m_GameObject = this;
     t->m_IsTransform = true;
     t->m_Created = true;
+    t->m_CreationSeq = Application::World().nextCreationSeq++;  // the object's first component
     t->Object::SetName(GetName());
     m_Transform = t.get();
     m_Components.push_back(std::move(t));
@@ -26,9 +28,24 @@ GameObject::GameObject(std::string name) {
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return CreateWith(nullptr, std::move(name), parent);
+}
+
+GameObject* GameObject::Create(const Type& transformType, std::string name, Transform* parent) {
+    MainThread::Check("GameObject::Create");
+    std::string error;
+    std::unique_ptr<Transform> transform = Transform::CreateOfType(transformType, error);
+    if (!transform) {
+        Log::Error("GameObject::Create(\"" + name + "\"): " + error);
+        return nullptr;
+    }
+    return CreateWith(std::move(transform), std::move(name), parent);
+}
+
+GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent) {
     MainThread::Check("GameObject::Create");
     detail::World& world = Application::World();
-    auto* go = new GameObject(std::move(name));
+    auto* go = new GameObject(std::move(name), std::move(transform));
     if (parent && parent->IsAlive()) {
         go->m_Transform->m_Parent = parent;
         parent->m_Children.push_back(go->m_Transform);
@@ -36,18 +53,21 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         go->m_ActiveInHierarchy = parent->gameObject()->m_ActiveInHierarchy;
         go->m_Dormant = parent->gameObject()->m_Dormant;  // part of a tree being built
     } else {
-        Scene* scene = world.activeScene() ? world.activeScene() : world.persistentScene();
-        world.AttachRoot(go, scene);
+        world.AttachRoot(go, world.activeScene());
     }
     return go;
 }
 
+Scene GameObject::scene() const { return m_Scene ? m_Scene->handle() : Scene(); }
+
 void GameObject::SetName(std::string name) {
+    MainThread::Check("GameObject::SetName");
     Object::SetName(std::move(name));
     for (auto& c : m_Components) c->Object::SetName(GetName());
 }
 
 void GameObject::SetLayer(int layer) {
+    MainThread::Check("GameObject::SetLayer");
     if (layer < 0 || layer > 31) {
         Log::Error("A layer must be in 0-31, not " + std::to_string(layer) + " (" + GetPath() + ")");
         return;
@@ -214,7 +234,7 @@ void GameObject::DontDestroyOnLoad(Object* target) {
         return;
     }
     detail::World& world = Application::World();
-    Scene* persistent = world.persistentScene();
+    detail::SceneState* persistent = world.persistentScene();
     if (go->m_Scene == persistent) return;
     world.DetachFromParentOrScene(go);
     world.AttachRoot(go, persistent);
@@ -229,6 +249,7 @@ namespace engine {
 void GameObject::SendMessage(const std::string& name, const MethodArg& argument) {
     MainThread::Check("GameObject::SendMessage");
     if (!IsAlive() || m_Dormant || !activeInHierarchy()) return;
+    detail::CallScope scope(Application::World());
     const ObjectHandle self = GetHandle();
     for (size_t i = 0; i < m_Components.size(); ++i) {
         Component* c = m_Components[i].get();
@@ -241,6 +262,7 @@ void GameObject::SendMessage(const std::string& name, const MethodArg& argument)
 
 void GameObject::SendMessageToChildren(const std::string& name, const MethodArg& argument) {
     MainThread::Check("GameObject::SendMessageToChildren");
+    detail::CallScope scope(Application::World());
     std::vector<Ref<GameObject>> children;
     for (Transform* t : m_Transform->m_Children) children.emplace_back(t->gameObject());
     for (auto& child : children)

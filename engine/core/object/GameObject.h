@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -26,23 +27,48 @@ namespace engine {
 class Scene;
 class Transform;
 class SceneBuilder;
+class Type;
+
+namespace detail {
+class SceneState;
+class CallbackList;
+}  // namespace detail
 
 class GameObject : public Object {
 public:
     // A new active object, a root of the active scene or the last child of `parent`.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // The same with a specialised transform: the object's transform is a T,
+    // a subclass of Transform (a UI object's RectTransform), for its life.
+    template <class T>
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr) {
+        static_assert(std::is_base_of_v<Transform, T>, "an object's transform is a Transform");
+        return CreateWith(std::make_unique<T>(), std::move(name), parent);
+    }
+    // The same by the transform's reflected type (Transform or a subclass);
+    // null with an error for any other type.
+    static GameObject* Create(const Type& transformType, std::string name = "GameObject",
+                              Transform* parent = nullptr);
 
     ~GameObject() override;
 
     Transform* transform() const { return m_Transform; }
-    Scene* scene() const { return m_Scene; }
+    // The scene whose tree holds this object (a stale handle once that
+    // scene is unloaded).
+    Scene scene() const;
 
     // Renames the object and its components.
     void SetName(std::string name) override;
 
     const std::string& tag() const { return m_Tag; }
-    void SetTag(std::string tag) { m_Tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
+    void SetTag(std::string tag) {
+        MainThread::Check("GameObject::SetTag");
+        m_Tag = std::move(tag);
+    }
+    bool CompareTag(std::string_view tag) const {
+        MainThread::Check("GameObject::CompareTag");
+        return m_Tag == tag;
+    }
 
     // Layer 0-31; other values are refused with an error.
     int layer() const { return m_Layer; }
@@ -177,8 +203,11 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     friend class detail::World;
+    friend class detail::CallbackList;  // orders callbacks by scene
 
-    explicit GameObject(std::string name);
+    // `transform` null: a plain Transform.
+    GameObject(std::string name, std::unique_ptr<Transform> transform);
+    static GameObject* CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent);
     GameObject* ParentObject() const;
     // Depth-first pre-order over living objects (active ones unless asked);
     // the visitor returns false to stop.
@@ -187,7 +216,7 @@ private:
 
     std::vector<std::unique_ptr<Component>> m_Components;  // in order; the Transform first
     Transform* m_Transform = nullptr;  // first component
-    Scene* m_Scene = nullptr;          // scene whose tree holds this object
+    detail::SceneState* m_Scene = nullptr;  // scene whose tree holds this object
     std::string m_Tag = "Untagged";    // tag text
     int m_Layer = 0;                   // layer index 0-31
     bool m_ActiveSelf = true;          // own active flag

@@ -47,7 +47,10 @@ Object::Object() : m_InstanceID((MainThread::Check("creating an engine object"),
     t.slotById.emplace(m_InstanceID, index);
 }
 
-Object::~Object() { ReleaseSlot(); }
+Object::~Object() {
+    MainThread::Check("destroying an engine object");
+    ReleaseSlot();
+}
 
 void Object::MarkDestroyed() { ReleaseSlot(); }
 
@@ -62,9 +65,13 @@ void Object::ReleaseSlot() {
     t.slotById.erase(m_InstanceID);
 }
 
-bool Object::IsAliveId(int32_t instanceId) { return Table().slotById.count(instanceId) != 0; }
+bool Object::IsAliveId(int32_t instanceId) {
+    MainThread::Check("Object::IsAliveId");
+    return Table().slotById.count(instanceId) != 0;
+}
 
 Object* Object::FindById(int32_t instanceId) {
+    MainThread::Check("Object::FindById");
     auto it = Table().slotById.find(instanceId);
     return it == Table().slotById.end() ? nullptr : detail::g_ObjectSlots[it->second].object;
 }
@@ -83,7 +90,10 @@ void Object::DestroyImmediate(Object* target) {
     else target->MarkDestroyed();
 }
 
-size_t Object::LiveCount() { return Table().slotById.size(); }
+size_t Object::LiveCount() {
+    MainThread::Check("Object::LiveCount");
+    return Table().slotById.size();
+}
 
 void Object::RestartIdsIfEmpty() {
     if (Table().slotById.empty()) Table().nextId = 1;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/MainThread.h"
+
 namespace engine {
 
 class Type;  // reflection registry entry (engine/core/Type.h)
@@ -60,10 +62,16 @@ public:
 
     const std::string& GetName() const { return m_Name; }
     // Virtual: a game object and its components share one name.
-    virtual void SetName(std::string name) { m_Name = std::move(name); }
+    virtual void SetName(std::string name) {
+        MainThread::Check("Object::SetName");
+        m_Name = std::move(name);
+    }
 
     // False from the moment the object is marked destroyed.
-    bool IsAlive() const { return m_Handle.IsLive(); }
+    bool IsAlive() const {
+        MainThread::Check("Object::IsAlive");
+        return m_Handle.IsLive();
+    }
 
     // The liveness handle of this object (stale once it is marked destroyed).
     ObjectHandle GetHandle() const { return m_Handle; }

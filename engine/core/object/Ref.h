@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/app/MainThread.h"
 #include "engine/core/object/Object.h"
 
 namespace engine {
@@ -27,10 +28,16 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The object while it is alive, else null.
-    T* Get() const { return m_Handle.IsLive() ? m_Object : nullptr; }
+    T* Get() const {
+        MainThread::Check("Ref::Get");
+        return m_Handle.IsLive() ? m_Object : nullptr;
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    explicit operator bool() const { return m_Handle.IsLive(); }
+    explicit operator bool() const {
+        MainThread::Check("Ref::operator bool");
+        return m_Handle.IsLive();
+    }
 
     // Instance id of the object this reference was made from (0 = none),
     // kept after the object is destroyed.

@@ -9,12 +9,27 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/core/events/Notify.h"
+#include "engine/core/internal/SceneState.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/internal/World.h"
+#include "engine/core/reflect/Reflection.h"
 
 namespace engine {
 
 Transform::Transform() = default;
+
+std::unique_ptr<Transform> Transform::CreateOfType(const Type& type, std::string& error) {
+    if (!type.DerivesFrom(TypeOf<Transform>())) {
+        error = "type " + type.FullName() + " is not a Transform";
+        return nullptr;
+    }
+    if (type.IsAbstract() || !type.CanCreate()) {
+        error = "transform type " + type.FullName() + " cannot be created";
+        return nullptr;
+    }
+    std::unique_ptr<Object> made = type.CreateObject();
+    return std::unique_ptr<Transform>(static_cast<Transform*>(made.release()));
+}
 
 Transform* Transform::root() const {
     MainThread::Check("Transform::root");
@@ -47,18 +62,27 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("An object cannot become a child of a destroyed object (" + go->GetPath() + ")");
         return;
     }
+    // Its destroy callbacks have run and it waits only to be freed.
+    if (go->m_Finalized) {
+        Log::Error("A destroyed object cannot be moved (" + go->GetPath() + ")");
+        return;
+    }
+    // Marked with a tree being destroyed: once out of that tree, the tree's
+    // teardown no longer reaches it, so it is finalized on its own.
+    const bool leavesDyingTree = !go->IsAlive();
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
 
     detail::World& world = Application::World();
+    detail::CallScope scope(world);
     world.DetachFromParentOrScene(go);
     if (parent) {
         m_Parent = parent;
         parent->m_Children.push_back(this);
-        world.MoveToScene(go, parent->gameObject()->scene());
+        world.MoveToScene(go, parent->gameObject()->m_Scene);
     } else {
-        world.AttachRoot(go, go->scene() ? go->scene() : world.activeScene());
+        world.AttachRoot(go, go->m_Scene ? go->m_Scene : world.activeScene());
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -81,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (g->IsAlive() && g->isBuilt())
             Notify<IParentChangedHandler>(g, [](IParentChangedHandler& h) { h.OnParentChanged(); });
     if (go->IsAlive()) world.RefreshActivation(go);
+    if (leavesDyingTree) world.LeftDyingTree(go);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -91,8 +116,8 @@ int Transform::GetSiblingIndex() const {
         auto it = std::find(list.begin(), list.end(), this);
         return it == list.end() ? 0 : static_cast<int>(it - list.begin());
     }
-    if (!go->scene()) return 0;
-    const auto& roots = go->scene()->m_Roots;
+    if (!go->m_Scene) return 0;
+    const auto& roots = go->m_Scene->m_Roots;
     auto it = std::find(roots.begin(), roots.end(), go);
     return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
 }
@@ -113,7 +138,7 @@ void MoveTo(std::vector<T>& v, T item, int index) {
 void Transform::SetSiblingIndex(int index) {
     MainThread::Check("Transform::SetSiblingIndex");
     if (m_Parent) MoveTo(m_Parent->m_Children, this, index);
-    else if (gameObject()->scene()) MoveTo(gameObject()->scene()->m_Roots, gameObject(), index);
+    else if (gameObject()->m_Scene) MoveTo(gameObject()->m_Scene->m_Roots, gameObject(), index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

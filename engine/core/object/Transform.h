@@ -9,7 +9,16 @@
 // parent's move carries its subtree. Re-parenting moves the subtree into the new
 // parent's scene and delivers activation changes (OnEnabled / OnDisabled)
 // and the parent-changed notice.
+//
+// Specialised transforms. A subclass (a UI object's RectTransform) is chosen
+// when the object is made (GameObject::Create<T>, or by reflected type) and
+// kept for the object's life: copies get the same kind with its authored
+// fields copied, and content files choose it by a registered key
+// (docs/CONTENT_FORMAT.md). Like the base, a specialised transform hears no
+// lifecycle callbacks; its module does its work at the frame's positions.
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +28,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
-namespace engine { class SceneBuilder; }
+namespace engine {
+class SceneBuilder;
+class Type;
+}  // namespace engine
 
 namespace engine {
 
@@ -32,6 +44,11 @@ enum class Space : int {
 class Transform : public Component {
 public:
     Transform();
+
+    // A new transform of `type`: Transform itself or a reflected subclass
+    // with a parameterless constructor. Null, with the reason in `error`,
+    // for any other type.
+    static std::unique_ptr<Transform> CreateOfType(const Type& type, std::string& error);
 
     Transform* parent() const {
         MainThread::Check("Transform::parent");

@@ -7,7 +7,8 @@
 // derive their own operations and report progress in [0, 1]. Game code
 // makes its own wait objects ("while loading") the same way: a subclass
 // that only overrides isDone() keeps the routine suspended until it turns
-// true.
+// true. An exception from isDone() is logged with the host's path and ends
+// that routine only.
 
 #include <memory>
 

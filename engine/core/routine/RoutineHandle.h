@@ -1,9 +1,10 @@
 #pragma once
 // engine::RoutineHandle — names one started routine.
 //
-// An opaque (slot, generation) pair into the routine scheduler: once the
-// routine ends or is stopped its slot's generation moves on, so an old
-// handle reads as not running instead of naming a later routine.
+// An opaque (slot, generation) pair into the routine scheduler. Every start
+// takes a new generation from one process-wide count, so an old handle
+// reads as not running instead of naming a later routine in its slot, even
+// one of a later Application.
 
 #include <cstdint>
 
@@ -26,7 +27,7 @@ public:
 
 private:
     uint32_t m_Index = 0;       // scheduler slot; 0 = empty handle
-    uint32_t m_Generation = 0;  // slot generation when started
+    uint32_t m_Generation = 0;  // generation taken when started
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@
 //   WaitForSecondsRealtime{s}          s seconds of real time
 //   WaitForPhysicsStep{}               the end of the next physics step
 //   WaitForEndOfFrame{}                the end of the current frame
-//   WaitUntil{condition}               until condition() is true
+//   WaitUntil{condition}               until condition() is true (asked when yielded, then
+//                                      once per frame; one that throws ends the routine)
 //   RoutineHandle                      until that started routine ends or is stopped
 //   Routine                            runs that routine nested: its waits are this one's
 //   std::shared_ptr<AsyncOperation>    until the operation is done (isDone() polled once

@@ -1,10 +1,26 @@
 #pragma once
-// engine::Scene — one loaded scene: its name and its root objects in order.
+// engine::Scene — a value handle to one scene: slot index and generation,
+// like the liveness handle inside Ref<T>.
 //
-// Scenes are owned by the scene manager. The persistent objects (kept
-// across single loads) sit in a scene of their own, always first in scene
-// order; it is not one of the loaded scenes the manager lists.
+// The scene itself (its roots, its place in scene order) belongs to the
+// scene manager and is freed when the scene is unloaded. A handle never
+// owns or dangles: it may be copied, kept across frames, across the unload
+// of its scene and across Applications, and every read of a stale handle
+// answers safely:
+//
+//   - IsValid() is true from the scene's creation until its unloaded
+//     notices have run; isLoaded() is true while the manager lists the
+//     scene as loaded (so during its unloaded notices a handle is valid but
+//     no longer loaded, and its name and roots can still be read).
+//   - Once the scene is gone, IsValid() and isLoaded() are false, name() is
+//     empty and GetRootGameObjects() is empty. The slot is reused only with
+//     a new generation, so an old handle never names a newer scene.
+//
+// Two handles are equal when they name the same scene (stale ones compare
+// equal to their own copies, never to a living scene). A default handle is
+// none. Handles are main-thread only, like every engine object.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,34 +29,33 @@ namespace engine {
 
 class GameObject;
 
+namespace detail {
+class SceneState;
+}
+
 class Scene {
 public:
-    explicit Scene(std::string name) : m_Name(std::move(name)) {}
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+    Scene() = default;  // no scene
 
-    const std::string& name() const { return m_Name; }
-    bool isLoaded() const { return m_Loaded; }
-    // Living, fully built root objects in order.
+    // The scene exists (loaded, or being unloaded while its notices run).
+    bool IsValid() const;
+    explicit operator bool() const { return IsValid(); }
+    // Listed by the manager as loaded.
+    bool isLoaded() const;
+    // The scene's name ("" for the scene made at start-up, and for a stale handle).
+    std::string name() const;
+    // Living, fully built root objects in order (none for a stale handle).
     std::vector<GameObject*> GetRootGameObjects() const;
     size_t rootCount() const { return GetRootGameObjects().size(); }
 
-private:
-    friend class SceneBuilder;
-    friend class GameObject;
-    friend class Transform;
-    friend class SceneManager;
-
-public:
-    // Engine-internal state, read and changed by the frame loop.
-    std::vector<GameObject*> m_Roots;  // root objects in sibling order (dormant and dying ones included)
-    uint64_t m_LoadSeq = 0;            // scene order: 0 for the persistent objects, then load order
-    bool m_Loaded = false;             // listed by the manager as loaded
-    bool m_Persistent = false;         // the scene of the persistent objects
-    bool m_RootsDirty = false;         // holds destroyed roots until the destroy batch ends
+    friend bool operator==(Scene a, Scene b) { return a.m_Index == b.m_Index && a.m_Generation == b.m_Generation; }
 
 private:
-    std::string m_Name;                // scene name ("" for a scene made at start-up)
+    friend class detail::SceneState;  // makes handles and resolves them
+    Scene(uint32_t index, uint32_t generation) : m_Index(index), m_Generation(generation) {}
+
+    uint32_t m_Index = 0;       // slot in the scene table (0 = none)
+    uint32_t m_Generation = 0;  // generation of the slot when the handle was made
 };
 
 }  // namespace engine

@@ -3,14 +3,14 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/app/MainThread.h"
-#include "engine/core/scene/Scene.h"
+#include "engine/core/internal/SceneState.h"
 #include "engine/core/object/Transform.h"
 #include "engine/core/internal/World.h"
 
 namespace engine {
 
-SceneBuilder::SceneBuilder(Scene* target)
-    : m_Scene(target ? target : Application::World().activeScene()) {}
+SceneBuilder::SceneBuilder(Scene target)
+    : m_Scene(target.IsValid() ? target : Application::World().activeScene()->handle()) {}
 
 SceneBuilder::~SceneBuilder() {
     if (m_Activated || !Application::Current()) return;
@@ -19,17 +19,24 @@ SceneBuilder::~SceneBuilder() {
 }
 
 GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent) {
+    return CreateObject(std::move(name), parent, nullptr);
+}
+
+GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     MainThread::Check("SceneBuilder::CreateObject");
     detail::World& world = Application::World();
-    auto* go = new GameObject(std::move(name));
+    auto* go = new GameObject(std::move(name), std::move(transform));
     go->m_Dormant = true;
+    if (parent && !parent->IsAlive()) parent = nullptr;
     if (parent) {
         go->m_Transform->m_Parent = parent;
         parent->m_Children.push_back(go->m_Transform);
-        world.MoveToScene(go, parent->gameObject()->scene());
+        world.MoveToScene(go, parent->gameObject()->m_Scene);
         go->m_ActiveInHierarchy = parent->gameObject()->m_ActiveInHierarchy;
     } else {
-        world.AttachRoot(go, m_Scene);
+        detail::SceneState* target = detail::SceneState::Of(m_Scene);
+        if (!target || target->m_Unloading) target = world.activeScene();
+        world.AttachRoot(go, target);
     }
     m_Objects.emplace_back(go, go->GetHandle());
     return go;
@@ -40,15 +47,33 @@ Component* SceneBuilder::AddComponent(GameObject* object, std::unique_ptr<Compon
 }
 
 std::vector<GameObject*> SceneBuilder::Roots() const {
-    // Before activation every object made here is dormant, and an object
-    // outside the builder is not: a root is one whose parent is not dormant.
     std::vector<GameObject*> roots;
+    if (m_Woken && !m_Activated) {
+        for (const auto& [go, handle] : m_WokenRoots)
+            if (handle.IsLive()) roots.push_back(go);
+        return roots;
+    }
+    // Before waking every object made here is dormant, and an object
+    // outside the builder is not: a root is one whose parent is not dormant.
     for (const auto& [go, handle] : m_Objects) {
         if (!handle.IsLive()) continue;
         Transform* p = go->transform()->parent();
         if (!p || (!m_Activated && !p->gameObject()->m_Dormant)) roots.push_back(go);
     }
     return roots;
+}
+
+void SceneBuilder::Wake() {
+    MainThread::Check("SceneBuilder::Wake");
+    if (m_Woken) return;
+    std::vector<GameObject*> roots = Roots();
+    std::vector<GameObject*> objects;
+    for (const auto& [go, handle] : m_Objects)
+        if (handle.IsLive()) objects.push_back(go);
+    m_Woken = true;
+    m_WokenRoots.clear();
+    for (GameObject* go : roots) m_WokenRoots.emplace_back(go, go->GetHandle());
+    Application::World().WakeBuilt(objects, roots);
 }
 
 void SceneBuilder::Activate() {

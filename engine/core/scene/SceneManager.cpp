@@ -2,25 +2,16 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/app/MainThread.h"
-#include "engine/core/scene/Scene.h"
+#include "engine/core/internal/SceneState.h"
 #include "engine/core/internal/World.h"
 
 namespace engine {
 
-namespace {
-
-ISceneSource* g_SceneSource = nullptr;  // builds scenes by name; not owned
-
-}  // namespace
-
-namespace detail {
-ISceneSource* CurrentSceneSource() { return g_SceneSource; }
-}  // namespace detail
-
 ISceneSource* SceneManager::SetSceneSource(ISceneSource* source) {
     MainThread::Check("SceneManager::SetSceneSource");
-    ISceneSource* previous = g_SceneSource;
-    g_SceneSource = source;
+    detail::World& world = Application::World();
+    ISceneSource* previous = world.sceneSource;
+    world.sceneSource = source;
     return previous;
 }
 
@@ -43,21 +34,22 @@ std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(const std::st
     return op;
 }
 
-Scene* SceneManager::GetActiveScene() {
+Scene SceneManager::GetActiveScene() {
     MainThread::Check("SceneManager::GetActiveScene");
-    return Application::World().activeScene();
+    return Application::World().activeScene()->handle();
 }
 
-bool SceneManager::SetActiveScene(Scene* scene) {
+bool SceneManager::SetActiveScene(Scene scene) {
     MainThread::Check("SceneManager::SetActiveScene");
-    return Application::World().SetActiveScene(scene);
+    detail::SceneState* s = detail::SceneState::Of(scene);
+    return s && Application::World().SetActiveScene(s);
 }
 
-Scene* SceneManager::GetSceneByName(const std::string& name) {
+Scene SceneManager::GetSceneByName(const std::string& name) {
     MainThread::Check("SceneManager::GetSceneByName");
-    for (Scene* s : Application::World().LoadedScenes())
-        if (s->name() == name) return s;
-    return nullptr;
+    for (detail::SceneState* s : Application::World().LoadedScenes())
+        if (s->name() == name) return s->handle();
+    return Scene();
 }
 
 int SceneManager::sceneCount() {
@@ -65,18 +57,19 @@ int SceneManager::sceneCount() {
     return static_cast<int>(Application::World().LoadedScenes().size());
 }
 
-Scene* SceneManager::GetSceneAt(int index) {
+Scene SceneManager::GetSceneAt(int index) {
     MainThread::Check("SceneManager::GetSceneAt");
     const auto loaded = Application::World().LoadedScenes();
-    return index >= 0 && static_cast<size_t>(index) < loaded.size() ? loaded[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < loaded.size() ? loaded[static_cast<size_t>(index)]->handle()
+                                                                    : Scene();
 }
 
-Scene* SceneManager::GetPersistentScene() {
+Scene SceneManager::GetPersistentScene() {
     MainThread::Check("SceneManager::GetPersistentScene");
-    return Application::World().persistentScene();
+    return Application::World().persistentScene()->handle();
 }
 
-int SceneManager::AddSceneUnloadedListener(std::function<void(const Scene&)> listener) {
+int SceneManager::AddSceneUnloadedListener(std::function<void(Scene)> listener) {
     MainThread::Check("SceneManager::AddSceneUnloadedListener");
     return Application::World().AddUnloadedListener(std::move(listener));
 }
@@ -84,6 +77,16 @@ int SceneManager::AddSceneUnloadedListener(std::function<void(const Scene&)> lis
 void SceneManager::RemoveSceneUnloadedListener(int id) {
     MainThread::Check("SceneManager::RemoveSceneUnloadedListener");
     Application::World().RemoveUnloadedListener(id);
+}
+
+int SceneManager::AddSceneLoadedListener(std::function<void(Scene, LoadSceneMode)> listener) {
+    MainThread::Check("SceneManager::AddSceneLoadedListener");
+    return Application::World().AddLoadedListener(std::move(listener));
+}
+
+void SceneManager::RemoveSceneLoadedListener(int id) {
+    MainThread::Check("SceneManager::RemoveSceneLoadedListener");
+    Application::World().RemoveLoadedListener(id);
 }
 
 }  // namespace engine

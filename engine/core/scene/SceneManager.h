@@ -4,22 +4,39 @@
 //
 // Requests take effect at the end of the frame in which they were made, in
 // request order (a background load held at 0.9 keeps the requests behind
-// it waiting). Single: every non-persistent object gets OnDisabled then
-// OnDestroyed, the old scenes are unloaded (each raising the unloaded
-// notice), then the new scene is activated and becomes the active scene.
-// Additive: the new scene is activated beside the others; the active scene
-// stays. The scene is built by the registered ISceneSource before anything
-// is torn down: a build that fails is logged and changes nothing.
+// it waiting); a request made while they apply waits for the next frame.
+// The scene is built by the registered ISceneSource, dormant, before
+// anything is torn down: a build that fails is logged and changes nothing.
+//
+// A single load, once built, runs in this order:
+//   1. the old scenes stop counting as loaded, and the new scene is loaded
+//      and active (an object made by any callback below lands there);
+//   2. every non-persistent old object gets OnDisabled then OnDestroyed,
+//      children first, scene by scene;
+//   3. each old scene's unloaded notice, in load order; its handles are
+//      stale afterwards;
+//   4. the new tree wakes (finds and GetRootGameObjects see it) and the
+//      loaded notice runs with (scene, Single): no component of the new
+//      scene has had OnCreated yet;
+//   5. the new tree gets OnCreated / OnEnabled in tree order (OnStarted
+//      comes in the next frame, as for any new component).
+// An additive load runs 4 and 5 beside the other scenes; the active scene
+// stays. An unload: the scene stops counting as loaded, and if it was the
+// active one, the first remaining loaded scene becomes active; then 2 and
+// 3 for that scene. The persistent objects' scene is never made active.
+//
+// Scenes are handed out as Scene handles, which stay safe to read after
+// their scene is unloaded (see Scene.h).
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneLoadOperation.h"
 
 namespace engine {
 
-class Scene;
 class ISceneSource;
 
 class SceneManager {
@@ -30,23 +47,39 @@ public:
     // Unloads the first loaded scene of that name (not the last loaded scene).
     static std::shared_ptr<SceneLoadOperation> UnloadSceneAsync(const std::string& name);
 
-    static Scene* GetActiveScene();
-    // Makes a loaded scene the active one (new objects go there); false otherwise.
-    static bool SetActiveScene(Scene* scene);
-    static Scene* GetSceneByName(const std::string& name);
+    // Always a loaded scene.
+    static Scene GetActiveScene();
+    // Makes a loaded scene the active one (new objects go there); false for
+    // a stale or unloaded handle and for the persistent objects' scene.
+    static bool SetActiveScene(Scene scene);
+    // The first loaded scene of that name, or none.
+    static Scene GetSceneByName(const std::string& name);
     static int sceneCount();
-    static Scene* GetSceneAt(int index);
+    // The loaded scene at `index` in load order, or none.
+    static Scene GetSceneAt(int index);
     // The scene of the persistent objects.
-    static Scene* GetPersistentScene();
+    static Scene GetPersistentScene();
 
-    // Installs the builder of scenes by name; returns the previous one. The
-    // source is not owned and is kept across Applications.
+    // Installs the current Application's builder of scenes by name; returns
+    // the previous one. The source is not owned; it belongs to that
+    // Application only (the next one starts with none).
     static ISceneSource* SetSceneSource(ISceneSource* source);
 
-    // Scene-unloaded notice: called with each scene after its objects are
-    // destroyed. Returns an id for removal.
-    static int AddSceneUnloadedListener(std::function<void(const Scene&)> listener);
+    // The two notices keep their listeners per Application. Each listener
+    // is guarded (an exception is logged and the next listener still runs);
+    // one added during a notice is first called by the next notice, one
+    // removed during it is not called after its removal. Each Add returns
+    // an id for removal.
+    //
+    // Scene-unloaded notice: called with each unloaded scene after its
+    // objects are destroyed (step 3 above); the handle is valid but not
+    // loaded during the call.
+    static int AddSceneUnloadedListener(std::function<void(Scene)> listener);
     static void RemoveSceneUnloadedListener(int id);
+    // Scene-loaded notice: called with each loaded scene and its load mode
+    // once its tree is built and awake, before any of its OnCreated (step 4).
+    static int AddSceneLoadedListener(std::function<void(Scene, LoadSceneMode)> listener);
+    static void RemoveSceneLoadedListener(int id);
 };
 
 }  // namespace engine

@@ -16,6 +16,10 @@ struct ClockState {
     // Simulated: elapsed and wall-clock time kept in ticks so they never drift apart.
     int64_t elapsedTicks = 0;
     int64_t wallTicks = SystemUnixTicks();  // since the Unix epoch
+    // What the steps so far held beyond the whole ticks counted, in ticks
+    // (-0.5 to 0.5): carried into the next step, so the ticks stay the
+    // rounded total of every step's seconds instead of a sum of rounded steps.
+    double carriedTicks = 0;
     // Real time: the steady origin of elapsed time.
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
 };
@@ -32,6 +36,7 @@ void Clock::Reset(Mode mode) {
     s.mode = mode;
     s.elapsedTicks = 0;
     s.wallTicks = SystemUnixTicks();
+    s.carriedTicks = 0;
     s.origin = std::chrono::steady_clock::now();
 }
 
@@ -40,7 +45,9 @@ Clock::Mode Clock::GetMode() { return State().mode; }
 void Clock::Advance(double seconds) {
     ClockState& s = State();
     if (s.mode != Mode::Simulated || !std::isfinite(seconds) || seconds <= 0) return;
-    const auto ticks = static_cast<int64_t>(std::llround(seconds * TicksPerSecond));
+    const double exact = seconds * TicksPerSecond + s.carriedTicks;
+    const auto ticks = static_cast<int64_t>(std::llround(exact));
+    s.carriedTicks = exact - static_cast<double>(ticks);
     s.elapsedTicks += ticks;
     s.wallTicks += ticks;
 }

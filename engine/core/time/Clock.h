@@ -20,7 +20,9 @@ public:
     static void Reset(Mode mode = Mode::Simulated);
     static Mode GetMode();
 
-    // Simulated mode: moves elapsed time and the wall clock forward together.
+    // Simulated mode: moves elapsed time and the wall clock forward together,
+    // by whole ticks; the part of a tick left over is carried into the next
+    // step, so the clock always shows the rounded total of the steps.
     // Ignored in real-time mode (and for negative or non-finite steps).
     static void Advance(double seconds);
 

@@ -125,24 +125,25 @@ int64_t WholeMinutes(int32_t offsetMs) {
 }
 
 // Offset (ticks) of local time from UTC at a UTC moment.
-int64_t OffsetAtUtc(int64_t utcTicks) {
+int64_t OffsetAtUtc(const icu::TimeZone& zone, int64_t utcTicks) {
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
-    CurrentZone()->getOffset(UnixMillis(utcTicks), false, raw, dst, status);
+    zone.getOffset(UnixMillis(utcTicks), false, raw, dst, status);
     if (U_FAILURE(status)) return 0;
     return WholeMinutes(raw + dst);
 }
 
-// Offset (ticks) of local time from UTC at a local reading; skipped and
-// repeated readings count as standard time.
-int64_t OffsetAtLocal(int64_t localTicks) {
-    const std::shared_ptr<const icu::TimeZone> snapshot = CurrentZone();
-    const icu::TimeZone& zone = *snapshot;
+// Offset (ticks) of local time from UTC at a local reading. A skipped reading
+// counts as standard time. A repeated one is standard time (of two standard
+// occurrences the earlier), or with `daylight` the other occurrence: summer
+// time (of two standard occurrences the later).
+int64_t OffsetAtLocal(const icu::TimeZone& zone, int64_t localTicks, bool daylight) {
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
     if (const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(&zone)) {
         basic->getOffsetFromLocal(UnixMillis(localTicks), UCAL_TZ_LOCAL_STANDARD_FORMER,
-                                  UCAL_TZ_LOCAL_STANDARD_FORMER, raw, dst, status);
+                                  daylight ? UCAL_TZ_LOCAL_DAYLIGHT_LATTER : UCAL_TZ_LOCAL_STANDARD_FORMER,
+                                  raw, dst, status);
     } else {
         zone.getOffset(UnixMillis(localTicks), true, raw, dst, status);
     }
@@ -211,10 +212,16 @@ engine::DayOfWeek DateTime::DayOfWeek() const {
     return static_cast<engine::DayOfWeek>((m_Ticks / TimeSpan::TicksPerDay + 1) % 7);
 }
 
+DateTime DateTime::WithTicks(int64_t ticks) const {
+    DateTime out(ticks, m_Kind);
+    out.m_Daylight = m_Daylight;
+    return out;
+}
+
 DateTime DateTime::AddTicks(int64_t ticks) const {
     int64_t sum = 0;
     if (__builtin_add_overflow(m_Ticks, ticks, &sum)) CheckedTicks(-1);
-    return DateTime(CheckedTicks(sum), m_Kind);
+    return WithTicks(CheckedTicks(sum));
 }
 
 DateTime DateTime::AddMilliseconds(double value) const { return AddTicks(RoundedTicks(value, 1)); }
@@ -233,7 +240,7 @@ DateTime DateTime::AddMonths(int months) const {
     const int month = static_cast<int>(total - year * 12) + 1;
     if (year < 1 || year > 9999) throw std::out_of_range("The added or subtracted value results in an un-representable DateTime.");
     const int day = std::min(d, DaysInMonth(static_cast<int>(year), month));
-    return DateTime(DateToTicks(static_cast<int>(year), month, day) + m_Ticks % TimeSpan::TicksPerDay, m_Kind);
+    return WithTicks(DateToTicks(static_cast<int>(year), month, day) + m_Ticks % TimeSpan::TicksPerDay);
 }
 
 DateTime DateTime::AddYears(int years) const {
@@ -243,12 +250,19 @@ DateTime DateTime::AddYears(int years) const {
 
 DateTime DateTime::ToLocalTime() const {
     if (m_Kind == DateTimeKind::Local) return *this;
-    return DateTime(Clamp(m_Ticks + OffsetAtUtc(m_Ticks)), DateTimeKind::Local);
+    const std::shared_ptr<const icu::TimeZone> zone = CurrentZone();
+    const int64_t offset = OffsetAtUtc(*zone, m_Ticks);
+    DateTime local(Clamp(m_Ticks + offset), DateTimeKind::Local);
+    // In a repeated hour the plain reading of these digits may name the other
+    // occurrence; then mark this one, so it converts back to this moment.
+    local.m_Daylight = OffsetAtLocal(*zone, local.m_Ticks, false) != offset &&
+                       OffsetAtLocal(*zone, local.m_Ticks, true) == offset;
+    return local;
 }
 
 DateTime DateTime::ToUniversalTime() const {
     if (m_Kind == DateTimeKind::Utc) return *this;
-    return DateTime(Clamp(m_Ticks - OffsetAtLocal(m_Ticks)), DateTimeKind::Utc);
+    return DateTime(Clamp(m_Ticks - OffsetAtLocal(*CurrentZone(), m_Ticks, m_Daylight)), DateTimeKind::Utc);
 }
 
 bool DateTime::SetLocalTimeZone(std::string_view ianaId) {
@@ -276,7 +290,9 @@ std::string DateTime::LocalTimeZoneId() {
 }
 
 TimeSpan DateTime::LocalUtcOffset(DateTime value) {
-    return TimeSpan(value.m_Kind == DateTimeKind::Utc ? OffsetAtUtc(value.m_Ticks) : OffsetAtLocal(value.m_Ticks));
+    const std::shared_ptr<const icu::TimeZone> zone = CurrentZone();
+    return TimeSpan(value.m_Kind == DateTimeKind::Utc ? OffsetAtUtc(*zone, value.m_Ticks)
+                                                      : OffsetAtLocal(*zone, value.m_Ticks, value.m_Daylight));
 }
 
 std::string DateTime::ToString() const { return DateTimeFormat::Format(*this, "G", DateCulture::Invariant); }

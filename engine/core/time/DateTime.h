@@ -10,7 +10,11 @@
 // zone's rules for the date in question, daylight saving and historical
 // changes included. A local reading that does not exist (skipped by a
 // spring-forward) or exists twice (repeated by a fall-back) is read as
-// standard time.
+// standard time (of two standard occurrences, the earlier one). A local value
+// made from UTC (ToLocalTime, Now, a parsed offset) remembers when it is the
+// other, summer-time occurrence of a repeated reading, so it converts back to
+// the same moment and prints its own offset; calendar steps keep that mark,
+// SpecifyKind drops it.
 //
 // Dates are plain values that any thread may use; the local zone is one
 // setting for the process, safe to read from any thread while it is replaced.
@@ -96,7 +100,7 @@ public:
     int Minute() const { return static_cast<int>(m_Ticks / TimeSpan::TicksPerMinute % 60); }
     int Second() const { return static_cast<int>(m_Ticks / TimeSpan::TicksPerSecond % 60); }
     int Millisecond() const { return static_cast<int>(m_Ticks / TimeSpan::TicksPerMillisecond % 1000); }
-    DateTime Date() const { return DateTime(m_Ticks - m_Ticks % TimeSpan::TicksPerDay, m_Kind); }
+    DateTime Date() const { return WithTicks(m_Ticks - m_Ticks % TimeSpan::TicksPerDay); }
     TimeSpan TimeOfDay() const { return TimeSpan(m_Ticks % TimeSpan::TicksPerDay); }
     engine::DayOfWeek DayOfWeek() const;
     int DayOfYear() const;  // 1..366
@@ -154,8 +158,12 @@ public:
                               DateTimeStyles styles = DateTimeStyles::None);
 
 private:
+    // The same kind and occurrence mark at other ticks (calendar steps).
+    DateTime WithTicks(int64_t ticks) const;
+
     int64_t m_Ticks = 0;                              // 100 ns units since 0001-01-01 00:00
     DateTimeKind m_Kind = DateTimeKind::Unspecified;  // what the reading is relative to
+    bool m_Daylight = false;                          // local, repeated reading: the summer-time (or later) occurrence
 };
 
 }  // namespace engine

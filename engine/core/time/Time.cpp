@@ -37,6 +37,7 @@ float Time::fixedDeltaTime() {
     return s ? static_cast<float>(s->fixedDelta) : kDefaultFixedDeltaTime;
 }
 void Time::SetFixedDeltaTime(float seconds) {
+    MainThread::Check("Time::SetFixedDeltaTime");
     if (!(seconds > 0) || !std::isfinite(seconds)) {
         Log::Error("The fixed step must be a positive number of seconds, not " + std::to_string(seconds));
         return;
@@ -48,6 +49,7 @@ float Time::timeScale() {
     return s ? static_cast<float>(s->scale) : 1.0f;
 }
 void Time::SetTimeScale(float scale) {
+    MainThread::Check("Time::SetTimeScale");
     if (!(scale >= 0) || !std::isfinite(scale)) {
         Log::Error("The time scale must be 0 or more, not " + std::to_string(scale));
         return;
@@ -59,6 +61,7 @@ float Time::maximumDeltaTime() {
     return static_cast<float>(s ? s->maximumDelta : kDefaultMaximumDeltaTime);
 }
 void Time::SetMaximumDeltaTime(float seconds) {
+    MainThread::Check("Time::SetMaximumDeltaTime");
     if (!(seconds > 0) || !std::isfinite(seconds)) {
         Log::Error("The maximum delta time must be a positive number of seconds, not " + std::to_string(seconds));
         return;
@@ -73,7 +76,10 @@ float Time::unscaledDeltaTime() {
     const auto* s = State();
     return s ? static_cast<float>(s->unscaledDelta) : 0;
 }
-float Time::realtimeSinceStartup() { return static_cast<float>(Clock::ElapsedSeconds()); }
+float Time::realtimeSinceStartup() {
+    MainThread::Check("Time::realtimeSinceStartup");
+    return static_cast<float>(Clock::ElapsedSeconds());
+}
 int Time::frameCount() {
     const auto* s = State();
     return s ? s->frameCount : 0;

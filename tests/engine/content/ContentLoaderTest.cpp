@@ -3,6 +3,8 @@
 #include "ContentFixture.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/app/Log.h"
+#include "engine/content/Resources.h"
+#include "engine/core/scene/ISceneSource.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/object/Transform.h"
 
@@ -100,10 +102,9 @@ TEST_F(ContentFixture, ChildrenKeepTheirOrderAndNames) {
         {"name": "Root", "children": [{"name": "X"}, {"name": "Y", "children": [{"name": "Z"}]}, {"name": "X"}]},
         {"name": "Second"}
     ]})");
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->name(), "Tree");
-    const auto roots = scene->GetRootGameObjects();
+    const engine::Scene scene = engine::SceneManager::GetActiveScene();
+    EXPECT_EQ(scene.name(), "Tree");
+    const auto roots = scene.GetRootGameObjects();
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->GetName(), "Root");
     EXPECT_EQ(roots[1]->GetName(), "Second");
@@ -119,7 +120,7 @@ TEST_F(ContentFixture, AFailedLoadLeavesTheSceneAsItWas) {
     // The bad object comes after good ones: none of them may be left behind.
     LoadScene("Bad", R"({"objects": [{"name": "Early", "components": [{"type": "Probe"}]},
         {"name": "Late", "components": [{"type": "Probe", "fields": {"m_U8": 256}}]}]})");
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Good");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Good");
     EXPECT_NE(engine::GameObject::Find("Keep"), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Early"), nullptr);
     EXPECT_TRUE(Journal().empty());  // no component of the failed load was created
@@ -199,6 +200,59 @@ TEST_F(ContentFixture, NullableListsReadNullAsAbsent) {
     const engine::ContentError notList = BuildError(
         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"m_Maybe": 3}}]}]})");
     EXPECT_NE(notList.Message().find("expected an array or null"), std::string::npos) << notList.Message();
+}
+
+TEST_F(ContentFixture, TheLoadedNoticeSeesTheFilesValuesAndReferencesBeforeAnyOnCreated) {
+    const int id = engine::SceneManager::AddSceneLoadedListener([](engine::Scene s, engine::LoadSceneMode) {
+        for (engine::GameObject* root : s.GetRootGameObjects()) {
+            auto* p = root->GetComponent<Probe>();
+            Journal().push_back("loaded " + s.name() + ": " + root->GetName() + ".Probe other=" +
+                                (p->m_Other ? p->m_Other->gameObject()->GetName() : std::string("none")) +
+                                " i32=" + std::to_string(p->m_I32));
+        }
+    });
+    LoadScene("Field", R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "fields": {"m_I32": 7, "m_Other": {"ref": "B"}}}]},
+        {"name": "B", "components": [{"type": "Probe"}]}
+    ]})");
+    engine::SceneManager::RemoveSceneLoadedListener(id);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"loaded Field: A.Probe other=B i32=7",
+                                                   "loaded Field: B.Probe other=none i32=0",
+                                                   "created A.Probe other=B i32=7",
+                                                   "created B.Probe other=none i32=0"}));
+}
+
+// A scene source that only counts what it is asked for.
+class CountingSource : public engine::ISceneSource {
+public:
+    int builds = 0;
+    bool Build(const std::string&, engine::SceneBuilder& builder, std::string&) override {
+        ++builds;
+        builder.CreateObject("Counted");
+        return true;
+    }
+};
+
+TEST(ContentLoaderLifetime, ALoaderServesOnlyTheApplicationItWasInstalledIn) {
+    auto first = std::make_unique<engine::Application>();
+    auto loader = std::make_unique<engine::ContentLoader>(BD_CONTENT_DIR);
+    loader->Install();
+    EXPECT_EQ(engine::ContentLoader::Installed(), loader.get());
+    first.reset();
+
+    engine::Application second;
+    EXPECT_EQ(engine::ContentLoader::Installed(), nullptr);
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Resources::Load("textres/TextRes"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no content folder is installed"), 1);
+    // Destroying the old loader leaves the new Application's source alone.
+    CountingSource source;
+    engine::SceneManager::SetSceneSource(&source);
+    loader.reset();
+    engine::SceneManager::LoadScene("Any");
+    engine::Application::StepFrame(0.02);
+    EXPECT_EQ(source.builds, 1);
+    EXPECT_NE(engine::GameObject::Find("Counted"), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,26 @@
 #include "engine/core/object/Transform.h"
 
 namespace content_test {
+
+// Quits from its OnCreated once armed, then reads its object as engine code
+// up the stack does.
+class QuitOnCreated : public engine::Component {
+    BD_REFLECT_OBJECT(QuitOnCreated)
+    static bool& Armed() {
+        static bool armed = false;
+        return armed;
+    }
+    void OnCreated() override {
+        if (!Armed()) return;
+        Armed() = false;
+        engine::Application::Quit();
+        Journal().push_back("quit in " + gameObject()->GetName());
+    }
+};
+
+void QuitOnCreated::Reflect(engine::TypeBuilder<QuitOnCreated>& type) { type.Base<engine::Component>(); }
+BD_REGISTER_TYPE(content_test::QuitOnCreated)
+
 namespace {
 
 // A template whose references point inside itself, into a shared record, and
@@ -197,7 +217,7 @@ TEST_F(ContentFixture, PlacementParentAndActivity) {
         {"name": "Holder", "position": [10, 0, 0], "children": [{"name": "First"}]},
         {"name": "Sleeper", "active": false, "components": [{"type": "Badge"}]}]})");
     engine::GameObject* holder = engine::GameObject::Find("Holder");
-    engine::GameObject* sleeper = engine::SceneManager::GetActiveScene()->GetRootGameObjects().at(1);
+    engine::GameObject* sleeper = engine::SceneManager::GetActiveScene().GetRootGameObjects().at(1);
     ASSERT_NE(sleeper, nullptr);
     engine::GameObject* placed = engine::Instantiate(sleeper, engine::Vector3(1, 2, 3),
                                                      engine::Quaternion::Euler(0, 90, 0), holder->transform());
@@ -304,5 +324,40 @@ TEST_F(ContentFixture, ACopyMadeInAPhysicsStepStartsInALaterStep) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"created in step 1", "started in step 2", "stepped in step 2"}));
 }
 
+
+TEST_F(ContentFixture, ACopyPlacedInsideItsOriginalCopiesTheOriginalOnce) {
+    LoadScene("Nest", R"({"objects": [{"name": "Tree", "components": [{"type": "Badge"}],
+        "children": [{"name": "Branch", "children": [{"name": "Leaf"}]}]}]})");
+    engine::GameObject* tree = engine::GameObject::Find("Tree");
+    engine::Transform* leaf = tree->transform()->Find("Branch/Leaf");
+    struct Case {
+        engine::Transform* parent;  // where the copy goes, inside the original
+        const char* path;           // where the copy is found from the original
+    };
+    for (const Case& c : {Case{tree->transform(), "Tree (Clone)"}, Case{leaf, "Branch/Leaf/Tree (Clone)"}}) {
+        SCOPED_TRACE(c.path);
+        Journal().clear();
+        engine::GameObject* copy = engine::Instantiate(tree, c.parent);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(tree->transform()->Find(c.path), copy->transform());
+        // The copy holds the original as it was before the call: nothing of itself.
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"created Tree (Clone).Badge", "enabled Tree (Clone).Badge"}));
+        ASSERT_NE(copy->transform()->Find("Branch/Leaf"), nullptr);
+        EXPECT_EQ(copy->transform()->childCount(), 1u);
+        EXPECT_EQ(copy->transform()->Find("Branch/Leaf")->childCount(), 0u);
+        engine::Object::DestroyImmediate(copy);
+    }
+}
+
+TEST_F(ContentFixture, QuittingInsideInstantiateFreesTheObjectsOnlyWhenItReturns) {
+    LoadScene("Quit", R"({"objects": [{"name": "Quitter", "components": [{"type": "QuitOnCreated"}],
+        "children": [{"name": "Child", "components": [{"type": "QuitOnCreated"}]}]}]})");
+    engine::GameObject* original = engine::SceneManager::GetActiveScene().GetRootGameObjects().at(0);
+    QuitOnCreated::Armed() = true;
+    engine::GameObject* copy = engine::Instantiate(original, engine::Vector3(0, 0, 0), engine::Quaternion::identity);
+    EXPECT_NE(copy, nullptr);
+    EXPECT_TRUE(engine::Application::hasQuit());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"quit in Quitter (Clone)"}));
+}
 }  // namespace
 }  // namespace content_test

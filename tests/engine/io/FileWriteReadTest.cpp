@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -108,6 +112,19 @@ TEST(ReadFile, TellsMissingFromUnreadable) {
     std::string error;
     EXPECT_EQ(ReadFile(temp.Path(), contents, &error), ReadStatus::Error);
     EXPECT_NE(error.find(temp.Path().string()), std::string::npos) << error;
+
+    // A pipe in the file's place is unreadable too, at once: opening it
+    // must not wait for a writer (the game would hang at start-up).
+    ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        std::string pipeContents;
+        return ReadFile(temp / "pipe", pipeContents);
+    });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "ReadFile waits for a writer on a pipe";
+        ::close(::open((temp / "pipe").c_str(), O_WRONLY | O_NONBLOCK));  // lets it go
+    }
+    EXPECT_EQ(read.get(), ReadStatus::Error);
 
     const std::string binary("a\0b\r\n\xff", 6);
     ASSERT_TRUE(AtomicWrite(temp / "bin", binary));

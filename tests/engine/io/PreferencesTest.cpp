@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "FailingReads.h"
 #include "TempFolder.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/app/EngineModule.h"
 #include "engine/core/app/Log.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/CredentialStore.h"
@@ -183,15 +188,134 @@ TEST_F(PreferencesTest, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
     }
 }
 
-TEST_F(PreferencesTest, UnreadableFileIsReportedAndTheStoreStillWorks) {
-    fs::create_directories(File());  // a folder where the file should be
+// Names in the data folder that mark a file set aside.
+std::vector<std::string> SetAsideNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".corrupt") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Two ways a valid file becomes unreadable for a while: the disk fails the
+// read (injected), or something else sits at its path (a folder: a real
+// failure that no permission bypasses, whereas root reads a chmod 000 file).
+struct ReadFailure {
+    const char* name;
+    void (*begin)(const fs::path& file, engine::testing::FailingReads& reads);  // makes reads of the file fail
+    void (*end)(const fs::path& file, engine::testing::FailingReads& reads);    // makes it readable again
+    friend void PrintTo(const ReadFailure& failure, std::ostream* out) { *out << failure.name; }
+};
+
+class UnreadablePreferencesTest : public PreferencesTest, public ::testing::WithParamInterface<ReadFailure> {
+protected:
+    engine::testing::FailingReads m_Reads;
+};
+
+TEST_P(UnreadablePreferencesTest, TheFileIsKeptAndRetriedWhileChangesWaitInMemory) {
+    m_Reads.SetFailing(false);
+    Preferences::SetInt("a", 1);
+    Preferences::SetInt("b", 2);
+    Preferences::SetString("name", "Ann");
+    ASSERT_TRUE(Preferences::Flush());
+    const std::string original = FileText();
+    Restart();
+
+    GetParam().begin(File(), m_Reads);
     engine::LogCapture log;
-    EXPECT_EQ(Preferences::GetInt("a", 9), 9);
+    EXPECT_EQ(Preferences::GetInt("a", 9), 9) << "nothing read yet";
     EXPECT_EQ(log.Count(LogLevel::Error, "preferences"), 1);
     Preferences::SetInt("a", 3);
-    ASSERT_TRUE(Preferences::FlushIfDirty());
+    Preferences::SetInt("c", 4);
+    Preferences::DeleteKey("name");
+    EXPECT_EQ(Preferences::GetInt("a"), 3);
+    EXPECT_FALSE(Preferences::HasKey("b"));
+    EXPECT_TRUE(Preferences::IsDirty());
+    EXPECT_FALSE(Preferences::FlushIfDirty()) << "the file could not be read, so it is not written over";
+    EXPECT_FALSE(Preferences::Flush());
+    EXPECT_EQ(log.Count(LogLevel::Error, "preferences"), 1) << "the same failure is logged once";
+    EXPECT_EQ(SetAsideNames(m_Temp.Path()), std::vector<std::string>{}) << "a read error is not corruption";
+
+    GetParam().end(File(), m_Reads);
+    EXPECT_EQ(FileText(), original);
+    EXPECT_EQ(Preferences::GetInt("b"), 2) << "read on the next use";
+    EXPECT_EQ(Preferences::GetInt("a"), 3) << "changes made meanwhile win over the file";
+    EXPECT_EQ(Preferences::GetInt("c"), 4);
+    EXPECT_FALSE(Preferences::HasKey("name"));
+    EXPECT_TRUE(Preferences::FlushIfDirty());
     Restart();
     EXPECT_EQ(Preferences::GetInt("a"), 3);
+    EXPECT_EQ(Preferences::GetInt("b"), 2);
+    EXPECT_EQ(Preferences::GetInt("c"), 4);
+    EXPECT_FALSE(Preferences::HasKey("name"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "preferences"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, UnreadablePreferencesTest,
+    ::testing::Values(
+        ReadFailure{"InputOutputError",
+                    [](const fs::path&, engine::testing::FailingReads& reads) { reads.SetFailing(true); },
+                    [](const fs::path&, engine::testing::FailingReads& reads) { reads.SetFailing(false); }},
+        ReadFailure{"FolderInItsPlace",
+                    [](const fs::path& file, engine::testing::FailingReads&) {
+                        fs::rename(file, fs::path(file) += ".saved");
+                        fs::create_directory(file);
+                    },
+                    [](const fs::path& file, engine::testing::FailingReads&) {
+                        fs::remove(file);
+                        fs::rename(fs::path(file) += ".saved", file);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, ChangesAtQuitWhileTheFileCannotBeReadNeverReplaceIt) {
+    Preferences::SetString("kept", "yes");
+    ASSERT_TRUE(Preferences::Flush());
+    const std::string original = FileText();
+    Restart();
+    {
+        engine::testing::FailingReads reads(EMFILE);
+        engine::LogCapture log;
+        {
+            engine::Application app;
+            EXPECT_FALSE(Preferences::HasKey("kept"));
+            Preferences::SetInt("volume", 5);
+            engine::Application::StepFrame(0.02);
+            engine::Application::StepFrame(0.02);
+            Preferences::SetInt("at quit", 1);
+        }
+        EXPECT_EQ(FileText(), original);
+        EXPECT_EQ(SetAsideNames(m_Temp.Path()), std::vector<std::string>{});
+        EXPECT_TRUE(log.Contains("Too many open files"));
+        EXPECT_EQ(log.Count(LogLevel::Error, "not saved"), 1) << "the loss is reported when the store is dropped";
+    }
+    engine::Application app;
+    EXPECT_EQ(Preferences::GetString("kept"), "yes");
+}
+
+TEST_F(PreferencesTest, EachFileSetAsideKeepsItsOwnName) {
+    const std::vector<std::string> texts = {"first broken file", "second broken file", "third"};
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(engine::AtomicWrite(File(), text));
+        Restart();
+        engine::LogCapture log;
+        EXPECT_FALSE(Preferences::HasKey("a"));
+        EXPECT_EQ(log.Count(LogLevel::Error, "preferences"), 1);
+    }
+    const std::vector<std::string> names = SetAsideNames(m_Temp.Path());
+    ASSERT_EQ(names.size(), texts.size());
+    std::vector<std::string> kept;
+    for (const std::string& name : names) {
+        std::string text;
+        engine::ReadFile(m_Temp / name, text);
+        kept.push_back(text);
+    }
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected = texts;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected) << "no event destroyed an earlier copy";
+    EXPECT_EQ(names.front(), std::string(Preferences::kFileName) + ".corrupt");
 }
 
 TEST_F(PreferencesTest, FailedWritesStayPendingAndAreLoggedOnce) {
@@ -232,6 +356,25 @@ TEST_F(PreferencesTest, DeleteAllAlsoEmptiesTheCredentialStore) {
     EXPECT_FALSE(CredentialStore::Get("LoginCredential").has_value());
 }
 
+TEST_F(PreferencesTest, DeleteAllHoldsEvenWhileTheFilesCannotBeRead) {
+    Preferences::SetString("kept?", "no");
+    ASSERT_TRUE(Preferences::Flush());
+    ASSERT_TRUE(CredentialStore::Set("LoginCredential", "s3cret"));
+    Restart();
+    {
+        engine::testing::FailingReads reads;
+        engine::LogCapture log;
+        Preferences::DeleteAll();  // wants nothing of either file, so reads neither
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_FALSE(fs::exists(m_Temp / CredentialStore::kFileName));
+        EXPECT_TRUE(Preferences::FlushIfDirty());
+        EXPECT_EQ(reads.Attempts(), 0);
+    }
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("kept?"));
+    EXPECT_FALSE(CredentialStore::Has("LoginCredential"));
+}
+
 TEST_F(PreferencesTest, TheFrameLoopWritesChangesAndQuittingWritesTheRest) {
     {
         engine::Application app;
@@ -257,5 +400,80 @@ TEST_F(PreferencesTest, TheFrameLoopWritesChangesAndQuittingWritesTheRest) {
         EXPECT_EQ(Preferences::GetInt("frame"), 1);
     }
 }
+
+// A module ahead of the writer that changes a preference at the end of each frame.
+class CountingModule : public engine::EngineModule {
+public:
+    CountingModule() : EngineModule(engine::ModuleOrder::Audio) {}
+    void OnEndOfFrame() override { Preferences::SetInt("frames", Preferences::GetInt("frames") + 1); }
+};
+
+TEST_F(PreferencesTest, EachApplicationWritesWhatItsModulesChangeAtTheEndOfTheSameFrame) {
+    for (int run = 1; run <= 2; ++run) {
+        engine::Application app;
+        app.AddModule<CountingModule>();
+        engine::Application::StepFrame(0.02);
+        // The writer runs last at the end of the frame: nothing is left pending for the next one.
+        EXPECT_FALSE(Preferences::IsDirty()) << "run " << run;
+        EXPECT_NE(FileText().find("frames"), std::string::npos) << "run " << run;
+        fs::remove(File());
+        engine::Application::StepFrame(0.02);
+        EXPECT_TRUE(fs::exists(File())) << "run " << run;
+        EXPECT_FALSE(Preferences::IsDirty()) << "run " << run;
+    }
+    // Two frames and the ending's last end of frame in each run.
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("frames"), 6);
+}
+
+TEST_F(PreferencesTest, AMalformedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    // Every name for a copy is taken, so the bad file has to stay where it is.
+    ASSERT_TRUE(engine::AtomicWrite(File(), "not a preference file"));
+    std::ofstream(fs::path(File()) += ".corrupt") << "an earlier copy";
+    for (int n = 2; n <= 1000; ++n) std::ofstream(fs::path(File()) += ".corrupt-" + std::to_string(n));
+    Restart();
+    engine::LogCapture log;
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    Preferences::SetInt("a", 1);
+    EXPECT_FALSE(Preferences::FlushIfDirty());
+    EXPECT_EQ(FileText(), "not a preference file");
+    EXPECT_EQ(log.Count(LogLevel::Error, "could not move it aside"), 1);
+
+    fs::remove(fs::path(File()) += ".corrupt-1000");  // room for one more copy
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+    EXPECT_TRUE(Preferences::FlushIfDirty());
+    std::string aside;
+    ASSERT_EQ(engine::ReadFile(fs::path(File()) += ".corrupt-1000", aside), engine::ReadStatus::Ok);
+    EXPECT_EQ(aside, "not a preference file");
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+}
+
+#ifndef NDEBUG
+TEST(PreferencesDeathTest, TheStoresOffTheMainThreadStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;  // the store named in the message
+        void (*call)();    // uses it from a worker thread
+    };
+    const Case cases[] = {
+        {"engine::Preferences", [] { (void)Preferences::GetInt("score"); }},
+        {"engine::Preferences", [] { Preferences::SetInt("score", 1); }},
+        {"engine::Preferences", [] { (void)Preferences::FlushIfDirty(); }},
+        {"engine::CredentialStore", [] { (void)CredentialStore::Has("LoginCredential"); }},
+        {"engine::CredentialStore", [] { (void)CredentialStore::Set("LoginCredential", "token"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(
+            {
+                engine::Application app;
+                std::thread worker(c.call);
+                worker.join();
+            },
+            std::string(c.what) + " called off the main thread");
+    }
+}
+#endif
 
 }  // namespace

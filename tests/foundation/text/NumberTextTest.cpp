@@ -99,7 +99,8 @@ TEST(NumberTextTest, IntegersParseWithSignAndWhiteSpace)
     EXPECT_EQ(NumberText::ParseInteger<uint32_t>("-0"), 0u);
     EXPECT_EQ(NumberText::ParseInteger<int8_t>("-128"), -128);
 
-    const char* malformed[] = {"", " ", "+", "-", "12a", "1 2", "1.0", "0x10", "--1", "99999999999999999999x", "\xC2\xA0" "1"};
+    const char* malformed[] = {"", " ", "+", "-", "12a", "1 2", "1.0", "0x10", "--1", "99999999999999999999x",
+                               "\u00A01"};  // a no-break space before the digit
     for (const char* text : malformed) {
         EXPECT_THROW(NumberText::ParseInteger<int32_t>(text), FormatException) << text;
         int32_t value = 5;

@@ -20,14 +20,8 @@ namespace {
 
 class FrameTest : public EngineTest {
 protected:
-    ~FrameTest() override {
-        for (int id : hooks) Application::RemoveEndOfFrameHook(id);
-        for (int id : physicsHooks) Application::RemovePhysicsStepHook(id);
-        engine::SceneManager::SetSceneSource(previousSource);
-    }
-    std::vector<int> hooks, physicsHooks;
+    FrameTest() { engine::SceneManager::SetSceneSource(&source); }
     MemorySceneSource source;
-    engine::ISceneSource* previousSource = engine::SceneManager::SetSceneSource(&source);
 };
 
 engine::Routine WaitThenRecord(engine::Wait::Kind kind, std::string label) {
@@ -41,11 +35,10 @@ engine::Routine WaitThenRecord(engine::Wait::Kind kind, std::string label) {
 }
 
 TEST_F(FrameTest, OneFrameRunsEveryPhaseInOrder) {
-    RecordOnly() = {"OnPhysicsStep", "OnStarted", "OnFrame", "OnLateFrame", "OnCreated", "OnDestroyed",
-                    "Ping()"};
+    RecordOnly() = {"OnPhysicsStep", "OnStarted", "OnFrame", "OnLateFrame", "OnCreated", "OnDestroyed", "Ping()",
+                    "OnFrameStart", "OnBeforeLateFrame", "OnAfterLateFrame", "OnEndOfFrame"};
     source.AddRecordedScene("Extra", {"SceneRoot"});
-    hooks.push_back(Application::AddEndOfFrameHook([] { Calls().push_back("end-of-frame hook"); }));
-    physicsHooks.push_back(Application::AddPhysicsStepHook([] { Calls().push_back("physics hook"); }));
+    app.AddModule<RecordingModule<engine::ModuleOrder::Physics>>();
     // Frame 0: the driver exists and has started before the frame under test.
     GameObject* go = GameObject::Create("Driver");
     go->SetActive(false);
@@ -77,17 +70,19 @@ TEST_F(FrameTest, OneFrameRunsEveryPhaseInOrder) {
     Step();  // frame 2
     EXPECT_EQ(Calls(), (Strings{
                            // frame 1
-                           "Doomed:OnStarted", "Driver:OnPhysicsStep", "Doomed:OnPhysicsStep", "physics hook",
+                           "Physics:OnFrameStart", "Doomed:OnStarted", "Driver:OnPhysicsStep",
+                           "Doomed:OnPhysicsStep", "Physics:OnPhysicsStep",
                            "Driver:OnFrame",  // destroys Doomed: marked at once, so no Doomed:OnFrame
-                           "Fresh:OnCreated", "Driver:Ping()", "Driver:OnLateFrame",
-                           "routine: end of frame", "Doomed:OnDestroyed", "SceneRoot:OnCreated",
-                           "end-of-frame hook",
+                           "Fresh:OnCreated", "Driver:Ping()", "Physics:OnBeforeLateFrame", "Driver:OnLateFrame",
+                           "Physics:OnAfterLateFrame", "routine: end of frame", "Doomed:OnDestroyed",
+                           "SceneRoot:OnCreated", "Physics:OnEndOfFrame",
                            // frame 2
-                           "posted work", "Fresh:OnStarted", "SceneRoot:OnStarted", "Driver:OnPhysicsStep",
-                           "Fresh:OnPhysicsStep", "SceneRoot:OnPhysicsStep", "physics hook",
-                           "routine: physics step", "Driver:OnFrame", "Fresh:OnFrame", "SceneRoot:OnFrame",
-                           "routine: next frame", "routine: seconds", "Driver:OnLateFrame", "Fresh:OnLateFrame",
-                           "SceneRoot:OnLateFrame", "end-of-frame hook"}));
+                           "posted work", "Physics:OnFrameStart", "Fresh:OnStarted", "SceneRoot:OnStarted",
+                           "Driver:OnPhysicsStep", "Fresh:OnPhysicsStep", "SceneRoot:OnPhysicsStep",
+                           "Physics:OnPhysicsStep", "routine: physics step", "Driver:OnFrame", "Fresh:OnFrame",
+                           "SceneRoot:OnFrame", "routine: next frame", "routine: seconds",
+                           "Physics:OnBeforeLateFrame", "Driver:OnLateFrame", "Fresh:OnLateFrame",
+                           "SceneRoot:OnLateFrame", "Physics:OnAfterLateFrame", "Physics:OnEndOfFrame"}));
 }
 
 struct StepCase {
@@ -237,8 +232,8 @@ TEST_F(FrameTest, PauseDeliversOnAppPauseAndStopsFramesUnlessRunningInBackground
 }
 
 TEST_F(FrameTest, QuitCallsOnAppQuitOnEveryComponentThenDestroysEverything) {
-    RecordOnly() = {"OnAppQuit", "OnDisabled", "OnDestroyed", "OnFrame"};
-    hooks.push_back(Application::AddEndOfFrameHook([] { Calls().push_back("end-of-frame hook"); }));
+    RecordOnly() = {"OnAppQuit", "OnDisabled", "OnDestroyed", "OnFrame", "OnEndOfFrame"};
+    app.AddModule<RecordingModule<engine::ModuleOrder::Preferences>>();
     Recorder* keeper = MakeRecorded("Keeper");
     GameObject::DontDestroyOnLoad(keeper->gameObject());
     Recorder* root = MakeRecorded("Root");
@@ -259,18 +254,189 @@ TEST_F(FrameTest, QuitCallsOnAppQuitOnEveryComponentThenDestroysEverything) {
                        "Root:OnAppQuit", "Child:OnAppQuit", "Quitter:OnAppQuit", "Trigger:OnAppQuit",
                        "Keeper:OnDisabled", "Keeper:OnDestroyed", "Child:OnDisabled", "Child:OnDestroyed",
                        "Root:OnDisabled", "Root:OnDestroyed", "Quitter:OnDestroyed", "Trigger:OnDisabled",
-                       "Trigger:OnDestroyed", "end-of-frame hook"}));
+                       "Trigger:OnDestroyed", "Preferences:OnEndOfFrame"}));
     EXPECT_EQ(GameObject::Find("Root"), nullptr);
     EXPECT_FALSE(Application::StepFrame(0.02));
 }
 
 TEST_F(FrameTest, QuitOutsideAFrameTakesEffectAtOnce) {
-    RecordOnly() = {"OnAppQuit", "OnDestroyed"};
-    hooks.push_back(Application::AddEndOfFrameHook([] { Calls().push_back("end-of-frame hook"); }));
+    RecordOnly() = {"OnAppQuit", "OnDestroyed", "OnEndOfFrame"};
+    app.AddModule<RecordingModule<engine::ModuleOrder::Preferences>>();
     MakeRecorded("Only");
     Application::Quit();
     EXPECT_TRUE(Application::hasQuit());
-    EXPECT_EQ(Calls(), (Strings{"Only:OnAppQuit", "Only:OnDestroyed", "end-of-frame hook"}));
+    EXPECT_EQ(Calls(), (Strings{"Only:OnAppQuit", "Only:OnDestroyed", "Preferences:OnEndOfFrame"}));
 }
 
 }  // namespace
+
+// A component that knows whether its memory has been freed yet.
+class Counted : public engine::Component {
+public:
+    static int& Live() {
+        static int live = 0;
+        return live;
+    }
+    Counted() { ++Live(); }
+    ~Counted() override { --Live(); }
+};
+
+// Runs the host's quitting hook in its first step.
+engine::Routine QuitInFirstStep(Recorder* host) {
+    host->hook(*host, "quit");
+    co_yield nullptr;
+}
+
+// Quit() from game code run by an engine call outside a frame: the quit is
+// complete when Quit() returns, but the objects' memory is freed only when
+// the outermost engine call returns, because engine code up the stack still
+// walks them.
+struct QuitCase {
+    const char* name;
+    // Makes the engine call on `host` (inactive, holding a recorder whose
+    // hook quits) that runs the quitting game code.
+    std::function<void(Recorder& host)> call;
+    size_t appQuits;   // components that hear OnAppQuit
+    size_t destroyed;  // components that hear OnDestroyed
+};
+
+class QuitInsideAnEngineCall : public FrameTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitInsideAnEngineCall, FinishesTheQuitButFreesOnlyWhenTheCallReturns) {
+    RecordOnly() = {"OnAppQuit", "OnDestroyed", "OnEndOfFrame"};
+    app.AddModule<RecordingModule<engine::ModuleOrder::Preferences>>();
+    MakeRecorded("Bystander")->gameObject()->AddComponent<Counted>();
+    Recorder* host = MakeRecorded("Host", nullptr, false);
+    MakeRecorded("Child", host->transform());
+    int liveInside = -1;
+    bool quitInside = false;
+    host->hook = [&](Recorder& self, const std::string& cb) {
+        if (cb != "quit") return;
+        Application::Quit();
+        quitInside = Application::hasQuit();
+        liveInside = Counted::Live();
+        // Engine code and callbacks up the stack may still read their objects.
+        EXPECT_EQ(self.gameObject()->GetName(), "Host");
+    };
+    GetParam().call(*host);
+    EXPECT_TRUE(quitInside);
+    EXPECT_EQ(liveInside, 1) << "freed while the engine call still ran";
+    EXPECT_EQ(Counted::Live(), 0) << "not freed when the engine call returned";
+    EXPECT_TRUE(Application::hasQuit());
+    EXPECT_EQ(CallsWith("OnAppQuit").size(), GetParam().appQuits);
+    EXPECT_EQ(CallsWith("OnDestroyed").size(), GetParam().destroyed);
+    EXPECT_EQ(CallsWith("Preferences:OnEndOfFrame").size(), 1u) << "preferences are written inside Quit()";
+    EXPECT_FALSE(Application::StepFrame(0.02));
+}
+
+// Calls the recorder's hook with "quit" from the given callback.
+void QuitOn(Recorder& r, const std::string& callback) {
+    auto inner = r.hook;
+    r.hook = [inner, callback](Recorder& self, const std::string& cb) {
+        if (cb == callback && inner) inner(self, "quit");
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineCalls, QuitInsideAnEngineCall,
+    ::testing::Values(
+        QuitCase{"SetActive",
+                 [](Recorder& host) {
+                     QuitOn(host, "OnEnabled");
+                     host.gameObject()->SetActive(true);
+                 },
+                 2, 2},  // the child, not yet created, hears nothing
+        QuitCase{"AddComponent",
+                 [](Recorder& host) {
+                     host.gameObject()->SetActive(true);
+                     auto extra = std::make_unique<Recorder>();
+                     extra->hook = [&host](Recorder&, const std::string& cb) {
+                         if (cb == "OnCreated") host.hook(host, "quit");
+                     };
+                     host.gameObject()->AddComponent(std::move(extra));
+                 },
+                 4, 4},
+        QuitCase{"SetEnabled",
+                 [](Recorder& host) {
+                     host.gameObject()->SetActive(true);
+                     QuitOn(host, "OnDisabled");
+                     host.SetEnabled(false);
+                 },
+                 3, 3},
+        QuitCase{"StartRoutine",
+                 [](Recorder& host) {
+                     host.gameObject()->SetActive(true);
+                     host.StartRoutine(QuitInFirstStep(&host));
+                 },
+                 3, 3},
+        QuitCase{"SendMessage",
+                 [](Recorder& host) {
+                     host.gameObject()->SetActive(true);
+                     auto* callee = host.gameObject()->AddComponent<Callee>();
+                     callee->hook = [&host](Recorder&, const std::string& cb) {
+                         if (cb == "Ping()") host.hook(host, "quit");
+                     };
+                     host.SendMessage("Ping");
+                 },
+                 4, 4},
+        QuitCase{"DestroyImmediate",
+                 [](Recorder& host) {
+                     host.gameObject()->SetActive(true);
+                     QuitOn(host, "OnDisabled");
+                     engine::Object::DestroyImmediate(host.gameObject());
+                 },
+                 1, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameTest, StepFrameInsideAFrameIsRefusedAndRunsNothing) {
+    RecordOnly() = {"OnFrame", "OnLateFrame"};
+    engine::LogCapture log;
+    bool nested = true;
+    int frameInside = -1;
+    MakeRecorded("Stepper", nullptr, true, [&](Recorder&, const std::string& cb) {
+        if (cb == "OnFrame") {
+            nested = Application::StepFrame(0.02);
+            Application::RunFor(1.0);  // would never end: the clock cannot move
+            frameInside = Time::frameCount();
+        }
+    });
+    app.AddModule<RecordingModule<engine::ModuleOrder::Preferences>>().hook = [](const std::string& position) {
+        if (position == "OnEndOfFrame") Application::StepFrame(0.02);
+    };
+    const float before = Time::realtimeSinceStartup();
+    Step();
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(frameInside, 1);
+    EXPECT_EQ(Time::frameCount(), 1);
+    EXPECT_NEAR(Time::realtimeSinceStartup() - before, 0.02, 1e-6) << "the refused steps moved the clock";
+    EXPECT_EQ(Calls(), (Strings{"Stepper:OnFrame", "Stepper:OnLateFrame"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "StepFrame"), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "RunFor"), 1);
+    Step();
+    EXPECT_EQ(Time::frameCount(), 2) << "frames go on after a refused step";
+}
+
+// Made after the quit, so only the end of the Application destroys it; its
+// OnDestroyed still reaches the engine.
+class MadeAfterQuit : public engine::Component {
+public:
+    static int& Destroyed() {
+        static int n = 0;
+        return n;
+    }
+    void OnDestroyed() override {
+        ++Destroyed();
+        GameObject::Create("Made in OnDestroyed");
+        (void)Time::time();
+    }
+};
+
+TEST(ApplicationEnd, ObjectsMadeAfterAQuitAreDestroyedWhileTheEngineStands) {
+    MadeAfterQuit::Destroyed() = 0;
+    {
+        Application app;
+        Application::Quit();
+        GameObject::Create("Late")->AddComponent<MadeAfterQuit>();
+    }
+    EXPECT_EQ(MadeAfterQuit::Destroyed(), 1);
+}

@@ -3,6 +3,7 @@
 #include "tests/engine/core/EngineTestSupport.h"
 #include "engine/core/events/BoundEvent.h"
 #include "engine/core/app/Log.h"
+#include "engine/core/reflect/CallByName.h"
 #include "engine/core/time/Time.h"
 
 using namespace enginetest;
@@ -237,5 +238,54 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "Blink()", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A call by name on one component (animation events): the same choice of
+// form as messages, a result that says whether a method was found, and
+// the method's exception caught and logged.
+struct ByNameCase {
+    const char* name;
+    const char* method;
+    MethodArg arg;
+    bool found;        // CallByName's result
+    Strings expected;  // the Callee's records
+    int errors;        // errors logged
+};
+
+class CallsByName : public InvokeTest, public ::testing::WithParamInterface<ByNameCase> {};
+
+TEST_P(CallsByName, CallOneComponentsMethodAndSayWhetherOneWasFound) {
+    const ByNameCase& tc = GetParam();
+    Callee* c = MakeCallee("N");
+    engine::LogCapture log;
+    Calls().clear();
+    EXPECT_EQ(engine::CallByName(c, tc.method, tc.arg), tc.found);
+    EXPECT_EQ(Calls(), tc.expected);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), tc.errors);
+    if (tc.errors > 0) EXPECT_EQ(log.Count(engine::LogLevel::Error, "/N"), tc.errors) << "logged with the path";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CallsByName,
+    ::testing::Values(ByNameCase{"NoArgument", "Ping", {}, true, {"N:Ping()"}, 0},
+                      ByNameCase{"IntArgument", "PingInt", MethodArg{int32_t{7}}, true, {"N:PingInt(7)"}, 0},
+                      ByNameCase{"TextArgument", "PingText", MethodArg{std::string("step")}, true,
+                                 {"N:PingText(step)"}, 0},
+                      ByNameCase{"FloatFormChosen", "Both", MethodArg{1.5f}, true, {"N:Both(15/10)"}, 0},
+                      ByNameCase{"FallsBackToParameterless", "Ping", MethodArg{int32_t{1}}, true, {"N:Ping()"}, 0},
+                      ByNameCase{"RoutineStartsOnTheComponent", "Blink", MethodArg{std::string("e")}, true,
+                                 {"N:Blink(e)"}, 0},
+                      ByNameCase{"UnknownName", "Footstep", {}, false, {}, 0},
+                      ByNameCase{"ArgumentMissing", "PingInt", {}, false, {}, 0},
+                      ByNameCase{"ThrowingMethodWasFound", "Fail", {}, true, {}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InvokeTest, CallByNameCallsNothingOnADestroyedComponent) {
+    Callee* c = MakeCallee("Gone");
+    engine::Object::Destroy(c);
+    Calls().clear();
+    EXPECT_FALSE(engine::CallByName(c, "Ping"));
+    EXPECT_FALSE(engine::CallByName(nullptr, "Ping"));
+    EXPECT_TRUE(Calls().empty());
+}
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(DestroyTest, DestroyMarksAtOnceAndCallsBackAtTheEndOfTheFrameChildrenFirs
     EXPECT_EQ(Calls(), (Strings{"Watcher:OnLateFrame", "Grandchild:OnDisabled", "Grandchild:OnDestroyed",
                                 "Child:OnDisabled", "Child:OnDestroyed", "Sibling:OnDestroyed", "Root:OnDisabled",
                                 "Root:OnDestroyed"}));
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 1u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 1u);
 }
 
 TEST_F(DestroyTest, DestroyingAComponentRemovesItFromItsObjectAtTheEndOfTheFrame) {
@@ -94,7 +94,7 @@ TEST_F(DestroyTest, DestroyImmediateDeliversEverythingInsideTheCall) {
     MakeRecorded("Child", root->transform());
     Object::DestroyImmediate(root->gameObject());
     EXPECT_EQ(Calls(), (Strings{"Child:OnDisabled", "Child:OnDestroyed", "Root:OnDisabled", "Root:OnDestroyed"}));
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 0u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0u);
     Calls().clear();
     Step();
     EXPECT_TRUE(Calls().empty()) << "nothing is delivered twice";
@@ -172,6 +172,81 @@ TEST(ApplicationIds, EachApplicationStartsIdsAfresh) {
         second = GameObject::Create("A")->GetInstanceID();
     }
     EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+// A child moved out of a tree that is being destroyed was marked with the
+// tree: it still gets its OnDisabled / OnDestroyed, in the same frame (or
+// inside the DestroyImmediate call), and does not linger as a dead root.
+struct LeaveCase {
+    const char* name;
+    bool immediate;   // the tree goes by DestroyImmediate, not Destroy
+    bool inTeardown;  // moved by a sibling's OnDestroyed, not by code before the destroy phase
+    bool underKeeper; // moved under a living object, not to the roots
+};
+
+class LeavingADyingTree : public DestroyTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingADyingTree, StillGetsItsDestroyCallbacks) {
+    const LeaveCase& tc = GetParam();
+    RecordOnly() = {"OnDisabled", "OnDestroyed"};
+    Recorder* keeper = MakeRecorded("Keeper");
+    Recorder* root = MakeRecorded("Root");
+    MakeRecorded("Mover", root->transform());
+    Recorder* leaver = MakeRecorded("Leaver", root->transform());
+    Ref<GameObject> leaverObject(leaver->gameObject());
+    engine::Transform* to = tc.underKeeper ? keeper->transform() : nullptr;
+    auto move = [&] { leaver->transform()->SetParent(to); };
+    if (tc.inTeardown)
+        GameObject::Find("Mover")->GetComponent<Recorder>()->hook = [&](Recorder&, const std::string& cb) {
+            if (cb == "OnDestroyed") move();
+        };
+    Step();
+    Calls().clear();
+    if (tc.immediate) {
+        Object::DestroyImmediate(root->gameObject());  // only a teardown can move it then
+    } else {
+        Object::Destroy(root->gameObject());
+        if (!tc.inTeardown) move();
+        EXPECT_TRUE(CallsWith("Leaver").empty()) << "callbacks wait for the end of the frame";
+        Step();
+    }
+    EXPECT_EQ(CallsWith("Leaver"), (Strings{"Leaver:OnDisabled", "Leaver:OnDestroyed"}));
+    EXPECT_FALSE(leaverObject);
+    EXPECT_EQ(keeper->transform()->childCount(), 0u);
+    EXPECT_EQ(keeper->gameObject()->scene().rootCount(), 1u);  // only the keeper
+    Step();
+    EXPECT_EQ(CallsWith("Leaver").size(), 2u) << "destroyed once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, LeavingADyingTree,
+                         ::testing::Values(LeaveCase{"ToTheRootsBeforeTheDestroyPhase", false, false, false},
+                                           LeaveCase{"UnderALivingObjectBeforeTheDestroyPhase", false, false, true},
+                                           LeaveCase{"ToTheRootsDuringTheTeardown", false, true, false},
+                                           LeaveCase{"UnderALivingObjectDuringTheTeardown", false, true, true},
+                                           LeaveCase{"ToTheRootsDuringDestroyImmediate", true, true, false},
+                                           LeaveCase{"UnderALivingObjectDuringDestroyImmediate", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DestroyTest, AnObjectWhoseDestroyHasTakenEffectCannotBeMoved) {
+    engine::LogCapture log;
+    Recorder* root = MakeRecorded("Root");
+    Recorder* child = MakeRecorded("Child", root->transform());
+    // Children go first: when the root hears OnDestroyed its child is gone.
+    root->hook = [&](Recorder&, const std::string& cb) {
+        if (cb == "OnDestroyed") child->transform()->SetParent(nullptr);
+    };
+    const engine::Scene scene = root->gameObject()->scene();
+    Object::Destroy(root->gameObject());
+    Step();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "destroyed"), 1);
+    EXPECT_EQ(scene.rootCount(), 0u);
+    EXPECT_TRUE(CallsWith("Child:OnDestroyed").size() == 1u);
+    Step();
+    engine::Application::Quit();  // walks every scene's roots
 }
 
 }  // namespace

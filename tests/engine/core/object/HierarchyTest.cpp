@@ -63,7 +63,7 @@ TEST_F(HierarchyTest, RootsHaveSiblingOrderInTheirScene) {
     GameObject* b = GameObject::Create("b");
     GameObject* c = GameObject::Create("c");
     c->transform()->SetAsFirstSibling();
-    const auto roots = engine::SceneManager::GetActiveScene()->GetRootGameObjects();
+    const auto roots = engine::SceneManager::GetActiveScene().GetRootGameObjects();
     ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(roots[0], c);
     EXPECT_EQ(roots[1], a);

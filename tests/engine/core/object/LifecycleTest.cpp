@@ -58,7 +58,7 @@ TEST_F(LifecycleTest, DiscardedBuilderLeavesNoObjectsAndNoCallbacks) {
     Step();
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(GameObject::Find("Temp"), nullptr);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 0u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0u);
 }
 
 TEST_F(LifecycleTest, ABuilderOutlivingItsDestroyedObjectsLeavesThemAlone) {
@@ -304,6 +304,28 @@ TEST_F(LifecycleTest, CallbackOrderIsClassThenSceneThenCreation) {
                                 "C:OnPhysicsStep", "B:OnFrame", "P:OnFrame", "A:OnFrame", "D:OnFrame", "C:OnFrame",
                                 "B:OnLateFrame", "P:OnLateFrame", "A:OnLateFrame", "D:OnLateFrame",
                                 "C:OnLateFrame"}));
+}
+
+TEST_F(LifecycleTest, CreationOrderFollowsTheAddsAcrossObjectsAndScenes) {
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    auto* b = second->AddComponent<Recorder>();
+    auto* a = first->AddComponent<Recorder>();  // on the earlier object, but added later
+    engine::SceneBuilder builder;
+    GameObject* built = builder.CreateObject("Built");
+    auto* c = builder.AddComponent<Recorder>(builder.CreateObject("Leaf", built->transform()));
+    builder.Activate();
+    auto* d = first->AddComponent<OrderedRecorder<-5>>();  // class order plays no part
+    const std::vector<const engine::Component*> inOrder = {first->transform(), second->transform(), b, a,
+                                                           built->transform(), c, d};
+    for (size_t i = 1; i < inOrder.size(); ++i) EXPECT_LT(inOrder[i - 1]->creationOrder(), inOrder[i]->creationOrder()) << i;
+    EXPECT_GT(first->transform()->creationOrder(), 0u);
+    const uint64_t before = a->creationOrder();
+    first->SetActive(false);
+    first->SetActive(true);
+    first->transform()->SetParent(second->transform());
+    EXPECT_EQ(a->creationOrder(), before) << "kept for the component's life";
+    EXPECT_EQ(Recorder().creationOrder(), 0u) << "not added yet";
 }
 
 class Thrower : public engine::Component {

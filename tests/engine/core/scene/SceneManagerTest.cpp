@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/EngineTestSupport.h"
+#include "tests/engine/core/scene/SceneFixture.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/scene/Scene.h"
@@ -14,31 +14,15 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-class SceneManagerTest : public EngineTest {
+class SceneManagerTest : public SceneFixture {
 protected:
     SceneManagerTest() {
-        source.AddRecordedScene("Menu", {"MenuRoot", "MenuHud"});
-        source.AddRecordedScene("Battle", {"BattleRoot"});
-        source.AddRecordedScene("Overlay", {"OverlayRoot"});
         source.scenes["Broken"] = [](engine::SceneBuilder& b, std::string& error) {
             b.AddComponent<Recorder>(b.CreateObject("HalfBuilt"));
             error = "Broken.scene: line 3: unknown type 'Nope'";
             return false;
         };
-        unloadedId = SceneManager::AddSceneUnloadedListener(
-            [](const engine::Scene& s) { Calls().push_back("unloaded " + s.name()); });
     }
-    ~SceneManagerTest() override { SceneManager::SetSceneSource(previous); }
-
-    std::vector<std::string> LoadedNames() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < SceneManager::sceneCount(); ++i) out.push_back(SceneManager::GetSceneAt(i)->name());
-        return out;
-    }
-
-    MemorySceneSource source;
-    engine::ISceneSource* previous = SceneManager::SetSceneSource(&source);
-    int unloadedId = 0;
 };
 
 TEST_F(SceneManagerTest, SingleLoadReplacesEveryNonPersistentObjectAtTheEndOfTheFrame) {
@@ -55,7 +39,7 @@ TEST_F(SceneManagerTest, SingleLoadReplacesEveryNonPersistentObjectAtTheEndOfThe
     EXPECT_EQ(Calls(), (Strings{"Keeper:OnLateFrame", "MenuRoot:OnLateFrame", "MenuHud:OnLateFrame",
                                 "MenuRoot:OnDisabled", "MenuRoot:OnDestroyed", "MenuHud:OnDisabled",
                                 "MenuHud:OnDestroyed", "unloaded Menu", "BattleRoot:OnCreated"}));
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Battle");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Battle");
     EXPECT_EQ(LoadedNames(), (Strings{"Battle"}));
     EXPECT_EQ(GameObject::Find("MenuRoot"), nullptr);
     EXPECT_EQ(GameObject::Find("Keeper"), keeper->gameObject());
@@ -80,10 +64,10 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsTheActiveSceneAndIsFoundAfterTheFrame)
     EXPECT_EQ(seenDuringFrame, nullptr);
     Step();
     EXPECT_NE(seenDuringFrame, nullptr);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
     EXPECT_EQ(LoadedNames(), (Strings{"Menu", "Overlay"}));
     EXPECT_TRUE(SceneManager::SetActiveScene(SceneManager::GetSceneByName("Overlay")));
-    EXPECT_EQ(GameObject::Create("Late")->scene()->name(), "Overlay");
+    EXPECT_EQ(GameObject::Create("Late")->scene().name(), "Overlay");
 }
 
 TEST_F(SceneManagerTest, RequestsApplyInRequestOrder) {
@@ -107,9 +91,9 @@ TEST_F(SceneManagerTest, ALoadRequestedWhileScenesApplyWaitsForTheNextFrame) {
     };
     SceneManager::LoadScene("Chain");
     Step();
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Chain");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Chain");
     Step();
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Battle");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Battle");
 }
 
 TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
@@ -120,7 +104,7 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     Steps(3);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->isDone());
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
     // Allowed in a frame, with another load requested after the allow in
     // that same frame: the held load lands first.
     MakeRecorded("Allower", nullptr, true, [op](Recorder& self, const std::string& cb) {
@@ -133,7 +117,7 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_FALSE(op->failed());
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Battle");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Battle");
     EXPECT_EQ(LoadedNames(), (Strings{"Battle", "Overlay"}));
 }
 
@@ -142,7 +126,7 @@ TEST_F(SceneManagerTest, AHeldLoadKeepsLaterRequestsWaiting) {
     held->allowSceneActivation = false;
     SceneManager::LoadScene("Overlay", LoadSceneMode::Additive);
     Steps(2);
-    EXPECT_EQ(SceneManager::GetSceneByName("Overlay"), nullptr);
+    EXPECT_FALSE(SceneManager::GetSceneByName("Overlay").IsValid());
     held->allowSceneActivation = true;
     Step();
     EXPECT_EQ(LoadedNames(), (Strings{"Menu", "Overlay"}));
@@ -150,7 +134,7 @@ TEST_F(SceneManagerTest, AHeldLoadKeepsLaterRequestsWaiting) {
 
 engine::Routine AwaitLoad(std::shared_ptr<engine::SceneLoadOperation> op, std::string* seen) {
     co_yield op;
-    *seen = SceneManager::GetActiveScene()->name();
+    *seen = SceneManager::GetActiveScene().name();
 }
 
 TEST_F(SceneManagerTest, ARoutineCanWaitForALoad) {
@@ -179,7 +163,7 @@ TEST_F(SceneManagerTest, AFailedBuildIsLoggedAndChangesNothing) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Missing"), 1);
     EXPECT_EQ(CallsWith("HalfBuilt"), Strings{}) << "what was built is discarded silently";
     EXPECT_EQ(CallsWith("unloaded"), Strings{});
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
     EXPECT_NE(GameObject::Find("MenuRoot"), nullptr);
     Step();
     EXPECT_EQ(GameObject::Find("HalfBuilt"), nullptr);
@@ -222,7 +206,6 @@ TEST_F(SceneManagerTest, UnloadRaisesTheNoticeAndRefusesTheLastScene) {
     EXPECT_TRUE(last->failed());
     EXPECT_EQ(LoadedNames(), (Strings{"Menu"}));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "last loaded scene"), 1);
-    SceneManager::RemoveSceneUnloadedListener(unloadedId);
 }
 
 }  // namespace

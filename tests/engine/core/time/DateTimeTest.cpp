@@ -232,13 +232,44 @@ TEST_F(DateTimeZoneTest, SkippedAndRepeatedLocalTimesReadAsStandardTime) {
     // 2026-03-08 02:30 does not exist there; 2026-11-01 01:30 happens twice.
     EXPECT_EQ(DateTime(2026, 3, 8, 2, 30, 0, DateTimeKind::Local).ToUniversalTime(), DateTime(2026, 3, 8, 7, 30, 0));
     EXPECT_EQ(DateTime(2026, 11, 1, 1, 30, 0, DateTimeKind::Local).ToUniversalTime(), DateTime(2026, 11, 1, 6, 30, 0));
-    // Every UTC moment of a year comes back from its local reading, except in the repeated hour.
+    // A local value made from UTC keeps which occurrence it is: every UTC moment
+    // of a year comes back from its local reading, the repeated hour included.
     for (DateTime utc(2026, 1, 1, 0, 0, 0, DateTimeKind::Utc); utc.Year() == 2026; utc = utc.AddMinutes(30)) {
+        ASSERT_EQ(utc.ToLocalTime().ToUniversalTime(), utc) << utc.ToString("o");
+    }
+}
+
+TEST_F(DateTimeZoneTest, BothOccurrencesOfARepeatedHourKeepTheirOwnOffset) {
+    struct Case {
+        const char* zone;
+        DateTime utc;
+        const char* text;  // the local value's round-trip text
+        DateTime plain;    // the moment its digits name as a plain local reading
+    };
+    const std::vector<Case> cases = {
+        // Summer time ends at 03:00 local: 02:00 to 03:00 happens twice.
+        {"Europe/Berlin", DateTime(2024, 10, 27, 0, 30, 0), "2024-10-27T02:30:00.0000000+02:00", DateTime(2024, 10, 27, 1, 30, 0)},
+        {"Europe/Berlin", DateTime(2024, 10, 27, 1, 30, 0), "2024-10-27T02:30:00.0000000+01:00", DateTime(2024, 10, 27, 1, 30, 0)},
+        {"America/New_York", DateTime(2026, 11, 1, 5, 30, 0), "2026-11-01T01:30:00.0000000-04:00", DateTime(2026, 11, 1, 6, 30, 0)},
+        {"America/New_York", DateTime(2026, 11, 1, 6, 30, 0), "2026-11-01T01:30:00.0000000-05:00", DateTime(2026, 11, 1, 6, 30, 0)},
+        // Moscow went from standard +04:00 back to standard +03:00: no summer
+        // time on either side, and still two occurrences.
+        {"Europe/Moscow", DateTime(2014, 10, 25, 21, 30, 0), "2014-10-26T01:30:00.0000000+04:00", DateTime(2014, 10, 25, 21, 30, 0)},
+        {"Europe/Moscow", DateTime(2014, 10, 25, 22, 30, 0), "2014-10-26T01:30:00.0000000+03:00", DateTime(2014, 10, 25, 21, 30, 0)},
+    };
+    for (const Case& c : cases) {
+        UseZone(c.zone);
+        const DateTime utc = DateTime::SpecifyKind(c.utc, DateTimeKind::Utc);
         const DateTime local = utc.ToLocalTime();
-        const bool repeatedHour = local.Month() == 11 && local.Day() == 1 && local.Hour() == 1;
-        if (!repeatedHour) {
-            ASSERT_EQ(local.ToUniversalTime(), utc) << utc.ToString("o");
-        }
+        EXPECT_EQ(local.ToString("o"), c.text) << c.zone;
+        EXPECT_EQ(local.ToUniversalTime(), utc) << c.zone << " " << c.text;
+        EXPECT_EQ(DateTime::LocalUtcOffset(local), DateTime::LocalUtcOffset(utc)) << c.zone << " " << c.text;
+        // Calendar steps within the hour keep the occurrence.
+        EXPECT_EQ(local.AddMinutes(10).ToUniversalTime(), utc.AddMinutes(10)) << c.zone << " " << c.text;
+        // The same digits given as a plain local reading are standard time (or the earlier one).
+        const DateTime digits = DateTime::SpecifyKind(local, DateTimeKind::Local);
+        EXPECT_EQ(digits, local);
+        EXPECT_EQ(digits.ToUniversalTime(), c.plain) << c.zone << " " << c.text;
     }
 }
 

@@ -56,6 +56,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameDeltaCases,
                                            ClampCase{"LowerMaximum", 2, 0.5, 0.1f, 0.2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TimeClampTest, RealWallAndUtcTimeKeepPaceWithGameTimeOverALongRun) {
+    engine::Clock::SetWallClockMs(0);
+    const int64_t utc0 = engine::Clock::UtcTicks();
+    int physicsSteps = 0;
+    MakeRecorded("Body", nullptr, true, [&](Recorder&, const std::string& callback) {
+        if (callback == "OnPhysicsStep") ++physicsSteps;
+    });
+    RecordOnly() = {"none"};
+    const int frames = 10 * 60 * 60;  // ten minutes at 60 frames per second
+    Steps(frames, 1.0 / 60);
+    const double game = Time::timeAsDouble();
+    EXPECT_NEAR(game, 600.0, 1e-6);
+    EXPECT_NEAR(engine::Clock::ElapsedSeconds(), game, 1e-7);
+    EXPECT_NEAR(static_cast<double>(engine::Clock::UtcTicks() - utc0), game * engine::Clock::TicksPerSecond, 1);
+    EXPECT_EQ(engine::Clock::WallClockMs(), 600'000);
+    EXPECT_NEAR(Time::unscaledTime(), static_cast<float>(game), 1e-3);
+    // Physics follows game time: one step per 0.02 s of it.
+    EXPECT_EQ(physicsSteps, 30'000);
+}
+
 TEST_F(TimeClampTest, TheMaximumDefaultsToAThirdOfASecondAndRefusesBadValues) {
     EXPECT_NEAR(Time::maximumDeltaTime(), 1.0 / 3, 1e-6);
     engine::LogCapture log;

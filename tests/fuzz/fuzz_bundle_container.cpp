@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes to the bundle directory reader. It either refuses
+// them with a message, or hands out a directory whose payload ranges all lie
+// inside the data; such a directory, written again with the same payloads,
+// reads back to the same entries.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/content/bundle/AssetBundleWriter.h"
+#include "engine/content/bundle/BundleDirectory.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    std::string error;
+    auto dir = engine::ReadBundleDirectory(bytes, error);
+    if (!dir) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    auto payload = [&](uint64_t offset, uint64_t length) {
+        if (offset > size || length > size - offset) std::abort();
+        auto p = engine::BundleDirectory::Payload(bytes, offset, length);
+        return std::vector<uint8_t>(p.begin(), p.end());
+    };
+    engine::AssetBundleWriter writer(dir->name);
+    for (const auto& f : dir->files) writer.AddFile(f.path, f.kind, f.objects, payload(f.offset, f.length));
+    for (const auto& s : dir->scenes) writer.AddScene(s.path, payload(s.offset, s.length));
+    writer.SetMainFile(dir->mainFile);
+    const std::vector<uint8_t> again = writer.Write();
+    auto back = engine::ReadBundleDirectory(again, error);
+    if (!back || back->files.size() != dir->files.size() || back->scenes.size() != dir->scenes.size() ||
+        back->mainFile != dir->mainFile)
+        std::abort();
+    for (size_t i = 0; i < dir->files.size(); ++i) {
+        if (back->files[i].path != dir->files[i].path || back->files[i].objects.size() != dir->files[i].objects.size() ||
+            back->files[i].length != dir->files[i].length)
+            std::abort();
+    }
+    return 0;
+}
