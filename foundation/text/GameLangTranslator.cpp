@@ -4,8 +4,6 @@
 
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
-#include "engine/io/ReadFile.h"
-#include "engine/io/ResourcePath.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/text/Utf16.h"
 
@@ -33,22 +31,9 @@ GameLangTranslator* Registered() { return GameLangTranslator::_instance->Get(); 
 
 }  // namespace
 
-std::optional<std::u16string> GameLangTranslator::ReadTable(const std::string& resourcePath) {
-    if (resourcePath.empty()) return std::nullopt;
-    const std::optional<std::filesystem::path> path = engine::ResolveResourcePath(resourcePath);
-    if (!path) {
-        engine::Log::Error("translator table path refused: " + resourcePath);
-        return std::nullopt;
-    }
-    std::string text, error;
-    switch (engine::ReadFile(*path, text, &error)) {
-    case engine::ReadStatus::Ok: break;
-    case engine::ReadStatus::NotFound: return std::nullopt;
-    default: engine::Log::Error("translator table not readable: " + error); return std::nullopt;
-    }
-    std::string_view body = text;
-    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-    return Utf16::ToUtf16(body);
+std::optional<std::u16string> GameLangTranslator::ReadTable(const engine::TextAsset* asset) {
+    if (!asset) return std::nullopt;
+    return Utf16::ToUtf16(asset->text());
 }
 
 bool GameLangTranslator::available(char16_t c, bool ignoreShareArray) {
@@ -100,10 +85,10 @@ void GameLangTranslator::OnStarted() {
     }
     engine::GameObject::DontDestroyOnLoad(gameObject());
     *_instance = engine::Ref<GameLangTranslator>(this);
-    _shareArray = ReadTable(_share);
-    auto pair = [](const std::string& chsPath, const std::string& chtPath, std::optional<std::u16string>& chs,
-                   std::optional<std::u16string>& cht) {
-        std::optional<std::u16string> a = ReadTable(chsPath), b = ReadTable(chtPath);
+    _shareArray = ReadTable(_share.Get());
+    auto pair = [](const engine::TextAsset* chsAsset, const engine::TextAsset* chtAsset,
+                   std::optional<std::u16string>& chs, std::optional<std::u16string>& cht) {
+        std::optional<std::u16string> a = ReadTable(chsAsset), b = ReadTable(chtAsset);
         if (!a || !b) return;
         if (a->size() != b->size()) {
             engine::Log::Info("CHS: " + std::to_string(a->size()));
@@ -113,8 +98,8 @@ void GameLangTranslator::OnStarted() {
         chs = std::move(a);
         cht = std::move(b);
     };
-    pair(_chsSortByChs, _chtSortByChs, _chsSortByChsArray, _chtSortByChsArray);
-    pair(_chsSortByCht, _chtSortByCht, _chsSortByChtArray, _chtSortByChtArray);
+    pair(_chsSortByChs.Get(), _chtSortByChs.Get(), _chsSortByChsArray, _chtSortByChsArray);
+    pair(_chsSortByCht.Get(), _chtSortByCht.Get(), _chsSortByChtArray, _chtSortByChtArray);
 }
 
 void GameLangTranslator::OnDestroyed() {

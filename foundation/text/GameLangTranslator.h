@@ -11,9 +11,8 @@
 //   chsSortByCht  the simplified partner of each traditional one below
 //   chtSortByCht  traditional characters, ascending
 // Lookups bisect, so the sorted tables hold each character once. The
-// assets are resource paths ("textres/translator/share"), read like the
-// language files through the one resource-path rule; a path that is empty,
-// refused or missing leaves its table absent.
+// assets are text assets (authored as {"resource": "textres/translator/share"});
+// an asset left empty leaves its table absent.
 //
 // One translator serves the run: the first to start registers itself and
 // survives scene loads; a later one destroys its own object.
@@ -26,15 +25,16 @@
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/reflect/Text.h"
+#include "engine/content/assets/TextAsset.h"
 
 class GameLangTranslator : public engine::Component {
     BD_REFLECT_OBJECT(GameLangTranslator)
 public:
-    std::string _share;         // resource path of the shared characters
-    std::string _chsSortByChs;  // resource path of the sorted simplified characters
-    std::string _chtSortByChs;  // resource path of their traditional partners
-    std::string _chsSortByCht;  // resource path of the simplified partners of the sorted traditional ones
-    std::string _chtSortByCht;  // resource path of the sorted traditional characters
+    engine::Ref<engine::TextAsset> _share;         // the shared characters
+    engine::Ref<engine::TextAsset> _chsSortByChs;  // the sorted simplified characters
+    engine::Ref<engine::TextAsset> _chtSortByChs;  // their traditional partners
+    engine::Ref<engine::TextAsset> _chsSortByCht;  // the simplified partners of the sorted traditional ones
+    engine::Ref<engine::TextAsset> _chtSortByCht;  // the sorted traditional characters
 
     std::optional<std::u16string> _shareArray;         // absent while its asset is absent
     std::optional<std::u16string> _chsSortByChsArray;  // the tables as UTF-16 units
@@ -54,7 +54,6 @@ public:
     void OnStarted() override;
     void OnDestroyed() override;
 
-    // The text of a resource path as UTF-16 units; absent when the path is
-    // empty, refused or missing. A leading byte-order mark is dropped.
-    static std::optional<std::u16string> ReadTable(const std::string& resourcePath);
+    // The text of an asset as UTF-16 units (a byte-order mark dropped); absent without one.
+    static std::optional<std::u16string> ReadTable(const engine::TextAsset* asset);
 };

@@ -4,11 +4,12 @@
 #include <fstream>
 #include <string>
 
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
-#include "engine/io/Folders.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/text/GameLangTranslator.h"
 #include "foundation/text/Utf16.h"
@@ -17,26 +18,31 @@ namespace {
 
 using Lang = GameConfig::LangVersion;
 
+engine::TextAsset* Asset(const std::string& name) {
+    return engine::Resources::Load<engine::TextAsset>("textres/translator/" + name);
+}
+
 std::u16string Shipped(const std::string& name) {
-    auto t = GameLangTranslator::ReadTable("textres/translator/" + name);
+    auto t = GameLangTranslator::ReadTable(Asset(name));
     EXPECT_TRUE(t.has_value()) << name;
     return t.value_or(u"");
 }
 
 class GameLangTranslatorTest : public ::testing::Test {
 protected:
+    GameLangTranslatorTest() { m_Loader.Install(); }
     ~GameLangTranslatorTest() override { GameConfig::GameLangVersion = m_Saved; }
 
     // A translator on the shipped tables, started.
     GameLangTranslator* Place(const std::string& name = "Translator", bool secondPair = true, bool start = true) {
         engine::GameObject* go = engine::GameObject::Create(name);
         auto* t = go->AddComponent<GameLangTranslator>();
-        t->_share = "textres/translator/share";
-        t->_chsSortByChs = "textres/translator/chsSortByChs";
-        t->_chtSortByChs = "textres/translator/chtSortByChs";
+        t->_share = Asset("share");
+        t->_chsSortByChs = Asset("chsSortByChs");
+        t->_chtSortByChs = Asset("chtSortByChs");
         if (secondPair) {
-            t->_chsSortByCht = "textres/translator/chsSortByCht";
-            t->_chtSortByCht = "textres/translator/chtSortByCht";
+            t->_chsSortByCht = Asset("chsSortByCht");
+            t->_chtSortByCht = Asset("chtSortByCht");
         }
         if (start) engine::Application::StepFrame(0.02);
         return t;
@@ -46,6 +52,7 @@ protected:
 
     Lang m_Saved = GameConfig::GameLangVersion;
     engine::Application m_App;
+    engine::ContentLoader m_Loader{BD_CONTENT_DIR};  // the content pack, for the shipped tables
 };
 
 TEST_F(GameLangTranslatorTest, ShippedTablesAreSortedUniqueAndPaired) {
@@ -135,15 +142,16 @@ TEST_F(GameLangTranslatorTest, APairOfUnequalLengthsIsLoggedAndKept) {
     std::filesystem::create_directories(root / "resources");
     std::ofstream(root / "resources" / "a.txt") << "ab";
     std::ofstream(root / "resources" / "b.txt") << "xyz";
-    engine::Folders::SetContentRoot(root);
     engine::LogCapture log;
     engine::GameObject* go = engine::GameObject::Create("T");
     auto* t = go->AddComponent<GameLangTranslator>();
-    t->_chsSortByChs = "a";
-    t->_chtSortByChs = "b";
-    t->_share = "../outside";  // refused: never read outside the resources folder
+    {
+        engine::ContentLoader local(root.string());  // gives the scene source back when it goes
+        local.Install();
+        t->_chsSortByChs = engine::Resources::Load<engine::TextAsset>("a");
+        t->_chtSortByChs = engine::Resources::Load<engine::TextAsset>("b");
+    }
     engine::Application::StepFrame(0.02);
-    engine::Folders::SetContentRoot({});
     std::filesystem::remove_all(root);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "CHS: 2"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "CHT: 3"), 1);
