@@ -1,6 +1,8 @@
 #include "foundation/tables/CsvTable.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "engine/core/errors/Exceptions.h"
 #include "engine/core/time/DateTime.h"
@@ -81,6 +83,17 @@ bool EqualsTrueIgnoringCase(const std::string& s) {
         if (c != kTrue[i]) return false;
     }
     return true;
+}
+
+// The shortest text that reads back to exactly the same value: '.' as the
+// decimal point, no grouping, an exponent for very large and very small
+// magnitudes (std::to_chars picks the shorter of the two forms).
+template <class F>
+std::string ShortestText(F value) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 bool IsCollectionKind(TypeKind k) { return k == TypeKind::Array || k == TypeKind::List || k == TypeKind::NullableList; }
@@ -360,8 +373,8 @@ std::string CsvTable::ToCsvFieldStr(const engine::Type& type, const void* value,
     case TypeKind::Int32: case TypeKind::UInt32: case TypeKind::Int64: case TypeKind::UInt64:
         return IntegerText(type, value);
     case TypeKind::Enum: return IntegerText(*type.ElementType(), value);
-    case TypeKind::Float: return NumberText::FormatFloatRoundTrip(*static_cast<const float*>(value));
-    case TypeKind::Double: return NumberText::FormatDoubleRoundTrip(*static_cast<const double*>(value));
+    case TypeKind::Float: return ShortestText(*static_cast<const float*>(value));
+    case TypeKind::Double: return ShortestText(*static_cast<const double*>(value));
     case TypeKind::String: return *static_cast<const std::string*>(value);
     case TypeKind::Text: {
         const auto& t = *static_cast<const engine::Text*>(value);
