@@ -202,6 +202,19 @@ std::vector<Object*> Resources::LoadAll(const std::string& path, const Type* kin
     return out;
 }
 
+ResourceRequest::~ResourceRequest() {
+    if (Object* a = m_Held ? m_Asset.Get() : nullptr) AssetStore::Release(a);
+}
+
+void ResourceRequest::Complete(Object* loaded) {
+    m_Asset = loaded;
+    if (dynamic_cast<Asset*>(loaded)) {
+        AssetStore::Retain(loaded);
+        m_Held = true;
+    }
+    SetDone();
+}
+
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, const Type* kind) {
     auto request = std::make_shared<ResourceRequest>();
     // The file's bytes are read on a worker; the frame that builds the
@@ -217,7 +230,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, c
                    }
                }).share();
     MainThreadQueue::Post([request, path, kind, file, text] {
-        if (text.valid() && IsAssetKind(kind)) {
+        if (text.valid() && kind && IsAssetKind(kind)) {
             std::string error;
             const std::string bytes = text.get();
             if (!bytes.empty()) AssetStore::LoadResourceText(path, file, bytes, error);

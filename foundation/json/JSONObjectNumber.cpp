@@ -46,7 +46,7 @@ bool JSONObject::JSONNumber::AppendJSONText(std::string& out) const {
     return true;
 }
 
-void JSONObject::JSONNumber::str(std::optional<std::string> value) { m_token = std::move(value); }
+void JSONObject::JSONNumber::str(std::optional<std::string> value) { m_token = JSONText(value); }
 
 bool JSONObject::JSONNumber::isIntegerFormat() const { return numberType == Numbertype::INT32; }
 

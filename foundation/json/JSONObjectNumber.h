@@ -8,6 +8,7 @@
 // exactly as it was written. Every setter clears the token.
 
 #include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONText.h"
 
 class JSONObject::JSONNumber final : public JSONObject {
 public:
@@ -16,7 +17,7 @@ public:
 
     // (numberType comes first so that it fills the padding after the base.)
     Numbertype numberType = Numbertype::NONE;  // which setter stored the value last
-    std::optional<std::string> m_token;        // source text printed back unchanged, or absent
+    JSONText m_token;                          // source text printed back unchanged, or absent
     double m_num = 0;                          // the value, always valid
     std::int32_t m_ni = 0;                     // the value, valid under INT32 only
     float m_nf = 0;                            // the value, valid under SINGLE only

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <typeinfo>
 
 #include "engine/core/app/Log.h"
 #include "engine/core/errors/Exceptions.h"
-#include "foundation/json/JSONNodeArenaAllocator.h"
+#include "foundation/json/JSONNodeArena.h"
 #include "foundation/json/JSONNumberText.h"
 #include "foundation/text/Utf16.h"
 #include "foundation/text/Utf16Writer.h"
@@ -130,8 +131,11 @@ bool EqualsIgnoreCase(std::string_view token, std::string_view lowerWord) {
 
 // A new value placed in the parse's arena.
 template <typename T, typename... Args>
-std::shared_ptr<T> Make(JSONObjectParser::ParseReuseStorage& st, Args&&... args) {
-    return std::allocate_shared<T>(JSONNodeArenaAllocator<T>(st.Arena()), std::forward<Args>(args)...);
+JSONRef<T> Make(JSONObjectParser::ParseReuseStorage& st, Args&&... args) {
+    JSONNodeArena* arena = st.Arena();
+    T* value = new (arena->Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    value->PlaceInArena(arena);
+    return JSONRef<T>::Adopt(value);
 }
 
 int HexDigit(char c) {
@@ -223,7 +227,9 @@ JSONObjectPtr JSONObjectParser::ParseValue(std::string_view s, std::size_t p, st
     if (c == '[') return ParseArray(s, p, endPos, st);
     if (c == '"' || c == '\'') {
         std::string_view text = ReadString(s, p, endPos, st);
-        return Make<JSONObject::JSONString>(st, std::optional<std::string>(std::in_place, text));
+        auto string = Make<JSONObject::JSONString>(st);
+        string->m_str.SetInArena(st.Arena()->CopyText(text.data(), text.size()), text.size());
+        return string;
     }
     if (IsDigit(c) || c == '-' || c == '+') {
         // Most bare tokens are plain integers: read the digits while finding
@@ -278,7 +284,7 @@ JSONObjectPtr JSONObjectParser::ReadToken(std::string_view token, ParseReuseStor
         number->m_nf = single;
         number->m_num = single;
         number->numberType = JSONObject::JSONNumber::Numbertype::SINGLE;
-        number->m_token.emplace(token);
+        number->m_token.SetInArena(st.Arena()->CopyText(token.data(), token.size()), token.size());
         return number;
     }
     throw FormatException("bad JSON, unknown token");
@@ -306,7 +312,10 @@ JSONObjectPtr JSONObjectParser::ParseObject(std::string_view s, std::size_t p, s
         // The key goes onto the stack at once and is taken back off when the
         // text ends before its value.
         std::size_t after = i;
-        st.m_keys.emplace_back(ReadString(s, i, after, st));
+        std::string_view key = ReadString(s, i, after, st);
+        // A key built in the reuse buffer is kept in the arena until its object closes.
+        if (key.data() == st.m_stringBuilder.data()) key = {st.Arena()->CopyText(key.data(), key.size()), key.size()};
+        st.m_keys.push_back(key);
         i = SkipWhitespace(s, after);
         if (i >= len || s[i] != ':') throw FormatException("bad JSON, missing :");
         JSONObjectPtr value = ParseValue(s, i + 1, after, st);
@@ -323,8 +332,7 @@ JSONObjectPtr JSONObjectParser::ParseObject(std::string_view s, std::size_t p, s
         }
         ++i;
     }
-    JSONKeyList keys(std::make_move_iterator(st.m_keys.begin() + static_cast<std::ptrdiff_t>(keyBase)),
-                     std::make_move_iterator(st.m_keys.end()));
+    JSONKeyList keys(st.m_keys.begin() + static_cast<std::ptrdiff_t>(keyBase), st.m_keys.end());
     JSONList values(std::make_move_iterator(st.m_values.begin() + static_cast<std::ptrdiff_t>(valueBase)),
                     std::make_move_iterator(st.m_values.end()));
     st.m_keys.resize(keyBase);
@@ -509,6 +517,16 @@ void JSONObjectParser::AppendEscaped(std::string& out, std::string_view text) {
     out.append(text.data() + runStart, text.size() - runStart);
 }
 
+void JSONObjectParser::appendQuotedEscapeText(std::string& strbld, const JSONText& sourceStr) {
+    if (!sourceStr) {
+        strbld += "null";
+        return;
+    }
+    strbld += '"';
+    AppendEscaped(strbld, *sourceStr);
+    strbld += '"';
+}
+
 void JSONObjectParser::appendQuotedEscapeString(std::string& strbld, const std::optional<std::string>& sourceStr) {
     if (!sourceStr) {
         strbld += "null";
@@ -546,7 +564,7 @@ bool PrintScalar(const JSONObject* obj, std::string& out) {
             // typeid is a pointer comparison; dynamic_cast would cost more
             // than writing a short value.
             if (typeid(*obj) == typeid(JSONObject::JSONString)) {
-                JSONObjectParser::appendQuotedEscapeString(out, static_cast<const JSONObject::JSONString*>(obj)->m_str);
+                JSONObjectParser::appendQuotedEscapeText(out, static_cast<const JSONObject::JSONString*>(obj)->m_str);
             } else {
                 JSONObjectParser::appendQuotedEscapeString(out, obj->str());
             }

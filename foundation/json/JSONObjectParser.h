@@ -48,7 +48,7 @@ public:
     public:
         std::string m_stringBuilder;       // buffer for strings holding escapes; emptied each time it is handed out
         int m_depth = 0;                   // containers currently open
-        std::vector<std::string> m_keys;   // keys of the open objects, innermost last (heap: scratch only)
+        std::vector<std::string_view> m_keys;  // keys of the open objects, innermost last: slices of the text or the arena
         std::vector<JSONObjectPtr> m_values;  // values of the open containers, innermost last
         JSONNodeArena* m_arena = nullptr;  // memory of the values read, made on first use
         std::optional<JSONNodeArena::BuildScope> m_building;  // makes m_arena this thread's building arena
@@ -112,6 +112,7 @@ public:
 
     // Appends the text in double quotes with escapes; an absent text appends null.
     static void appendQuotedEscapeString(std::string& strbld, const std::optional<std::string>& sourceStr);
+    static void appendQuotedEscapeText(std::string& strbld, const JSONText& sourceStr);
 
     // jsonObj->ni() and jsonObj->nf(); an absent value throws ArgumentException.
     static int getInt(const JSONObjectPtr& jsonObj);

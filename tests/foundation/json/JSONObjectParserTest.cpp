@@ -110,7 +110,7 @@ TEST(JSONObjectParser, ReadsBareTokens) {
         EXPECT_EQ(v->str(), c.str);
         EXPECT_EQ(Print(v), c.str);
         if (c.type == Type::NUMBER) {
-            auto number = std::dynamic_pointer_cast<JSONObject::JSONNumber>(v);
+            auto number = JSONCast<JSONObject::JSONNumber>(v);
             ASSERT_TRUE(number);
             EXPECT_EQ(number->numberType, c.numberType);
             EXPECT_EQ(number->m_token.has_value(), c.numberType == Numbertype::SINGLE);
@@ -630,6 +630,22 @@ TEST(JSONObjectParser, ParsedListsStaySoundWhenTheyGrowOrMoveAfterParsing) {
     shared.reset();
     moved.push_back(JSONObject::CreateJSONNumber(30));
     EXPECT_EQ(moved.size(), 3u);
+
+    // Texts and tokens live in the parse's memory too; copies and moves of
+    // them outlive it.
+    JSONText copiedText, movedText, copiedToken;
+    {
+        JSONObjectPtr reply = Parse("['a text long enough to need memory of its own', 1.25]");
+        auto text = JSONCast<JSONObject::JSONString>(reply->Item(0));
+        auto token = JSONCast<JSONObject::JSONNumber>(reply->Item(1));
+        ASSERT_TRUE(text && token);
+        copiedText = text->m_str;
+        movedText = std::move(text->m_str);
+        copiedToken = token->m_token;
+    }
+    EXPECT_EQ(copiedText, "a text long enough to need memory of its own");
+    EXPECT_EQ(movedText, "a text long enough to need memory of its own");
+    EXPECT_EQ(copiedToken, "1.25");
 }
 
 TEST(JSONObjectParser, LargeInputReadsWithoutTrouble) {

@@ -68,7 +68,7 @@ TEST(JSONObject, APlainValueAnswersWithItsKindName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        auto plain = std::make_shared<JSONObject>(static_cast<Type>(c.code));
+        auto plain = JSONObject::New<JSONObject>(static_cast<Type>(c.code));
         EXPECT_EQ(plain->str(), c.str);
         EXPECT_EQ(plain->isNull(), c.code == 0);
         EXPECT_EQ(JSONObjectParser::print(plain), c.printed);
@@ -245,7 +245,7 @@ TEST(JSONObject, PlainValueFieldsWrapTheirValue) {
     o->AddField("c", "lit");
     o->AddField("absent", std::optional<std::string>());
     EXPECT_EQ(JSONObjectParser::print(o), R"({"b":true,"f":1.25,"i":-7,"s":"a\"b","c":"lit","absent":null})");
-    auto f = std::dynamic_pointer_cast<JSONObject::JSONNumber>(o->GetField("f"));
+    auto f = JSONCast<JSONObject::JSONNumber>(o->GetField("f"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->numberType, Numbertype::SINGLE);
     EXPECT_FALSE(f->m_token);
@@ -344,7 +344,7 @@ TEST(JSONObject, NumberReadsConvertByLastSetter) {
 TEST(JSONObject, ClearResetsEachKind) {
     JSONObjectPtr number = JSONObject::CreateJSONNumber(2.5f, std::string("2.50"));
     number->Clear();
-    auto raw = std::dynamic_pointer_cast<JSONObject::JSONNumber>(number);
+    auto raw = JSONCast<JSONObject::JSONNumber>(number);
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->numberType, Numbertype::SINGLE);  // the kind of number stays
     EXPECT_FALSE(raw->m_token);
