@@ -49,7 +49,7 @@ bool IsNullJson(const JSONObjectPtr& json) { return !json || json->type == JSONO
 
 bool Is(const JSONObjectPtr& json, JSONObject::Type kind) { return json && json->type == kind; }
 
-JSONObjectPtr NewNull() { return std::make_shared<JSONObject>(); }
+JSONObjectPtr NewNull() { return JSONObject::nullJO(); }
 
 [[noreturn]] void NotA(const char* what) { throw InvalidCastException(std::string("value is not ") + what); }
 
