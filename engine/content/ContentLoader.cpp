@@ -1,6 +1,8 @@
 #include "engine/content/ContentLoader.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -13,19 +15,41 @@
 #include "engine/content/Resources.h"
 #include "engine/content/assets/AssetStore.h"
 #include "engine/content/bundle/AssetBundle.h"
+#include "engine/core/app/Static.h"
+#include "engine/core/errors/Exceptions.h"
 #include "engine/core/object/Component.h"
+#include "engine/core/object/IContentChecked.h"
+#include "engine/math/LayerMask.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/scene/SceneBuilder.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/object/Transform.h"
+#include "engine/io/ResourcePath.h"
 
 namespace engine {
 namespace {
 
 using json = nlohmann::json;
 
-ContentLoader* g_Installed = nullptr;  // the loader serving scenes and templates
+// The loader serving scenes and templates to the current Application; each
+// Application starts with none, like its scene source.
+Static<ContentLoader*> g_Installed{nullptr};
+
+// Content keys that choose a specialised transform ("rect" -> RectTransform).
+struct TransformKeys {
+    std::mutex mutex;                                            // registration may run at static initialisation
+    std::map<std::string, const Type*, std::less<>> types;       // key -> Transform subclass
+};
+
+TransformKeys& Keys() {
+    static TransformKeys keys;
+    return keys;
+}
+
+// The keys of an object description other than transform keys.
+constexpr const char* kObjectKeys[] = {"name", "active", "tag", "layer", "position",
+                                       "rotation", "scale", "components", "children"};
 
 // One built object with the description it came from.
 struct Node {
@@ -60,10 +84,19 @@ public:
             GameObject* root = MakeObject((*objects)[i], ContentValueReader::Child("/objects", i), parent);
             m_Roots.emplace(root->GetName(), root);  // the first root of a name wins
         }
+        for (const BuiltComponent& t : m_Transforms)
+            m_Values.ReadFields(*t.fields, t.type, t.type->FromObject(t.component), t.pointer);
         for (const BuiltComponent& c : m_Components)
             if (c.fields)
                 m_Values.ReadFields(*c.fields, c.type, c.type->FromObject(c.component),
                                     ContentValueReader::Child(c.pointer, "fields"));
+        // Rules over the values themselves (sizes, indices), checked once all are read.
+        for (const BuiltComponent& c : m_Components)
+            if (auto* checked = dynamic_cast<const IContentChecked*>(c.component)) {
+                std::string where;
+                std::string problem = checked->CheckContent(where);
+                if (!problem.empty()) Fail(ContentValueReader::Child(c.pointer, "fields") + "/" + where, problem);
+            }
         ResolveReferences();
         ResolveListeners();
         // A component type may check its authored values once everything is
@@ -90,25 +123,52 @@ private:
         using CVR = ContentValueReader;
         m_Values.CheckDepth(pointer);
         if (!spec.is_object()) Fail(pointer, "expected an object description, found " + CVR::Describe(spec));
-        static const char* const keys[] = {"name", "active", "tag", "layer", "position",
-                                           "rotation", "scale", "components", "children"};
-        for (auto it = spec.begin(); it != spec.end(); ++it)
-            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
-                std::end(keys))
-                Fail(CVR::Child(pointer, it.key()), "unknown key \"" + it.key() + "\" in an object");
+        // A registered transform key chooses the object's kind of transform;
+        // its value holds that transform's fields.
+        const Type* kind = nullptr;
+        const json* kindFields = nullptr;
+        std::string kindKey;
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys),
+                             [&](const char* k) { return it.key() == k; }) != std::end(kObjectKeys))
+                continue;
+            const Type* t = ContentLoader::TransformTypeForKey(it.key());
+            const std::string at = CVR::Child(pointer, it.key());
+            if (!t) Fail(at, "unknown key \"" + it.key() + "\" in an object");
+            if (kind) Fail(at, "an object has one transform; \"" + kindKey + "\" has chosen " + kind->FullName());
+            if (!it->is_object()) Fail(at, "expected an object of transform fields, found " + CVR::Describe(*it));
+            kind = t;
+            kindFields = &*it;
+            kindKey = it.key();
+        }
         auto name = spec.find("name");
         if (name == spec.end()) Fail(pointer, "an object needs \"name\"");
         if (!name->is_string()) Fail(CVR::Child(pointer, "name"), "expected a string, found " + CVR::Describe(*name));
-        GameObject* go = m_Builder.CreateObject(name->get<std::string>(), parent);
+        std::unique_ptr<Transform> transform;
+        if (kind) {
+            std::string error;
+            transform = Transform::CreateOfType(*kind, error);
+            if (!transform) Fail(CVR::Child(pointer, kindKey), error);
+        }
+        GameObject* go = m_Builder.CreateObject(name->get<std::string>(), parent, std::move(transform));
+        if (kind) m_Transforms.push_back({go->transform(), kind, kindFields, CVR::Child(pointer, kindKey)});
         m_Nodes.push_back({go, &spec, pointer});
         if (auto tag = spec.find("tag"); tag != spec.end()) {
             if (!tag->is_string()) Fail(CVR::Child(pointer, "tag"), "expected a string, found " + CVR::Describe(*tag));
             go->SetTag(tag->get<std::string>());
         }
         if (auto layer = spec.find("layer"); layer != spec.end()) {
-            if (!layer->is_number_integer() || layer->get<int64_t>() < 0 || layer->get<int64_t>() > 31)
-                Fail(CVR::Child(pointer, "layer"), "expected a layer number 0-31, found " + layer->dump());
-            go->SetLayer(static_cast<int>(layer->get<int64_t>()));
+            // A layer number 0-31, or a layer's name from the project settings.
+            if (layer->is_string()) {
+                const int index = LayerMask::NameToLayer(layer->get<std::string>());
+                if (index < 0) Fail(CVR::Child(pointer, "layer"), "unknown layer name " + layer->dump());
+                go->SetLayer(index);
+            } else {
+                if (!layer->is_number_integer() || layer->get<int64_t>() < 0 || layer->get<int64_t>() > 31)
+                    Fail(CVR::Child(pointer, "layer"), "expected a layer number 0-31 or a layer name, found " +
+                                                           layer->dump());
+                go->SetLayer(static_cast<int>(layer->get<int64_t>()));
+            }
         }
         Transform* t = go->transform();
         if (auto p = spec.find("position"); p != spec.end()) {
@@ -168,7 +228,8 @@ private:
         if (!type->DerivesFrom(TypeOf<Component>()))
             Fail(typeAt, "type " + type->FullName() + " is not a component");
         if (type->DerivesFrom(TypeOf<Transform>()))
-            Fail(typeAt, "every object has its transform; set \"position\", \"rotation\" and \"scale\" instead");
+            Fail(typeAt, "every object has its transform; set \"position\", \"rotation\" and \"scale\" instead, "
+                         "and choose a specialised transform by its key");
         if (!type->CanCreate()) Fail(typeAt, "component type " + type->FullName() + " cannot be created");
         std::unique_ptr<Object> made = type->CreateObject();
         std::unique_ptr<Component> component(static_cast<Component*>(made.release()));
@@ -284,6 +345,7 @@ private:
     std::unordered_map<std::string, GameObject*> m_Roots;  // this file's root objects by name
     std::vector<Node> m_Nodes;             // every object in creation order
     std::vector<BuiltComponent> m_Components;  // every component in creation order
+    std::vector<BuiltComponent> m_Transforms;  // specialised transforms (pointer: their fields object)
 };
 
 }  // namespace
@@ -291,20 +353,44 @@ private:
 ContentLoader::ContentLoader(std::string contentDir) : m_ContentDir(std::move(contentDir)) {}
 
 ContentLoader::~ContentLoader() {
-    if (m_Installed && g_Installed == this) {
+    // Installed into an Application that has ended: that one took its scene
+    // source with it, and the reset of the installation cleared the pointer.
+    if (m_Installed && *g_Installed == this) {
         SceneManager::SetSceneSource(m_Previous);
         g_Installed = nullptr;
     }
 }
 
 void ContentLoader::Install() {
-    if (m_Installed) return;
+    if (m_Installed && *g_Installed == this) return;
     m_Previous = SceneManager::SetSceneSource(this);
     g_Installed = this;
     m_Installed = true;
 }
 
-ContentLoader* ContentLoader::Installed() { return g_Installed; }
+ContentLoader* ContentLoader::Installed() { return *g_Installed; }
+
+void ContentLoader::RegisterTransformKey(const std::string& key, const Type& type) {
+    if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* k) { return key == k; }) !=
+            std::end(kObjectKeys) ||
+        key.empty())
+        throw ArgumentException("\"" + key + "\" cannot be a transform key: an object uses it already");
+    if (!type.DerivesFrom(TypeOf<Transform>()) || &type == TypeOf<Transform>())
+        throw ArgumentException("transform key \"" + key + "\": " + type.FullName() +
+                                " is not a specialised Transform");
+    TransformKeys& keys = Keys();
+    std::lock_guard lock(keys.mutex);
+    auto [it, added] = keys.types.emplace(key, &type);
+    if (!added && it->second != &type)
+        throw ArgumentException("transform key \"" + key + "\" already chooses " + it->second->FullName());
+}
+
+const Type* ContentLoader::TransformTypeForKey(std::string_view key) {
+    TransformKeys& keys = Keys();
+    std::lock_guard lock(keys.mutex);
+    auto it = keys.types.find(key);
+    return it == keys.types.end() ? nullptr : it->second;
+}
 
 std::string ContentLoader::ScenePath(const std::string& sceneName) const {
     return m_ContentDir + "/scenes/" + sceneName + ".json";
@@ -338,7 +424,7 @@ bool ContentLoader::Build(const std::string& sceneName, SceneBuilder& builder, s
     if (!error.empty()) return false;
     const std::string path = ScenePath(sceneName);
     try {
-        if (sceneName.empty() || sceneName.find("..") != std::string::npos)
+        if (!IsContainedPath(sceneName))
             throw ContentError(path, "", "not a scene name");
         m_LastStats = BuildText(ReadFile(path), path, builder, nullptr);
         return true;

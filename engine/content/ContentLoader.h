@@ -14,6 +14,7 @@
 // Resources::Load("Path/Name") from "<content>/resources/Path/Name.json".
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/scene/ISceneSource.h"
 
@@ -21,6 +22,7 @@ namespace engine {
 
 class SceneBuilder;
 class Transform;
+class Type;
 
 // What one build made.
 struct ContentLoadStats {
@@ -38,8 +40,9 @@ public:
     // Scene source: builds "<content>/scenes/<sceneName>.json" into the builder.
     bool Build(const std::string& sceneName, SceneBuilder& builder, std::string& error) override;
 
-    // Becomes the scene manager's scene source and the folder templates are
-    // loaded from; the destructor uninstalls it.
+    // Becomes the current Application's scene source and the folder its
+    // templates are loaded from; the destructor uninstalls it (when that
+    // Application still runs). Needs an Application.
     void Install();
     static ContentLoader* Installed();
 
@@ -57,6 +60,16 @@ public:
                                       Transform* parent = nullptr);
     // Reads a file; throws ContentError when it cannot be read.
     static std::string ReadFile(const std::string& path);
+
+    // Makes `key` choose a specialised transform in content files: an object
+    // with "<key>": { fields } gets a transform of `type` (a Transform
+    // subclass, "rect" for the UI's RectTransform) with those fields. Call
+    // at start-up; registering one key again for the same type does
+    // nothing. Throws ArgumentException for a key an object already uses,
+    // a type that is no Transform subclass, or a key taken by another type.
+    static void RegisterTransformKey(const std::string& key, const Type& type);
+    // The type `key` chooses, or null.
+    static const Type* TransformTypeForKey(std::string_view key);
 
 private:
     std::string m_ContentDir;       // content folder

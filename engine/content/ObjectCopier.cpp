@@ -1,6 +1,7 @@
 #include "engine/content/ObjectCopier.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/events/BoundEventBase.h"
@@ -58,16 +59,30 @@ GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const st
 
 GameObject* ObjectCopier::CopyObjects(size_t& next, Transform* parent, const std::string& name) {
     const auto [original, childCount] = m_Tree[next++];
-    GameObject* copy = m_Builder.CreateObject(name, parent);
+    Transform* from = original->transform();
+    // A specialised transform is copied as its own kind, its authored
+    // fields with the components' (references into the tree retargeted).
+    const Type* kind = Reflection::RuntimeType(from);
+    const bool specialised = kind && kind != TypeOf<Transform>();
+    std::unique_ptr<Transform> special;
+    if (specialised) {
+        std::string error;
+        special = Transform::CreateOfType(*kind, error);
+        if (!special)
+            throw InvalidOperationException("cannot copy the transform of " + original->GetPath() + ": " + error);
+    } else if (!kind) {
+        throw InvalidOperationException("cannot copy a transform of unregistered type on " + original->GetPath());
+    }
+    GameObject* copy = m_Builder.CreateObject(name, parent, std::move(special));
     m_Copies[original] = copy;
     copy->SetTag(original->tag());
     copy->SetLayer(original->layer());
-    Transform* from = original->transform();
     Transform* to = copy->transform();
     to->SetLocalPosition(from->localPosition());
     to->SetLocalRotation(from->localRotation());
     to->SetLocalScale(from->localScale());
     m_Copies[from] = to;
+    if (specialised) m_Pending[from] = to;
     for (size_t i = 0; i < original->ComponentCount(); ++i) {
         Component* c = original->GetComponentAt(i);
         if (!c || c == from || !c->IsAlive()) continue;  // destroyed parts are not copied

@@ -12,6 +12,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/core/app/Static.h"
+#include "engine/core/errors/Exceptions.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
@@ -50,15 +51,22 @@ PreferenceState& State() {
 }
 
 /*
- * Hooks into the frame loop, made on first use: the end-of-frame hook writes
- * pending changes after every frame (and after quitting); the reset that
- * every Application runs at creation and destruction writes what is still
- * pending (changes made while objects were destroyed, say) and then forgets
- * the store, so the next Application reads the file afresh.
+ * The writer of changed preferences is a module of each Application, added
+ * when the store is first loaded in it: at the end of every frame (the last
+ * module there, so what other modules change in that frame is written
+ * too), and after quitting, it writes pending changes. The reset that every
+ * Application runs at creation and destruction writes what is still pending
+ * (changes made while its modules were destroyed, say) and then forgets the
+ * store, so the next Application reads the file afresh.
  */
+class PreferencesWriter final : public EngineModule {
+public:
+    PreferencesWriter() : EngineModule(ModuleOrder::Preferences) {}
+    void OnEndOfFrame() override { Preferences::FlushIfDirty(); }
+};
+
 void HookIntoTheFrameLoop() {
-    static const bool hooked = [] {
-        Application::AddEndOfFrameHook([] { Preferences::FlushIfDirty(); });
+    static const bool registered = [] {
         StaticResets::Register([] {
             if (!Preferences::FlushIfDirty())
                 Log::Error("preferences: changes not saved to " + State().file.string() +
@@ -67,7 +75,14 @@ void HookIntoTheFrameLoop() {
         });
         return true;
     }();
-    (void)hooked;
+    (void)registered;
+    Application* app = Application::Current();
+    if (!app || Application::GetModule<PreferencesWriter>()) return;
+    try {
+        app->AddModule<PreferencesWriter>();
+    } catch (const InvalidOperationException&) {
+        // The Application is tearing its modules down: its reset writes.
+    }
 }
 
 bool SameValue(const Value& a, const Value& b) {

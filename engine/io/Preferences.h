@@ -4,10 +4,11 @@
 // maps).
 //
 // Changes stay in memory; at the end of every frame and at quit the
-// Application's end-of-frame hook calls FlushIfDirty(), which writes the file
-// only when something changed since the last write. Each Application starts
-// with the store as the file holds it (pending changes are written first). Writes are atomic (AtomicWrite), so the file on disk
-// is always a complete earlier state. A failed write is logged once, stays
+// Application's preferences writer (an engine module, the last at the end of
+// the frame) calls FlushIfDirty(), which writes the file only when something
+// changed since the last write. Each Application starts with the store as
+// the file holds it (pending changes are written first). Writes are atomic
+// (AtomicWrite), so the file on disk is always a complete earlier state. A failed write is logged once, stays
 // pending and is tried again at the next flush.
 //
 // Each key holds one value of one type; reading a key with a getter of

@@ -1,5 +1,8 @@
 #include "foundation/util/Util.h"
 
+#include "engine/content/assets/Sprite.h"
+#include "engine/content/assets/Texture2D.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -10,6 +13,7 @@
 #include "engine/core/random/Random.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/Folders.h"
+#include "engine/io/ResourcePath.h"
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/text/NumberText.h"
 #include "foundation/text/Utf16.h"
@@ -174,7 +178,10 @@ engine::Color Util::ColorFromHex(std::string_view hexString) {
 }
 
 std::string Util::GetStreamingAssetsPath(const std::string& filename) {
-    return (engine::Folders::StreamingAssetsPath() / filename).string();
+    const std::optional<std::filesystem::path> path =
+        engine::ResolveInsideFolder(engine::Folders::StreamingAssetsPath(), filename);
+    if (!path) throw ArgumentException("Not a streaming-asset path: " + filename);
+    return path->string();
 }
 
 int64_t Util::GetUnixTimeStamp() { return engine::Clock::WallClockMs() / 1000; }
@@ -263,4 +270,11 @@ void Util::WriteCsvRecords(const engine::Type& type, const std::vector<const voi
     std::string cause;
     if (!engine::AtomicWrite(saveFileName, text, &cause))
         throw Exception("Cannot write file: " + saveFileName + " (" + cause + ")");
+}
+
+engine::Sprite* Util::TextureToSprite(engine::Texture2D* texture) {
+    if (!texture) return nullptr;
+    return engine::Sprite::Create(texture, engine::Rect(0, 0, static_cast<float>(texture->width()),
+                                                        static_cast<float>(texture->height())),
+                                  engine::Vector2(0.5f, 0.5f));
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 #include "engine/core/time/Clock.h"
 #include "engine/core/app/Log.h"
@@ -13,7 +12,6 @@
 #include "engine/core/app/MainThreadQueue.h"
 #include "engine/core/object/Object.h"
 #include "engine/core/app/Static.h"
-#include "engine/core/internal/Hooks.h"
 #include "engine/core/internal/World.h"
 #include "engine/math/LayerMask.h"
 
@@ -25,61 +23,7 @@ uint64_t g_LastEpoch = 0;                  // epoch of the newest Application (m
 std::atomic<uint64_t> g_LiveEpoch{0};      // epoch of the living Application; 0: none
 double g_LastFrameReal = 0;  // real-time mode: clock reading at the last frame
 
-// A list of process-wide hooks that may change while it runs: removal
-// empties the entry, additions land at the end, and holes are dropped
-// outside a run. No allocation per frame.
-struct HookList {
-    std::vector<std::pair<int, std::function<void()>>> hooks;
-    int nextId = 1;
-    int running = 0;
-    bool holes = false;
-
-    int Add(std::function<void()> f) {
-        const int id = nextId++;
-        hooks.emplace_back(id, std::move(f));
-        return id;
-    }
-    void Remove(int id) {
-        for (auto& h : hooks)
-            if (h.first == id) {
-                h.first = 0;
-                h.second = nullptr;
-                holes = true;
-            }
-        Compact();
-    }
-    void Compact() {
-        if (running || !holes) return;
-        std::erase_if(hooks, [](const auto& h) { return h.first == 0; });
-        holes = false;
-    }
-    void Run(const char* what) {
-        ++running;
-        for (size_t i = 0; i < hooks.size(); ++i)
-            if (hooks[i].first != 0) {
-                auto& f = hooks[i].second;
-                detail::World::Guarded(nullptr, what, [&] { f(); });
-            }
-        --running;
-        Compact();
-    }
-};
-
-HookList& EndHooks() {
-    static HookList h;
-    return h;
-}
-HookList& PhysicsHooks() {
-    static HookList h;
-    return h;
-}
-
 }  // namespace
-
-namespace detail {
-void RunEndOfFrameHooks() { EndHooks().Run("an end-of-frame hook"); }
-void RunPhysicsStepHooks() { PhysicsHooks().Run("a physics-step hook"); }
-}  // namespace detail
 
 Application::Application(Clock::Mode mode) {
     if (g_Current) throw std::logic_error("only one engine::Application may exist at a time");
@@ -102,7 +46,12 @@ Application::~Application() {
     // Objects made after an earlier quit hear their destroy callbacks while
     // the engine they may call still stands.
     m_World->DestroyEverything();
-    detail::RunEndOfFrameHooks();
+    m_World->modules.Run(detail::ModulePosition::EndOfFrame);
+    // What that last run made goes too, while its modules still hear it.
+    m_World->DestroyEverything();
+    // The modules go while the world still exists: what they hold by Ref
+    // tests false, and memory of the objects they named is not freed yet.
+    m_World->modules.Close();
     m_World.reset();
     g_Current = nullptr;
     StaticResets::ResetAll();
@@ -205,9 +154,14 @@ const char* Application::platformName() {
 void Application::PressBackKey() { World().backKeyPressed = true; }
 bool Application::backKeyDown() { return World().backKeyDown; }
 
-int Application::AddEndOfFrameHook(std::function<void()> hook) { return EndHooks().Add(std::move(hook)); }
-void Application::RemoveEndOfFrameHook(int id) { EndHooks().Remove(id); }
-int Application::AddPhysicsStepHook(std::function<void()> hook) { return PhysicsHooks().Add(std::move(hook)); }
-void Application::RemovePhysicsStepHook(int id) { PhysicsHooks().Remove(id); }
+EngineModule& Application::AddModule(std::unique_ptr<EngineModule> module) {
+    MainThread::Check("Application::AddModule");
+    return m_World->modules.Add(std::move(module));
+}
+
+EngineModule* Application::FindModule(bool (*matches)(const EngineModule&)) {
+    MainThread::Check("Application::GetModule");
+    return g_Current ? g_Current->m_World->modules.Find(matches) : nullptr;
+}
 
 }  // namespace engine

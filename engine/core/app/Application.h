@@ -7,20 +7,28 @@
 // calling thread the main thread; destroying it quits (OnAppQuit, then
 // every object destroyed) and resets the statics again.
 //
-// Each frame (StepFrame):
+// Each frame (StepFrame), with the positions at which the Application's
+// engine modules are called (EngineModule.h; at one position in module
+// order):
 //   1. work posted by other threads for this Application (MainThreadQueue)
-//   2. the due physics steps, each: pending starts; OnPhysicsStep; the
-//      physics-step hooks (the physics world and its contact callbacks);
-//      routines waiting for the physics step
-//   3. pending starts
-//   4. OnFrame
-//   5. routines waiting for the next frame, for time, a condition or an operation
-//   6. delayed calls (Invoke)
-//   7. OnLateFrame
-//   8. routines waiting for the end of the frame
-//   9. pending destroys
-//  10. scene load requests
-//  11. a requested quit, then the end-of-frame hooks (e.g. writing preferences)
+//   2. modules: OnFrameStart (input injected for this frame, HTTP driven)
+//   3. the due physics steps, each: pending starts; OnPhysicsStep; modules:
+//      OnPhysicsStep (the physics world and its contact notices); routines
+//      waiting for the physics step
+//   4. pending starts
+//   5. OnFrame
+//   6. routines waiting for the next frame, for time, a condition or an operation
+//   7. delayed calls (Invoke)
+//   8. modules: OnBeforeLateFrame (animation)
+//   9. OnLateFrame
+//  10. modules: OnAfterLateFrame (canvas update and layout, then cameras)
+//  11. routines waiting for the end of the frame
+//  12. pending destroys
+//  13. scene load requests; for each scene loaded, once its tree is
+//      complete: modules: OnSceneLoaded (navmesh builds, event systems),
+//      then the scene-loaded listeners, then its OnCreated / OnEnabled
+//  14. a requested quit
+//  15. modules: OnEndOfFrame (changed preferences written, last)
 // Within one callback kind the order is (class order, scene order,
 // creation order).
 
@@ -28,7 +36,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+#include "engine/core/app/EngineModule.h"
 #include "engine/core/time/Clock.h"
 
 namespace engine {
@@ -73,10 +84,10 @@ public:
     // Requests quitting: at the end of the current frame (at once outside a
     // frame) every component gets OnAppQuit, then every object is destroyed.
     // Outside a frame the whole quit (OnAppQuit, the destroy callbacks, the
-    // end-of-frame hooks that write preferences) is done when Quit returns;
-    // only the objects' memory waits until the outermost engine call on the
-    // stack returns (a Quit from OnCreated inside AddComponent, say), or the
-    // Application ends.
+    // modules' end-of-frame run that writes preferences) is done when Quit
+    // returns; only the objects' memory waits until the outermost engine
+    // call on the stack returns (a Quit from OnCreated inside AddComponent,
+    // say), or the Application ends.
     static void Quit();
     static bool isQuitting();
     static bool hasQuit();
@@ -106,13 +117,26 @@ public:
     static void PressBackKey();
     static bool backKeyDown();
 
-    // Process-wide hooks (kept across Applications); each returns an id.
-    // End-of-frame hooks run last in every frame and after quitting.
-    static int AddEndOfFrameHook(std::function<void()> hook);
-    static void RemoveEndOfFrameHook(int id);
-    // Physics-step hooks run in each physics step after OnPhysicsStep.
-    static int AddPhysicsStepHook(std::function<void()> hook);
-    static void RemovePhysicsStepHook(int id);
+    // --- engine modules (EngineModule.h) -------------------------------------
+    // Adds a module made from `args`; it is called at its positions (a run
+    // in progress takes it when its place is still ahead) and destroyed
+    // when this Application ends. Throws InvalidOperationException when the
+    // Application already has a module of that type or at that module
+    // order, or is ending.
+    template <class T, class... Args>
+    T& AddModule(Args&&... args) {
+        static_assert(std::is_base_of_v<EngineModule, T>, "a module derives from engine::EngineModule");
+        return static_cast<T&>(AddModule(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    EngineModule& AddModule(std::unique_ptr<EngineModule> module);
+    // The current Application's module of type T (or derived from it); null
+    // when it has none or no Application exists.
+    template <class T>
+    static T* GetModule() {
+        return dynamic_cast<T*>(
+            FindModule([](const EngineModule& m) { return dynamic_cast<const T*>(&m) != nullptr; }));
+    }
+    static EngineModule* FindModule(bool (*matches)(const EngineModule&));
 
     // Engine-internal: the object world of the current Application.
     static detail::World& World();

@@ -17,7 +17,6 @@
 #include "engine/core/scene/SceneLoadOperation.h"
 #include "engine/core/time/Time.h"
 #include "engine/core/object/Transform.h"
-#include "engine/core/internal/Hooks.h"
 
 namespace engine::detail {
 
@@ -104,6 +103,8 @@ void World::RunFrame(double realDelta) {
     time.time += time.delta;
     backKeyDown = backKeyPressed;
     backKeyPressed = false;
+    NewPhase();
+    modules.Run(ModulePosition::FrameStart);
 
     // Physics steps due on scaled time; more than the per-frame cap are
     // dropped (the fixed clock jumps) so physics never falls behind for good.
@@ -124,7 +125,11 @@ void World::RunFrame(double realDelta) {
     NewPhase();
     invokes.Run(time.time);
     NewPhase();
+    modules.Run(ModulePosition::BeforeLateFrame);
+    NewPhase();
     RunList(UpdateKind::LateFrame);
+    NewPhase();
+    modules.Run(ModulePosition::AfterLateFrame);
     routines.RunEndOfFramePhase(NewPhase());
     NewPhase();
     ProcessDelayedDestroys();
@@ -133,7 +138,7 @@ void World::RunFrame(double realDelta) {
     ProcessSceneRequests();
     inFrame = false;
     if (quitRequested) QuitNow();
-    RunEndOfFrameHooks();
+    modules.Run(ModulePosition::EndOfFrame);
     FreeDead();
 }
 
@@ -145,7 +150,7 @@ void World::RunPhysicsStep() {
     NewPhase();
     RunList(UpdateKind::PhysicsStep);
     NewPhase();
-    RunPhysicsStepHooks();
+    modules.Run(ModulePosition::PhysicsStep);
     routines.RunPhysicsPhase(NewPhase());
     time.inPhysicsStep = false;
 }
@@ -692,7 +697,7 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
         return true;
     }
 
-    ISceneSource* source = CurrentSceneSource();
+    ISceneSource* source = sceneSource;
     auto scene = std::make_unique<SceneState>(name);
     SceneState* raw = scene.get();
     SceneBuilder builder(raw->handle());
@@ -728,6 +733,8 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
     builder.Wake();
     const Scene loaded = raw->handle();
     const LoadSceneMode mode = op.mode();
+    modules.RunEach(ModulePosition::SceneLoaded, "OnSceneLoaded",
+                    [&](EngineModule& m) { m.OnSceneLoaded(loaded, mode); });
     RaiseNotice(m_LoadedListeners, "the scene-loaded notice", loaded, mode);
     builder.Activate();
     op.Complete();
@@ -792,7 +799,7 @@ void World::RequestQuit() {
     // written at quit) the frame would have done. The memory goes when no
     // engine call is left on the stack that still walks these objects.
     QuitNow();
-    RunEndOfFrameHooks();
+    modules.Run(ModulePosition::EndOfFrame);
     if (callDepth > 0) m_FreeWhenCallsReturn = true;
     else FreeDead();
 }

@@ -28,11 +28,13 @@
 #include "engine/core/time/Time.h"
 #include "engine/core/internal/CallbackList.h"
 #include "engine/core/internal/DelayedCalls.h"
+#include "engine/core/internal/ModuleSet.h"
 #include "engine/core/internal/RoutineScheduler.h"
 
 namespace engine {
 class GameObject;
 class Transform;
+class ISceneSource;
 }  // namespace engine
 
 namespace engine::detail {
@@ -158,9 +160,11 @@ public:
     TimeState time;                // the clocks
     RoutineScheduler routines;     // started routines
     DelayedCalls invokes;          // Invoke
+    ModuleSet modules;             // the Application's engine modules
+    ISceneSource* sceneSource = nullptr;  // builds scenes by name; not owned
     uint64_t nextCreationSeq = 1;  // creation order of components
     bool inFrame = false;          // a frame is running (its phases; Quit waits for its end)
-    bool runningFrame = false;     // StepFrame is running, from posted work to the end-of-frame hooks
+    bool runningFrame = false;     // StepFrame is running, from posted work to the end-of-frame modules
     int callDepth = 0;             // engine calls running game code (CallScope) on the stack
     bool quitRequested = false;    // Quit() called during a frame
     bool quitting = false;         // quit sequence running

@@ -13,9 +13,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) {
+GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) {
     Object::SetName(std::move(name));
-    auto t = std::make_unique<Transform>();
+    std::unique_ptr<Transform> t = transform ? std::move(transform) : std::make_unique<Transform>();
     t->m_GameObject = this;
     t->m_IsTransform = true;
     t->m_Created = true;
@@ -28,9 +28,24 @@ GameObject::GameObject(std::string name) {
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return CreateWith(nullptr, std::move(name), parent);
+}
+
+GameObject* GameObject::Create(const Type& transformType, std::string name, Transform* parent) {
+    MainThread::Check("GameObject::Create");
+    std::string error;
+    std::unique_ptr<Transform> transform = Transform::CreateOfType(transformType, error);
+    if (!transform) {
+        Log::Error("GameObject::Create(\"" + name + "\"): " + error);
+        return nullptr;
+    }
+    return CreateWith(std::move(transform), std::move(name), parent);
+}
+
+GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent) {
     MainThread::Check("GameObject::Create");
     detail::World& world = Application::World();
-    auto* go = new GameObject(std::move(name));
+    auto* go = new GameObject(std::move(name), std::move(transform));
     if (parent && parent->IsAlive()) {
         go->m_Transform->m_Parent = parent;
         parent->m_Children.push_back(go->m_Transform);
@@ -57,13 +72,16 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A layer must be in 0-31, not " + std::to_string(layer) + " (" + GetPath() + ")");
         return;
     }
+    if (m_Layer == layer) return;
     m_Layer = layer;
+    m_Transform->MarkChanged();
 }
 
 void GameObject::SetActive(bool active) {
     MainThread::Check("GameObject::SetActive");
     if (m_ActiveSelf == active) return;
     m_ActiveSelf = active;
+    m_Transform->MarkChanged();
     if (!IsAlive()) return;
     Application::World().RefreshActivation(this);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace engine {
 class Scene;
 class Transform;
 class SceneBuilder;
+class Type;
 
 namespace detail {
 class SceneState;
@@ -36,6 +38,17 @@ class GameObject : public Object {
 public:
     // A new active object, a root of the active scene or the last child of `parent`.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // The same with a specialised transform: the object's transform is a T,
+    // a subclass of Transform (a UI object's RectTransform), for its life.
+    template <class T>
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr) {
+        static_assert(std::is_base_of_v<Transform, T>, "an object's transform is a Transform");
+        return CreateWith(std::make_unique<T>(), std::move(name), parent);
+    }
+    // The same by the transform's reflected type (Transform or a subclass);
+    // null with an error for any other type.
+    static GameObject* Create(const Type& transformType, std::string name = "GameObject",
+                              Transform* parent = nullptr);
 
     ~GameObject() override;
 
@@ -192,7 +205,9 @@ private:
     friend class detail::World;
     friend class detail::CallbackList;  // orders callbacks by scene
 
-    explicit GameObject(std::string name);
+    // `transform` null: a plain Transform.
+    GameObject(std::string name, std::unique_ptr<Transform> transform);
+    static GameObject* CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent);
     GameObject* ParentObject() const;
     // Depth-first pre-order over living objects (active ones unless asked);
     // the visitor returns false to stop.

@@ -19,9 +19,13 @@ SceneBuilder::~SceneBuilder() {
 }
 
 GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent) {
+    return CreateObject(std::move(name), parent, nullptr);
+}
+
+GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     MainThread::Check("SceneBuilder::CreateObject");
     detail::World& world = Application::World();
-    auto* go = new GameObject(std::move(name));
+    auto* go = new GameObject(std::move(name), std::move(transform));
     go->m_Dormant = true;
     if (parent && !parent->IsAlive()) parent = nullptr;
     if (parent) {

@@ -50,6 +50,8 @@ public:
 
     // A dormant object: the last child of `parent`, or a root of the scene.
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // The same with a specialised transform (null: a plain Transform).
+    GameObject* CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
     template <class T>
     T* AddComponent(GameObject* object) {
         return static_cast<T*>(AddComponent(object, std::make_unique<T>()));

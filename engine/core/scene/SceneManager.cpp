@@ -7,20 +7,11 @@
 
 namespace engine {
 
-namespace {
-
-ISceneSource* g_SceneSource = nullptr;  // builds scenes by name; not owned
-
-}  // namespace
-
-namespace detail {
-ISceneSource* CurrentSceneSource() { return g_SceneSource; }
-}  // namespace detail
-
 ISceneSource* SceneManager::SetSceneSource(ISceneSource* source) {
     MainThread::Check("SceneManager::SetSceneSource");
-    ISceneSource* previous = g_SceneSource;
-    g_SceneSource = source;
+    detail::World& world = Application::World();
+    ISceneSource* previous = world.sceneSource;
+    world.sceneSource = source;
     return previous;
 }
 

@@ -60,8 +60,9 @@ public:
     // The scene of the persistent objects.
     static Scene GetPersistentScene();
 
-    // Installs the builder of scenes by name; returns the previous one. The
-    // source is not owned and is kept across Applications.
+    // Installs the current Application's builder of scenes by name; returns
+    // the previous one. The source is not owned; it belongs to that
+    // Application only (the next one starts with none).
     static ISceneSource* SetSceneSource(ISceneSource* source);
 
     // The two notices keep their listeners per Application. Each listener

@@ -3,6 +3,8 @@
 #include "ContentFixture.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/app/Log.h"
+#include "engine/content/Resources.h"
+#include "engine/core/scene/ISceneSource.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/object/Transform.h"
 
@@ -218,6 +220,39 @@ TEST_F(ContentFixture, TheLoadedNoticeSeesTheFilesValuesAndReferencesBeforeAnyOn
                                                    "loaded Field: B.Probe other=none i32=0",
                                                    "created A.Probe other=B i32=7",
                                                    "created B.Probe other=none i32=0"}));
+}
+
+// A scene source that only counts what it is asked for.
+class CountingSource : public engine::ISceneSource {
+public:
+    int builds = 0;
+    bool Build(const std::string&, engine::SceneBuilder& builder, std::string&) override {
+        ++builds;
+        builder.CreateObject("Counted");
+        return true;
+    }
+};
+
+TEST(ContentLoaderLifetime, ALoaderServesOnlyTheApplicationItWasInstalledIn) {
+    auto first = std::make_unique<engine::Application>();
+    auto loader = std::make_unique<engine::ContentLoader>(BD_CONTENT_DIR);
+    loader->Install();
+    EXPECT_EQ(engine::ContentLoader::Installed(), loader.get());
+    first.reset();
+
+    engine::Application second;
+    EXPECT_EQ(engine::ContentLoader::Installed(), nullptr);
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Resources::Load("textres/TextRes"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no content folder is installed"), 1);
+    // Destroying the old loader leaves the new Application's source alone.
+    CountingSource source;
+    engine::SceneManager::SetSceneSource(&source);
+    loader.reset();
+    engine::SceneManager::LoadScene("Any");
+    engine::Application::StepFrame(0.02);
+    EXPECT_EQ(source.builds, 1);
+    EXPECT_NE(engine::GameObject::Find("Counted"), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/app/Application.h"
+#include "engine/core/app/EngineModule.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/ISceneSource.h"
@@ -75,6 +77,30 @@ public:
     // Routines: record their first step, then their resume a frame later.
     engine::Routine Blink();
     engine::Routine BlinkText(std::string v);
+};
+
+// A module at `Order` that records each hook as "Name:Hook" (Name is the
+// order's name) and then calls `hook` with the hook's name. One type per
+// order, as an Application holds one module of each.
+template <engine::ModuleOrder Order>
+class RecordingModule : public engine::EngineModule {
+public:
+    std::function<void(const std::string&)> hook;  // called after each recorded hook
+
+    RecordingModule() : EngineModule(Order) {}
+    void OnFrameStart() override { Record("OnFrameStart"); }
+    void OnPhysicsStep() override { Record("OnPhysicsStep"); }
+    void OnSceneLoaded(engine::Scene, engine::LoadSceneMode) override { Record("OnSceneLoaded"); }
+    void OnBeforeLateFrame() override { Record("OnBeforeLateFrame"); }
+    void OnAfterLateFrame() override { Record("OnAfterLateFrame"); }
+    void OnEndOfFrame() override { Record("OnEndOfFrame"); }
+
+private:
+    void Record(const std::string& position) {
+        if (RecordOnly().empty() || std::find(RecordOnly().begin(), RecordOnly().end(), position) != RecordOnly().end())
+            Calls().push_back(std::string(engine::ModuleOrderName(Order)) + ":" + position);
+        if (auto h = hook) h(position);  // a copy: the hook may replace itself
+    }
 };
 
 // Scenes built in memory: a name maps to a function filling the builder.

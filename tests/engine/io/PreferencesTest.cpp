@@ -14,6 +14,7 @@
 #include "FailingReads.h"
 #include "TempFolder.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/app/EngineModule.h"
 #include "engine/core/app/Log.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/CredentialStore.h"
@@ -398,6 +399,31 @@ TEST_F(PreferencesTest, TheFrameLoopWritesChangesAndQuittingWritesTheRest) {
         EXPECT_EQ(Preferences::GetInt("at quit"), 2);
         EXPECT_EQ(Preferences::GetInt("frame"), 1);
     }
+}
+
+// A module ahead of the writer that changes a preference at the end of each frame.
+class CountingModule : public engine::EngineModule {
+public:
+    CountingModule() : EngineModule(engine::ModuleOrder::Audio) {}
+    void OnEndOfFrame() override { Preferences::SetInt("frames", Preferences::GetInt("frames") + 1); }
+};
+
+TEST_F(PreferencesTest, EachApplicationWritesWhatItsModulesChangeAtTheEndOfTheSameFrame) {
+    for (int run = 1; run <= 2; ++run) {
+        engine::Application app;
+        app.AddModule<CountingModule>();
+        engine::Application::StepFrame(0.02);
+        // The writer runs last at the end of the frame: nothing is left pending for the next one.
+        EXPECT_FALSE(Preferences::IsDirty()) << "run " << run;
+        EXPECT_NE(FileText().find("frames"), std::string::npos) << "run " << run;
+        fs::remove(File());
+        engine::Application::StepFrame(0.02);
+        EXPECT_TRUE(fs::exists(File())) << "run " << run;
+        EXPECT_FALSE(Preferences::IsDirty()) << "run " << run;
+    }
+    // Two frames and the ending's last end of frame in each run.
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("frames"), 6);
 }
 
 TEST_F(PreferencesTest, AMalformedFileThatCannotBeMovedAsideIsNeverWrittenOver) {

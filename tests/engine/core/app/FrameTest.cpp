@@ -20,14 +20,8 @@ namespace {
 
 class FrameTest : public EngineTest {
 protected:
-    ~FrameTest() override {
-        for (int id : hooks) Application::RemoveEndOfFrameHook(id);
-        for (int id : physicsHooks) Application::RemovePhysicsStepHook(id);
-        engine::SceneManager::SetSceneSource(previousSource);
-    }
-    std::vector<int> hooks, physicsHooks;
+    FrameTest() { engine::SceneManager::SetSceneSource(&source); }
     MemorySceneSource source;
-    engine::ISceneSource* previousSource = engine::SceneManager::SetSceneSource(&source);
 };
 
 engine::Routine WaitThenRecord(engine::Wait::Kind kind, std::string label) {
@@ -41,11 +35,10 @@ engine::Routine WaitThenRecord(engine::Wait::Kind kind, std::string label) {
 }
 
 TEST_F(FrameTest, OneFrameRunsEveryPhaseInOrder) {
-    RecordOnly() = {"OnPhysicsStep", "OnStarted", "OnFrame", "OnLateFrame", "OnCreated", "OnDestroyed",
-                    "Ping()"};
+    RecordOnly() = {"OnPhysicsStep", "OnStarted", "OnFrame", "OnLateFrame", "OnCreated", "OnDestroyed", "Ping()",
+                    "OnFrameStart", "OnBeforeLateFrame", "OnAfterLateFrame", "OnEndOfFrame"};
     source.AddRecordedScene("Extra", {"SceneRoot"});
-    hooks.push_back(Application::AddEndOfFrameHook([] { Calls().push_back("end-of-frame hook"); }));
-    physicsHooks.push_back(Application::AddPhysicsStepHook([] { Calls().push_back("physics hook"); }));
+    app.AddModule<RecordingModule<engine::ModuleOrder::Physics>>();
     // Frame 0: the driver exists and has started before the frame under test.
     GameObject* go = GameObject::Create("Driver");
     go->SetActive(false);
@@ -77,17 +70,19 @@ TEST_F(FrameTest, OneFrameRunsEveryPhaseInOrder) {
     Step();  // frame 2
     EXPECT_EQ(Calls(), (Strings{
                            // frame 1
-                           "Doomed:OnStarted", "Driver:OnPhysicsStep", "Doomed:OnPhysicsStep", "physics hook",
+                           "Physics:OnFrameStart", "Doomed:OnStarted", "Driver:OnPhysicsStep",
+                           "Doomed:OnPhysicsStep", "Physics:OnPhysicsStep",
                            "Driver:OnFrame",  // destroys Doomed: marked at once, so no Doomed:OnFrame
-                           "Fresh:OnCreated", "Driver:Ping()", "Driver:OnLateFrame",
-                           "routine: end of frame", "Doomed:OnDestroyed", "SceneRoot:OnCreated",
-                           "end-of-frame hook",
+                           "Fresh:OnCreated", "Driver:Ping()", "Physics:OnBeforeLateFrame", "Driver:OnLateFrame",
+                           "Physics:OnAfterLateFrame", "routine: end of frame", "Doomed:OnDestroyed",
+                           "SceneRoot:OnCreated", "Physics:OnEndOfFrame",
                            // frame 2
-                           "posted work", "Fresh:OnStarted", "SceneRoot:OnStarted", "Driver:OnPhysicsStep",
-                           "Fresh:OnPhysicsStep", "SceneRoot:OnPhysicsStep", "physics hook",
-                           "routine: physics step", "Driver:OnFrame", "Fresh:OnFrame", "SceneRoot:OnFrame",
-                           "routine: next frame", "routine: seconds", "Driver:OnLateFrame", "Fresh:OnLateFrame",
-                           "SceneRoot:OnLateFrame", "end-of-frame hook"}));
+                           "posted work", "Physics:OnFrameStart", "Fresh:OnStarted", "SceneRoot:OnStarted",
+                           "Driver:OnPhysicsStep", "Fresh:OnPhysicsStep", "SceneRoot:OnPhysicsStep",
+                           "Physics:OnPhysicsStep", "routine: physics step", "Driver:OnFrame", "Fresh:OnFrame",
+                           "SceneRoot:OnFrame", "routine: next frame", "routine: seconds",
+                           "Physics:OnBeforeLateFrame", "Driver:OnLateFrame", "Fresh:OnLateFrame",
+                           "SceneRoot:OnLateFrame", "Physics:OnAfterLateFrame", "Physics:OnEndOfFrame"}));
 }
 
 struct StepCase {
@@ -237,8 +232,8 @@ TEST_F(FrameTest, PauseDeliversOnAppPauseAndStopsFramesUnlessRunningInBackground
 }
 
 TEST_F(FrameTest, QuitCallsOnAppQuitOnEveryComponentThenDestroysEverything) {
-    RecordOnly() = {"OnAppQuit", "OnDisabled", "OnDestroyed", "OnFrame"};
-    hooks.push_back(Application::AddEndOfFrameHook([] { Calls().push_back("end-of-frame hook"); }));
+    RecordOnly() = {"OnAppQuit", "OnDisabled", "OnDestroyed", "OnFrame", "OnEndOfFrame"};
+    app.AddModule<RecordingModule<engine::ModuleOrder::Preferences>>();
     Recorder* keeper = MakeRecorded("Keeper");
     GameObject::DontDestroyOnLoad(keeper->gameObject());
     Recorder* root = MakeRecorded("Root");
@@ -259,18 +254,18 @@ TEST_F(FrameTest, QuitCallsOnAppQuitOnEveryComponentThenDestroysEverything) {
                        "Root:OnAppQuit", "Child:OnAppQuit", "Quitter:OnAppQuit", "Trigger:OnAppQuit",
                        "Keeper:OnDisabled", "Keeper:OnDestroyed", "Child:OnDisabled", "Child:OnDestroyed",
                        "Root:OnDisabled", "Root:OnDestroyed", "Quitter:OnDestroyed", "Trigger:OnDisabled",
-                       "Trigger:OnDestroyed", "end-of-frame hook"}));
+                       "Trigger:OnDestroyed", "Preferences:OnEndOfFrame"}));
     EXPECT_EQ(GameObject::Find("Root"), nullptr);
     EXPECT_FALSE(Application::StepFrame(0.02));
 }
 
 TEST_F(FrameTest, QuitOutsideAFrameTakesEffectAtOnce) {
-    RecordOnly() = {"OnAppQuit", "OnDestroyed"};
-    hooks.push_back(Application::AddEndOfFrameHook([] { Calls().push_back("end-of-frame hook"); }));
+    RecordOnly() = {"OnAppQuit", "OnDestroyed", "OnEndOfFrame"};
+    app.AddModule<RecordingModule<engine::ModuleOrder::Preferences>>();
     MakeRecorded("Only");
     Application::Quit();
     EXPECT_TRUE(Application::hasQuit());
-    EXPECT_EQ(Calls(), (Strings{"Only:OnAppQuit", "Only:OnDestroyed", "end-of-frame hook"}));
+    EXPECT_EQ(Calls(), (Strings{"Only:OnAppQuit", "Only:OnDestroyed", "Preferences:OnEndOfFrame"}));
 }
 
 }  // namespace
@@ -308,8 +303,8 @@ struct QuitCase {
 class QuitInsideAnEngineCall : public FrameTest, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(QuitInsideAnEngineCall, FinishesTheQuitButFreesOnlyWhenTheCallReturns) {
-    RecordOnly() = {"OnAppQuit", "OnDestroyed"};
-    hooks.push_back(Application::AddEndOfFrameHook([] { Calls().push_back("end-of-frame hook"); }));
+    RecordOnly() = {"OnAppQuit", "OnDestroyed", "OnEndOfFrame"};
+    app.AddModule<RecordingModule<engine::ModuleOrder::Preferences>>();
     MakeRecorded("Bystander")->gameObject()->AddComponent<Counted>();
     Recorder* host = MakeRecorded("Host", nullptr, false);
     MakeRecorded("Child", host->transform());
@@ -330,7 +325,7 @@ TEST_P(QuitInsideAnEngineCall, FinishesTheQuitButFreesOnlyWhenTheCallReturns) {
     EXPECT_TRUE(Application::hasQuit());
     EXPECT_EQ(CallsWith("OnAppQuit").size(), GetParam().appQuits);
     EXPECT_EQ(CallsWith("OnDestroyed").size(), GetParam().destroyed);
-    EXPECT_EQ(CallsWith("end-of-frame hook").size(), 1u) << "preferences are written inside Quit()";
+    EXPECT_EQ(CallsWith("Preferences:OnEndOfFrame").size(), 1u) << "preferences are written inside Quit()";
     EXPECT_FALSE(Application::StepFrame(0.02));
 }
 
@@ -405,7 +400,9 @@ TEST_F(FrameTest, StepFrameInsideAFrameIsRefusedAndRunsNothing) {
             frameInside = Time::frameCount();
         }
     });
-    hooks.push_back(Application::AddEndOfFrameHook([&] { Application::StepFrame(0.02); }));
+    app.AddModule<RecordingModule<engine::ModuleOrder::Preferences>>().hook = [](const std::string& position) {
+        if (position == "OnEndOfFrame") Application::StepFrame(0.02);
+    };
     const float before = Time::realtimeSinceStartup();
     Step();
     EXPECT_FALSE(nested);

@@ -218,9 +218,9 @@ TEST(LifecycleStress, RandomTreesKeepEveryLifecycleRule) {
     World w;
     g_World = &w;
     ProbeScenes scenes;
-    engine::ISceneSource* previous = engine::SceneManager::SetSceneSource(&scenes);
     {
         engine::Application app;
+        engine::SceneManager::SetSceneSource(&scenes);
         for (int frame = 0; frame < 1000; ++frame) {
             for (int i = 0; i < 3; ++i) RandomAction(w);
             engine::Application::StepFrame(frame % 7 == 0 ? 0.05 : 0.02);
@@ -229,7 +229,6 @@ TEST(LifecycleStress, RandomTreesKeepEveryLifecycleRule) {
         EXPECT_GT(w.actions, 100);
     }  // quitting destroys the rest, still checked
     g_World = nullptr;
-    engine::SceneManager::SetSceneSource(previous);
     EXPECT_TRUE(w.violations.empty()) << w.violations.size() << " violations, first: "
                                       << (w.violations.empty() ? "" : w.violations.front());
 }
