@@ -66,17 +66,17 @@ public:
     // A learned skill of this character: the level follows the character's level.
     class CharLearnSkill : public ILearnSkill {
     public:
-        CharLearnSkill(const CharAttrib* charAttrib, SkillInfo* skillInfo, LearnSkillPatternInfo* learnSkillPattern)
-            : charAttrib(charAttrib), m_SkillInfo(skillInfo), learnSkillPattern(learnSkillPattern) {}
+        CharLearnSkill(const CharAttrib* owner, SkillInfo* skill, LearnSkillPatternInfo* pattern)
+            : charAttrib(owner), learnSkillPattern(pattern), m_SkillInfo(skill) {}
         SkillInfo* skillInfo() const override { return m_SkillInfo.Get(); }
         void setSkillInfo(SkillInfo* info) { m_SkillInfo = info; }
         int skilllevel() const override;
 
-        const CharAttrib* charAttrib;                         // the owning record
+        const CharAttrib* charAttrib;                         // the owning record (the list lives in it)
+        engine::Ref<LearnSkillPatternInfo> learnSkillPattern; // its learn rule, or none
+
     private:
         engine::Ref<SkillInfo> m_SkillInfo;                   // the skill
-    public:
-        engine::Ref<LearnSkillPatternInfo> learnSkillPattern; // its learn rule, or none
     };
 
     using Equipment = std::array<std::shared_ptr<InvItemData>, EQUIP_SLOT_COUNT>;
@@ -151,7 +151,11 @@ public:
     WeaponType getCurWeaponType() const;
     int getSkilllevel(int charSkillId, SkillInfo* skillInfo);
     void createDefaultWeaponData();
-    bool isTeammateAttribModifierActive(const TeammateAttribModifier&, const void*, const void*) const { return false; }
+    // Team bonuses never take effect.
+    bool isTeammateAttribModifierActive(const TeammateAttribModifier&, const std::vector<std::shared_ptr<CharAttrib>>*,
+                                        const std::vector<std::shared_ptr<SupporterAttrib>>*) const {
+        return false;
+    }
 
     void AppendSaveString(SaveSerializer& serializer) const override;
     void LoadSaveString(SaveDeserializer& deserializer);
