@@ -201,7 +201,11 @@ void Animation::Advance(float seconds) {
             --i;  // the state was removed; look at the one now here
             continue;
         }
-        if (!s.m_Enabled || !s.m_Clip) continue;  // stopped (or unloaded) by an event
+        if (!s.m_Clip) {  // freed by an event
+            StopState(s);
+            continue;
+        }
+        if (!s.m_Enabled) continue;  // stopped by an event
         if (!clip->m_Curves.empty()) {
             s.m_Curves.Refresh(*clip, object);
             const float local = ClipPlayback::LocalTime(*clip, wrap, s.m_Time);

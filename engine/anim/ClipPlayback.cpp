@@ -47,12 +47,13 @@ bool ClipPlayback::FireEvents(const AnimationClip& clip, WrapMode wrap, double f
     struct Due {
         double at;
         size_t index;
+        AnimationEvent event;  // a copy: a call may free the clip or change its events
     };
     std::vector<Due> due;
     auto passed = [&](double at) { return (at > from || (includeFrom && at == from)) && at <= to; };
     if (!Loops(clip, wrap) || len <= 0) {
         for (size_t i = 0; i < events.size(); ++i)
-            if (passed(events[i].time)) due.push_back({events[i].time, i});
+            if (passed(events[i].time)) due.push_back({events[i].time, i, events[i]});
     } else {
         const long long first = static_cast<long long>(std::floor(from / len));
         const long long last = std::min(static_cast<long long>(std::floor(to / len)), first + kMaxLoopsPerStep);
@@ -60,14 +61,16 @@ bool ClipPlayback::FireEvents(const AnimationClip& clip, WrapMode wrap, double f
             const bool backwards = wrap == WrapMode::PingPong && k % 2 != 0;
             for (size_t i = 0; i < events.size(); ++i) {
                 const double at = static_cast<double>(k) * len + (backwards ? len - events[i].time : events[i].time);
-                if (passed(at)) due.push_back({at, i});
+                if (passed(at)) due.push_back({at, i, events[i]});
             }
         }
         std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
     }
+    const Ref<AnimationClip> alive(const_cast<AnimationClip*>(&clip));
     for (const Due& d : due) {
-        // Copies: the call may unload the clip or change its events.
-        const AnimationEvent e = events[d.index];
+        // A clip freed by an earlier call fires nothing more.
+        if (!alive) return true;
+        const AnimationEvent& e = d.event;
         const Ref<GameObject> object(target);
         for (size_t c = 0; object && c < target->ComponentCount(); ++c) {
             Component* component = target->GetComponentAt(c);

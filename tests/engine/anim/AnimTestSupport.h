@@ -55,6 +55,9 @@ protected:
     // An object with a listener and an Animation holding `clips` (not played automatically).
     engine::Animation* MakeAnimation(const std::vector<engine::AnimationClip*>& clips);
     void Step(double dt) { engine::Application::StepFrame(dt); }
+    void Steps(int n, double dt = 0.1) {
+        for (int i = 0; i < n; ++i) Step(dt);
+    }
     engine::Application app;
     engine::AnimationModule& anim;
     Listener* listener = nullptr;  // the last made object's listener
