@@ -4,16 +4,21 @@
 // The document is an object of record lists as the backend sends them: ids,
 // counters, prices, rates, flags, texts with escapes and non-ASCII letters,
 // and nested attribute objects; about 1 MB (about 50 KB under BD_BENCH_SHORT=1).
-// The *VsPeers benchmarks time all three libraries on the same document in
-// the same run and report our fastest call's time over each peer's as the
-// counters vs_rapidjson and vs_nlohmann (below 1 means faster than the peer).
+// The *VsPeers benchmarks time the libraries on the same document in the
+// same run and report our time over each peer's (below 1 means faster than
+// the peer). Parsing against RapidJSON, the figure with a target (1.5), is
+// the median ratio of interleaved pairs (vs_rapidjson_median), with the
+// fastest call over the fastest call beside it (vs_rapidjson_fastest); the
+// other counters are fastest-call ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
@@ -135,6 +140,11 @@ Fastest FastestSeconds(A&& first, B&& second, C&& third) {
     return best;
 }
 
+// Parse plus free of the same document, ours against RapidJSON's DOM, as
+// interleaved pairs: one call of ours, then one of RapidJSON's, at least 200
+// times. The median of the per-pair ratios is the figure (a burst of load
+// on a shared machine skews a few pairs, not the median); the fastest call
+// over the fastest call stands beside it, with the target of 1.5.
 void BM_Parse_VsPeers(benchmark::State& state) {
     CheckSameDocument();
     const std::string& text = Document();
@@ -143,18 +153,40 @@ void BM_Parse_VsPeers(benchmark::State& state) {
         benchmark::DoNotOptimize(tree.get());
         tree.reset();  // freeing the tree counts, as it does for the peers
     }
-    const Fastest best = FastestSeconds(
-        [&] {
+    constexpr int kPairs = 200;
+    std::vector<double> ratios;
+    ratios.reserve(kPairs);
+    double oursFastest = 1e9, peerFastest = 1e9;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            JSONObjectPtr tree = JSONObjectParser::parseJSONObject(text);
+            benchmark::DoNotOptimize(tree.get());
+        }
+        const double ours = Seconds(start);
+        start = std::chrono::steady_clock::now();
+        {
             rapidjson::Document doc;
             doc.Parse(text.data(), text.size());
             benchmark::DoNotOptimize(doc.IsObject());
-        },
+        }
+        const double peer = Seconds(start);
+        ratios.push_back(ours / peer);
+        oursFastest = std::min(oursFastest, ours);
+        peerFastest = std::min(peerFastest, peer);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + kPairs / 2, ratios.end());
+    const double median = ratios[kPairs / 2];
+    const Fastest best = FastestSeconds(
+        [] {},
         [&] {
             nlohmann::json doc = nlohmann::json::parse(text);
             benchmark::DoNotOptimize(doc.is_object());
         },
         [&] { benchmark::DoNotOptimize(JSONObjectParser::parseJSONObject(text).get()); });
-    state.counters["vs_rapidjson"] = best.third / best.first;
+    state.counters["vs_rapidjson_median"] = median;
+    state.counters["vs_rapidjson_fastest"] = oursFastest / peerFastest;
+    state.counters["vs_rapidjson_target"] = 1.5;
     state.counters["vs_nlohmann"] = best.third / best.second;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     int errors = 0;
     engine::Log::SetSink([&errors](const engine::LogEntry& e) {
         if (e.level == engine::LogLevel::Error) ++errors;
-        std::printf("[%s] %s\n", engine::Log::LevelName(e.level), e.text.c_str());
+        std::printf("[%s] %s\n", engine::Log::LevelName(e.level), engine::Log::EscapeForLine(e.text).c_str());
         std::fflush(stdout);
     });
 

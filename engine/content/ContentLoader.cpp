@@ -22,6 +22,7 @@
 #include "engine/core/scene/SceneBuilder.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/object/Transform.h"
+#include "engine/io/ResourcePath.h"
 
 namespace engine {
 namespace {
@@ -386,7 +387,7 @@ bool ContentLoader::Build(const std::string& sceneName, SceneBuilder& builder, s
     if (!error.empty()) return false;
     const std::string path = ScenePath(sceneName);
     try {
-        if (sceneName.empty() || sceneName.find("..") != std::string::npos)
+        if (!IsContainedPath(sceneName))
             throw ContentError(path, "", "not a scene name");
         m_LastStats = BuildText(ReadFile(path), path, builder, nullptr);
         return true;

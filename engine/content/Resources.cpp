@@ -16,6 +16,7 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/scene/SceneBuilder.h"
 #include "engine/core/app/Static.h"
+#include "engine/io/ResourcePath.h"
 
 namespace engine {
 namespace {
@@ -57,7 +58,7 @@ GameObject* Resources::TryLoad(const std::string& path, std::string& error) {
         return nullptr;
     }
     const std::string file = loader->ResourcesDir() + "/" + path + ".json";
-    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
+    if (!IsContainedPath(path)) {
         error = file + ": not a resource path";
         return nullptr;
     }
@@ -201,6 +202,19 @@ std::vector<Object*> Resources::LoadAll(const std::string& path, const Type* kin
     return out;
 }
 
+ResourceRequest::~ResourceRequest() {
+    if (Object* a = m_Held ? m_Asset.Get() : nullptr) AssetStore::Release(a);
+}
+
+void ResourceRequest::Complete(Object* loaded) {
+    m_Asset = loaded;
+    if (dynamic_cast<Asset*>(loaded)) {
+        AssetStore::Retain(loaded);
+        m_Held = true;
+    }
+    SetDone();
+}
+
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, const Type* kind) {
     auto request = std::make_shared<ResourceRequest>();
     // The file's bytes are read on a worker; the frame that builds the
@@ -216,7 +230,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, c
                    }
                }).share();
     MainThreadQueue::Post([request, path, kind, file, text] {
-        if (text.valid() && IsAssetKind(kind)) {
+        if (text.valid() && kind && IsAssetKind(kind)) {
             std::string error;
             const std::string bytes = text.get();
             if (!bytes.empty()) AssetStore::LoadResourceText(path, file, bytes, error);

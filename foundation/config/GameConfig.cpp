@@ -1,10 +1,17 @@
 #include "foundation/config/GameConfig.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/app/Static.h"
 #include "engine/core/errors/Exceptions.h"
+#include "foundation/crypto/Base64.h"
 #include "foundation/crypto/Hash.h"
 #include "foundation/json/JSONObject.h"
 #include "foundation/json/JSONObjectParser.h"
@@ -95,7 +102,7 @@ bool GameConfig::SharesBuildTarget(BuildTarget mask, BuildTarget target) {
 
 bool GameConfig::IsLoaded() { return s_Loaded; }
 
-const std::string& GameConfig::GetBuildSetting(const std::string& key) {
+std::string GameConfig::GetBuildSetting(const std::string& key) {
     if (!s_Loaded) throw InvalidOperationException("The build configuration is not loaded");
     auto it = s_BuildSettings.find(key);
     if (it == s_BuildSettings.end()) throw KeyNotFoundException("Build setting not found: " + key);
@@ -116,16 +123,78 @@ const std::string& Required(const std::map<std::string, std::string>& settings, 
     return it->second;
 }
 
+// Whether the text is one label of a host name: 1 to 63 letters, digits and
+// hyphens, neither first nor last a hyphen.
+bool IsHostLabel(std::string_view label) {
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    for (char c : label) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+    }
+    return true;
+}
+
+// Whether the text is a host name (dot-separated labels, at most 253
+// characters, the last label not all digits, so "1.2.3.999" is no name) or
+// a numeric IPv4 or IPv6 address. Anything else (a path, a port, a user, a
+// scheme, white space) would change the URL built around it.
+bool IsHost(const std::string& host) {
+    unsigned char address[sizeof(in6_addr)];
+    if (::inet_pton(AF_INET, host.c_str(), address) == 1 || ::inet_pton(AF_INET6, host.c_str(), address) == 1) {
+        return host.find('\0') == std::string::npos;
+    }
+    if (host.empty() || host.size() > 253) return false;
+    std::string_view rest = host;
+    std::string_view label;
+    for (;;) {
+        const size_t dot = rest.find('.');
+        label = rest.substr(0, dot);
+        if (!IsHostLabel(label)) return false;
+        if (dot == std::string_view::npos) break;
+        rest.remove_prefix(dot + 1);
+    }
+    return !std::all_of(label.begin(), label.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// A required host setting.
+const std::string& RequiredHost(const std::map<std::string, std::string>& settings, const std::string& key) {
+    const std::string& host = Required(settings, key);
+    if (!IsHost(host)) throw FormatException("Build setting " + key + " must be a host name or a numeric address");
+    return host;
+}
+
+// The host as it stands in a URL: an IPv6 address in brackets.
+std::string UrlHost(const std::string& host) { return host.find(':') != std::string::npos ? "[" + host + "]" : host; }
+
+// Whether the text is Base64 on one line, as the key settings are written.
+bool IsOneLineBase64(const std::string& text) {
+    if (text.find_first_of(" \t\r\n") != std::string::npos) return false;
+    try {
+        Base64::Decode(text);
+        return true;
+    } catch (const FormatException&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void GameConfig::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw InvalidOperationException("Build configuration file not found: " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    const JSONObjectPtr root = JSONObjectParser::parseJSONObject(text.str());
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    std::string_view text = buffer.view();
+    // Editors may save the file with a UTF-8 byte-order mark.
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    size_t end = 0;
+    const JSONObjectPtr root = JSONObjectParser::parseJSONObject(text, 0, end);
     if (!root || root->type != JSONObject::Type::OBJECT) {
         throw InvalidOperationException("Build configuration is not a JSON object: " + path);
+    }
+    // The reader stops after the first value; anything but white space after
+    // it is a file cut or pasted together wrongly.
+    if (text.find_first_not_of(" \t\r\n", end) != std::string_view::npos) {
+        throw FormatException("Build configuration has text after its closing brace: " + path);
     }
     std::map<std::string, std::string> settings;
     const JSONKeyList& keys = *root->keys();
@@ -139,17 +208,19 @@ void GameConfig::Load(const std::string& path) {
     }
 
     // Check everything before changing anything, so a bad file leaves no half-set configuration.
-    const std::string& backendHost = Required(settings, "backend_host");
-    const std::string& arenaHttpHost = Required(settings, "arena_http_host");
-    const std::string& kcpAddress = Required(settings, "arena_kcp_address");
+    const std::string& backendHost = RequiredHost(settings, "backend_host");
+    const std::string& arenaHttpHost = RequiredHost(settings, "arena_http_host");
+    const std::string& kcpAddress = RequiredHost(settings, "arena_kcp_address");
     const std::string& md5Salt = Required(settings, "arena_md5_salt", 13);
     const std::string& frontendSalt = Required(settings, "arena_frontend_md5_salt", 11);
     const std::string& rsaKey = Required(settings, "arena_rsa_public_key", 216);
+    if (!IsOneLineBase64(rsaKey)) throw FormatException("Build setting arena_rsa_public_key must be Base64 on one line");
     const std::string& desKey = Required(settings, "des_key", 8);
+    if (Hash::IsWeakDesKey(desKey)) throw FormatException("Build setting des_key is a weak or semi-weak DES key");
     const std::string& desIv = Required(settings, "des_iv", 8);
     Required(settings, "save_digest_key", 64);
 
-    ServerUrl = "http://" + backendHost + ":8080/";
+    ServerUrl = "http://" + UrlHost(backendHost) + ":8080/";
     ServerSettingUrl = ServerUrl + "loadserverdata.php";
     ShopUrl = ServerUrl + "loadshop.php";
     WishingPoolUrl = ServerUrl + "wishingpool.php";
@@ -157,7 +228,7 @@ void GameConfig::Load(const std::string& path) {
     AccountUrl = ServerUrl + "playeraction.php";
     FriendSysUrl = ServerUrl + "friendaction.php";
 
-    Zestrun::GameConfig::HttpServerUrl = "http://" + arenaHttpHost + ":81/Zestrun-CentreServer/IOCentre.php?";
+    Zestrun::GameConfig::HttpServerUrl = "http://" + UrlHost(arenaHttpHost) + ":81/Zestrun-CentreServer/IOCentre.php?";
     Zestrun::GameConfig::KcpAddress = kcpAddress;
     Zestrun::GameConfig::MD5_SALT = md5Salt;
     Zestrun::GameConfig::FRONTEND_MD5_SALT = frontendSalt;

@@ -106,11 +106,14 @@ public:
     static bool SharesBuildTarget(BuildTarget mask, BuildTarget target);
 
     // Reads the build configuration file and fills the campaign's, the
-    // arena's and the ciphers' deployment values (see docs/CONFIG.md).
-    // Throws InvalidOperationException when the file is missing or is not a
-    // JSON object, KeyNotFoundException for a missing key and FormatException
-    // for malformed JSON or a value of the wrong kind or length; a failed
-    // load changes nothing. Called once at start-up.
+    // arena's and the ciphers' deployment values (see docs/CONFIG.md). A
+    // leading UTF-8 byte-order mark is skipped. Throws
+    // InvalidOperationException when the file is missing or is not a JSON
+    // object, KeyNotFoundException for a missing key and FormatException for
+    // malformed JSON, text after the object, or a value of the wrong kind,
+    // length or form (hosts: a host name or a numeric address; the RSA key:
+    // Base64 on one line; the DES key: not weak). Messages name the key,
+    // never its value. A failed load changes nothing. Called once at start-up.
     static void Load(const std::string& path);
 
     // Whether Load has succeeded.
@@ -119,8 +122,9 @@ public:
     // A text value of the loaded configuration, for settings that other
     // parts of the game read at start-up (their keys are listed in
     // docs/CONFIG.md). Throws InvalidOperationException before Load and
-    // KeyNotFoundException for a key the file lacks.
-    static const std::string& GetBuildSetting(const std::string& key);
+    // KeyNotFoundException for a key the file lacks. The caller's own copy:
+    // the next Load replaces the settings.
+    static std::string GetBuildSetting(const std::string& key);
 
 private:
     static std::map<std::string, std::string> s_BuildSettings;  // every text value of the loaded file

@@ -6,7 +6,7 @@
 namespace {
 constexpr std::size_t kMaxChunkSize = 64 * 1024;  // large texts use many chunks of this size
 constexpr std::size_t kHeaderSize = 16;           // chunk header, keeps the payload 16-byte aligned
-constexpr int kCachedChunks = 32;                 // full-size chunks kept per thread (2 MB at most)
+constexpr int kCachedChunks = 128;                // full-size chunks kept per thread (8 MB at most)
 
 /*
  * ChunkCache — full-size chunks of released arenas, kept for the next parse.

@@ -7,8 +7,9 @@
 // with its reference count block) into chunks of one arena, bump-allocated.
 // Values stay ordinary shared references: each one holds the arena alive, and
 // the arena frees its chunks when its last value is gone. Keeping one value
-// of a reply alive keeps that reply's value memory alive (not its texts and
-// lists, which use the general heap).
+// of a reply alive keeps that reply's value memory alive, with the
+// containers' lists (see JSONListAllocator) and the texts of its strings and
+// number tokens (see JSONText).
 //
 // Only the reader allocates, on its own thread. Values may be released on any
 // thread; the count of live values is atomic. While the reader works, the
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class JSONNodeArena {
 public:
@@ -39,12 +41,15 @@ public:
     // 16); the value holds a reference that it gives back through Release.
     // Creator only. Inline: the reader calls it for every value.
     void* Allocate(std::size_t size, std::size_t alignment) {
-        const std::uintptr_t mask = static_cast<std::uintptr_t>(alignment) - 1;
-        std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(m_next) + mask) & ~mask;
-        if (at + size > reinterpret_cast<std::uintptr_t>(m_end)) at = AllocateInNewChunk(size, alignment);
-        m_next = reinterpret_cast<char*>(at + size);
         ++m_allocated;
-        return reinterpret_cast<void*>(at);
+        return AllocateBytes(size, alignment);
+    }
+    // A copy of text in the arena, holding no reference: it lives as long as
+    // the value it belongs to, which holds one. Creator only.
+    const char* CopyText(const char* text, std::size_t size) {
+        char* copy = static_cast<char*>(AllocateBytes(size, 1));
+        if (size) std::memcpy(copy, text, size);
+        return copy;
     }
     // A value gives back its reference; the last one frees the arena.
     // Inline: a released tree calls it for every value.
@@ -60,6 +65,23 @@ public:
     // The creator is done allocating and gives up its hold; frees the arena
     // when no value is left.
     void Finish();
+
+    // The arena of the parse running on this thread, or null. Lists made
+    // while one runs take their memory from it (JSONListAllocator).
+    static JSONNodeArena* Building() noexcept { return t_building; }
+
+    // Makes the arena this thread's building arena for the scope's life (the
+    // one before comes back at its end).
+    class BuildScope {
+    public:
+        explicit BuildScope(JSONNodeArena* arena) noexcept : m_previous(t_building) { t_building = arena; }
+        ~BuildScope() { t_building = m_previous; }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        JSONNodeArena* m_previous;  // the building arena before this scope
+    };
 
     // Counts this thread's releases locally from construction to destruction
     // (nested batches join the outermost one). Values of one arena are batched
@@ -84,6 +106,14 @@ private:
     JSONNodeArena() = default;
     ~JSONNodeArena();
     void NewChunk(std::size_t atLeast);
+    // Bump allocation without a reference.
+    void* AllocateBytes(std::size_t size, std::size_t alignment) {
+        const std::uintptr_t mask = static_cast<std::uintptr_t>(alignment) - 1;
+        std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(m_next) + mask) & ~mask;
+        if (at + size > reinterpret_cast<std::uintptr_t>(m_end)) at = AllocateInNewChunk(size, alignment);
+        m_next = reinterpret_cast<char*>(at + size);
+        return reinterpret_cast<void*>(at);
+    }
     // Starts a chunk with room for size bytes at alignment; answers their address.
     std::uintptr_t AllocateInNewChunk(std::size_t size, std::size_t alignment);
     // Gives back count references at once; the last one frees the arena.
@@ -96,6 +126,7 @@ private:
         std::size_t count;      // releases counted for arena
     };
     static inline thread_local BatchState t_batch{0, nullptr, 0};
+    static inline thread_local JSONNodeArena* t_building = nullptr;  // arena of the parse running on this thread
 
     static constexpr std::size_t kCreatorBias = std::size_t(1) << 62;  // stands for the creator's hold
 

@@ -24,6 +24,11 @@ public:
     // range becomes an infinity of its sign and one below it a zero.
     static bool TryParseSingle(std::string_view text, float& value);
 
+    // Whether the text is a number token of the reader: the form
+    // TryParseSingle accepts (which holds every TryParseInt32 form). The
+    // printers write a number's token only when it is one.
+    static bool IsNumberToken(std::string_view text);
+
     // Truncates toward zero into 32 bits; values beyond the range saturate
     // at its ends and NaN gives 0 (a plain cast would be undefined there).
     static std::int32_t TruncateToInt32(double value);

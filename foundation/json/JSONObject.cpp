@@ -1,5 +1,7 @@
 #include "foundation/json/JSONObject.h"
 
+#include "foundation/json/JSONNodeArena.h"
+
 #include "engine/core/app/Log.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/errors/Exceptions.h"
@@ -135,33 +137,43 @@ std::optional<std::map<std::string, std::string>> JSONObject::ToDictionary() con
     return table;
 }
 
+void JSONObject::Destroy() const noexcept {
+    JSONNodeArena* arena = m_arena;
+    if (!arena) {
+        delete this;
+        return;
+    }
+    this->~JSONObject();
+    arena->Release();
+}
+
 bool JSONObject::IsNullOrNullJson(const JSONObjectPtr& json) { return !json || json->isNull(); }
 
-JSONObjectPtr JSONObject::nullJO() { return std::make_shared<JSONObject>(Type::NULL_); }
+JSONObjectPtr JSONObject::nullJO() { return New<JSONObject>(Type::NULL_); }
 
-JSONObjectPtr JSONObject::CreateJSONObject() { return std::make_shared<JSONStruct>(); }
+JSONObjectPtr JSONObject::CreateJSONObject() { return New<JSONStruct>(); }
 
-JSONObjectPtr JSONObject::CreateJSONArray() { return std::make_shared<JSONArray>(); }
+JSONObjectPtr JSONObject::CreateJSONArray() { return New<JSONArray>(); }
 
 JSONObjectPtr JSONObject::CreateJSONString(std::optional<std::string> str) {
-    return std::make_shared<JSONString>(std::move(str));
+    return New<JSONString>(std::move(str));
 }
 
 JSONObjectPtr JSONObject::CreateJSONNumber(double value) {
-    auto number = std::make_shared<JSONNumber>();
+    auto number = New<JSONNumber>();
     number->n(value);
     return number;
 }
 
 JSONObjectPtr JSONObject::CreateJSONNumber(double value, std::optional<std::string> token) {
-    auto number = std::make_shared<JSONNumber>();
+    auto number = New<JSONNumber>();
     number->n(value);
-    number->m_token = std::move(token);
+    number->m_token = JSONText(token);
     return number;
 }
 
 JSONObjectPtr JSONObject::CreateJSONNumber(int value) {
-    auto number = std::make_shared<JSONNumber>();
+    auto number = New<JSONNumber>();
     number->ni(value);
     return number;
 }
@@ -169,19 +181,19 @@ JSONObjectPtr JSONObject::CreateJSONNumber(int value) {
 JSONObjectPtr JSONObject::CreateJSONNumber(int value, std::optional<std::string>) { return CreateJSONNumber(value); }
 
 JSONObjectPtr JSONObject::CreateJSONNumber(float value) {
-    auto number = std::make_shared<JSONNumber>();
+    auto number = New<JSONNumber>();
     number->nf(value);
     return number;
 }
 
 JSONObjectPtr JSONObject::CreateJSONNumber(float value, std::optional<std::string> token) {
-    auto number = std::make_shared<JSONNumber>();
+    auto number = New<JSONNumber>();
     number->nf(value);
-    number->m_token = std::move(token);
+    number->m_token = JSONText(token);
     return number;
 }
 
-JSONObjectPtr JSONObject::CreateJSONBool(bool value) { return std::make_shared<JSONBool>(value); }
+JSONObjectPtr JSONObject::CreateJSONBool(bool value) { return New<JSONBool>(value); }
 
 std::string JSONObject::TypeName(Type kind) {
     return engine::TypeOf<Type>()->EnumName(static_cast<std::int64_t>(kind));

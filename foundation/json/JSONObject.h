@@ -14,6 +14,7 @@
 // value into two containers shares it, and nothing copies a tree. An absent
 // value is a null JSONObjectPtr.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/json/JSONListAllocator.h"
+#include "foundation/json/JSONRef.h"
 #include "foundation/util/Nullable.h"
 
 namespace engine {
@@ -31,9 +34,10 @@ class EnumBuilder;
 }
 
 class JSONObject;
-using JSONObjectPtr = std::shared_ptr<JSONObject>;  // a shared reference to a value; null when absent
-using JSONList = std::vector<JSONObjectPtr>;          // the values of a container, in order
-using JSONKeyList = std::vector<std::string>;         // the keys of an object, in field order
+class JSONNodeArena;
+using JSONObjectPtr = JSONRef<JSONObject>;  // a shared reference to a value; null when absent
+using JSONList = std::vector<JSONObjectPtr, JSONListAllocator<JSONObjectPtr>>;  // the values of a container, in order
+using JSONKeyList = std::vector<std::string, JSONListAllocator<std::string>>;    // the keys of an object, in field order
 
 class JSONObject : public Nullable {
 public:
@@ -52,6 +56,23 @@ public:
 
     explicit JSONObject(Type kind = Type::NULL_) : type(kind) {}
     ~JSONObject() override = default;
+
+    // A new value of kind T on the heap, with its first reference.
+    template <class T = JSONObject, class... Args>
+    static JSONRef<T> New(Args&&... args) {
+        return JSONRef<T>::Adopt(new T(std::forward<Args>(args)...));
+    }
+
+    // The reference count, for JSONRef. A value is destroyed when its last
+    // reference goes; one made in a reader's arena gives its memory back to
+    // the arena. The sole holder of a value drops it without an atomic
+    // step: nobody else can take a new reference meanwhile.
+    void RetainRef() const noexcept { m_refs.fetch_add(1, std::memory_order_relaxed); }
+    void ReleaseRef() const noexcept {
+        if (m_refs.load(std::memory_order_acquire) == 1 || m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            Destroy();
+        }
+    }
 
     // ---- Virtual operations, in slot order -------------------------------
 
@@ -146,6 +167,16 @@ public:
     // The reflected name of a kind code ("NULL", "STRING", ...; an unknown
     // code as its number).
     static std::string TypeName(Type kind);
+
+    // Marks a value just placed in a reader's arena (which holds a
+    // reference for it until it is destroyed).
+    void PlaceInArena(JSONNodeArena* arena) noexcept { m_arena = arena; }
+
+private:
+    void Destroy() const noexcept;
+
+    mutable std::atomic<std::uint32_t> m_refs{1};  // references to this value; the first is its maker's
+    JSONNodeArena* m_arena = nullptr;              // arena holding this value's memory, or null for the heap
 };
 
 #include "foundation/json/JSONObjectArray.h"

@@ -1,5 +1,7 @@
 #include "foundation/json/JSONObjectNumber.h"
 
+#include <cmath>
+
 #include "engine/core/reflect/Reflection.h"
 #include "foundation/json/JSONNumberText.h"
 #include "foundation/text/NumberText.h"
@@ -31,7 +33,20 @@ void JSONObject::JSONNumber::AppendText(std::string& out) const {
     }
 }
 
-void JSONObject::JSONNumber::str(std::optional<std::string> value) { m_token = std::move(value); }
+bool JSONObject::JSONNumber::AppendJSONText(std::string& out) const {
+    if (m_token) {
+        // A parsed token is one by construction (a float beyond the range,
+        // read as an infinity, keeps its token and prints as written).
+        if (!JSONNumberText::IsNumberToken(*m_token)) return false;
+        out += *m_token;
+        return true;
+    }
+    if (!std::isfinite(numberType == Numbertype::SINGLE ? static_cast<double>(m_nf) : m_num)) return false;
+    AppendText(out);
+    return true;
+}
+
+void JSONObject::JSONNumber::str(std::optional<std::string> value) { m_token = JSONText(value); }
 
 bool JSONObject::JSONNumber::isIntegerFormat() const { return numberType == Numbertype::INT32; }
 

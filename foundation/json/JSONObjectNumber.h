@@ -8,6 +8,7 @@
 // exactly as it was written. Every setter clears the token.
 
 #include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONText.h"
 
 class JSONObject::JSONNumber final : public JSONObject {
 public:
@@ -16,7 +17,7 @@ public:
 
     // (numberType comes first so that it fills the padding after the base.)
     Numbertype numberType = Numbertype::NONE;  // which setter stored the value last
-    std::optional<std::string> m_token;        // source text printed back unchanged, or absent
+    JSONText m_token;                          // source text printed back unchanged, or absent
     double m_num = 0;                          // the value, always valid
     std::int32_t m_ni = 0;                     // the value, valid under INT32 only
     float m_nf = 0;                            // the value, valid under SINGLE only
@@ -42,6 +43,10 @@ public:
     // Clears the token and the values; numberType stays.
     void Clear() override;
 
-    // Appends the text that str answers (the printer writes it without a copy).
+    // Appends the text that str answers.
     void AppendText(std::string& out) const;
+    // Appends the text the printers write: as AppendText when that is a
+    // number token of the reader; else nothing, answering false (a NaN or an
+    // infinity without a token, or a token such as "NaN" set through str).
+    bool AppendJSONText(std::string& out) const;
 };

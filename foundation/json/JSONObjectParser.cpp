@@ -5,12 +5,14 @@
 #include <cstring>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <typeinfo>
 
 #include "engine/core/app/Log.h"
 #include "engine/core/errors/Exceptions.h"
-#include "foundation/json/JSONNodeArenaAllocator.h"
+#include "foundation/json/JSONNodeArena.h"
 #include "foundation/json/JSONNumberText.h"
+#include "foundation/text/Utf16.h"
 #include "foundation/text/Utf16Writer.h"
 
 namespace {
@@ -59,6 +61,64 @@ inline std::size_t FindQuoteOrBackslash(std::string_view s, std::size_t i, char 
     return i;
 }
 
+// Length of the leading part of text that is well-formed UTF-8 (the byte
+// sequences of Unicode's table of well-formed forms: no overlong forms, no
+// surrogates, nothing above U+10FFFF). ASCII runs go eight bytes at a time.
+std::size_t WellFormedPrefix(std::string_view text) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t len = text.size();
+    std::size_t i = 0;
+    while (i < len) {
+        while (len - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            if (word & 0x8080808080808080u) break;
+            i += 8;
+        }
+        if (i >= len) break;
+        const unsigned char c = data[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // The range of the second byte depends on the first; later bytes are 80..BF.
+        std::size_t size;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            size = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            size = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            size = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return i;
+        }
+        if (len - i < size || data[i + 1] < low || data[i + 1] > high) return i;
+        for (std::size_t k = 2; k < size; ++k) {
+            if (data[i + k] < 0x80 || data[i + k] > 0xBF) return i;
+        }
+        i += size;
+    }
+    return len;
+}
+
+// Appends text, each maximal ill-formed part of it replaced by one U+FFFD
+// (the rule of every UTF-8 reader of the game; see Utf16).
+void AppendWellFormed(std::string& out, std::string_view text) {
+    for (;;) {
+        const std::size_t good = WellFormedPrefix(text);
+        out.append(text.data(), good);
+        if (good == text.size()) return;
+        std::size_t next = good;
+        Utf16::AppendCodePoint(out, Utf16::NextCodePoint(text, next));
+        text.remove_prefix(next);
+    }
+}
+
 bool EqualsIgnoreCase(std::string_view token, std::string_view lowerWord) {
     if (token.size() != lowerWord.size()) return false;
     for (std::size_t i = 0; i < token.size(); ++i) {
@@ -71,8 +131,11 @@ bool EqualsIgnoreCase(std::string_view token, std::string_view lowerWord) {
 
 // A new value placed in the parse's arena.
 template <typename T, typename... Args>
-std::shared_ptr<T> Make(JSONObjectParser::ParseReuseStorage& st, Args&&... args) {
-    return std::allocate_shared<T>(JSONNodeArenaAllocator<T>(st.Arena()), std::forward<Args>(args)...);
+JSONRef<T> Make(JSONObjectParser::ParseReuseStorage& st, Args&&... args) {
+    JSONNodeArena* arena = st.Arena();
+    T* value = new (arena->Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    value->PlaceInArena(arena);
+    return JSONRef<T>::Adopt(value);
 }
 
 int HexDigit(char c) {
@@ -164,7 +227,9 @@ JSONObjectPtr JSONObjectParser::ParseValue(std::string_view s, std::size_t p, st
     if (c == '[') return ParseArray(s, p, endPos, st);
     if (c == '"' || c == '\'') {
         std::string_view text = ReadString(s, p, endPos, st);
-        return Make<JSONObject::JSONString>(st, std::optional<std::string>(std::in_place, text));
+        auto string = Make<JSONObject::JSONString>(st);
+        string->m_str.SetInArena(st.Arena()->CopyText(text.data(), text.size()), text.size());
+        return string;
     }
     if (IsDigit(c) || c == '-' || c == '+') {
         // Most bare tokens are plain integers: read the digits while finding
@@ -219,7 +284,7 @@ JSONObjectPtr JSONObjectParser::ReadToken(std::string_view token, ParseReuseStor
         number->m_nf = single;
         number->m_num = single;
         number->numberType = JSONObject::JSONNumber::Numbertype::SINGLE;
-        number->m_token.emplace(token);
+        number->m_token.SetInArena(st.Arena()->CopyText(token.data(), token.size()), token.size());
         return number;
     }
     throw FormatException("bad JSON, unknown token");
@@ -247,7 +312,10 @@ JSONObjectPtr JSONObjectParser::ParseObject(std::string_view s, std::size_t p, s
         // The key goes onto the stack at once and is taken back off when the
         // text ends before its value.
         std::size_t after = i;
-        st.m_keys.emplace_back(ReadString(s, i, after, st));
+        std::string_view key = ReadString(s, i, after, st);
+        // A key built in the reuse buffer is kept in the arena until its object closes.
+        if (key.data() == st.m_stringBuilder.data()) key = {st.Arena()->CopyText(key.data(), key.size()), key.size()};
+        st.m_keys.push_back(key);
         i = SkipWhitespace(s, after);
         if (i >= len || s[i] != ':') throw FormatException("bad JSON, missing :");
         JSONObjectPtr value = ParseValue(s, i + 1, after, st);
@@ -264,8 +332,7 @@ JSONObjectPtr JSONObjectParser::ParseObject(std::string_view s, std::size_t p, s
         }
         ++i;
     }
-    JSONKeyList keys(std::make_move_iterator(st.m_keys.begin() + static_cast<std::ptrdiff_t>(keyBase)),
-                     std::make_move_iterator(st.m_keys.end()));
+    JSONKeyList keys(st.m_keys.begin() + static_cast<std::ptrdiff_t>(keyBase), st.m_keys.end());
     JSONList values(std::make_move_iterator(st.m_values.begin() + static_cast<std::ptrdiff_t>(valueBase)),
                     std::make_move_iterator(st.m_values.end()));
     st.m_keys.resize(keyBase);
@@ -314,25 +381,34 @@ std::string_view JSONObjectParser::ReadString(std::string_view s, std::size_t p,
     endPos = len;
     if (p >= len) return s.substr(len);
     const char quote = s[p];
+    // Text is UTF-8 whatever the source held: a slice that is not
+    // well-formed is copied into the reuse buffer with U+FFFD in place of
+    // each broken sequence.
+    auto wellFormed = [&st](std::string_view slice) -> std::string_view {
+        if (WellFormedPrefix(slice) == slice.size()) return slice;
+        std::string& fixed = st.GetStringBuilder();
+        AppendWellFormed(fixed, slice);
+        return fixed;
+    };
     if (quote != '"' && quote != '\'') {
         // Bare: up to the first break character; a backslash is ordinary.
         std::size_t i = p;
         while (i < len && !IsBreak(s[i])) ++i;
         endPos = i;
-        return s.substr(p, i - p);
+        return wellFormed(s.substr(p, i - p));
     }
     const std::size_t start = p + 1;
     std::size_t i = FindQuoteOrBackslash(s, start, quote);
     // Most strings hold no escape: they are one slice of the source.
     if (i >= len || s[i] == quote) {
         if (i < len) endPos = i + 1;
-        return s.substr(start, i - start);
+        return wellFormed(s.substr(start, i - start));
     }
     // From the first escape on, the text is built in the reuse buffer. A \u
     // escape names one UTF-16 unit; the writer pairs surrogate halves into one
     // code point and turns a lone half into U+FFFD.
     std::string& buf = st.GetStringBuilder();
-    buf.append(s.data() + start, i - start);
+    AppendWellFormed(buf, s.substr(start, i - start));
     Utf16Writer writer(buf);
     while (i < len) {
         char c = s[i];
@@ -343,7 +419,8 @@ std::string_view JSONObjectParser::ReadString(std::string_view s, std::size_t p,
         if (c != '\\') {
             // Copy the run up to the next quote or backslash at once.
             std::size_t run = FindQuoteOrBackslash(s, i + 1, quote);
-            writer.AppendUtf8(s.substr(i, run - i));
+            writer.AppendUtf8({});  // ends a pending surrogate half
+            AppendWellFormed(buf, s.substr(i, run - i));
             i = run;
             continue;
         }
@@ -356,7 +433,15 @@ std::string_view JSONObjectParser::ReadString(std::string_view s, std::size_t p,
             case 't': writer.AppendByte('\t'); break;
             case 'u': writer.AppendUnit(static_cast<char16_t>(parseHexNumber(s, i + 2, 4, after))); break;
             case 'x': writer.AppendCodePoint(static_cast<char32_t>(parseHexNumber(s, i + 2, 2, after))); break;
-            default: writer.AppendByte(e); break;
+            default:
+                // Any other escaped character stands for itself; a non-ASCII
+                // one is a whole UTF-8 sequence, which the next run copies.
+                if (static_cast<unsigned char>(e) >= 0x80) {
+                    after = i + 1;
+                } else {
+                    writer.AppendByte(e);
+                }
+                break;
         }
         i = after;
     }
@@ -432,6 +517,16 @@ void JSONObjectParser::AppendEscaped(std::string& out, std::string_view text) {
     out.append(text.data() + runStart, text.size() - runStart);
 }
 
+void JSONObjectParser::appendQuotedEscapeText(std::string& strbld, const JSONText& sourceStr) {
+    if (!sourceStr) {
+        strbld += "null";
+        return;
+    }
+    strbld += '"';
+    AppendEscaped(strbld, *sourceStr);
+    strbld += '"';
+}
+
 void JSONObjectParser::appendQuotedEscapeString(std::string& strbld, const std::optional<std::string>& sourceStr) {
     if (!sourceStr) {
         strbld += "null";
@@ -469,18 +564,29 @@ bool PrintScalar(const JSONObject* obj, std::string& out) {
             // typeid is a pointer comparison; dynamic_cast would cost more
             // than writing a short value.
             if (typeid(*obj) == typeid(JSONObject::JSONString)) {
-                JSONObjectParser::appendQuotedEscapeString(out, static_cast<const JSONObject::JSONString*>(obj)->m_str);
+                JSONObjectParser::appendQuotedEscapeText(out, static_cast<const JSONObject::JSONString*>(obj)->m_str);
             } else {
                 JSONObjectParser::appendQuotedEscapeString(out, obj->str());
             }
             return true;
-        case Type::NUMBER:
+        case Type::NUMBER: {
+            // A number without a number text (NaN, an infinity, a token such
+            // as "Infinity") is not JSON: any reader would refuse the whole
+            // text, so it prints as null.
+            bool written = false;
             if (typeid(*obj) == typeid(JSONObject::JSONNumber)) {
-                static_cast<const JSONObject::JSONNumber*>(obj)->AppendText(out);
-            } else {
-                out += obj->str().value_or("null");
+                written = static_cast<const JSONObject::JSONNumber*>(obj)->AppendJSONText(out);
+            } else if (const std::optional<std::string> text = obj->str();
+                       text && JSONNumberText::IsNumberToken(*text)) {
+                out += *text;
+                written = true;
+            }
+            if (!written) {
+                engine::Log::Warning("A JSON number that is not finite or has no number text is printed as null");
+                out += "null";
             }
             return true;
+        }
         case Type::BOOL: out += obj->b() ? "true" : "false"; return true;
         case Type::OBJECT:
         case Type::ARRAY: return false;

@@ -10,7 +10,8 @@
 // input nested deeper than MAX_PARSE_DEPTH containers throws
 // "bad JSON, nested too deep" before the stack is at risk. An absent, empty or
 // blank text reads as an absent value, and text after the first value is
-// ignored.
+// ignored. Strings and keys are UTF-8 whatever the text held: each broken
+// UTF-8 sequence in them reads as one U+FFFD.
 //
 // Numbers: a bare token that reads as a 32-bit integer becomes an INT32
 // number; one that reads as a float keeps its source text as the token, so it
@@ -19,7 +20,9 @@
 // The writers produce compact text (print) or a tab-indented layout
 // (formatJSONObject). Keys and strings are escaped alike, and every control
 // character below U+0020 is escaped, so printed text always reads back to the
-// same tree. Both cut nesting at MAX_DEPTH levels with the warning
+// same tree. A number whose text would not read back as a number (NaN or
+// an infinity without a token, a token such as "Infinity" set through str)
+// prints as null with a warning. Both cut nesting at MAX_DEPTH levels with the warning
 // "reached max depth!".
 //
 // All operations are static; each parse call keeps its own scratch storage,
@@ -30,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/json/JSONNodeArena.h"
 #include "foundation/json/JSONObject.h"
@@ -44,12 +48,14 @@ public:
     public:
         std::string m_stringBuilder;       // buffer for strings holding escapes; emptied each time it is handed out
         int m_depth = 0;                   // containers currently open
-        JSONKeyList m_keys;                // keys of the open objects, innermost last
-        JSONList m_values;                 // values of the open containers, innermost last
+        std::vector<std::string_view> m_keys;  // keys of the open objects, innermost last: slices of the text or the arena
+        std::vector<JSONObjectPtr> m_values;  // values of the open containers, innermost last
         JSONNodeArena* m_arena = nullptr;  // memory of the values read, made on first use
+        std::optional<JSONNodeArena::BuildScope> m_building;  // makes m_arena this thread's building arena
 
         ParseReuseStorage() = default;
         ~ParseReuseStorage() {
+            m_building.reset();
             if (m_arena) m_arena->Finish();
         }
         ParseReuseStorage(const ParseReuseStorage&) = delete;
@@ -63,7 +69,10 @@ public:
 
         // The arena for this parse's values.
         JSONNodeArena* Arena() {
-            if (!m_arena) m_arena = JSONNodeArena::Create();
+            if (!m_arena) {
+                m_arena = JSONNodeArena::Create();
+                m_building.emplace(m_arena);  // the containers' lists go into it too
+            }
             return m_arena;
         }
     };
@@ -103,6 +112,7 @@ public:
 
     // Appends the text in double quotes with escapes; an absent text appends null.
     static void appendQuotedEscapeString(std::string& strbld, const std::optional<std::string>& sourceStr);
+    static void appendQuotedEscapeText(std::string& strbld, const JSONText& sourceStr);
 
     // jsonObj->ni() and jsonObj->nf(); an absent value throws ArgumentException.
     static int getInt(const JSONObjectPtr& jsonObj);

@@ -3,13 +3,13 @@
 // absent text); an absent text prints as null.
 
 #include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONText.h"
 
 class JSONObject::JSONString final : public JSONObject {
 public:
-    std::optional<std::string> m_str;  // the UTF-8 text, or absent
+    JSONText m_str;  // the UTF-8 text, or absent
 
-    explicit JSONString(std::optional<std::string> value = std::nullopt)
-        : JSONObject(Type::STRING), m_str(std::move(value)) {}
+    explicit JSONString(JSONText value = std::nullopt) : JSONObject(Type::STRING), m_str(std::move(value)) {}
 
     // The text without quotes (an absent text gives the empty text).
     std::string ToString() const override;

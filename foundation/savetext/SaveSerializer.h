@@ -16,6 +16,7 @@
 #include "foundation/text/NumberText.h"
 #include "foundation/savetext/SaveSerializerConstant.h"
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <iterator>
@@ -123,8 +124,11 @@ void SaveSerializer::writeNum(T val, std::string_view format)
             writeUnsigned(val);
         } else {
             beginValue();
-            // Without a format, floats take their round-trip form so no digit is lost.
-            if constexpr (std::is_same_v<T, float>)
+            // Without a format, floats take their round-trip form so no digit is
+            // lost; -0 keeps its sign, which the display forms drop.
+            if (val == 0 && std::signbit(val))
+                writeNumText("-0");
+            else if constexpr (std::is_same_v<T, float>)
                 writeNumText(NumberText::FormatFloatRoundTrip(val));
             else
                 writeNumText(NumberText::FormatDoubleRoundTrip(static_cast<double>(val)));

@@ -2,7 +2,7 @@
 
 #include "engine/core/time/DateTime.h"
 #include "engine/core/app/Log.h"
-#include "engine/io/Folders.h"
+#include "engine/io/ResourcePath.h"
 #include "engine/io/ReadFile.h"
 #include "foundation/text/CompositeFormat.h"
 #include "engine/core/errors/Exceptions.h"
@@ -119,11 +119,13 @@ std::vector<CSVReader::Row> CSVReader::ReadFromString(std::string_view text)
 
 bool CSVReader::LoadTextAsset(std::string_view resourcePath, std::string& text)
 {
-    std::filesystem::path path{std::string(resourcePath)};
-    if (!path.has_extension()) path += ".txt";
-    if (path.is_relative()) path = engine::Folders::ResourcesPath() / path;
+    const std::optional<std::filesystem::path> path = engine::ResolveResourcePath(resourcePath);
+    if (!path) {
+        engine::Log::Error("CSV text asset refused, not a resource path: " + std::string(resourcePath));
+        return false;
+    }
     std::string error;
-    switch (engine::ReadFile(path, text, &error)) {
+    switch (engine::ReadFile(*path, text, &error)) {
     case engine::ReadStatus::Ok: break;
     case engine::ReadStatus::NotFound: return false;
     case engine::ReadStatus::Error: engine::Log::Error("CSV text asset not readable: " + error); return false;

@@ -23,7 +23,9 @@
 // folder, with ".txt" added when the path names no extension. A UTF-8
 // byte-order mark at its start is dropped. A missing asset gives an empty
 // list (untyped) or no list at all (typed); an asset that exists but cannot
-// be read counts as missing, with the cause logged.
+// be read counts as missing, with the cause logged. A path that would leave
+// the resources folder (".." or absolute) is refused: it reads as missing and
+// is logged as an error.
 
 #include "engine/core/reflect/Reflection.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/app/Log.h"
-#include "engine/io/Folders.h"
+#include "engine/io/ResourcePath.h"
 #include "engine/io/ReadFile.h"
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/text/MultiLanguageTextFile.h"
@@ -29,14 +29,16 @@ int32_t LangStringContent::getGroupIndex(std::string_view groupName) const {
 
 bool LangStringContent::LoadFileText() {
     if (!HasSourceText()) return false;
-    std::filesystem::path path(_sourceTextFile);
-    if (!path.has_extension()) path += ".txt";
-    if (path.is_relative()) path = engine::Folders::ResourcesPath() / path;
+    const std::optional<std::filesystem::path> path = engine::ResolveResourcePath(_sourceTextFile);
+    if (!path) {
+        engine::Log::Error("Language text refused, not a resource path: " + _sourceTextFile);
+        return false;
+    }
     std::string text;
     std::string error;
-    switch (engine::ReadFile(path, text, &error)) {
+    switch (engine::ReadFile(*path, text, &error)) {
         case engine::ReadStatus::Ok: return LoadFileText(text);
-        case engine::ReadStatus::NotFound: engine::Log::Error("Language text not found: " + path.string()); return false;
+        case engine::ReadStatus::NotFound: engine::Log::Error("Language text not found: " + path->string()); return false;
         case engine::ReadStatus::Error: engine::Log::Error("Language text not readable: " + error); return false;
     }
     return false;

@@ -14,15 +14,16 @@ class LangStringContent {
     BD_REFLECT_RECORD(LangStringContent)
     std::string _langType;                             // language tag, the file's first line
     std::vector<LangStringGroupContent> _groupContent; // the groups in file order
-    std::string _sourceTextFile;                       // text asset of this language: a resources path ("textres/lang_zh", ".txt" implied) or a file path; empty: authored only
+    std::string _sourceTextFile;                       // text asset of this language: a resources path ("textres/lang_zh", ".txt" implied); empty: authored only
 
     // Whether the language has a source text to read.
     bool HasSourceText() const { return !_sourceTextFile.empty(); }
 
-    // Reads the source text: a relative path names a text asset in the
-    // resources folder (".txt" added when the path has no extension).
-    // False when there is none or it cannot be read (logged), else as
-    // LoadFileText of its text.
+    // Reads the source text, a text asset in the resources folder (".txt"
+    // added when the path has no extension). False when there is none, when
+    // it cannot be read, or when its path would leave the resources folder
+    // (".." or absolute; logged like a missing file), else as LoadFileText
+    // of its text.
     bool LoadFileText();
 
     // The group at a position; throws ArgumentOutOfRangeException outside the list.

@@ -1,8 +1,5 @@
 #include "foundation/text/TextResLang.h"
 
-#include <map>
-#include <utility>
-
 #include "engine/core/app/Log.h"
 #include "engine/core/reflect/Reflection.h"
 #include "foundation/text/CompositeFormat.h"
@@ -12,17 +9,13 @@ std::string TextResLang::MissingText(TextResGroupEnum group, int32_t index) {
     return CompositeFormat::Format("TEXT_{0}_{1}", name, index);
 }
 
-const std::string& TextResLang::get(TextResGroupEnum group, int32_t index) {
+std::string TextResLang::get(TextResGroupEnum group, int32_t index) {
     if (LanguageString* table = textResInstance->Get()) {
         if (const std::string* text = table->FindText(static_cast<int32_t>(group), index)) return *text;
     }
-    // Missing forms are kept so the returned reference stays valid; callers
-    // ask for a fixed set of group and index pairs, so this stays small.
-    static std::map<std::pair<int32_t, int32_t>, std::string> missing;
-    auto [it, added] = missing.try_emplace({static_cast<int32_t>(group), index});
-    if (added) it->second = MissingText(group, index);
-    engine::Log::Warning("Missing Text: " + it->second);
-    return it->second;
+    std::string missing = MissingText(group, index);
+    engine::Log::Warning("Missing Text: " + missing);
+    return missing;
 }
 
 void TextResLang::Reflect(engine::TypeBuilder<TextResLang>& type) {

@@ -2,7 +2,7 @@
 // Nullable — the root of the JSON value tree.
 //
 // Values are handed around as shared references; a reference that refers to
-// nothing is "absent" (a null std::shared_ptr) and tests false. Every value
+// nothing is "absent" (a null JSONRef) and tests false. Every value
 // that exists tests true, including the JSON null value: only
 // JSONObject::isNull and JSONObject::IsNullOrNullJson see the JSON null.
 

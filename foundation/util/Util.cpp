@@ -10,6 +10,7 @@
 #include "engine/core/random/Random.h"
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/Folders.h"
+#include "engine/io/ResourcePath.h"
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/text/NumberText.h"
 #include "foundation/text/Utf16.h"
@@ -174,7 +175,10 @@ engine::Color Util::ColorFromHex(std::string_view hexString) {
 }
 
 std::string Util::GetStreamingAssetsPath(const std::string& filename) {
-    return (engine::Folders::StreamingAssetsPath() / filename).string();
+    const std::optional<std::filesystem::path> path =
+        engine::ResolveInsideFolder(engine::Folders::StreamingAssetsPath(), filename);
+    if (!path) throw ArgumentException("Not a streaming-asset path: " + filename);
+    return path->string();
 }
 
 int64_t Util::GetUnixTimeStamp() { return engine::Clock::WallClockMs() / 1000; }

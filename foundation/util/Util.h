@@ -77,7 +77,8 @@ public:
     // that is not hexadecimal throws FormatException.
     static engine::Color ColorFromHex(std::string_view hexString);
 
-    // The streaming-assets folder joined with the file name.
+    // The streaming-assets folder joined with the file name. A name that
+    // would leave the folder (empty, ".." or absolute) throws ArgumentException.
     static std::string GetStreamingAssetsPath(const std::string& filename);
 
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero.

@@ -15,6 +15,8 @@
 #include "engine/content/Resources.h"
 #include "engine/content/assets/TextAsset.h"
 #include "engine/content/bundle/AssetBundle.h"
+#include "engine/content/bundle/BundleDirectory.h"
+#include "engine/io/ResourcePath.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/Static.h"
 #include "engine/core/object/Component.h"
@@ -259,20 +261,21 @@ std::vector<Asset*> Living(const Source& source) {
     return out;
 }
 
+// Whether none of a source's assets was destroyed: only then is it what its
+// file describes (a destroyed main asset would leave a sub-asset first).
+bool Whole(const Source& source) {
+    return !source.assets.empty() &&
+           std::all_of(source.assets.begin(), source.assets.end(), [](const auto& a) { return a->IsAlive(); });
+}
+
 }  // namespace
 
 void AssetStoreAccess::SetSourcePath(Asset& asset, const std::string& path) { asset.m_SourcePath = path; }
 
 bool AssetStore::IsResourcePath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view seg(path.data() + start, end - start);
-        if (seg.empty() || seg == "." || seg == "..") return false;
-        start = end + 1;
-    }
-    return true;
+    // The scene loader's rule, and a plain relative name (no empty or "."
+    // segments, no backslash, no control bytes), as inside bundles.
+    return IsContainedPath(path) && IsBundleRelativePath(path);
 }
 
 std::string AssetStore::FindResourceFile(const std::string& path) {
@@ -291,9 +294,11 @@ std::vector<Asset*> AssetStore::LoadResourceText(const std::string& path, const 
     Store& s = TheStore();
     error.clear();
     if (auto it = s.files.find(path); it != s.files.end()) {
-        std::vector<Asset*> living = Living(it->second);
-        if (!living.empty()) return living;
-        Free(it->second);
+        if (Whole(it->second)) return Living(it->second);
+        // Some of its assets were destroyed by game code: the file is built
+        // again, and the survivors stay, on their own, while reached.
+        if (!Living(it->second).empty()) s.runtime.push_back(std::move(it->second));
+        else Free(it->second);
         s.files.erase(it);
     }
     if (s.loading.count(path)) {
@@ -336,10 +341,7 @@ std::vector<Asset*> AssetStore::LoadResourceFile(const std::string& path, std::s
         return {};
     }
     Store& s = TheStore();
-    if (auto it = s.files.find(path); it != s.files.end()) {
-        std::vector<Asset*> living = Living(it->second);
-        if (!living.empty()) return living;
-    }
+    if (auto it = s.files.find(path); it != s.files.end() && Whole(it->second)) return Living(it->second);
     const std::string file = FindResourceFile(path);
     if (file.empty()) return {};
     std::string text;
@@ -433,7 +435,11 @@ void AssetStore::Release(Object* asset) {
     Store& s = TheStore();
     auto it = asset ? s.holds.find(asset) : s.holds.end();
     if (it == s.holds.end() || it->second <= 0) {
-        Log::Error("Resources.Release: " + (asset ? "'" + asset->GetName() + "'" : std::string("(none)")) +
+        // The pointer may be stale (its asset freed, as by Unload(true)): it
+        // is named only when the slot table shows it is a living object.
+        const bool living = asset && std::any_of(detail::g_ObjectSlots.begin(), detail::g_ObjectSlots.end(),
+                                                 [&](const detail::ObjectSlot& slot) { return slot.object == asset; });
+        Log::Error("Resources.Release: " + (living ? "'" + asset->GetName() + "'" : std::string("an object")) +
                    " has no hold to release");
         return;
     }

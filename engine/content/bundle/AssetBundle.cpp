@@ -33,7 +33,8 @@ struct AssetBundle::LoadedFile {
 namespace {
 
 struct Registry {
-    std::vector<std::unique_ptr<AssetBundle>> open;  // open bundles, in opening order
+    std::vector<std::unique_ptr<AssetBundle>> open;     // open bundles, in opening order
+    std::vector<std::unique_ptr<AssetBundle>> closing;  // unloaded while a load of theirs runs
     // Templates of bundles closed with Unload(false): their users keep them
     // until the Application ends.
     std::vector<std::unique_ptr<SceneBuilder>> orphans;
@@ -52,6 +53,16 @@ void CloseAll() {
     Registry& r = Bundles();
     while (!r.open.empty()) r.open.back()->Unload(true);
     r.orphans.clear();
+}
+
+// A bundle that game code destroyed (Object::Destroy) is closed as by
+// Unload(false): it no longer serves or blocks its name, and what it built
+// stays with its users.
+Registry& OpenBundles() {
+    Registry& r = Bundles();
+    for (size_t i = r.open.size(); i-- > 0;)
+        if (i < r.open.size() && !r.open[i]->IsAlive()) r.open[i]->Unload(false);
+    return r;
 }
 
 std::string Stem(const std::string& path) {
@@ -95,6 +106,22 @@ std::string Label(const AssetBundle& b, const std::string& path) { return "bundl
 
 }  // namespace
 
+// Keeps a bundle and its files in place while one of its loads runs.
+class AssetBundle::Use {
+public:
+    explicit Use(AssetBundle& bundle) : m_Bundle(bundle) { ++bundle.m_InUse; }
+    ~Use() {
+        if (--m_Bundle.m_InUse == 0 && m_Bundle.m_Closing) m_Bundle.FinishUnload();  // frees the bundle
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    // Whether the bundle was unloaded with its objects during the load.
+    bool Dropped() const { return m_Bundle.m_Closing && m_Bundle.m_UnloadAll; }
+
+private:
+    AssetBundle& m_Bundle;
+};
+
 // --- requests ------------------------------------------------------------------
 
 AssetBundle* AssetBundleCreateRequest::assetBundle() const { return static_cast<AssetBundle*>(m_Bundle.Get()); }
@@ -111,8 +138,18 @@ std::vector<Object*> AssetBundleRequest::allAssets() const {
     return out;
 }
 
+AssetBundleRequest::~AssetBundleRequest() {
+    for (const Ref<Object>& r : m_Held)
+        if (Object* a = r.Get()) AssetStore::Release(a);
+}
+
 void AssetBundleRequest::Complete(const std::vector<Object*>& objects) {
     m_Objects.assign(objects.begin(), objects.end());
+    for (Object* o : objects)
+        if (dynamic_cast<Asset*>(o)) {
+            AssetStore::Retain(o);
+            m_Held.emplace_back(o);
+        }
     SetDone();
 }
 
@@ -210,12 +247,12 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
 
 std::vector<AssetBundle*> AssetBundle::GetAllLoadedAssetBundles() {
     std::vector<AssetBundle*> out;
-    for (auto& b : Bundles().open) out.push_back(b.get());
+    for (auto& b : OpenBundles().open) out.push_back(b.get());
     return out;
 }
 
 AssetBundle* AssetBundle::Find(const std::string& bundleName) {
-    for (auto& b : Bundles().open)
+    for (auto& b : OpenBundles().open)
         if (b->name() == bundleName) return b.get();
     return nullptr;
 }
@@ -301,28 +338,36 @@ int AssetBundle::FindFile(const std::string& name, const Type* kind) const {
 
 // --- loads -------------------------------------------------------------------------
 
+// Each load below holds a Use for as long as it reads the bundle's files;
+// what it hands out is taken before the Use ends (which may free the bundle).
+
 Object* AssetBundle::mainAsset() {
-    if (m_Directory.mainFile < 0) return nullptr;
+    if (m_Directory.mainFile < 0 || m_Closing) return nullptr;
+    Use use(*this);
     const auto& objects = FileObjects(static_cast<size_t>(m_Directory.mainFile));
-    return objects.empty() ? nullptr : objects.front().Get();
+    return objects.empty() || use.Dropped() ? nullptr : objects.front().Get();
 }
 
 Object* AssetBundle::LoadAsset(const std::string& name, const Type* kind) {
-    if (!kind) return nullptr;
+    if (!kind || m_Closing) return nullptr;
     const int index = FindFile(name, kind);
     if (index < 0) return nullptr;
+    Use use(*this);
+    Object* found = nullptr;
     for (const Ref<Object>& r : FileObjects(static_cast<size_t>(index)))
-        if (Object* o = Pick(r.Get(), kind)) return o;
-    return nullptr;
+        if ((found = Pick(r.Get(), kind))) break;
+    return use.Dropped() ? nullptr : found;
 }
 
 std::vector<Object*> AssetBundle::LoadAssetWithSubAssets(const std::string& name, const Type* kind) {
     std::vector<Object*> out;
-    if (!kind) return out;
+    if (!kind || m_Closing) return out;
     const int index = FindFile(name, kind);
     if (index < 0) return out;
+    Use use(*this);
     for (const Ref<Object>& r : FileObjects(static_cast<size_t>(index)))
         if (Object* o = Pick(r.Get(), kind)) out.push_back(o);
+    if (use.Dropped()) out.clear();
     return out;
 }
 
@@ -349,14 +394,16 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetWithSubAssetsAsync(con
 
 std::vector<Object*> AssetBundle::LoadAllAssets(const Type* kind) {
     std::vector<Object*> out;
-    if (!kind) return out;
-    for (size_t i = 0; i < m_Directory.files.size(); ++i) {
+    if (!kind || m_Closing) return out;
+    Use use(*this);
+    for (size_t i = 0; i < m_Directory.files.size() && !m_Closing; ++i) {
         bool listed = false;
         for (const BundleObjectEntry& o : m_Directory.files[i].objects) listed = listed || ListedAs(o, kind);
         if (!listed) continue;
         for (const Ref<Object>& r : FileObjects(i))
             if (Object* o = Pick(r.Get(), kind)) out.push_back(o);
     }
+    if (use.Dropped()) out.clear();
     return out;
 }
 
@@ -367,26 +414,40 @@ std::vector<std::string> AssetBundle::GetAllScenePaths() const {
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (m_Closing) {  // closed already; the running load frees it
+        m_UnloadAll = m_UnloadAll || unloadAllLoadedObjects;
+        return;
+    }
     Registry& r = Bundles();
     auto it = std::find_if(r.open.begin(), r.open.end(), [&](const auto& b) { return b.get() == this; });
     if (it == r.open.end()) return;
-    std::unique_ptr<AssetBundle> self = std::move(*it);
+    m_Closing = true;
+    m_UnloadAll = unloadAllLoadedObjects;
+    r.closing.push_back(std::move(*it));
     r.open.erase(it);
-    if (unloadAllLoadedObjects) {
+    Object::DestroyImmediate(this);
+    if (m_InUse == 0) FinishUnload();  // frees the bundle
+}
+
+void AssetBundle::FinishUnload() {
+    Registry& r = Bundles();
+    if (m_UnloadAll) {
         AssetStore::UnloadGroup(m_Group);
         m_Files.clear();  // template builders discard their dormant trees
     } else {
         for (auto& f : m_Files)
             if (f->templates) r.orphans.push_back(std::move(f->templates));
     }
-    Object::DestroyImmediate(this);
+    auto it = std::find_if(r.closing.begin(), r.closing.end(), [&](const auto& b) { return b.get() == this; });
+    std::unique_ptr<AssetBundle> self = std::move(*it);
+    r.closing.erase(it);
     // `self` frees the bundle on return.
 }
 
 // --- serving the content loader ------------------------------------------------------
 
 bool AssetBundle::BuildScene(const std::string& sceneName, SceneBuilder& builder, std::string& error) {
-    for (auto& b : Bundles().open)
+    for (auto& b : OpenBundles().open)
         for (const BundleSceneEntry& s : b->m_Directory.scenes) {
             if (!NameMatches(sceneName, s.path)) continue;
             const auto payload = BundleDirectory::Payload(b->m_Bytes, s.offset, s.length);
@@ -403,11 +464,13 @@ bool AssetBundle::BuildScene(const std::string& sceneName, SceneBuilder& builder
 
 Object* AssetBundle::ResolveAssetReference(const std::string& projectPath, const std::string& subName, const Type* kind,
                                            std::string& error) {
-    for (auto& b : Bundles().open)
-        for (size_t i = 0; i < b->m_Directory.files.size(); ++i) {
-            if (b->m_Directory.files[i].path != projectPath) continue;
+    for (auto& open : OpenBundles().open)
+        for (size_t i = 0; i < open->m_Directory.files.size(); ++i) {
+            if (open->m_Directory.files[i].path != projectPath) continue;
+            AssetBundle* b = open.get();  // the list may change while the file is built
+            Use use(*b);
             const auto& objects = b->FileObjects(i);
-            if (objects.empty()) {
+            if (objects.empty() || use.Dropped()) {
                 error = Label(*b, projectPath) + ": the file could not be built";
                 return nullptr;
             }

@@ -19,7 +19,9 @@
 // - Unload(true) destroys every object it built (their Refs test false);
 //   Unload(false) closes it and leaves those objects to their users (an
 //   unused asset then goes with UnloadUnusedAssets, a template with the
-//   Application).
+//   Application). An Unload from code that a load of the bundle runs (a
+//   component's constructor) closes it at once and frees it when that load
+//   returns; the load then gives nothing if its objects went too.
 // - Creating or destroying an Application closes every bundle.
 // Main thread only.
 
@@ -49,15 +51,20 @@ private:
     Ref<Object> m_Bundle;  // the opened bundle, or none
 };
 
-// A background load from an open bundle (LoadAssetAsync and the like).
+// A background load from an open bundle (LoadAssetAsync and the like). The
+// assets it loaded are held (Resources::Retain) while the request lives, so
+// an UnloadUnusedAssets queued behind the load cannot free them before their
+// waiter has taken them; Unload(true) of the bundle still frees them.
 class AssetBundleRequest : public AsyncOperation {
 public:
+    ~AssetBundleRequest() override;
     Object* asset() const { return m_Objects.empty() ? nullptr : m_Objects.front().Get(); }
     std::vector<Object*> allAssets() const;
     void Complete(const std::vector<Object*>& objects);
 
 private:
     std::vector<Ref<Object>> m_Objects;  // what was loaded, in order
+    std::vector<Ref<Object>> m_Held;     // the loaded assets this request holds
 };
 
 class AssetBundle : public Object {
@@ -117,6 +124,9 @@ public:
 
 private:
     struct LoadedFile;
+    class Use;
+    // Frees what Unload asked for, once no load of this bundle runs.
+    void FinishUnload();
     // The index of the first file `name` names that holds an object of the
     // kind, or -1.
     int FindFile(const std::string& name, const Type* kind) const;
@@ -129,6 +139,9 @@ private:
     BundleDirectory m_Directory;                      // its checked directory
     std::vector<std::unique_ptr<LoadedFile>> m_Files; // per file: built objects, once built
     std::string m_Group;                              // the asset store's group of its assets
+    int m_InUse = 0;                                  // loads of this bundle running now (nested)
+    bool m_Closing = false;                           // unloaded while in use: freed when the last load returns
+    bool m_UnloadAll = false;                         // that unload takes its objects too
 };
 
 }  // namespace engine

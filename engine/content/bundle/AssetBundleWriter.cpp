@@ -25,6 +25,7 @@ public:
 void CheckText(const std::string& s, const char* what) {
     if (s.size() > std::numeric_limits<uint16_t>::max())
         throw ArgumentException(std::string("bundle ") + what + " longer than 65535 bytes");
+    if (!IsBundleText(s)) throw ArgumentException(std::string("bundle ") + what + " is not UTF-8");
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ private:
 
 }  // namespace
 
+bool IsBundleText(std::string_view text) { return IsValidUtf8(text); }
+
 bool IsBundleRelativePath(const std::string& path) {
     if (path.empty() || path.front() == '/') return false;
     for (char c : path) {

@@ -28,6 +28,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -86,5 +87,8 @@ std::optional<BundleDirectory> ReadBundleDirectory(std::span<const uint8_t> cont
 // Whether a path inside a bundle is a plain relative name: not empty, no
 // "..", "." or empty segment, no leading "/", no "\" and no control bytes.
 bool IsBundleRelativePath(const std::string& path);
+// Whether a text of the directory (name, path, object name or type) is
+// well-formed UTF-8, as the reader requires.
+bool IsBundleText(std::string_view text);
 
 }  // namespace engine

@@ -105,6 +105,11 @@ void CollectAssetReferences(const json& v, std::vector<std::string>& out) {
 
 std::string Stem(const std::string& projectPath) { return fs::path(projectPath).stem().string(); }
 
+std::string ContainerFileName(std::string bundleName) {
+    std::replace(bundleName.begin(), bundleName.end(), '/', '-');
+    return bundleName + ".bytes";
+}
+
 // Reads a content document of the bundle `where`, refusing {"asset": path}
 // references to files it cannot see.
 json ReadDocument(const std::string& contentDir, const std::string& projectPath, const std::set<std::string>& visible,
@@ -183,6 +188,7 @@ std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
         Fail("/", "expected {\"bundles\": [...]}");
     std::vector<Declared> declared;
     std::map<std::string, size_t> byName;
+    std::map<std::string, std::string> containers;  // container file name -> bundle name
     for (size_t i = 0; i < list["bundles"].size(); ++i) {
         const json& spec = list["bundles"][i];
         std::string where = "/bundles/" + std::to_string(i);
@@ -197,6 +203,11 @@ std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
         d.name = spec["name"].get<std::string>();
         where += " (" + d.name + ")";
         if (!byName.emplace(d.name, i).second) Fail(where, "the name is declared twice");
+        // The name becomes the container's file name ("/" turned to "-"): a
+        // plain relative name, and no two bundles may write the same file.
+        if (!IsBundleRelativePath(d.name) || !IsBundleText(d.name)) Fail(where, "the name is not a container name");
+        if (!containers.emplace(ContainerFileName(d.name), d.name).second)
+            Fail(where, "the name gives the same container file as \"" + containers[ContainerFileName(d.name)] + "\"");
         std::set<std::string> seen;
         for (const std::string& p : Strings(spec, "files", where))
             for (const std::string& f : Expand(contentDir, p, where)) {
@@ -250,8 +261,8 @@ std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
             const size_t i = work.back();
             work.pop_back();
             if (!done.insert(i).second) continue;
+            // Scenes are served by name, never loaded as an {"asset"}.
             files.insert(declared[i].files.begin(), declared[i].files.end());
-            files.insert(declared[i].scenes.begin(), declared[i].scenes.end());
             for (const std::string& dep : declared[i].dependencies) work.push_back(byName[dep]);
         }
         return files;
@@ -272,9 +283,7 @@ std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
             writer.SetMainFile(static_cast<int32_t>(std::find(d.files.begin(), d.files.end(), d.main) - d.files.begin()));
         PackedBundle packed;
         packed.name = d.name;
-        packed.fileName = d.name;
-        std::replace(packed.fileName.begin(), packed.fileName.end(), '/', '-');
-        packed.fileName += ".bytes";
+        packed.fileName = ContainerFileName(d.name);
         packed.bytes = writer.Write();
         out.push_back(std::move(packed));
     }

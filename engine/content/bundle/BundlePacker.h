@@ -14,13 +14,15 @@
 // ("Assets/Resources/..." under content/resources, "Assets/Bundled/..."
 // under content/bundled); a folder takes every file below it in byte-wise
 // path order. ".json" files are content documents, ".txt", ".bytes" and
-// ".csv" raw bytes. The packer refuses unknown keys, paths outside those two
-// folders or with "..", missing files, a file listed twice, a main file not
-// in the bundle, unknown or cyclic dependencies, and any {"asset": path}
-// reference to a file that is neither in the bundle nor in one of its
-// dependencies (directly or further down). The same content gives the same
-// bytes on every run. It also packs the bundles that campaign references
-// read from the resources folder (PackStored).
+// ".csv" raw bytes. The packer refuses unknown keys, a bundle name that is
+// not a plain relative name or that gives the container file of another
+// ("a/b" and "a-b"), paths outside those two folders or with "..", missing
+// files, a file listed twice, a main file not in the bundle, unknown or
+// cyclic dependencies, and any {"asset": path} reference to a file that is
+// neither in the bundle nor in one of its dependencies (directly or further
+// down; a scene is no such file). The same content gives the same bytes on
+// every run. It also packs the bundles that campaign references read from
+// the resources folder (PackStored).
 
 #include <cstdint>
 #include <string>

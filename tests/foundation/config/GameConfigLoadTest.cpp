@@ -46,13 +46,32 @@ protected:
 
     std::string Write(const std::string& text) {
         const fs::path path = m_Dir / ("build" + std::to_string(m_Count++) + ".json");
-        std::ofstream(path) << text;
+        std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
-    std::string Write(const std::map<std::string, std::string>& settings) {
+    static std::string Text(const std::map<std::string, std::string>& settings) {
         std::string text = "{";
         for (const auto& [k, v] : settings) text += (text.size() > 1 ? ",\"" : "\"") + k + "\":\"" + v + "\"";
-        return Write(text + "}");
+        return text + "}";
+    }
+    std::string Write(const std::map<std::string, std::string>& settings) { return Write(Text(settings)); }
+
+    // Loading the settings with one value replaced fails with a format error
+    // that names the key and not the value, and changes nothing.
+    void ExpectRefused(const std::string& key, const std::string& value) {
+        GameConfig::Load(Write(ValidSettings()));
+        auto settings = ValidSettings();
+        settings[key] = value;
+        if (key != "backend_host") settings["backend_host"] = "changed.test";
+        try {
+            GameConfig::Load(Write(settings));
+            ADD_FAILURE() << key << " = " << value << " was accepted";
+        } catch (const FormatException& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(key), std::string::npos) << message;
+            if (!value.empty()) EXPECT_EQ(message.find(value), std::string::npos) << "the message shows the value: " << message;
+        }
+        EXPECT_EQ(GameConfig::ServerUrl, "http://backend.test:8080/") << key << " = " << value;
     }
 
     fs::path m_Dir;
@@ -82,6 +101,81 @@ TEST_F(GameConfigLoadTest, FillsAddressesSaltsAndKeys) {
     EXPECT_THROW(GameConfig::GetBuildSetting("no_such_key"), KeyNotFoundException);
 }
 
+// Start-up code keeps settings in members; a later Load must not pull them away.
+TEST_F(GameConfigLoadTest, AKeptSettingOutlivesTheNextLoad) {
+    GameConfig::Load(Write(ValidSettings()));
+    const std::string& kept = GameConfig::GetBuildSetting("save_digest_key");
+    auto settings = ValidSettings();
+    settings["save_digest_key"] = std::string(64, 'y');
+    GameConfig::Load(Write(settings));
+    EXPECT_EQ(kept, std::string(64, 'z'));
+    EXPECT_EQ(GameConfig::GetBuildSetting("save_digest_key"), std::string(64, 'y'));
+}
+
+TEST_F(GameConfigLoadTest, AByteOrderMarkIsSkippedAndTextAfterTheObjectRefused) {
+    GameConfig::Load(Write("\xEF\xBB\xBF" + Text(ValidSettings())));
+    EXPECT_EQ(GameConfig::ServerUrl, "http://backend.test:8080/");
+    GameConfig::Load(Write(Text(ValidSettings()) + " \r\n\t\n"));  // white space after it is fine
+
+    auto changed = ValidSettings();
+    changed["backend_host"] = "changed.test";
+    for (const std::string& tail : {std::string(" x"), std::string("}"), Text(ValidSettings())}) {
+        EXPECT_THROW(GameConfig::Load(Write(Text(changed) + tail)), FormatException) << tail;
+        EXPECT_EQ(GameConfig::ServerUrl, "http://backend.test:8080/") << tail;
+    }
+}
+
+TEST_F(GameConfigLoadTest, HostsAreHostNamesOrNumericAddresses) {
+    struct Good {
+        const char* host;
+        const char* serverUrl;
+    };
+    const Good good[] = {
+        {"backend.test", "http://backend.test:8080/"},
+        {"localhost", "http://localhost:8080/"},
+        {"a-1.B2.example", "http://a-1.B2.example:8080/"},
+        {"10.0.0.9", "http://10.0.0.9:8080/"},
+        {"::1", "http://[::1]:8080/"},
+        {"fd00::12:34", "http://[fd00::12:34]:8080/"},
+    };
+    for (const Good& g : good) {
+        auto settings = ValidSettings();
+        settings["backend_host"] = g.host;
+        settings["arena_http_host"] = g.host;
+        settings["arena_kcp_address"] = g.host;
+        GameConfig::Load(Write(settings));
+        EXPECT_EQ(GameConfig::ServerUrl, g.serverUrl);
+        EXPECT_EQ(Zestrun::GameConfig::KcpAddress, g.host);
+    }
+    const char* bad[] = {
+        "evil.example/x?y=", "evil.example:81", "user@evil.example", "http://evil.example", "evil example",
+        "-evil.example",     "evil-.example",   "evil..example",     ".example",            "example.",
+        "1.2.3.999",         "1.2.3",           "[::1]",             "::g",                 "ev\\u0000il",
+    };
+    for (const char* host : bad) {
+        for (const char* key : {"backend_host", "arena_http_host", "arena_kcp_address"}) ExpectRefused(key, host);
+    }
+    ExpectRefused("backend_host", std::string(64, 'a') + ".example");  // a label holds at most 63 characters
+    std::string longName;
+    for (int i = 0; i < 64; ++i) longName += "abc.";
+    ExpectRefused("backend_host", longName + "example");  // a name holds at most 253
+}
+
+TEST_F(GameConfigLoadTest, KeyTextsHaveTheirForm) {
+    ExpectRefused("arena_rsa_public_key", std::string(215, 'A') + "!");
+    ExpectRefused("arena_rsa_public_key", std::string(100, 'A') + "=" + std::string(115, 'A'));
+    ExpectRefused("arena_rsa_public_key", std::string(212, 'A') + "AA A");
+    // The four weak keys, parity bits as given or cleared, and two semi-weak ones.
+    for (const char* key : {"\\u0001\\u0001\\u0001\\u0001\\u0001\\u0001\\u0001\\u0001",
+                            "\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000",
+                            "\\u001f\\u001f\\u001f\\u001f\\u000e\\u000e\\u000e\\u000e",
+                            "\\u001e\\u001e\\u001e\\u001e\\u000f\\u000f\\u000f\\u000f",
+                            "\\u001f\\u0001\\u001f\\u0001\\u000e\\u0001\\u000e\\u0001",
+                            "\\u0001\\u001f\\u0001\\u001f\\u0001\\u000e\\u0001\\u000e"}) {
+        ExpectRefused("des_key", key);
+    }
+}
+
 TEST_F(GameConfigLoadTest, ShippedConfigurationLoads) {
     GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");
     EXPECT_EQ(Hash::DES_IV.size(), 8u);
@@ -109,13 +203,8 @@ TEST_F(GameConfigLoadTest, BadValuesFailAndChangeNothing) {
         {"des_iv", "ninechars"},
         {"save_digest_key", std::string(63, 'z')},
     };
-    for (const auto& [key, value] : bad) {
-        auto settings = ValidSettings();
-        settings[key] = value;
-        settings["backend_host"] = key == std::string("backend_host") ? value : "changed.test";
-        EXPECT_THROW(GameConfig::Load(Write(settings)), FormatException) << key;
-        EXPECT_EQ(GameConfig::ServerUrl, "http://backend.test:8080/") << key;
-    }
+    for (const auto& [key, value] : bad) ExpectRefused(key, value);
+    GameConfig::Load(Write(ValidSettings()));
     EXPECT_THROW(GameConfig::Load(Write(R"({"backend_host": 12})")), FormatException);
     EXPECT_THROW(GameConfig::Load(Write(R"({"des_iv": "v1v2v3v4", "des_iv": "v1v2v3v4"})")), FormatException);
     EXPECT_THROW(GameConfig::Load(Write("{\"backend_host\" \"x\"}")), FormatException);

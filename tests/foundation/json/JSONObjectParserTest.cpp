@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,7 +110,7 @@ TEST(JSONObjectParser, ReadsBareTokens) {
         EXPECT_EQ(v->str(), c.str);
         EXPECT_EQ(Print(v), c.str);
         if (c.type == Type::NUMBER) {
-            auto number = std::dynamic_pointer_cast<JSONObject::JSONNumber>(v);
+            auto number = JSONCast<JSONObject::JSONNumber>(v);
             ASSERT_TRUE(number);
             EXPECT_EQ(number->numberType, c.numberType);
             EXPECT_EQ(number->m_token.has_value(), c.numberType == Numbertype::SINGLE);
@@ -117,6 +119,81 @@ TEST(JSONObjectParser, ReadsBareTokens) {
     EXPECT_EQ(Parse("1e3")->ni(), 1000);
     EXPECT_EQ(Parse("2147483648")->n(), 2147483648.0);
     EXPECT_EQ(Parse("1.50")->ToString(), "1.5");
+}
+
+// One NaN computed into a request body must not spoil the whole body: a
+// number whose text would not read back as a number prints as null.
+TEST(JSONObjectParser, NumbersWithoutANumberTextPrintAsNullWithAWarning) {
+    auto withToken = [](const char* token) {
+        JSONObjectPtr v = JSONObject::CreateJSONNumber(1.5);
+        v->str(std::string(token));
+        return v;
+    };
+    struct Case {
+        const char* name;
+        JSONObjectPtr value;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"double NaN", JSONObject::CreateJSONNumber(std::nan("")), "null"},
+        {"double -infinity", JSONObject::CreateJSONNumber(-std::numeric_limits<double>::infinity()), "null"},
+        {"float infinity", JSONObject::CreateJSONNumber(std::numeric_limits<float>::infinity()), "null"},
+        {"float NaN", JSONObject::CreateJSONNumber(std::nanf("")), "null"},
+        {"token NaN", withToken("NaN"), "null"},
+        {"token Infinity", withToken("Infinity"), "null"},
+        {"token with text after it", withToken("12abc"), "null"},
+        {"empty token", withToken(""), "null"},
+        {"double token", JSONObject::CreateJSONNumber(0.25, std::string("2.5e-1")), "2.5e-1"},
+        {"finite double", JSONObject::CreateJSONNumber(1e300), "1E+300"},
+        {"parsed beyond the float range", Parse("1e39"), "1e39"},
+        {"parsed beyond the float range, negative", Parse("-1e39"), "-1e39"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool refused = std::string(c.printed) == "null";
+        engine::LogCapture log;
+        JSONObjectPtr holder = JSONObject::CreateJSONArray();
+        holder->Add(c.value);
+        EXPECT_EQ(Print(c.value), c.printed);
+        EXPECT_EQ(Print(holder), "[" + std::string(c.printed) + "]");
+        EXPECT_EQ(JSONObjectParser::formatJSONObject(holder), "[\n\t" + std::string(c.printed) + "\n]");
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "printed as null"), refused ? 3 : 0);
+    }
+}
+
+// Request text must be UTF-8 whatever a reply held: each broken sequence in
+// a string or key becomes one U+FFFD, as everywhere else in the game.
+TEST(JSONObjectParser, BrokenUtf8InStringsAndKeysBecomesTheReplacementCharacter) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"\"a\xFF" "b\"", "a" + R + "b"},
+        {"\"\xC3\"", R},                                     // a sequence cut short by the quote
+        {"\"\xE4\xB8\"", R},                                 // one U+FFFD for the whole cut sequence
+        {"\"\xC0\xAF\"", R + R},                              // an overlong form
+        {"\"\xED\xA0\x80\"", R + R + R},                      // an encoded surrogate
+        {"\"\xF4\x90\x80\x80\"", R + R + R + R},               // beyond U+10FFFF
+        {"\"\x80\x80" "caf\xC3\xA9\"", R + R + "caf\xC3\xA9"},    // stray continuation bytes
+        {"\"0123456789abcdef\xFE" "0123456789abcdef\"", "0123456789abcdef" + R + "0123456789abcdef"},
+        {"\"\\n\xFF\\t\xC3\xA9\"", "\n" + R + "\t\xC3\xA9"},    // with escapes
+        {"'\xFF'", R},
+        {"\"\xE4\xB8\xAD\xF0\x9F\x98\x80\"", "\xE4\xB8\xAD\xF0\x9F\x98\x80"},  // whole sequences stay
+        {"\"\xF0\x9F\x98\"", R},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        JSONObjectPtr v = Parse(c.text);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->str(), c.value);
+        JSONObjectPtr o = Parse("{" + c.text + ":1, bare\xFF" "key:2}");
+        ASSERT_TRUE(o);
+        EXPECT_EQ(*o->keys(), (JSONKeyList{c.value, "bare" + R + "key"}));
+    }
+    EXPECT_EQ(Parse("\"\xF0\x9F\x98")->str(), R) << "a sequence cut by the end of the text";
+    EXPECT_EQ(Parse("'\\\xC3\xA9'")->str(), "\xC3\xA9") << "an escaped letter stands for itself";
 }
 
 TEST(JSONObjectParser, SyntaxErrorsFailTheWholeParse) {
@@ -510,6 +587,65 @@ TEST(JSONObjectParser, ReadValuesLiveAsLongAsAnyReferenceToThem) {
     });
     worker.join();
     EXPECT_EQ(Print(kept->GetField("id")), "1");
+}
+
+// Parsed lists live in the parse's memory; growing, moving or editing them
+// afterwards, on any thread, must stay sound.
+TEST(JSONObjectParser, ParsedListsStaySoundWhenTheyGrowOrMoveAfterParsing) {
+    JSONList moved;
+    JSONKeyList movedKeys;
+    JSONObjectPtr grown;
+    {
+        JSONObjectPtr reply = Parse("{'a':[1,2],'b':{'x':1,'y':2},'c':[]}");
+        grown = reply->GetField("a");
+        for (int i = 3; i <= 100; ++i) grown->Add(JSONObject::CreateJSONNumber(i));  // moves to the heap
+        reply->GetField("c")->Add(JSONObject::CreateJSONNumber(7));
+        EXPECT_EQ(Print(reply->GetField("c")), "[7]");
+        auto* object = static_cast<JSONObject::JSONStruct*>(reply->GetField("b").get());
+        moved = std::move(object->m_list);
+        movedKeys = std::move(object->m_keys);
+        reply->GetField("b")->AddField("z", JSONObject::CreateJSONNumber(3));
+        EXPECT_EQ(Print(reply->GetField("b")), R"({"z":3})");
+    }
+    // The parsed tree is gone; what was taken out of it still reads.
+    ASSERT_EQ(grown->list()->size(), 100u);
+    EXPECT_EQ(grown->Item(0)->ni(), 1);
+    EXPECT_EQ(grown->Item(99)->ni(), 100);
+    ASSERT_EQ(moved.size(), 2u);
+    moved[0] = JSONObject::CreateJSONNumber(10);  // the list outlives every value of its text
+    moved[1] = JSONObject::CreateJSONNumber(20);
+    EXPECT_EQ(movedKeys, (JSONKeyList{"x", "y"}));
+    EXPECT_EQ(moved[1]->ni(), 20);
+
+    // A list built on another thread, or while no parse runs, and one grown
+    // on a thread other than the parser's.
+    JSONObjectPtr shared = Parse("[[1]]");
+    std::thread worker([&shared] {
+        JSONObjectPtr inner = shared->Item(0);
+        for (int i = 0; i < 50; ++i) inner->Add(Parse("[" + std::to_string(i) + "]"));
+        EXPECT_EQ(inner->list()->size(), 51u);
+    });
+    worker.join();
+    EXPECT_EQ(Print(shared->Item(0)->Item(50)), "[49]");
+    shared.reset();
+    moved.push_back(JSONObject::CreateJSONNumber(30));
+    EXPECT_EQ(moved.size(), 3u);
+
+    // Texts and tokens live in the parse's memory too; copies and moves of
+    // them outlive it.
+    JSONText copiedText, movedText, copiedToken;
+    {
+        JSONObjectPtr reply = Parse("['a text long enough to need memory of its own', 1.25]");
+        auto text = JSONCast<JSONObject::JSONString>(reply->Item(0));
+        auto token = JSONCast<JSONObject::JSONNumber>(reply->Item(1));
+        ASSERT_TRUE(text && token);
+        copiedText = text->m_str;
+        movedText = std::move(text->m_str);
+        copiedToken = token->m_token;
+    }
+    EXPECT_EQ(copiedText, "a text long enough to need memory of its own");
+    EXPECT_EQ(movedText, "a text long enough to need memory of its own");
+    EXPECT_EQ(copiedToken, "1.25");
 }
 
 TEST(JSONObjectParser, LargeInputReadsWithoutTrouble) {

@@ -63,12 +63,12 @@ TEST(JSONObject, APlainValueAnswersWithItsKindName) {
         const char* printed;
     };
     const Case cases[] = {
-        {0, "null", "null"},           {1, "STRING", "\"STRING\""}, {2, "NUMBER", "NUMBER"},
+        {0, "null", "null"},           {1, "STRING", "\"STRING\""}, {2, "NUMBER", "null"},
         {3, "OBJECT", "{}"},           {4, "ARRAY", "[]"},           {9, "9", "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        auto plain = std::make_shared<JSONObject>(static_cast<Type>(c.code));
+        auto plain = JSONObject::New<JSONObject>(static_cast<Type>(c.code));
         EXPECT_EQ(plain->str(), c.str);
         EXPECT_EQ(plain->isNull(), c.code == 0);
         EXPECT_EQ(JSONObjectParser::print(plain), c.printed);
@@ -245,7 +245,7 @@ TEST(JSONObject, PlainValueFieldsWrapTheirValue) {
     o->AddField("c", "lit");
     o->AddField("absent", std::optional<std::string>());
     EXPECT_EQ(JSONObjectParser::print(o), R"({"b":true,"f":1.25,"i":-7,"s":"a\"b","c":"lit","absent":null})");
-    auto f = std::dynamic_pointer_cast<JSONObject::JSONNumber>(o->GetField("f"));
+    auto f = JSONCast<JSONObject::JSONNumber>(o->GetField("f"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->numberType, Numbertype::SINGLE);
     EXPECT_FALSE(f->m_token);
@@ -288,7 +288,6 @@ TEST(JSONObject, NumbersFormatByTheirLastSetter) {
         {"double large", JSONObject::CreateJSONNumber(1e15), "1E+15", "1E+15"},
         {"double 15 digits", JSONObject::CreateJSONNumber(123456789012345.0), "123456789012345", "123456789012345"},
         {"double 0.1", JSONObject::CreateJSONNumber(0.1), "0.1", "0.1"},
-        {"double nan", JSONObject::CreateJSONNumber(std::nan("")), "NaN", "NaN"},
         {"float 0.1", JSONObject::CreateJSONNumber(0.1f), "0.1", "0.1"},
         {"float needing 9 digits", JSONObject::CreateJSONNumber(nextAfterOne), "1.00000012", "1"},
         {"float large", JSONObject::CreateJSONNumber(12345678.0f), "12345678", "1.234568E+07"},
@@ -345,7 +344,7 @@ TEST(JSONObject, NumberReadsConvertByLastSetter) {
 TEST(JSONObject, ClearResetsEachKind) {
     JSONObjectPtr number = JSONObject::CreateJSONNumber(2.5f, std::string("2.50"));
     number->Clear();
-    auto raw = std::dynamic_pointer_cast<JSONObject::JSONNumber>(number);
+    auto raw = JSONCast<JSONObject::JSONNumber>(number);
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->numberType, Numbertype::SINGLE);  // the kind of number stays
     EXPECT_FALSE(raw->m_token);

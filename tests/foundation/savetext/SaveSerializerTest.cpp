@@ -1,8 +1,10 @@
+#include "foundation/savetext/SaveDeserializer.h"
 #include "foundation/savetext/SaveSerializer.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <list>
 #include <memory>
@@ -133,6 +135,26 @@ TEST(SaveSerializerTest, FloatsWithoutFormatKeepEveryDigit)
     EXPECT_EQ(Write([](SaveSerializer& s) { s.writeFloat(0.1f); s.writeFloat(1.00000012f); s.writeDouble(0.1 + 0.2); }),
               "0.1,1.00000012,0.30000000000000004");
     EXPECT_EQ(Write([](SaveSerializer& s) { s.writeDouble(-1e-7); }), "-1E-07");
+}
+
+TEST(SaveSerializerTest, NegativeZeroKeepsItsSignWithoutFormatOnly)
+{
+    const std::string text = Write([](SaveSerializer& s) {
+        s.writeFloat(-0.0f);
+        s.writeDouble(-0.0);
+        s.writeNumArray(std::vector<float>{-0.0f, 0.0f});
+        s.writeFloat(0.0f);
+    });
+    EXPECT_EQ(text, "-0,-0,[2,-0,0],0");
+    SaveDeserializer d(text);
+    EXPECT_TRUE(std::signbit(d.readFloat()));
+    EXPECT_TRUE(std::signbit(d.readDouble()));
+    const auto list = d.readNumList<float>();
+    ASSERT_TRUE(list.has_value());
+    EXPECT_TRUE(std::signbit((*list)[0]));
+    EXPECT_FALSE(std::signbit((*list)[1]));
+    // Display formats keep writing zero without a sign.
+    EXPECT_EQ(Write([](SaveSerializer& s) { s.writeDouble(-0.0, "F1"); s.writeFloat(-0.0f, "G"); }), "0.0,0");
 }
 
 TEST(SaveSerializerTest, DatesAreWholeSecondsSinceTheZeroDateTruncated)

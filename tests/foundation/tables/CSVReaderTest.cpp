@@ -268,4 +268,16 @@ TEST_F(CSVReaderFileTest, AMissingOrUnreadableAssetGivesNoRows)
     EXPECT_THROW(CSVReader::ReadFromFile<ItemRow>("offline/bad"), FormatException);
 }
 
+TEST_F(CSVReaderFileTest, APathLeavingTheResourcesFolderReadsAsMissingAndIsLogged)
+{
+    std::ofstream(m_Root / "outside.txt", std::ios::binary) << "Id\n1\n";
+    const std::string refused[] = {"../outside", "offline/../../outside.txt", (m_Root / "outside.txt").string()};
+    for (const std::string& path : refused) {
+        engine::LogCapture log;
+        EXPECT_TRUE(CSVReader::ReadFromFile(path).empty()) << path;
+        EXPECT_FALSE(CSVReader::ReadFromFile<ItemRow>(path).has_value()) << path;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "not a resource path"), 2) << path;
+    }
+}
+
 }  // namespace

@@ -9,15 +9,21 @@
 
 namespace {
 
-const std::string kTextRes = std::string(BD_CONTENT_DIR) + "/resources/textres/";
-
+// A language of the shipped content, named by its resources path.
 LangStringContent Source(const std::string& file) {
     LangStringContent lang;
-    lang._sourceTextFile = kTextRes + file;
+    lang._sourceTextFile = "textres/" + file;
     return lang;
 }
 
-TEST(LanguageStringBaseTest, LoadsSourcesOnFirstAccessOnly) {
+// Language files are read from the shipped content's resources folder.
+class LanguageStringBaseTest : public testing::Test {
+protected:
+    void SetUp() override { engine::Folders::SetContentRoot(BD_CONTENT_DIR); }
+    void TearDown() override { engine::Folders::Reset(); }
+};
+
+TEST_F(LanguageStringBaseTest, LoadsSourcesOnFirstAccessOnly) {
     LanguageStringBase table;
     table.autoLoadTextFile = true;
     table._langArray = {Source("lang_en.txt"), Source("lang_zh.txt")};
@@ -40,7 +46,7 @@ TEST(LanguageStringBaseTest, LoadsSourcesOnFirstAccessOnly) {
     EXPECT_EQ(*table.FindText(0, 0), "changed");
 }
 
-TEST(LanguageStringBaseTest, WithoutAutoLoadTheAuthoredContentStays) {
+TEST_F(LanguageStringBaseTest, WithoutAutoLoadTheAuthoredContentStays) {
     LanguageStringBase table;
     LangStringContent authored = Source("lang_en.txt");
     ASSERT_TRUE(authored.LoadFileText("xx\n[G]\nauthored"));
@@ -49,7 +55,7 @@ TEST(LanguageStringBaseTest, WithoutAutoLoadTheAuthoredContentStays) {
     EXPECT_FALSE(table.loadTextFileDone);
 }
 
-TEST(LanguageStringBaseTest, FindTextIsNullOutsideTheTable) {
+TEST_F(LanguageStringBaseTest, FindTextIsNullOutsideTheTable) {
     LanguageStringBase table;
     EXPECT_EQ(table.FindText(0, 0), nullptr);  // no language at all
     LangStringContent lang;
@@ -64,7 +70,7 @@ TEST(LanguageStringBaseTest, FindTextIsNullOutsideTheTable) {
     EXPECT_EQ(table.FindText(0, 1), nullptr);
 }
 
-TEST(LanguageStringBaseTest, LookupsByTagFindTheLaterLanguage) {
+TEST_F(LanguageStringBaseTest, LookupsByTagFindTheLaterLanguage) {
     LanguageStringBase table;
     LangStringContent first, second;
     ASSERT_TRUE(first.LoadFileText("zh\n[G]\none"));
@@ -79,24 +85,35 @@ TEST(LanguageStringBaseTest, LookupsByTagFindTheLaterLanguage) {
     EXPECT_EQ(table.getDefLangGroupContent("G")->_textArray[0], "one");
 }
 
-TEST(LanguageStringBaseTest, RelativeSourceNamesATextAssetOfTheResources) {
-    engine::Folders::SetContentRoot(BD_CONTENT_DIR);
+TEST_F(LanguageStringBaseTest, RelativeSourceNamesATextAssetOfTheResources) {
     LangStringContent lang;
     lang._sourceTextFile = "zestrun/textres/lang_en";
     ASSERT_TRUE(lang.LoadFileText());
     EXPECT_EQ(lang._langType, "en");
     EXPECT_EQ(lang._groupContent.size(), 10u);  // one section per arena group
     EXPECT_EQ(lang._groupContent[9]._groupName, "LoadingTips");
-    engine::Folders::Reset();
 }
 
-TEST(LanguageStringBaseTest, MissingSourceFileIsLoggedAndKeepsContent) {
+TEST_F(LanguageStringBaseTest, MissingSourceFileIsLoggedAndKeepsContent) {
     engine::LogCapture capture;
     LangStringContent lang = Source("no_such_language.txt");
     EXPECT_FALSE(lang.LoadFileText());
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "no_such_language"), 1);
     LangStringContent none;
     EXPECT_FALSE(none.LoadFileText());
+}
+
+TEST_F(LanguageStringBaseTest, ASourceOutsideTheResourcesFailsLikeAMissingFile) {
+    const std::string shipped = std::string(BD_CONTENT_DIR) + "/resources/textres/lang_en.txt";
+    for (const std::string& name : {shipped, std::string("../resources/textres/lang_en"), std::string("/etc/hostname")}) {
+        engine::LogCapture capture;
+        LangStringContent lang = Source("lang_en.txt");
+        ASSERT_TRUE(lang.LoadFileText("xx\n[G]\nauthored"));
+        lang._sourceTextFile = name;
+        EXPECT_FALSE(lang.LoadFileText()) << name;
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error, "not a resource path"), 1) << name;
+        EXPECT_EQ(lang._langType, "xx") << "the content read before stays";
+    }
 }
 
 }  // namespace

@@ -49,8 +49,27 @@ TEST_F(TextResLangTest, LiveTableAnswersByGroupAndIndex) {
     EXPECT_NE(live, engine::GameObject::Find("Template")->GetComponent<LanguageString>());
     EXPECT_EQ(TextResLang::get(TextResGroupEnum::Attribute, 0), "HP");
     EXPECT_EQ(TextResLang::get(TextResGroupEnum::Rare, 1), "R");
-    // A hit is the table's own text, not a copy.
-    EXPECT_EQ(&TextResLang::get(TextResGroupEnum::Rare, 1), &live->_langArray[0]._groupContent[1]._textArray[1]);
+}
+
+// Callers keep texts in members across table replacements and reloads: what
+// get hands out must not point into the table.
+TEST_F(TextResLangTest, AKeptTextOutlivesTheTableItCameFrom) {
+    const std::string longText = "a text long enough to live on the heap, not inside the string";
+    PlaceFront<TextResLang, LanguageString>("zh\n[Attribute]\n" + longText + "\n");
+    const std::string& kept = TextResLang::get(TextResGroupEnum::Attribute, 0);
+    const std::string& keptMiss = TextResLang::get(TextResGroupEnum::Attribute, 7);
+
+    engine::SceneBuilder b;
+    LanguageString* other = b.AddComponent<LanguageString>(b.CreateObject("Other"));
+    const LangStringContent lang = Lang("en\n[Attribute]\nLife\n");
+    other->AddLangContent(&lang);
+    b.Activate();
+    ASSERT_NE(TextResLang::replaceTextResInstance(other), nullptr);
+    engine::Application::StepFrame(0.02);  // the old table's object is gone now
+    TextResLang::textResInstance->Get()->_langArray.clear();
+
+    EXPECT_EQ(kept, longText);
+    EXPECT_EQ(keptMiss, "TEXT_Attribute_7");
 }
 
 TEST_F(TextResLangTest, MissingTextsGiveTheMissingFormAndAWarning) {
@@ -73,6 +92,9 @@ TEST_F(TextResLangTest, MissingTextsGiveTheMissingFormAndAWarning) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "Missing Text: TEXT_Popup_250"), 1);
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "Missing Text: TEXT_Rare_2"), 1);
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "Missing Text: TEXT_UIText_0"), 1);
+    // Every miss warns, the same one asked again too.
+    EXPECT_EQ(TextResLang::get(TextResGroupEnum::Rare, 2), "TEXT_Rare_2");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "Missing Text: TEXT_Rare_2"), 2);
 }
 
 TEST_F(TextResLangTest, SecondFrontDestroysItselfAndTheTableStays) {
@@ -131,11 +153,12 @@ TEST_F(TextResLangTest, ReplaceOnlyWhenALiveTableExists) {
 }
 
 TEST_F(TextResLangTest, ShippedLanguagesLoadLazilyThroughTheFront) {
+    engine::Folders::SetContentRoot(BD_CONTENT_DIR);
     engine::SceneBuilder b;
     LanguageString* templ = b.AddComponent<LanguageString>(b.CreateObject("Template"));
     for (const char* file : {"lang_en.txt", "lang_zh.txt"}) {
         LangStringContent lang;
-        lang._sourceTextFile = std::string(BD_CONTENT_DIR) + "/resources/textres/" + file;
+        lang._sourceTextFile = std::string("textres/") + file;
         templ->AddLangContent(&lang);
     }
     templ->autoLoadTextFile = true;
@@ -147,6 +170,7 @@ TEST_F(TextResLangTest, ShippedLanguagesLoadLazilyThroughTheFront) {
     EXPECT_EQ(TextResLang::get(TextResGroupEnum::Extra, 85), "Pilot");
     EXPECT_EQ(TextResLang::get(TextResGroupEnum::Popup, 0), "OK");
     EXPECT_TRUE(TextResLang::textResInstance->Get()->loadTextFileDone);
+    engine::Folders::Reset();
 }
 
 }  // namespace

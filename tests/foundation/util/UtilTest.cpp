@@ -179,6 +179,9 @@ public:
 TEST(UtilTest, StreamingAssetsPathJoinsTheFolder) {
     engine::Folders::SetContentRoot("/srv/game");
     EXPECT_EQ(Util::GetStreamingAssetsPath("channelfeaturelimit.txt"), "/srv/game/streaming/channelfeaturelimit.txt");
+    for (const char* name : {"/etc/passwd", "../secret", "bundles/../../secret", ""}) {
+        EXPECT_THROW(Util::GetStreamingAssetsPath(name), ArgumentException) << name;
+    }
     engine::Folders::Reset();
 }
 

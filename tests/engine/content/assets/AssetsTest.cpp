@@ -245,6 +245,53 @@ TEST_F(ContentFixture, BackgroundLoadsLandInTheNextFrame) {
     EXPECT_EQ(missing->asset(), nullptr);
 }
 
+TEST_F(ContentFixture, ABackgroundLoadKeepsItsAssetUntilTheRequestGoes) {
+    Write("resources/Icons/Sheet.json", kSheet);
+    // An unload queued behind the load runs in the same frame, before the
+    // waiter sees the result: the request's hold keeps the file's assets.
+    auto request = Resources::LoadAsync("Icons/Sheet", TypeOf<Sprite>());
+    Resources::UnloadUnusedAssets();
+    Frame();
+    ASSERT_TRUE(request->isDone());
+    ASSERT_NE(request->asset(), nullptr);
+    EXPECT_EQ(request->asset(), Resources::Load<Sprite>("Icons/Sheet"));
+    engine::Ref<engine::Object> loaded = request->asset();
+    request.reset();
+    Resources::UnloadUnusedAssets();
+    Frame();
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(Resources::LoadedAssetCount(), 0);
+
+    // A request without a kind is refused with an error, not followed.
+    engine::LogCapture log;
+    auto kindless = Resources::LoadAsync("Icons/Sheet", nullptr);
+    Frame();
+    EXPECT_TRUE(kindless->isDone());
+    EXPECT_EQ(kindless->asset(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no kind given"), 1);
+}
+
+TEST_F(ContentFixture, AFileWithADestroyedAssetIsBuiltAgainWhole) {
+    Write("resources/Icons/Sheet.json", kSheet);
+    auto* tex = Resources::Load<Texture2D>("Icons/Sheet");
+    ASSERT_NE(tex, nullptr);
+    engine::Ref<Sprite> oldSword = Resources::Load<Sprite>("Icons/Sheet");
+    engine::Object::Destroy(tex);  // by game code; its sprites still live
+    auto* again = Resources::Load<Texture2D>("Icons/Sheet");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, tex);
+    auto* sword = Resources::Load<Sprite>("Icons/Sheet");
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->texture(), again);
+    EXPECT_EQ(Resources::LoadAll<Sprite>("Icons/Sheet").size(), 2u);
+    // The survivors of the old build stay while something reaches them.
+    EXPECT_TRUE(oldSword);
+    EXPECT_NE(oldSword.Get(), sword);
+    Resources::UnloadUnusedAssets();
+    Frame();
+    EXPECT_FALSE(oldSword);
+}
+
 TEST_F(ContentFixture, AssetFilesThatReferToEachOtherFailInsteadOfLooping) {
     Write("resources/Loop/A.json", R"({"assets": [{"type": "Sprite", "fields": {"m_Texture": {"resource": "Loop/B"}}}]})");
     Write("resources/Loop/B.json", R"({"assets": [{"type": "Texture2D"},

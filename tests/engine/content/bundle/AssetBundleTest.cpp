@@ -11,6 +11,26 @@
 #include "engine/core/object/GameObject.h"
 
 namespace content_test {
+
+// Unloads the armed bundle from its constructor, as user code run while a
+// bundle builds its file might.
+class UnloadingPart : public engine::Component {
+    BD_REFLECT_OBJECT(UnloadingPart)
+    struct Arm {
+        engine::Ref<engine::Object> bundle;  // the bundle to unload
+        bool all = false;                    // Unload(true)
+    };
+    static Arm& Armed() {
+        static Arm arm;
+        return arm;
+    }
+    UnloadingPart() {
+        if (auto* b = static_cast<engine::AssetBundle*>(Armed().bundle.Get())) b->Unload(Armed().all);
+    }
+};
+void UnloadingPart::Reflect(engine::TypeBuilder<UnloadingPart>& type) { type.Base<engine::Component>(); }
+BD_REGISTER_TYPE(content_test::UnloadingPart)
+
 namespace {
 
 using engine::AssetBundle;
@@ -196,6 +216,80 @@ TEST_F(ContentFixture, BackgroundOpensAndLoadsLandInTheNextFrame) {
     ASSERT_TRUE(load->isDone());
     EXPECT_EQ(load->allAssets().size(), 2u);
     EXPECT_EQ(load->asset()->GetName(), "Skin");
+}
+
+TEST_F(ContentFixture, ABackgroundBundleLoadKeepsItsAssetsUntilTheRequestGoes) {
+    AssetBundle* common = AssetBundle::LoadFromMemory(CommonBundle());
+    ASSERT_NE(common, nullptr);
+    auto load = common->LoadAssetWithSubAssetsAsync("Skin", TypeOf<engine::Asset>());
+    Resources::UnloadUnusedAssets();  // runs in the same frame, before the waiter
+    Frame();
+    ASSERT_TRUE(load->isDone());
+    ASSERT_EQ(load->allAssets().size(), 2u);
+    engine::Ref<engine::Object> skin = load->asset();
+    load.reset();
+    Resources::UnloadUnusedAssets();
+    Frame();
+    EXPECT_FALSE(skin);
+    // Unload(true) frees them even while a request holds them.
+    auto held = common->LoadAssetAsync("Skin", TypeOf<Texture2D>());
+    Frame();
+    ASSERT_NE(held->asset(), nullptr);
+    common->Unload(true);
+    EXPECT_EQ(held->asset(), nullptr);
+    EXPECT_EQ(Resources::LoadedAssetCount(), 0);
+}
+
+TEST_F(ContentFixture, ABundleDestroyedByGameCodeIsClosed) {
+    AssetBundle* common = AssetBundle::LoadFromMemory(CommonBundle());
+    ASSERT_NE(common, nullptr);
+    engine::Ref<Texture2D> skin = common->LoadAsset<Texture2D>("Skin");
+    engine::Object::Destroy(common);
+    // It no longer serves its files nor holds its name; what it built stays.
+    EXPECT_EQ(AssetBundle::Find("prefab/common"), nullptr);
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+    std::string error;
+    EXPECT_EQ(AssetBundle::ResolveAssetReference("Assets/Bundled/Art/Skin.json", "", TypeOf<Texture2D>(), error), nullptr);
+    EXPECT_TRUE(skin);
+    AssetBundle* again = AssetBundle::LoadFromMemory(CommonBundle());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->LoadAsset<Texture2D>("Skin"), nullptr);
+}
+
+TEST_F(ContentFixture, ABundleUnloadedWhileItBuildsAFileIsFreedWhenTheLoadReturns) {
+    for (bool all : {true, false}) {
+        AssetBundleWriter w("prefab/self");
+        w.AddFile("Assets/Units/Bomb.json", BundlePayloadKind::Document, {{"Bomb", "GameObject"}},
+                  Bytes(R"({"objects": [{"name": "Bomb", "components": [{"type": "UnloadingPart"}]}]})"));
+        w.AddFile("Assets/Art/Skin.json", BundlePayloadKind::Document, {{"Skin", "Texture2D"}},
+                  Bytes(R"({"assets": [{"type": "Texture2D"}]})"));
+        AssetBundle* bundle = AssetBundle::LoadFromMemory(w.Write());
+        ASSERT_NE(bundle, nullptr);
+        engine::Ref<Texture2D> skin = bundle->LoadAsset<Texture2D>("Skin");
+        engine::Ref<engine::Object> bundleRef = bundle;
+        UnloadingPart::Armed() = {bundleRef, all};
+        engine::Object* bomb = bundle->LoadAsset("Bomb", TypeOf<GameObject>());
+        UnloadingPart::Armed() = {};
+        EXPECT_FALSE(bundleRef) << all;
+        EXPECT_EQ(AssetBundle::Find("prefab/self"), nullptr) << all;
+        // With its objects gone, the load gives nothing; without, the template.
+        EXPECT_EQ(bomb != nullptr, !all) << all;
+        EXPECT_EQ(bool(skin), !all) << all;
+        Resources::UnloadUnusedAssets();
+        Frame();
+    }
+}
+
+TEST_F(ContentFixture, ReleasingAnAssetItsBundleFreedIsAnErrorThatReadsNothing) {
+    AssetBundle* common = AssetBundle::LoadFromMemory(CommonBundle());
+    ASSERT_NE(common, nullptr);
+    Texture2D* skin = common->LoadAsset<Texture2D>("Skin");
+    Resources::Retain(skin);
+    common->Unload(true);  // frees the held texture
+    engine::LogCapture log;
+    Resources::Release(skin);  // a stale pointer: refused without reading it
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no hold to release"), 1);
+    EXPECT_EQ(Resources::HoldCount(skin), 0);
 }
 
 }  // namespace

@@ -203,6 +203,16 @@ TEST(BundleDirectoryTest, WriterRefusesWhatTheReaderWouldRefuse) {
     EXPECT_THROW(w.SetMainFile(1), ArgumentOutOfRangeException);
     EXPECT_THROW(AssetBundleWriter(""), ArgumentException);
     EXPECT_THROW(AssetBundleWriter(std::string(70000, 'x')), ArgumentException);
+    // Texts the reader refuses as not UTF-8.
+    const std::string latin1 = "caf\xE9";
+    EXPECT_THROW(AssetBundleWriter{latin1}, ArgumentException);
+    EXPECT_THROW(w.AddFile("Assets/" + latin1 + ".json", BundlePayloadKind::Document, {{"A", "GameObject"}}, {}),
+                 ArgumentException);
+    EXPECT_THROW(w.AddFile("Assets/D.json", BundlePayloadKind::Document, {{latin1, "GameObject"}}, {}), ArgumentException);
+    EXPECT_THROW(w.AddFile("Assets/E.json", BundlePayloadKind::Document, {{"E", latin1}}, {}), ArgumentException);
+    EXPECT_THROW(w.AddScene("Assets/" + latin1 + ".json", {}), ArgumentException);
+    std::string error;
+    EXPECT_TRUE(ReadBundleDirectory(w.Write(), error)) << error;
 }
 
 TEST(BundleDirectoryTest, EmptyBundleWithoutMainFileReads) {

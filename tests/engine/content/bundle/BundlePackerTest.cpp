@@ -68,6 +68,8 @@ TEST_F(BundlePackerFixture, PacksDeclaredBundlesThatOpenAndServeTheirFiles) {
 TEST_F(BundlePackerFixture, RefusesWhatCannotBePackedAndNamesIt) {
     WriteSample();
     Write("resources/Loose.json", R"({"assets": [{"type": "Texture2D"}]})");
+    Write("bundled/Refs/ToScene.json", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "fields": {
+        "m_Object": {"asset": "Assets/Bundled/Scenes/Stage.json"}}}]}]})");
     struct Case {
         const char* bundles;
         const char* message;
@@ -85,6 +87,14 @@ TEST_F(BundlePackerFixture, RefusesWhatCannotBePackedAndNamesIt) {
         {R"([{"name": "a"}, {"name": "a"}])", "declared twice"},
         {R"([{"name": "a", "file": []}])", "unknown key \"file\""},
         {R"([{"name": "a", "scenes": ["Assets/Bundled/Art/b.txt"]}])", "is not a .json document"},
+        // Two names that would write the same container file.
+        {R"([{"name": "prefab/art", "files": ["Assets/Bundled/Art"]}, {"name": "prefab-art"}])",
+         "the same container file"},
+        {R"([{"name": "a/../b"}])", "not a container name"},
+        {R"([{"name": "a\\b"}])", "not a container name"},
+        // A scene is no file an {"asset"} reference can load.
+        {R"([{"name": "a", "files": ["Assets/Bundled/Refs"], "scenes": ["Assets/Bundled/Scenes"]}])",
+         "refers to \"Assets/Bundled/Scenes/Stage.json\""},
     };
     for (const Case& c : cases) {
         Write("bundles/bundles.json", std::string(R"({"bundles": )") + c.bundles + "}");
@@ -132,6 +142,25 @@ TEST(ShippedBundles, PackAndOpen) {
     EXPECT_EQ(names, (std::vector<std::string>{"prefab/common", "prefab/units", "staticdata", "prefab/textres", "scenes/demo"}));
     EXPECT_NE(AssetBundle::Find("prefab/common")->LoadAsset<engine::Sprite>("RobotSkin"), nullptr);
     EXPECT_NE(AssetBundle::Find("staticdata")->LoadAsset<engine::TextAsset>("robots"), nullptr);
+}
+
+}  // namespace
+}  // namespace content_test
+
+namespace content_test {
+namespace {
+
+// The stored bundles shipped in the resources folder are what bundletool
+// makes of today's content (run "bundletool build" after changing it).
+TEST(ShippedBundles, StoredBundlesAreCurrent) {
+    const auto stored = engine::BundlePacker::PackStored(BD_CONTENT_DIR);
+    EXPECT_FALSE(stored.empty());
+    for (const auto& b : stored) {
+        const std::string file = std::string(BD_CONTENT_DIR) + "/resources/" + b.fileName;
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        const std::string text = engine::ContentLoader::ReadFile(file);
+        EXPECT_EQ(std::vector<uint8_t>(text.begin(), text.end()), b.bytes) << file << " is stale";
+    }
 }
 
 }  // namespace
