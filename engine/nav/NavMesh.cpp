@@ -26,8 +26,6 @@ NavigationModule* ModuleFor(const char* query, std::initializer_list<Vector3> po
 NavQueryFilter DefaultFilter(int32_t areaMask) {
     NavQueryFilter f;
     f.areaMask = areaMask;
-    if (NavigationModule* module = Application::GetModule<NavigationModule>(); module && !module->agents().empty())
-        f.agentTypeID = module->agents().front().agentTypeID;
     return f;
 }
 

@@ -4,8 +4,8 @@
 //
 // Rules the queries keep:
 // - A query names its mesh by a filter: an agent type (its own mesh) and an
-//   area mask. The overloads taking only an area mask use the first agent
-//   type of the module's settings.
+//   area mask. The overloads taking only an area mask use agent type 0, the
+//   first of the module's agents.
 // - Every built source's mesh for that agent is searched, in build order;
 //   the nearest point wins, ties to the earlier source, and within one mesh
 //   to the lower polygon id, so equal inputs give equal answers.
@@ -25,7 +25,7 @@ namespace engine {
 constexpr int32_t kNavAllAreas = -1;
 
 struct NavQueryFilter {
-    int32_t agentTypeID = 0;          // whose mesh to search
+    int32_t agentTypeID = 0;          // whose mesh to search: an index among the module's agents
     int32_t areaMask = kNavAllAreas;  // bit i lets the query cross area i
 };
 

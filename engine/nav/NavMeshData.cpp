@@ -85,8 +85,8 @@ NavMeshData::~NavMeshData() {
 }
 
 std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<float>& vertices, const std::vector<int>& triangles,
-                                                const NavAgentSettings& agent, const NavBuildSettings& build,
-                                                std::string& error) {
+                                                const NavAgentSettings& agent, int32_t agentTypeID,
+                                                const NavBuildSettings& build, std::string& error) {
     error.clear();
     const int nv = static_cast<int>(vertices.size() / 3);
     const int nt = static_cast<int>(triangles.size() / 3);
@@ -193,6 +193,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<float>& vertic
     }
     std::unique_ptr<NavMeshData> out(new NavMeshData());
     out->m_Agent = agent;
+    out->m_AgentTypeID = agentTypeID;
     out->m_PolygonCount = p.pmesh->npolys;
     out->m_Mesh = dtAllocNavMesh();
     if (!out->m_Mesh || dtStatusFailed(out->m_Mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {

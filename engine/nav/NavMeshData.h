@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "engine/nav/NavAgentSettings.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/nav/NavMesh.h"
 
 class dtNavMesh;
@@ -32,10 +32,11 @@ public:
     // Builds from world triangles (x, y, z per vertex). Null, with `error`
     // saying why, when there is no walkable ground or Recast fails.
     static std::unique_ptr<NavMeshData> Build(const std::vector<float>& vertices, const std::vector<int>& triangles,
-                                              const NavAgentSettings& agent, const NavBuildSettings& build,
-                                              std::string& error);
+                                              const NavAgentSettings& agent, int32_t agentTypeID,
+                                              const NavBuildSettings& build, std::string& error);
 
     const NavAgentSettings& agent() const { return m_Agent; }
+    int32_t agentTypeID() const { return m_AgentTypeID; }
     dtNavMesh* mesh() const { return m_Mesh; }
     dtNavMeshQuery* query() const { return m_Query; }
     int polygonCount() const { return m_PolygonCount; }
@@ -49,6 +50,7 @@ public:
 private:
     NavMeshData() = default;
     NavAgentSettings m_Agent;         // whose mesh this is
+    int32_t m_AgentTypeID = 0;        // its index among the module's agents
     dtNavMesh* m_Mesh = nullptr;      // the Detour mesh (owns its tile data)
     dtNavMeshQuery* m_Query = nullptr;  // this mesh's query object
     int m_PolygonCount = 0;           // polygons in the tile, for tests and logs

@@ -4,11 +4,20 @@
 
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/nav/ColliderGeometrySource.h"
 #include "engine/nav/NavMeshSource.h"
 
 namespace engine {
 
-NavigationModule::NavigationModule() : EngineModule(ModuleOrder::Navigation), m_Agents{NavAgentSettings{}} {}
+NavigationModule::NavigationModule() : EngineModule(ModuleOrder::Navigation) {
+    m_Agents = ProjectSettings::Current().agents;
+    if (m_Agents.empty()) {
+        NavAgentSettings humanoid;
+        humanoid.name = "Humanoid";
+        m_Agents.push_back(humanoid);
+    }
+    m_Geometry = std::make_unique<ColliderGeometrySource>();
+}
 
 NavigationModule::~NavigationModule() = default;
 
@@ -18,9 +27,8 @@ void NavigationModule::SetAgents(std::vector<NavAgentSettings> agents) {
 }
 
 const NavAgentSettings* NavigationModule::FindAgent(int32_t agentTypeID) const {
-    for (const NavAgentSettings& a : m_Agents)
-        if (a.agentTypeID == agentTypeID) return &a;
-    return nullptr;
+    if (agentTypeID < 0 || static_cast<size_t>(agentTypeID) >= m_Agents.size()) return nullptr;
+    return &m_Agents[static_cast<size_t>(agentTypeID)];
 }
 
 void NavigationModule::SetGeometrySource(std::unique_ptr<INavGeometrySource> source) { m_Geometry = std::move(source); }
@@ -38,9 +46,11 @@ bool NavigationModule::Build(NavMeshSource& source) {
     std::vector<int> triangles;
     for (const NavShape& s : shapes) AppendNavTriangles(s, vertices, triangles);
     bool all = !m_Agents.empty();
-    for (const NavAgentSettings& agent : m_Agents) {
+    for (size_t id = 0; id < m_Agents.size(); ++id) {
+        const NavAgentSettings& agent = m_Agents[id];
         std::string error;
-        std::unique_ptr<NavMeshData> data = NavMeshData::Build(vertices, triangles, agent, buildSettings, error);
+        std::unique_ptr<NavMeshData> data =
+            NavMeshData::Build(vertices, triangles, agent, static_cast<int32_t>(id), buildSettings, error);
         if (!data) {
             Log::Warning("NavMeshSource " + source.gameObject()->GetPath() + ": no navmesh for agent \"" + agent.name +
                          "\": " + error);
@@ -57,7 +67,7 @@ std::vector<const NavMeshData*> NavigationModule::MeshesFor(int32_t agentTypeID)
     std::erase_if(m_Built, [](const Built& b) { return !b.source; });
     std::vector<const NavMeshData*> out;
     for (const Built& b : m_Built)
-        if (b.data->agent().agentTypeID == agentTypeID) out.push_back(b.data.get());
+        if (b.data->agentTypeID() == agentTypeID) out.push_back(b.data.get());
     return out;
 }
 

@@ -14,7 +14,6 @@
 
 #include "engine/core/app/EngineModule.h"
 #include "engine/core/object/Ref.h"
-#include "engine/nav/NavAgentSettings.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavShape.h"
 
@@ -27,8 +26,9 @@ public:
     NavigationModule();
     ~NavigationModule() override;
 
-    // Agent types, the first the default of area-mask queries. One agent
-    // ("Humanoid": radius 0.5, height 2) until settings say otherwise.
+    // Agent types; an agent type id is the index in this list, the first
+    // (0) the default of area-mask queries. The project settings' agents
+    // when the module is made, else one "Humanoid" (radius 0.5, height 2).
     // Changing them drops every mesh; sources build again on request.
     void SetAgents(std::vector<NavAgentSettings> agents);
     const std::vector<NavAgentSettings>& agents() const { return m_Agents; }

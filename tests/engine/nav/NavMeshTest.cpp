@@ -128,8 +128,8 @@ TEST_F(NavMeshTest, ARayStopsAtTheEdgeItMeetsAndPassesOpenGround) {
 
 TEST_F(NavMeshTest, EachAgentTypeGetsItsOwnMeshSoAWideAgentCannotPassTheGap) {
     NavAgentSettings narrow;  // radius 0.5: 1 m of the 2 m gap is left
-    NavAgentSettings wide;
-    wide.agentTypeID = 7;
+    narrow.name = "Narrow";
+    NavAgentSettings wide;  // agent type 1
     wide.name = "Wide";
     wide.radius = 1.2f;  // wider than half the gap
     nav.SetAgents({narrow, wide});
@@ -137,7 +137,7 @@ TEST_F(NavMeshTest, EachAgentTypeGetsItsOwnMeshSoAWideAgentCannotPassTheGap) {
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::FindPath({0, 0, -5}, {0, 0, 5}, NavQueryFilter{0, kNavAllAreas}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
-    ASSERT_TRUE(NavMesh::FindPath({0, 0, -5}, {0, 0, 5}, NavQueryFilter{7, kNavAllAreas}, path));
+    ASSERT_TRUE(NavMesh::FindPath({0, 0, -5}, {0, 0, 5}, NavQueryFilter{1, kNavAllAreas}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::Partial);
     EXPECT_LT(path.corners.back().z, 0);
     // An agent type with no mesh finds nothing.
@@ -145,7 +145,7 @@ TEST_F(NavMeshTest, EachAgentTypeGetsItsOwnMeshSoAWideAgentCannotPassTheGap) {
     // The wide mesh keeps farther from the edge.
     NavMeshHit a, b;
     ASSERT_TRUE(NavMesh::FindNearestPoint({12, 0, -3}, 4, NavQueryFilter{0, kNavAllAreas}, a));
-    ASSERT_TRUE(NavMesh::FindNearestPoint({12, 0, -3}, 4, NavQueryFilter{7, kNavAllAreas}, b));
+    ASSERT_TRUE(NavMesh::FindNearestPoint({12, 0, -3}, 4, NavQueryFilter{1, kNavAllAreas}, b));
     EXPECT_NEAR(b.position.x, 10 - 1.2f, kCell);
     EXPECT_GT(a.position.x, b.position.x);
 }
