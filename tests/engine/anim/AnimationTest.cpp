@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/app/Log.h"
+#include "engine/ui/UIText.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 using namespace engine;
@@ -193,6 +194,26 @@ TEST_F(AnimationTest, PlayAutomaticallyStartsTheDefaultClipWhenEnabled) {
     a->m_Clip = MakeClip("Idle", 1, WrapMode::Loop);
     go->SetActive(true);
     EXPECT_TRUE(a->IsPlaying("Idle"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, ACurveFadesAPartOfAValueFieldSuchAsATextsAlpha) {
+    AnimationClip* fade = MakeClip("FadeOut", 1, WrapMode::Once);
+    fade->m_Curves = {AnimationCurveBinding{"Label", "UIText", "m_Color.a", AnimationCurve::Linear(0, 1, 1, 0)}};
+    Animation* a = MakeAnimation({fade});
+    GameObject* label = GameObject::Create("Label", a->gameObject()->transform());
+    auto* text = label->AddComponent<UIText>();
+    text->SetColor(Color(1, 0, 0, 1));
+    a->Play("FadeOut");
+    Step(0.25);
+    EXPECT_NEAR(text->color().a, 0.75f, 1e-4f);
+    EXPECT_FLOAT_EQ(text->color().r, 1);  // the other parts stay
+    Step(1);
+    EXPECT_NEAR(text->color().a, 0, 1e-4f);  // the end value is written as the clip stops
+    EXPECT_FALSE(a->isPlaying());
 }
 
 }  // namespace
