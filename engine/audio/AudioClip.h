@@ -1,6 +1,7 @@
 #pragma once
 // engine::AudioClip — a sound's name and length. No samples are kept: no
-// sound is played, and game code reads only how long a clip runs.
+// sound is played, and game code reads only how long a clip runs. Content
+// rule (a load error at the field): the length is finite and not negative.
 
 #include "engine/content/assets/Asset.h"
 
@@ -13,6 +14,8 @@ public:
     explicit AudioClip(float lengthSeconds) : m_Length(lengthSeconds) {}
 
     float length() const { return m_Length; }
+
+    void SettleContent(std::vector<AssetProblem>& problems) override;
 
     float m_Length = 0;  // playing time in seconds at pitch 1
 };
