@@ -1,0 +1,63 @@
+#pragma once
+// engine::Canvas — the root of a UI tree: how its rectangles meet the screen
+// and in which order its graphics are drawn and hit.
+//
+// A root canvas (no enabled canvas above it) in overlay or camera mode
+// covers the screen: its rect is the screen size divided by the scale
+// factor, scaled back up by its localScale, so overlay world units are
+// screen pixels with the origin at the bottom left. Camera mode puts the
+// plane `planeDistance` ahead of the camera; without a camera it behaves
+// as overlay and warns once. World mode leaves the rect as authored.
+// A nested canvas takes its root's sorting order and scale factor.
+// The canvas update (UIModule, after OnLateFrame) applies scalers, places
+// the root rects, runs layout and rebuilds changed meshes.
+
+#include "engine/core/object/Ref.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine {
+
+enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+void Reflect(EnumBuilder<RenderMode>& e);
+
+class Canvas : public UIBehaviour {
+    BD_REFLECT_OBJECT(Canvas)
+public:
+    RenderMode renderMode() const { return m_RenderMode; }
+    void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
+    // The camera of camera mode (any component on the camera's object).
+    Component* worldCamera() const { return m_WorldCamera.Get(); }
+    void SetWorldCamera(Component* camera) { m_WorldCamera = Ref<Component>(camera); }
+    float planeDistance() const { return m_PlaneDistance; }
+    void SetPlaneDistance(float d) { m_PlaneDistance = d; }
+    // The root's sorting order for a nested canvas.
+    int sortingOrder() const;
+    void SetSortingOrder(int order) { m_SortingOrder = order; }
+    // The root's scale factor for a nested canvas.
+    float scaleFactor() const;
+    void SetScaleFactor(float factor);
+    float referencePixelsPerUnit() const { return m_ReferencePixelsPerUnit; }
+    void SetReferencePixelsPerUnit(float ppu) { m_ReferencePixelsPerUnit = ppu; }
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    // The mode the canvas places itself by: camera mode without a camera is overlay.
+    RenderMode EffectiveRenderMode() const;
+
+    // Places a root canvas's rect over the screen and applies its tree.
+    void UpdateRootRect();
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;  // how the canvas meets the screen
+    Ref<Component> m_WorldCamera;                               // camera of camera mode
+    float m_PlaneDistance = 100.0f;                             // camera mode: plane distance ahead
+    int m_SortingOrder = 0;                                     // higher draws (and is hit) first
+    float m_ScaleFactor = 1.0f;                                 // screen pixels per canvas unit
+    float m_ReferencePixelsPerUnit = 100.0f;                    // sprite pixels per canvas unit at scale 1
+    bool m_WarnedNoCamera = false;                              // the camera-mode warning went out
+};
+
+}  // namespace engine
