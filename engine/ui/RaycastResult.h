@@ -6,6 +6,7 @@
 // graphic's place in a depth-first walk of its root canvas).
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/object/Ref.h"
 #include "engine/math/Vector2.h"
@@ -28,5 +29,8 @@ struct RaycastResult {
     Vector3 worldPosition;               // the point on the canvas plane
     bool isValid() const { return static_cast<bool>(gameObject); }
 };
+
+// Sorts hits of several raycasters into the order above and numbers them.
+void SortRaycastResults(std::vector<RaycastResult>& results);
 
 }  // namespace engine

@@ -93,6 +93,13 @@ void UIModule::UnregisterRaycaster(GraphicRaycaster* r) { RemoveFrom(m_Raycaster
 std::vector<Canvas*> UIModule::Canvases() const { return Living(m_Canvases); }
 std::vector<GraphicRaycaster*> UIModule::Raycasters() const { return Living(m_Raycasters); }
 
+void UIModule::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& results) const {
+    results.clear();
+    for (GraphicRaycaster* r : Raycasters())
+        if (r->isActiveAndEnabled()) r->Raycast(screenPoint, results);
+    SortRaycastResults(results);
+}
+
 void UIModule::MarkDirty(Graphic* graphic) { m_Dirty.emplace_back(graphic); }
 
 void UIModule::OnSceneLoaded(Scene scene, LoadSceneMode mode) {

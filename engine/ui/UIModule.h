@@ -19,6 +19,7 @@
 #include "engine/core/app/EngineModule.h"
 #include "engine/core/object/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/RaycastResult.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ public:
     void UnregisterRaycaster(GraphicRaycaster* raycaster);
     // Enabled raycasters in creation order.
     std::vector<GraphicRaycaster*> Raycasters() const;
+    // Every raycaster's hits at a screen point, in hit order (RaycastResult.h).
+    void RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& results) const;
     // Enabled canvases in creation order.
     std::vector<Canvas*> Canvases() const;
 
