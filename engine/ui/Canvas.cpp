@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -71,13 +73,38 @@ void Canvas::UpdateRootRect() {
     }
     const Vector2 screen = UIModule::ScreenSize();
     const float scale = m_ScaleFactor;
-    const float z = mode == RenderMode::ScreenSpaceCamera ? m_PlaneDistance : 0.0f;
-    rt->SetLocalRotation(Quaternion(0, 0, 0, 1));
-    rt->SetLocalScale(Vector3(scale, scale, scale));
-    rt->SetLocalPosition(Vector3(0, 0, z));  // Apply keeps z
     // Zero anchors under a zero-size parent: the rect is sizeDelta and the
-    // pivot (the centre) sits at the anchored position, the screen's centre.
-    rt->SetPlacement(Vector2(0, 0), Vector2(0, 0), Vector2(0.5f, 0.5f), screen * 0.5f, screen * (1.0f / scale));
+    // pivot (the centre) sits at the anchored position.
+    if (mode == RenderMode::ScreenSpaceOverlay) {
+        rt->SetLocalRotation(Quaternion(0, 0, 0, 1));
+        rt->SetLocalScale(Vector3(scale, scale, scale));
+        rt->SetLocalPosition(Vector3(0, 0, 0));
+        rt->SetPlacement(Vector2(0, 0), Vector2(0, 0), Vector2(0.5f, 0.5f), screen * 0.5f, screen * (1.0f / scale));
+        return;
+    }
+    // Camera mode: the canvas plane faces the camera planeDistance ahead of
+    // it; one canvas unit covers `scale` screen pixels there.
+    const Camera* cam = m_WorldCamera.Get();
+    const Transform* eye = cam->transform();
+    const Rect pixels = cam->pixelRect();
+    float worldPerPixel;
+    if (cam->orthographic)
+        worldPerPixel = 2.0f * cam->orthographicSize / pixels.height;
+    else
+        worldPerPixel = 2.0f * m_PlaneDistance * std::tan(cam->fieldOfView * 0.5f * 3.14159265358979f / 180.0f) /
+                        pixels.height;
+    const float unit = worldPerPixel * scale;
+    rt->SetPlacement(Vector2(0, 0), Vector2(0, 0), Vector2(0.5f, 0.5f), Vector2(0, 0), screen * (1.0f / scale));
+    rt->SetPosition(eye->position() + eye->forward() * m_PlaneDistance);
+    rt->SetRotation(eye->rotation());
+    rt->SetLocalScale(Vector3(unit, unit, unit));
+}
+
+Camera* Canvas::eventCamera() const {
+    const RenderMode mode = EffectiveRenderMode();
+    if (mode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    if (Camera* c = m_WorldCamera.Get()) return c;
+    return Camera::main();
 }
 
 void Canvas::OnEnabled() {

@@ -6,13 +6,16 @@
 // covers the screen: its rect is the screen size divided by the scale
 // factor, scaled back up by its localScale, so overlay world units are
 // screen pixels with the origin at the bottom left. Camera mode puts the
-// plane `planeDistance` ahead of the camera; without a camera it behaves
-// as overlay and warns once. World mode leaves the rect as authored.
+// plane `planeDistance` ahead of the camera, facing it, scaled to fill its
+// view; without a camera it behaves as overlay and warns once. World mode
+// leaves the rect as authored. The sorting order is also public as
+// m_SortingOrder (state-only users set it directly).
 // A nested canvas takes its root's sorting order and scale factor.
 // The canvas update (UIModule, after OnLateFrame) applies scalers, places
 // the root rects, runs layout and rebuilds changed meshes.
 
 #include "engine/core/object/Ref.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {
@@ -25,9 +28,12 @@ class Canvas : public UIBehaviour {
 public:
     RenderMode renderMode() const { return m_RenderMode; }
     void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
-    // The camera of camera mode (any component on the camera's object).
-    Component* worldCamera() const { return m_WorldCamera.Get(); }
-    void SetWorldCamera(Component* camera) { m_WorldCamera = Ref<Component>(camera); }
+    // The camera of camera mode, and the event camera of world mode.
+    Camera* worldCamera() const { return m_WorldCamera.Get(); }
+    void SetWorldCamera(Camera* camera) { m_WorldCamera = Ref<Camera>(camera); }
+    // The camera screen points reach this canvas through: none for overlay;
+    // for world mode without its own camera, the main camera.
+    Camera* eventCamera() const;
     float planeDistance() const { return m_PlaneDistance; }
     void SetPlaneDistance(float d) { m_PlaneDistance = d; }
     // The root's sorting order for a nested canvas.
@@ -52,9 +58,12 @@ public:
 
 private:
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;  // how the canvas meets the screen
-    Ref<Component> m_WorldCamera;                               // camera of camera mode
+    Ref<Camera> m_WorldCamera;                                  // camera of camera mode
     float m_PlaneDistance = 100.0f;                             // camera mode: plane distance ahead
-    int m_SortingOrder = 0;                                     // higher draws (and is hit) first
+public:
+    int32_t m_SortingOrder = 0;                                 // higher draws (and is hit) first
+
+private:
     float m_ScaleFactor = 1.0f;                                 // screen pixels per canvas unit
     float m_ReferencePixelsPerUnit = 100.0f;                    // sprite pixels per canvas unit at scale 1
     bool m_WarnedNoCamera = false;                              // the camera-mode warning went out

@@ -1,6 +1,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -22,10 +23,9 @@ Canvas* GraphicRaycaster::canvas() const {
     return c && c->enabled() ? c : nullptr;
 }
 
-Component* GraphicRaycaster::eventCamera() const {
+Camera* GraphicRaycaster::eventCamera() const {
     const Canvas* c = canvas();
-    if (!c || c->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay) return nullptr;
-    return c->worldCamera();
+    return c ? c->rootCanvas()->eventCamera() : nullptr;
 }
 
 int GraphicRaycaster::sortOrderPriority() const {
@@ -91,12 +91,25 @@ void GraphicRaycaster::Raycast(const Vector2& screenPoint, std::vector<RaycastRe
     if (!own || !isActiveAndEnabled()) return;
     Canvas* root = own->rootCanvas();
     const size_t first = results.size();
-    Walk walk{this, Vector3(screenPoint.x, screenPoint.y, root->transform()->position().z), 0,
-              root->sortingOrder(), root->creationOrder(), screenPoint, &results};
+    Vector3 point(screenPoint.x, screenPoint.y, root->transform()->position().z);
+    float distance = 0.0f;
+    if (const Camera* cam = root->eventCamera()) {
+        // Through the camera onto the canvas plane; a plane behind the
+        // camera or seen edge-on is not hit.
+        const Ray ray = cam->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0));
+        const Vector3 normal = root->transform()->forward();
+        const float facing = Vector3::Dot(ray.direction, normal);
+        if (std::fabs(facing) < 1e-6f) return;
+        distance = Vector3::Dot(root->transform()->position() - ray.origin, normal) / facing;
+        if (distance < 0) return;
+        point = ray.GetPoint(distance);
+    }
+    Walk walk{this, point, 0, root->sortingOrder(), root->creationOrder(), screenPoint, &results};
     // The groups above the root canvas count too.
     const Transform* above = root->transform()->parent();
     const bool blocks = above ? CanvasGroup::EffectiveBlocksRaycasts(above->gameObject()) : true;
     walk.Visit(root->transform(), false, blocks);
+    for (size_t i = first; i < results.size(); ++i) results[i].distance = distance;
     std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
 }

@@ -9,8 +9,9 @@
 // counted CanvasGroup above it has blocksRaycasts off (CanvasGroup says
 // which groups count). Results come later drawn first; EventSystem merges
 // the raycasters' results by sorting order (RaycastResult.h).
-// Screen-space canvases take the point as is (overlay units are pixels);
-// world and camera canvases take it on their plane until cameras convert.
+// Overlay canvases take the point as is (overlay units are pixels); camera
+// and world canvases take the point where the event camera's ray through
+// it meets the canvas plane.
 
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class PointerEventData;
 
@@ -32,7 +34,7 @@ public:
     // The canvas on this object (null when it has none or it is disabled).
     Canvas* canvas() const;
     // The camera events through this raycaster see (none for overlay).
-    Component* eventCamera() const;
+    Camera* eventCamera() const;
     int sortOrderPriority() const;
 
     void OnEnabled() override;

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class Component;
+class Camera;
 class EventSystem;
 class GameObject;
 
@@ -61,8 +61,8 @@ public:
     Ref<GameObject> rawPointerPress;         // the object first hit at the press
     Ref<GameObject> lastPress;               // the previous press object (for click counting)
     Ref<GameObject> pointerDrag;             // the drag target
-    Ref<Component> enterEventCamera;         // camera of the enter hit (none for overlay)
-    Ref<Component> pressEventCamera;         // camera of the press hit (none for overlay)
+    Ref<Camera> enterEventCamera;            // camera of the enter hit (none for overlay)
+    Ref<Camera> pressEventCamera;            // camera of the press hit (none for overlay)
     bool eligibleForClick = false;           // a release over the press object clicks
     bool useDragThreshold = true;            // the drag begins past the threshold
     bool dragging = false;                   // a drag is under way

@@ -5,6 +5,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -40,22 +41,10 @@ UIModule::~UIModule() = default;
 UIModule* UIModule::Current() { return Application::Current() ? Application::GetModule<UIModule>() : nullptr; }
 
 Vector2 UIModule::ScreenSize() {
-    const UIModule* ui = Current();
-    return ui ? Vector2(static_cast<float>(ui->m_Width), static_cast<float>(ui->m_Height)) : Vector2(1280, 720);
+    return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
-float UIModule::ScreenDpi() {
-    const UIModule* ui = Current();
-    return ui ? ui->m_Dpi : 320.0f;
-}
-
-bool UIModule::SetScreen(int width, int height, float dpi) {
-    if (width < 1 || height < 1 || !(dpi >= 0)) return false;
-    m_Width = width;
-    m_Height = height;
-    m_Dpi = dpi;
-    return true;
-}
+float UIModule::ScreenDpi() { return Screen::dpi(); }
 
 namespace {
 

@@ -9,9 +9,7 @@
 // canvas's scalers, the root rect over the screen, layout, then the
 // graphics marked changed rebuild their meshes (only those).
 //
-// The screen. Until the render layer's Screen serves it, the module keeps
-// the screen size and dpi the root canvases read (1280 x 720 at 320 by
-// default; tests set others). With no UI module the defaults are read.
+// The screen the root canvases cover is the render layer's Screen.
 
 #include <cstdint>
 #include <vector>
@@ -39,11 +37,9 @@ public:
 
     // The current Application's UI module, or null.
     static UIModule* Current();
-    // The screen in pixels and its dpi.
+    // The screen in pixels and its dpi (engine::Screen).
     static Vector2 ScreenSize();
     static float ScreenDpi();
-    // Sizes below 1 are refused (false, nothing changes).
-    bool SetScreen(int width, int height, float dpi);
 
     void RegisterCanvas(Canvas* canvas);
     void UnregisterCanvas(Canvas* canvas);
@@ -67,9 +63,6 @@ public:
     void OnAfterLateFrame() override { CanvasUpdate(); }
 
 private:
-    int m_Width = 1280;                    // screen width in pixels
-    int m_Height = 720;                    // screen height in pixels
-    float m_Dpi = 320.0f;                  // screen dots per inch
     std::vector<Ref<Canvas>> m_Canvases;   // enabled canvases, creation order
     std::vector<Ref<GraphicRaycaster>> m_Raycasters;  // enabled raycasters, creation order
     std::vector<Ref<Graphic>> m_Dirty;     // graphics whose meshes wait for a rebuild

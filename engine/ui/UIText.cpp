@@ -78,9 +78,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-void UIText::SetText(const std::string& value) {
+void UIText::SetText(std::string value) {
     if (m_Text == value) return;
-    m_Text = value;
+    m_Text = std::move(value);
     SetVerticesDirty();
 }
 void UIText::SetFontSize(int size) {

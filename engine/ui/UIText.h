@@ -37,7 +37,7 @@ class UIText : public Graphic {
     BD_REFLECT_OBJECT(UIText)
 public:
     virtual const std::string& text() const { return m_Text; }
-    virtual void SetText(const std::string& value);
+    virtual void SetText(std::string value);
     int fontSize() const { return m_FontSize; }
     void SetFontSize(int size);
     TextAnchor alignment() const { return m_Alignment; }

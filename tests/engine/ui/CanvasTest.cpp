@@ -43,7 +43,8 @@ TEST_F(UIFixture, ScalerModesSetTheFactorAndTheRootRectIsTheScreenOverIt) {
          96.0f / 72.0f},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(m_UI->SetScreen(c.w, c.h, c.dpi));
+        engine::Screen::SetResolution(c.w, c.h);
+        engine::Screen::SetDpi(c.dpi);
         engine::GameObject* go = MakeCanvas(c.name);
         auto* scaler = go->AddComponent<engine::CanvasScaler>();
         scaler->m_UiScaleMode = c.mode;
@@ -65,14 +66,12 @@ TEST_F(UIFixture, ScalerModesSetTheFactorAndTheRootRectIsTheScreenOverIt) {
         EXPECT_NEAR(corners[2].y, static_cast<float>(c.h), 1e-2f) << c.name;
         engine::Object::DestroyImmediate(go);
     }
-    EXPECT_FALSE(m_UI->SetScreen(0, 720, 320));
-    EXPECT_EQ(engine::UIModule::ScreenSize(), Vector2(1280, 720)) << "a refused size changes nothing";
 }
 
 TEST_F(UIFixture, AScreenChangeReachesAnchoredChildrenAtTheNextCanvasUpdate) {
     engine::GameObject* canvas = MakeCanvas();
     engine::GameObject* bar = MakeRect("TopBar", canvas, {0, 0}, {0, 60}, {0, 1}, {1, 1}, {0.5f, 1});
-    ASSERT_TRUE(m_UI->SetScreen(1920, 1080, 320));
+    engine::Screen::SetResolution(1920, 1080);
     engine::Application::StepFrame(1.0 / 60.0);
     const auto corners = Rect(bar)->GetWorldCorners();
     EXPECT_NEAR(corners[1].y, 1080, 1e-3f);

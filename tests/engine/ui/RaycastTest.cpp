@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UIFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/UIText.h"
@@ -132,6 +133,43 @@ TEST_F(RaycastTest, ABlockerOverAButtonTakesTheHit) {
     EXPECT_EQ(Hits(640, 360).front(), "Blocker");
     blocker->SetActive(false);
     EXPECT_EQ(Hits(640, 360), Names{"Behind"});
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(RaycastTest, ACameraCanvasFillsTheViewAndIsHitThroughTheCamera) {
+    engine::GameObject* eye = engine::GameObject::Create("Eye");
+    eye->transform()->SetPosition({5, 2, -3});
+    eye->transform()->SetEulerAngles({0, 30, 0});
+    auto* cam = eye->AddComponent<engine::Camera>();
+    engine::GameObject* canvas = MakeCanvas();
+    auto* c = canvas->GetComponent<engine::Canvas>();
+    c->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+    c->SetWorldCamera(cam);
+    c->SetPlaneDistance(10);
+    c->UpdateRootRect();
+    MakeImage("Button", canvas, {200, 0}, {100, 100});  // canvas units are pixels at scale 1
+
+    // The canvas's corners land on the screen's corners.
+    const auto corners = Rect(canvas)->GetWorldCorners();
+    const engine::Vector3 bottomLeft = cam->WorldToScreenPoint(corners[0]);
+    const engine::Vector3 topRight = cam->WorldToScreenPoint(corners[2]);
+    EXPECT_NEAR(bottomLeft.x, 0, 1e-2f);
+    EXPECT_NEAR(bottomLeft.y, 0, 1e-2f);
+    EXPECT_NEAR(topRight.x, 1280, 1e-1f);
+    EXPECT_NEAR(topRight.y, 720, 1e-1f);
+    EXPECT_NEAR(bottomLeft.z, 10, 1e-3f);
+
+    EXPECT_EQ(Hits(840 + 45, 360 - 45), Names{"Button"});
+    EXPECT_EQ(Hits(840 + 55, 360), Names{});
+    std::vector<engine::RaycastResult> results;
+    m_UI->RaycastAll({840, 360}, results);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_GT(results[0].distance, 10.0f);  // off-centre: a little further than the plane distance
 }
 
 }  // namespace

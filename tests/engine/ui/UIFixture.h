@@ -14,6 +14,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/scene/SceneManager.h"
+#include "engine/render/Screen.h"
 
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
@@ -30,7 +31,8 @@ protected:
     void SetUp() override {
         m_App = std::make_unique<engine::Application>();
         m_UI = &m_App->AddModule<engine::UIModule>();
-        m_UI->SetScreen(1280, 720, 320);
+        engine::Screen::SetResolution(1280, 720);
+        engine::Screen::SetDpi(320);
     }
     void TearDown() override {
         m_Loader.reset();
