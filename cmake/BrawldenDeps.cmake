@@ -4,8 +4,12 @@ find_package(Threads REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(glm REQUIRED)
+find_package(Recast REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# Bullet's single-precision build (bullet.pc; never bullet-float64), from
+# libbullet-dev. Its headers are included as <btBulletDynamicsCommon.h>.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
 if(BD_TESTS AND NOT BD_FUZZ)
   find_package(GTest REQUIRED)

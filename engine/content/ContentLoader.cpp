@@ -17,6 +17,8 @@
 #include "engine/core/app/Static.h"
 #include "engine/core/errors/Exceptions.h"
 #include "engine/core/object/Component.h"
+#include "engine/core/object/IContentChecked.h"
+#include "engine/math/LayerMask.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/scene/SceneBuilder.h"
@@ -87,6 +89,13 @@ public:
             if (c.fields)
                 m_Values.ReadFields(*c.fields, c.type, c.type->FromObject(c.component),
                                     ContentValueReader::Child(c.pointer, "fields"));
+        // Rules over the values themselves (sizes, indices), checked once all are read.
+        for (const BuiltComponent& c : m_Components)
+            if (auto* checked = dynamic_cast<const IContentChecked*>(c.component)) {
+                std::string where;
+                std::string problem = checked->CheckContent(where);
+                if (!problem.empty()) Fail(ContentValueReader::Child(c.pointer, "fields") + "/" + where, problem);
+            }
         ResolveReferences();
         ResolveListeners();
         ContentLoadStats stats;
@@ -139,9 +148,17 @@ private:
             go->SetTag(tag->get<std::string>());
         }
         if (auto layer = spec.find("layer"); layer != spec.end()) {
-            if (!layer->is_number_integer() || layer->get<int64_t>() < 0 || layer->get<int64_t>() > 31)
-                Fail(CVR::Child(pointer, "layer"), "expected a layer number 0-31, found " + layer->dump());
-            go->SetLayer(static_cast<int>(layer->get<int64_t>()));
+            // A layer number 0-31, or a layer's name from the project settings.
+            if (layer->is_string()) {
+                const int index = LayerMask::NameToLayer(layer->get<std::string>());
+                if (index < 0) Fail(CVR::Child(pointer, "layer"), "unknown layer name " + layer->dump());
+                go->SetLayer(index);
+            } else {
+                if (!layer->is_number_integer() || layer->get<int64_t>() < 0 || layer->get<int64_t>() > 31)
+                    Fail(CVR::Child(pointer, "layer"), "expected a layer number 0-31 or a layer name, found " +
+                                                           layer->dump());
+                go->SetLayer(static_cast<int>(layer->get<int64_t>()));
+            }
         }
         Transform* t = go->transform();
         if (auto p = spec.find("position"); p != spec.end()) {

@@ -1,5 +1,27 @@
 #include "engine/render/Renderer.h"
 
+BD_REGISTER_TYPE(engine::ShadowCastingMode)
 BD_REGISTER_TYPE(engine::Renderer)
 
-void engine::Renderer::Reflect(engine::TypeBuilder<engine::Renderer>& type) { type.Base<engine::Component>(); }
+namespace engine {
+
+void Reflect(EnumBuilder<ShadowCastingMode>& e) {
+    e.Value("Off", ShadowCastingMode::Off)
+        .Value("On", ShadowCastingMode::On)
+        .Value("TwoSided", ShadowCastingMode::TwoSided)
+        .Value("ShadowsOnly", ShadowCastingMode::ShadowsOnly);
+}
+
+void Renderer::Reflect(TypeBuilder<Renderer>& type) {
+    type.Base<Component>()
+        .Field("m_ShadowCastingMode", &Renderer::m_ShadowCastingMode)
+        .Field("m_ReceiveShadows", &Renderer::m_ReceiveShadows)
+        .Field("m_Materials", &Renderer::m_Materials);
+}
+
+void Renderer::SetSharedMaterial(Material* m) {
+    if (m_Materials.empty()) m_Materials.emplace_back(m);
+    else m_Materials.front() = m;
+}
+
+}  // namespace engine

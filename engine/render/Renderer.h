@@ -1,15 +1,35 @@
 #pragma once
-// engine::Renderer — draws its object (nothing is drawn headless; it keeps the state game code reads).
-// For now it is a component with its type and enabled state, so content
-// and game code can name it, find it and switch it on and off.
+// engine::Renderer — draws its object. Nothing is drawn headless; it keeps
+// what game code reads and sets: whether it is on (the component's enabled
+// flag), its shadow settings and its materials.
+
+#include <vector>
 
 #include "engine/core/object/Component.h"
+#include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
+enum class ShadowCastingMode : int32_t { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+void Reflect(EnumBuilder<ShadowCastingMode>& e);
+
 class Renderer : public Component {
     BD_REFLECT_OBJECT(Renderer)
+public:
+    ShadowCastingMode shadowCastingMode() const { return m_ShadowCastingMode; }
+    void SetShadowCastingMode(ShadowCastingMode m) { m_ShadowCastingMode = m; }
+    bool receiveShadows() const { return m_ReceiveShadows; }
+    void SetReceiveShadows(bool v) { m_ReceiveShadows = v; }
+
+    // The first material, or null.
+    Material* sharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials.front().Get(); }
+    void SetSharedMaterial(Material* m);
+
+    ShadowCastingMode m_ShadowCastingMode = ShadowCastingMode::On;  // casts shadows
+    bool m_ReceiveShadows = true;                                   // shows shadows cast on it
+    std::vector<Ref<Material>> m_Materials;                         // one per sub-mesh
 };
 
 }  // namespace engine

@@ -1,15 +1,30 @@
 #pragma once
-// engine::SkinnedMeshRenderer — draws a skinned mesh (nothing is drawn headless; it keeps the state game code reads).
-// For now it is a component with its type and enabled state, so content
-// and game code can name it, find it and switch it on and off.
+// engine::SkinnedMeshRenderer — a mesh bent by bones. Nothing is skinned
+// headless; it keeps the bones, the root bone and the mesh for game code
+// (a unit swapping its body, an effect finding a hand bone).
 
+#include <vector>
+
+#include "engine/core/object/Transform.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/reflect/Reflection.h"
 
 namespace engine {
 
 class SkinnedMeshRenderer : public Renderer {
     BD_REFLECT_OBJECT(SkinnedMeshRenderer)
+public:
+    Mesh* sharedMesh() const { return m_SharedMesh.Get(); }
+    void SetSharedMesh(Mesh* m) { m_SharedMesh = m; }
+    Transform* rootBone() const { return m_RootBone.Get(); }
+    void SetRootBone(Transform* t) { m_RootBone = t; }
+    // The bones; a destroyed bone reads as null.
+    std::vector<Transform*> bones() const;
+    void SetBones(const std::vector<Transform*>& bones);
+
+    Ref<Mesh> m_SharedMesh;             // the skinned mesh
+    Ref<Transform> m_RootBone;          // the skeleton's root
+    std::vector<Ref<Transform>> m_Bones;  // in the mesh's bone order
 };
 
 }  // namespace engine

@@ -13,6 +13,9 @@
 // An asset is registered for reflection like a component; its serialized
 // fields are what an asset document ("assets" in a resources file) sets.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/object/Object.h"
 #include "engine/core/reflect/Reflection.h"
 
@@ -23,12 +26,26 @@ struct AssetStoreAccess {
     static void SetSourcePath(class Asset& asset, const std::string& path);
 };
 
+// A problem a kind finds in its own fields once a document is read:
+// `pointer` is a JSON pointer below the asset's "fields" ("/m_Length",
+// "/m_Events/2/functionName").
+struct AssetProblem {
+    std::string pointer;  // where, below "fields"
+    std::string message;  // what is wrong
+};
+
 class Asset : public Object {
     BD_REFLECT_OBJECT(Asset)
 public:
     // The resources path (without extension) or bundle path the asset was
     // loaded from; empty for an asset made at run time.
     const std::string& sourcePath() const { return m_SourcePath; }
+
+    // Settles and checks the fields an asset document set, after its
+    // references are resolved (a clip sorts its events by time); each
+    // problem found fails the document, naming the file and the place. The
+    // default does nothing.
+    virtual void SettleContent(std::vector<AssetProblem>& problems) { (void)problems; }
 
 private:
     friend struct AssetStoreAccess;

@@ -242,6 +242,15 @@ std::vector<std::unique_ptr<Asset>> BuildFromJson(const json& doc, const std::st
         if (!r.refType->SetReference(r.holder, target))
             fail(r.pointer, "a " + want->FullName() + " cannot be stored in a " + r.refType->FullName());
     }
+    // Each kind checks what its fields say together (a clip's length against
+    // its events, a graph's transitions against its states), references
+    // resolved; the first problem fails the document at its place.
+    for (size_t i = 0; i < assets.size(); ++i) {
+        std::vector<AssetProblem> problems;
+        assets[i]->SettleContent(problems);
+        if (!problems.empty())
+            fail(CVR::Child(built[i].pointer, "fields") + problems.front().pointer, problems.front().message);
+    }
     return assets;
 }
 

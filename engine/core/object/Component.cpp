@@ -32,6 +32,7 @@ void Component::SetEnabled(bool value) {
     MainThread::Check("Component::SetEnabled");
     if (m_Enabled == value) return;
     m_Enabled = value;
+    if (m_GameObject && m_GameObject->transform()) m_GameObject->transform()->MarkChanged();
     if (!IsAlive() || !m_GameObject || !Application::Current()) return;
     if (value) Application::World().EnableComponent(this);
     else Application::World().DisableComponent(this);

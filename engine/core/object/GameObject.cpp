@@ -72,13 +72,16 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A layer must be in 0-31, not " + std::to_string(layer) + " (" + GetPath() + ")");
         return;
     }
+    if (m_Layer == layer) return;
     m_Layer = layer;
+    m_Transform->MarkChanged();
 }
 
 void GameObject::SetActive(bool active) {
     MainThread::Check("GameObject::SetActive");
     if (m_ActiveSelf == active) return;
     m_ActiveSelf = active;
+    m_Transform->MarkChanged();
     if (!IsAlive()) return;
     Application::World().RefreshActivation(this);
 }

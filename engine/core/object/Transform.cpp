@@ -92,6 +92,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_LocalScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                         div(worldScale.z, parentScale.z)};
     }
+    MarkChanged();
     // The subtree hears of its new parent, then of any activation change.
     std::vector<GameObject*> subtree;
     struct Walk {
@@ -186,6 +187,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(const Vector3& world) {
     MainThread::Check("Transform::SetPosition");
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    MarkChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -196,6 +198,13 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& world) {
     MainThread::Check("Transform::SetRotation");
     m_LocalRotation = m_Parent ? Quaternion::Inverse(m_Parent->rotation()) * world : world;
+    MarkChanged();
+}
+
+uint64_t Transform::worldChangeStamp() const {
+    uint64_t stamp = m_ChangeStamp;
+    for (const Transform* t = m_Parent; t; t = t->m_Parent) stamp = std::max(stamp, t->m_ChangeStamp);
+    return stamp;
 }
 
 Vector3 Transform::lossyScale() const {

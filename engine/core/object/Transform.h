@@ -88,6 +88,7 @@ public:
     void SetLocalPosition(const Vector3& p) {
         MainThread::Check("Transform::SetLocalPosition");
         m_LocalPosition = p;
+        MarkChanged();
     }
     const Quaternion& localRotation() const {
         MainThread::Check("Transform::localRotation");
@@ -96,6 +97,7 @@ public:
     void SetLocalRotation(const Quaternion& r) {
         MainThread::Check("Transform::SetLocalRotation");
         m_LocalRotation = r;
+        MarkChanged();
     }
     const Vector3& localScale() const {
         MainThread::Check("Transform::localScale");
@@ -104,6 +106,7 @@ public:
     void SetLocalScale(const Vector3& s) {
         MainThread::Check("Transform::SetLocalScale");
         m_LocalScale = s;
+        MarkChanged();
     }
 
     Vector3 position() const;
@@ -152,6 +155,23 @@ public:
     Vector3 right() const { return rotation() * Vector3::right; }
     Vector3 up() const { return rotation() * Vector3::up; }
 
+    // --- change stamps ----------------------------------------------------------
+    // A number that grows whenever this transform's local position, rotation
+    // or scale, its parent, its object's layer or active flag, or the
+    // enabled flag of one of its object's components changes. The clock is
+    // one increasing count, so a reader (the physics world pushing collider
+    // poses) keeps the largest stamp it has seen and asks whether anything
+    // newer happened: worldChangeStamp() is the largest stamp of this
+    // transform and its ancestors, since a parent's move moves the child.
+    uint64_t changeStamp() const { return m_ChangeStamp; }
+    uint64_t worldChangeStamp() const;
+    // Records a change now (the setters call it; so do layer, activation
+    // and enabled changes).
+    void MarkChanged() { m_ChangeStamp = ++s_StampClock; }
+    // The last stamp handed out to any transform: when it has not moved since
+    // a reader looked, nothing changed anywhere.
+    static uint64_t LastStamp() { return s_StampClock; }
+
 private:
     friend class GameObject;
     friend class SceneBuilder;
@@ -163,6 +183,8 @@ private:
     Vector3 m_LocalPosition{0, 0, 0};        // position in the parent's space
     Quaternion m_LocalRotation{0, 0, 0, 1};  // rotation relative to the parent
     Vector3 m_LocalScale{1, 1, 1};            // scale relative to the parent
+    uint64_t m_ChangeStamp = 0;               // stamp of the last change (see changeStamp())
+    static inline uint64_t s_StampClock = 0;  // the last stamp handed out; only grows
 };
 
 }  // namespace engine

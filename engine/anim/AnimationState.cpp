@@ -1,0 +1,30 @@
+#include "engine/anim/AnimationState.h"
+
+namespace engine {
+
+AnimationState::AnimationState(std::string name, AnimationClip* clip) : m_Name(std::move(name)), m_Clip(clip) {}
+
+float AnimationState::length() const {
+    const AnimationClip* c = m_Clip.Get();
+    return c ? c->length() : 0.0f;
+}
+
+float AnimationState::normalizedTime() const {
+    const float len = length();
+    return len > 0 ? static_cast<float>(m_Time / len) : 0.0f;
+}
+
+void AnimationState::SetNormalizedTime(float t) { m_Time = static_cast<double>(t) * length(); }
+
+void AnimationState::SetEnabled(bool on) {
+    if (on && !m_Enabled) m_Fresh = true;
+    m_Enabled = on;
+}
+
+WrapMode AnimationState::wrapMode() const {
+    if (m_WrapMode != WrapMode::Default) return m_WrapMode;
+    const AnimationClip* c = m_Clip.Get();
+    return c ? c->wrapMode() : WrapMode::Once;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/anim/ClipPlayback.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/CallByName.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxLoopsPerStep = 64;  // a tiny looping clip fires at most this many loops of events per step
+
+bool Loops(const AnimationClip& clip, WrapMode wrap) {
+    (void)clip;
+    return wrap == WrapMode::Loop || wrap == WrapMode::PingPong;
+}
+
+MethodArg ArgumentOf(const AnimationEvent& e) {
+    switch (e.argument) {
+        case AnimationEventArgument::Int: return e.intParameter;
+        case AnimationEventArgument::Float: return e.floatParameter;
+        case AnimationEventArgument::String: return e.stringParameter;
+        default: return {};
+    }
+}
+
+}  // namespace
+
+float ClipPlayback::LocalTime(const AnimationClip& clip, WrapMode wrap, double time) {
+    const double len = clip.length();
+    if (len <= 0) return 0;
+    if (!Loops(clip, wrap)) return static_cast<float>(std::clamp(time, 0.0, len));
+    const double loops = std::floor(time / len);
+    double local = time - loops * len;
+    if (wrap == WrapMode::PingPong && static_cast<long long>(loops) % 2 != 0) local = len - local;
+    return static_cast<float>(local);
+}
+
+bool ClipPlayback::FireEvents(const AnimationClip& clip, WrapMode wrap, double from, double to, bool includeFrom,
+                              GameObject* target, const std::function<bool()>& goOn) {
+    const auto& events = clip.m_Events;
+    if (events.empty() || to < from) return true;
+    const double len = clip.length();
+    struct Due {
+        double at;
+        size_t index;
+        AnimationEvent event;  // a copy: a call may free the clip or change its events
+    };
+    std::vector<Due> due;
+    auto passed = [&](double at) { return (at > from || (includeFrom && at == from)) && at <= to; };
+    if (!Loops(clip, wrap) || len <= 0) {
+        for (size_t i = 0; i < events.size(); ++i)
+            if (passed(events[i].time)) due.push_back({events[i].time, i, events[i]});
+    } else {
+        const long long first = static_cast<long long>(std::floor(from / len));
+        const long long last = std::min(static_cast<long long>(std::floor(to / len)), first + kMaxLoopsPerStep);
+        for (long long k = first; k <= last; ++k) {
+            const bool backwards = wrap == WrapMode::PingPong && k % 2 != 0;
+            for (size_t i = 0; i < events.size(); ++i) {
+                const double at = static_cast<double>(k) * len + (backwards ? len - events[i].time : events[i].time);
+                if (passed(at)) due.push_back({at, i, events[i]});
+            }
+        }
+        std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    }
+    const Ref<AnimationClip> alive(const_cast<AnimationClip*>(&clip));
+    for (const Due& d : due) {
+        // A clip freed by an earlier call fires nothing more.
+        if (!alive) return true;
+        const AnimationEvent& e = d.event;
+        const Ref<GameObject> object(target);
+        for (size_t c = 0; object && c < target->ComponentCount(); ++c) {
+            Component* component = target->GetComponentAt(c);
+            if (!component || !component->IsAlive()) continue;
+            CallByName(component, e.functionName, ArgumentOf(e));
+            if (!goOn()) return false;
+        }
+        if (!object || !goOn()) return false;
+    }
+    return true;
+}
+
+void CurveMixer::Add(const CurveField& field, float value, float weight) {
+    for (Entry& e : m_Entries)
+        if (e.field->SameTarget(field)) {
+            e.sum += value * weight;
+            e.weight += weight;
+            if (weight > e.bestWeight) {
+                e.best = value;
+                e.bestWeight = weight;
+            }
+            return;
+        }
+    m_Entries.push_back({&field, value * weight, weight, value, weight});
+}
+
+void CurveMixer::Write() {
+    for (const Entry& e : m_Entries) {
+        if (e.field->isBool()) e.field->Set(e.best);
+        else e.field->Set(e.weight > 0 ? e.sum / e.weight : e.best);
+    }
+    m_Entries.clear();
+}
+
+void ResolvedCurves::Refresh(const AnimationClip& forClip, GameObject* root) {
+    bool stale = clip != &forClip || fields.size() != forClip.m_Curves.size();
+    for (size_t i = 0; !stale && i < fields.size(); ++i) stale = !fields[i].valid();
+    if (!stale) return;
+    clip = &forClip;
+    fields.clear();
+    for (const AnimationCurveBinding& b : forClip.m_Curves) fields.push_back(CurveField::Resolve(root, b));
+}
+
+}  // namespace engine

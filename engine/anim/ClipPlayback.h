@@ -1,0 +1,64 @@
+#pragma once
+// engine::ClipPlayback — what the legacy Animation and the Animator share:
+// mapping playback time to clip time, firing the events a time step
+// passed, and writing curves blended by weight.
+//
+// Playback time is unwrapped: a looping clip's time keeps growing (its
+// normalized time counts the loops), so a step from `from` to `to` passes
+// events in every loop it crosses. An event fires when its time lies in
+// (from, to], or [from, to] on the first step after a start (so an event
+// at 0 fires when playing begins). PingPong runs odd loops backwards.
+// Events go out in time order; each calls its method by name on every
+// component of the animated object (disabled ones too, as messages do).
+// After each call the owner is asked whether to go on: an event that
+// destroys, disables or deactivates its animator, or quits, ends the step.
+
+#include <functional>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/CurveField.h"
+
+namespace engine {
+
+class GameObject;
+
+class ClipPlayback {
+public:
+    // Clip-local time in [0, length] for a playback time.
+    static float LocalTime(const AnimationClip& clip, WrapMode wrap, double time);
+    // Fires the events passed between `from` and `to` (to >= from).
+    // False when `goOn` said stop.
+    static bool FireEvents(const AnimationClip& clip, WrapMode wrap, double from, double to, bool includeFrom,
+                           GameObject* target, const std::function<bool()>& goOn);
+};
+
+// Collects curve values of several weighted clips and writes each field
+// once: numbers as the weighted mean, bools and the active flag from the
+// heaviest clip (the earlier on ties).
+class CurveMixer {
+public:
+    void Add(const CurveField& field, float value, float weight);
+    void Write();
+    void Clear() { m_Entries.clear(); }
+
+private:
+    struct Entry {
+        const CurveField* field;  // the target (owned by a state's cache)
+        float sum;                // Σ weight × value
+        float weight;             // Σ weight
+        float best;               // the heaviest clip's value
+        float bestWeight;         // its weight
+    };
+    std::vector<Entry> m_Entries;  // one per distinct target
+};
+
+// The curve targets of one clip on one object, resolved once.
+struct ResolvedCurves {
+    const AnimationClip* clip = nullptr;  // which clip they were resolved for
+    std::vector<CurveField> fields;       // one per binding, in order
+
+    void Refresh(const AnimationClip& forClip, GameObject* root);
+};
+
+}  // namespace engine

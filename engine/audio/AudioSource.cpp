@@ -1,0 +1,67 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioRecorder.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/time/Time.h"
+
+BD_REGISTER_TYPE(engine::AudioSource)
+
+namespace engine {
+
+void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
+    type.Base<Component>()
+        .Field("m_Clip", &AudioSource::m_Clip)
+        .Field("m_Volume", &AudioSource::m_Volume)
+        .Field("m_Pitch", &AudioSource::m_Pitch)
+        .Field("m_Loop", &AudioSource::m_Loop)
+        .Field("m_PlayOnAwake", &AudioSource::m_PlayOnAwake)
+        .Field("m_Mute", &AudioSource::m_Mute)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::OnEnabled() {
+    if (m_PlayOnAwake && m_Clip) Play();
+}
+
+void AudioSource::SetVolume(float v) { m_Volume = std::clamp(v, 0.0f, 1.0f); }
+
+void AudioSource::Play() {
+    AudioClip* c = m_Clip.Get();
+    m_Playing = c != nullptr;
+    m_StartedAt = Time::time();
+    AudioRecorder::Record({AudioCall::Play, gameObject()->GetPath(), c ? c->GetName() : "", Time::time(),
+                           EffectiveVolume(1)});
+}
+
+void AudioSource::Stop() {
+    AudioClip* c = m_Clip.Get();
+    m_Playing = false;
+    AudioRecorder::Record({AudioCall::Stop, gameObject()->GetPath(), c ? c->GetName() : "", Time::time(),
+                           EffectiveVolume(1)});
+}
+
+void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
+    AudioRecorder::Record({AudioCall::PlayOneShot, gameObject()->GetPath(), clip ? clip->GetName() : "", Time::time(),
+                           EffectiveVolume(volumeScale)});
+}
+
+bool AudioSource::isPlaying() const {
+    const AudioClip* c = m_Clip.Get();
+    if (!m_Playing || !c) return false;
+    if (m_Loop) return true;
+    const float pitch = m_Pitch > 0 ? m_Pitch : 1.0f;
+    return Time::time() - m_StartedAt < c->length() / pitch;
+}
+
+float AudioSource::time() const {
+    const AudioClip* c = m_Clip.Get();
+    if (!isPlaying()) return 0;
+    const float elapsed = (Time::time() - m_StartedAt) * (m_Pitch > 0 ? m_Pitch : 1.0f);
+    return c->length() > 0 && m_Loop ? std::fmod(elapsed, c->length()) : elapsed;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// engine::AudioSource — plays clips on its object. No sound is made: each
+// Play, PlayOneShot and Stop goes to the AudioRecorder with the game time
+// and volume, and the source keeps what game code reads back.
+//
+// A played clip counts as playing until its length (over the pitch) of game
+// time has passed, for ever when looping, until Stop. One-shots do not
+// change the source's clip or its playing state. With playOnAwake the clip
+// plays when the source is enabled.
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/reflect/Reflection.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+    BD_REFLECT_OBJECT(AudioSource)
+public:
+    void Play();
+    void Stop();
+    void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
+
+    bool isPlaying() const;
+    // Seconds into the playing clip (0 when stopped).
+    float time() const;
+
+    AudioClip* clip() const { return m_Clip.Get(); }
+    void SetClip(AudioClip* c) { m_Clip = c; }
+    float volume() const { return m_Volume; }
+    void SetVolume(float v);
+
+    Ref<AudioClip> m_Clip;      // the clip Play plays
+    float m_Volume = 1;         // 0-1
+    float m_Pitch = 1;          // playback speed
+    bool m_Loop = false;        // plays until stopped
+    bool m_PlayOnAwake = true;  // plays its clip when enabled
+    bool m_Mute = false;        // recorded at volume 0
+
+protected:
+    void OnEnabled() override;
+
+private:
+    float EffectiveVolume(float scale) const { return m_Mute ? 0.0f : m_Volume * scale; }
+    bool m_Playing = false;   // Play called and not stopped
+    float m_StartedAt = 0;    // game time of the last Play
+};
+
+}  // namespace engine

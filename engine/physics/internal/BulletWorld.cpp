@@ -1,0 +1,1039 @@
+#include "engine/physics/internal/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "engine/content/ProjectSettings.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/events/IContactEnteredHandler.h"
+#include "engine/core/events/IContactLeftHandler.h"
+#include "engine/core/events/IContactStayHandler.h"
+#include "engine/core/events/IZoneEnteredHandler.h"
+#include "engine/core/events/IZoneLeftHandler.h"
+#include "engine/core/events/IZoneStayHandler.h"
+#include "engine/core/events/Notify.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Transform.h"
+#include "engine/core/time/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+
+// Points closer than this count as touching: Bullet keeps manifold points
+// up to its breaking distance (2 cm) apart, which is not yet a contact.
+constexpr btScalar kTouching = btScalar(0.005);
+// Start-overlap tolerance of casts.
+constexpr float kInsideTolerance = 1e-4f;
+// The fraction a query callback keeps, a little above its best hit, so that
+// Bullet still reports a hit at the same distance (a tie goes to the
+// earlier collider, whatever order Bullet visits them in).
+btScalar KeepAbove(btScalar f) { return std::min<btScalar>(1, f * btScalar(1.00001) + btScalar(1e-7)); }
+
+// The largest change stamp from `t` up to, not including, `stop`.
+uint64_t StampBelow(const Transform* t, const Transform* stop) {
+    uint64_t s = 0;
+    for (; t && t != stop; t = t->parent()) s = std::max(s, t->changeStamp());
+    return s;
+}
+
+bool StartsInside(const ColliderEntry* e, const Vector3& origin, float radius) {
+    const ShapeDesc d = e->collider->Describe();
+    if (d.kind == ShapeKind::Mesh) return false;  // a mesh has no inside; its fraction-0 hits are skipped instead
+    return (d.ClosestPoint(origin) - origin).magnitude() <= radius + kInsideTolerance;
+}
+
+// Bullet's damping factor for a drag per second at the step length.
+btScalar Damping(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    const double keep = std::pow(1.0 / (1.0 + drag * dt), 1.0 / dt);
+    return static_cast<btScalar>(std::clamp(1.0 - keep, 0.0, 1.0));
+}
+
+}  // namespace
+
+// The broadphase filter: the ignore table and the pairing rules, so that
+// Bullet never works on a pair that can give no notice and no response.
+class BulletWorld::Filter : public btOverlapFilterCallback {
+public:
+    explicit Filter(BulletWorld& w) : m_World(w) {}
+
+    struct Info {
+        bool fixed = false;       // own object with neither body nor controller
+        bool controller = false;  // a character controller
+        bool trigger = false;     // a trigger's own object
+        int layer = 0;
+    };
+    static Info Describe(const btCollisionObject* o) {
+        Info i;
+        if (o->getUserIndex() == kOwnerBody) {
+            const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+            i.layer = b->rigidbody->gameObject()->layer();
+        } else {
+            const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
+            i.controller = e->controller;
+            i.fixed = !e->controller && !e->body;
+            i.trigger = e->trigger;
+            i.layer = e->layer;
+        }
+        return i;
+    }
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const Info a = Describe(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Info b = Describe(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a.fixed && b.fixed) return false;
+        if (m_World.Ignores(a.layer, b.layer)) return false;
+        if (a.controller && b.controller) return false;  // controllers block each other by sweeps
+        if (a.controller && b.fixed && !b.trigger) return false;
+        if (b.controller && a.fixed && !a.trigger) return false;
+        return true;
+    }
+
+private:
+    BulletWorld& m_World;
+};
+
+BulletWorld::BulletWorld() {
+    m_Config = std::make_unique<btDefaultCollisionConfiguration>();
+    m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
+    m_Broadphase = std::make_unique<btDbvtBroadphase>();
+    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
+                                                        m_Config.get());
+    m_Filter = std::make_unique<Filter>(*this);
+    m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
+    // Static objects keep their boxes; moved ones are refreshed one by one.
+    m_World->setForceUpdateAllAabbs(false);
+    const ProjectSettings& s = ProjectSettings::Current();
+    m_Ignore = s.ignoreMasks;
+    m_QueriesHitTriggers = s.queriesHitTriggers;
+    SetGravity(s.gravity);
+}
+
+BulletWorld::~BulletWorld() {
+    for (auto& [order, b] : m_Bodies) {
+        RemoveBodyFromWorld(*b);
+        if (b->rigidbody) b->rigidbody->m_Entry = nullptr;
+    }
+    for (auto& [order, e] : m_Colliders) {
+        RemoveOwnObject(*e);
+        e->collider->m_Entry = nullptr;
+    }
+}
+
+void BulletWorld::SetGravity(const Vector3& g) {
+    m_Gravity = g;
+    m_World->setGravity(ToBt(g));
+    for (auto& [order, b] : m_Bodies)
+        if (b->body && b->inWorld) ApplyBodySettings(*b);
+}
+
+void BulletWorld::SetIgnore(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("A layer must be in 0-31 (IgnoreLayerCollision " + std::to_string(a) + ", " + std::to_string(b) + ")");
+        return;
+    }
+    if (ignore) {
+        m_Ignore[a] |= 1u << b;
+        m_Ignore[b] |= 1u << a;
+    } else {
+        m_Ignore[a] &= ~(1u << b);
+        m_Ignore[b] &= ~(1u << a);
+    }
+    // Pairs the table now forbids go at once; newly allowed ones come with the next step.
+    for (int i = 0; i < m_World->getNumCollisionObjects(); ++i) {
+        btCollisionObject* o = m_World->getCollisionObjectArray()[i];
+        if (o->getBroadphaseHandle()) m_World->refreshBroadphaseProxy(o);
+    }
+}
+
+// --- membership ---------------------------------------------------------------
+
+void BulletWorld::Add(Collider* c) {
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = c;
+    e->order = c->creationOrder();
+    e->controller = dynamic_cast<CharacterController*>(c) != nullptr;
+    c->m_Entry = e.get();
+    m_Colliders[e->order] = std::move(e);
+    m_StructureDirty = true;
+}
+
+void BulletWorld::Remove(Collider* c) {
+    ColliderEntry* e = c->m_Entry;
+    if (!e) return;
+    if (e->body && !e->object) {
+        BodyEntry& b = *e->body;
+        if (b.compound && e->shape) b.compound->removeChildShape(e->shape.get());
+        b.children.erase(std::remove(b.children.begin(), b.children.end(), e), b.children.end());
+        b.rebuild = true;
+        m_StructureDirty = true;
+    }
+    RemoveOwnObject(*e);
+    DropPairsOf(e->order);
+    c->m_Entry = nullptr;
+    m_Colliders.erase(e->order);
+}
+
+void BulletWorld::Add(Rigidbody* rb) {
+    auto b = std::make_unique<BodyEntry>();
+    b->rigidbody = rb;
+    b->order = rb->creationOrder();
+    rb->m_Entry = b.get();
+    m_Bodies[b->order] = std::move(b);
+    m_StructureDirty = true;
+}
+
+void BulletWorld::Remove(Rigidbody* rb) {
+    BodyEntry* b = rb->m_Entry;
+    if (!b) return;
+    // The body's values stay readable on the component.
+    if (b->body && b->simulated) {
+        rb->m_Velocity = FromBt(b->body->getLinearVelocity());
+        rb->m_AngularVelocity = FromBt(b->body->getAngularVelocity());
+    }
+    RemoveBodyFromWorld(*b);
+    for (auto& [order, e] : m_Colliders)
+        if (e->body == b) {
+            // Carried colliders become scenery until the structure is refreshed.
+            if (e->object) RemoveOwnObject(*e);
+            e->body = nullptr;
+        }
+    rb->m_Entry = nullptr;
+    m_Bodies.erase(b->order);
+    m_StructureDirty = true;
+}
+
+void BulletWorld::BodySettingsChanged(Rigidbody* rb) {
+    if (BodyEntry* b = rb->m_Entry) {
+        b->rebuild = true;
+        m_StructureDirty = true;
+    }
+}
+
+BodyEntry* BulletWorld::DesiredBody(const ColliderEntry& e) const {
+    if (e.controller) return nullptr;
+    Rigidbody* rb = e.collider->attachedRigidbody();
+    if (!rb || !rb->m_Entry) return nullptr;
+    if (dynamic_cast<MeshCollider*>(e.collider)) {
+        Log::Warning("A mesh collider is static; it is not carried by the body above it (" +
+                     e.collider->gameObject()->GetPath() + ")");
+        return nullptr;
+    }
+    return rb->m_Entry;
+}
+
+void BulletWorld::RefreshStructure() {
+    m_StructureDirty = false;
+    for (auto& [order, ep] : m_Colliders) {
+        ColliderEntry& e = *ep;
+        BodyEntry* want = DesiredBody(e);
+        const bool wantOwn = !want || e.collider->isTrigger();
+        const bool hasOwn = e.object != nullptr;
+        const bool placed = hasOwn || (e.body && std::find(e.body->children.begin(), e.body->children.end(), &e) !=
+                                                     e.body->children.end());
+        if (placed && want == e.body && wantOwn == hasOwn) continue;
+        // Take it out of where it was.
+        if (hasOwn) RemoveOwnObject(e);
+        if (e.body && !hasOwn) {
+            BodyEntry& old = *e.body;
+            if (old.compound && e.shape) old.compound->removeChildShape(e.shape.get());
+            old.children.erase(std::remove(old.children.begin(), old.children.end(), &e), old.children.end());
+            old.rebuild = true;
+        }
+        e.body = want;
+        if (wantOwn) {
+            AddOwnObject(e);
+        } else {
+            auto& kids = want->children;
+            kids.insert(std::upper_bound(kids.begin(), kids.end(), &e,
+                                         [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; }),
+                        &e);
+            want->rebuild = true;
+        }
+    }
+    for (auto& [order, b] : m_Bodies)
+        if (b->rebuild) BuildBody(*b);
+}
+
+// --- shapes and objects ---------------------------------------------------------
+
+void BulletWorld::BuildShape(ColliderEntry& e) {
+    const ShapeDesc d = e.collider->Describe();
+    e.collider->m_ShapeDirty = false;
+    e.scale = e.collider->transform()->lossyScale();
+    e.meshData.reset();
+    switch (d.kind) {
+        case ShapeKind::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(d.halfExtents));
+            const float least = std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z});
+            if (least < box->getMargin()) box->setMargin(std::max(least, 0.0f));
+            e.shape = std::move(box);
+            break;
+        }
+        case ShapeKind::Sphere:
+            e.shape = std::make_unique<btSphereShape>(d.radius);
+            break;
+        case ShapeKind::Capsule:
+            if (d.axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(d.radius, 2 * d.halfSegment);
+            else if (d.axis == 2) e.shape = std::make_unique<btCapsuleShapeZ>(d.radius, 2 * d.halfSegment);
+            else e.shape = std::make_unique<btCapsuleShape>(d.radius, 2 * d.halfSegment);
+            break;
+        case ShapeKind::Mesh: {
+            e.meshVertices.clear();
+            e.meshIndices.clear();
+            const auto& verts = *d.vertices;
+            const auto& tris = *d.triangles;
+            for (const Vector3& v : verts) {
+                const Vector3 s = Vector3::Scale(v, d.scale);
+                e.meshVertices.insert(e.meshVertices.end(), {s.x, s.y, s.z});
+            }
+            for (size_t i = 0; i + 2 < tris.size(); i += 3)
+                if (tris[i] >= 0 && tris[i + 1] >= 0 && tris[i + 2] >= 0 &&
+                    static_cast<size_t>(std::max({tris[i], tris[i + 1], tris[i + 2]})) < verts.size())
+                    e.meshIndices.insert(e.meshIndices.end(), {tris[i], tris[i + 1], tris[i + 2]});
+            if (e.meshIndices.empty()) {
+                e.shape.reset();
+                break;
+            }
+            e.meshData = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(e.meshIndices.size() / 3), e.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
+                static_cast<int>(verts.size()), e.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+            e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshData.get(), true);
+            break;
+        }
+    }
+}
+
+void BulletWorld::AddOwnObject(ColliderEntry& e) {
+    BuildShape(e);
+    if (!e.shape) return;
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(e.shape.get());
+    o->setUserPointer(&e);
+    o->setUserIndex(kOwnerCollider);
+    e.trigger = e.collider->isTrigger();
+    e.layer = e.collider->gameObject()->layer();
+    int flags = 0;
+    if (e.controller || e.body) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        o->setActivationState(ISLAND_SLEEPING);
+    }
+    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    e.object = std::move(o);
+    PushPose(e);
+    m_World->addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void BulletWorld::RemoveOwnObject(ColliderEntry& e) {
+    if (!e.object) return;
+    m_World->removeCollisionObject(e.object.get());
+    e.object.reset();
+}
+
+void BulletWorld::PushPose(ColliderEntry& e) {
+    const ShapeDesc d = e.collider->Describe();
+    btTransform t(ToBt(d.rotation), ToBt(d.center));
+    if (d.kind == ShapeKind::Mesh) t = btTransform(ToBt(d.rotation), ToBt(d.center));
+    e.object->setWorldTransform(t);
+    e.object->setInterpolationWorldTransform(t);
+    e.stamp = e.collider->transform()->worldChangeStamp();
+    if (e.object->getBroadphaseHandle()) m_World->updateSingleAabb(e.object.get());
+}
+
+void BulletWorld::RemoveBodyFromWorld(BodyEntry& b) {
+    if (b.body && b.inWorld) m_World->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void BulletWorld::ApplyBodySettings(BodyEntry& b) {
+    Rigidbody& rb = *b.rigidbody;
+    const float dt = Time::fixedDeltaTime();
+    b.body->setDamping(Damping(rb.m_Drag, dt), Damping(rb.m_AngularDrag, dt));
+    b.body->setSleepingThresholds(rb.m_SleepVelocity, std::sqrt(2.0f * rb.m_SleepThreshold));
+    b.body->setFlags(rb.m_UseGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    b.body->setGravity(rb.m_UseGravity ? ToBt(m_Gravity) : btVector3(0, 0, 0));
+}
+
+void BulletWorld::BuildBody(BodyEntry& b) {
+    b.rebuild = false;
+    Rigidbody& rb = *b.rigidbody;
+    const bool wasSimulated = b.inWorld && b.simulated;
+    btVector3 keepLinear(0, 0, 0), keepAngular(0, 0, 0);
+    if (wasSimulated) {
+        keepLinear = b.body->getLinearVelocity();
+        keepAngular = b.body->getAngularVelocity();
+    } else {
+        keepLinear = ToBt(rb.m_Velocity);
+        keepAngular = ToBt(rb.m_AngularVelocity);
+    }
+    RemoveBodyFromWorld(b);
+    Transform* bt = rb.transform();
+    const Vector3 bodyPos = bt->position();
+    const Quaternion bodyRot = bt->rotation();
+    const Quaternion inv = Quaternion::Inverse(bodyRot);
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+    b.childStamp = 0;
+    for (ColliderEntry* c : b.children) {
+        BuildShape(*c);
+        b.childStamp = std::max(b.childStamp, StampBelow(c->collider->transform(), bt));
+        c->stamp = c->collider->transform()->worldChangeStamp();
+        c->layer = c->collider->gameObject()->layer();
+        c->trigger = false;
+        if (!c->shape) continue;
+        const ShapeDesc d = c->collider->Describe();
+        compound->addChildShape(btTransform(ToBt(inv * d.rotation), ToBt(inv * (d.center - bodyPos))), c->shape.get());
+    }
+    b.compound = std::move(compound);
+    static btEmptyShape s_Empty;  // the shape of a body whose colliders are all triggers (stateless)
+    btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(&s_Empty) : b.compound.get();
+    b.simulated = !rb.m_IsKinematic && !rb.gameObject()->GetComponent<CharacterController>();
+    const btScalar mass = b.simulated ? std::max(rb.m_Mass, 1e-6f) : 0;
+    btVector3 inertia(0, 0, 0);
+    if (b.simulated && !b.children.empty()) b.compound->calculateLocalInertia(mass, inertia);
+    if (!b.body) {
+        b.body = std::make_unique<btRigidBody>(mass, nullptr, shape, inertia);
+        b.body->setUserPointer(&b);
+        b.body->setUserIndex(kOwnerBody);
+    } else {
+        b.body->setCollisionShape(shape);
+        b.body->setMassProps(mass, inertia);
+        b.body->updateInertiaTensor();
+    }
+    const btTransform pose(ToBt(bodyRot), ToBt(bodyPos));
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.stamp = bt->worldChangeStamp();
+    if (b.simulated) {
+        b.body->setCollisionFlags(b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->forceActivationState(rb.m_Sleeping ? ISLAND_SLEEPING : ACTIVE_TAG);
+        b.body->setDeactivationTime(0);
+    } else {
+        b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    m_World->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+    ApplyBodySettings(b);
+    if (b.simulated) {
+        b.body->setLinearVelocity(keepLinear);
+        b.body->setAngularVelocity(keepAngular);
+    } else {
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+btRigidBody* BulletWorld::BulletBody(const Rigidbody* rb) const {
+    return rb->m_Entry && rb->m_Entry->inWorld ? rb->m_Entry->body.get() : nullptr;
+}
+
+// --- refresh ------------------------------------------------------------------
+
+void BulletWorld::Refresh() {
+    if (!m_StructureDirty && Transform::LastStamp() == m_SeenClock) return;
+    if (m_StructureDirty) RefreshStructure();
+    for (auto& [order, bp] : m_Bodies) {
+        BodyEntry& b = *bp;
+        if (!b.inWorld) continue;
+        Transform* bt = b.rigidbody->transform();
+        bool rebuild = false;
+        for (ColliderEntry* c : b.children)
+            if (StampBelow(c->collider->transform(), bt) > b.childStamp || c->collider->m_ShapeDirty ||
+                c->collider->transform()->lossyScale() != c->scale)
+                rebuild = true;
+        if (rebuild) {
+            BuildBody(b);
+            continue;
+        }
+        const uint64_t stamp = bt->worldChangeStamp();
+        if (stamp == b.stamp) continue;
+        b.stamp = stamp;
+        const btTransform pose(ToBt(bt->rotation()), ToBt(bt->position()));
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+        if (b.simulated) b.body->activate(true);
+        m_World->updateSingleAabb(b.body.get());
+    }
+    for (auto& [order, ep] : m_Colliders) {
+        ColliderEntry& e = *ep;
+        if (!e.object) {
+            if (!e.body && e.collider->m_ShapeDirty) AddOwnObject(e);  // a mesh that had no triangles
+            continue;
+        }
+        const uint64_t stamp = e.collider->transform()->worldChangeStamp();
+        if (stamp == e.stamp && !e.collider->m_ShapeDirty) continue;
+        const bool reshape = e.collider->m_ShapeDirty || e.collider->transform()->lossyScale() != e.scale ||
+                             e.collider->isTrigger() != e.trigger;
+        if (reshape) {
+            RemoveOwnObject(e);
+            AddOwnObject(e);
+            continue;
+        }
+        const int layer = e.collider->gameObject()->layer();
+        PushPose(e);
+        if (layer != e.layer) {
+            // Pairs are filtered by layer when they form: drop the object's pairs so they form again.
+            e.layer = layer;
+            m_World->refreshBroadphaseProxy(e.object.get());
+        }
+    }
+    for (auto& [order, bp] : m_Bodies) {
+        BodyEntry& b = *bp;
+        if (!b.inWorld) continue;
+        // A body's object changing layer re-forms its pairs too.
+        const int layer = b.rigidbody->gameObject()->layer();
+        if (b.body->getUserIndex2() != layer) {
+            b.body->setUserIndex2(layer);
+            m_World->refreshBroadphaseProxy(b.body.get());
+        }
+    }
+    m_SeenClock = Transform::LastStamp();
+}
+
+// --- the step -----------------------------------------------------------------
+
+void BulletWorld::Step(float dt) {
+    Refresh();
+    m_World->stepSimulation(dt, 0, dt);
+    // Simulated bodies' poses go back to their transforms.
+    for (auto& [order, bp] : m_Bodies) {
+        BodyEntry& b = *bp;
+        if (!b.inWorld || !b.simulated || !b.body->isActive()) continue;
+        Transform* t = b.rigidbody->transform();
+        const btTransform& w = b.body->getWorldTransform();
+        t->SetPosition(FromBt(w.getOrigin()));
+        t->SetRotation(FromBt(w.getRotation()));
+        b.stamp = t->worldChangeStamp();
+    }
+    std::map<std::pair<uint64_t, uint64_t>, PairState> now;
+    CollectPairs(now);
+    std::map<std::pair<uint64_t, uint64_t>, PairState> before = std::move(m_Pairs);
+    m_Pairs = now;
+    SendNotices(before, now);
+}
+
+ColliderEntry* BulletWorld::EntryOf(const btCollisionObject* o, int childIndex) {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == kOwnerCollider) return static_cast<ColliderEntry*>(o->getUserPointer());
+    if (o->getUserIndex() == kOwnerBody) {
+        auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+        if (childIndex < 0 || static_cast<size_t>(childIndex) >= b->children.size()) {
+            // A body with one carried collider: Bullet may not name the child.
+            return b->children.size() == 1 ? b->children[0] : nullptr;
+        }
+        // Compound children are added in order, skipping entries without a shape.
+        int k = 0;
+        for (ColliderEntry* c : b->children) {
+            if (!c->shape) continue;
+            if (k++ == childIndex) return c;
+        }
+    }
+    return nullptr;
+}
+
+Collider* BulletWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
+    ColliderEntry* e = EntryOf(o, childIndex);
+    return e ? e->collider : nullptr;
+}
+
+void BulletWorld::CollectPairs(std::map<std::pair<uint64_t, uint64_t>, PairState>& out) {
+    const int n = m_Dispatcher->getNumManifolds();
+    for (int m = 0; m < n; ++m) {
+        btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = manifold->getContactPoint(p);
+            if (pt.getDistance() > kTouching) continue;
+            ColliderEntry* a = EntryOf(o0, pt.m_index0);
+            ColliderEntry* b = EntryOf(o1, pt.m_index1);
+            if (!a || !b || a == b) continue;
+            if (!a->collider->IsAlive() || !b->collider->IsAlive()) continue;
+            if (Ignores(a->collider->gameObject()->layer(), b->collider->gameObject()->layer())) continue;
+            const bool zone = a->collider->isTrigger() || b->collider->isTrigger();
+            const bool moving = a->body || b->body || a->controller || b->controller;
+            if (!moving) continue;
+            if (!zone) {
+                const bool simulated = (a->body && a->body->simulated && !a->object) ||
+                                       (b->body && b->body->simulated && !b->object);
+                if (!simulated) continue;
+            }
+            // Normal from b towards a: Bullet's normal on body 1 points at body 0.
+            btVector3 normal = pt.m_normalWorldOnB;
+            btVector3 pointA = pt.getPositionWorldOnA(), pointB = pt.getPositionWorldOnB();
+            if (a->order > b->order) {
+                std::swap(a, b);
+                normal = -normal;
+                std::swap(pointA, pointB);
+            }
+            PairState& s = out[{a->order, b->order}];
+            if (!s.a) {
+                s.a = a->collider;
+                s.b = b->collider;
+                s.zone = zone;
+            }
+            if (s.points.size() < 4) {
+                s.points.emplace_back((pointA + pointB) * btScalar(0.5), normal);
+                s.separations.push_back(pt.getDistance());
+            }
+        }
+    }
+}
+
+void BulletWorld::DropPairsOf(uint64_t order) {
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+        if (it->first.first == order || it->first.second == order) it = m_Pairs.erase(it);
+        else ++it;
+}
+
+namespace {
+
+enum class NoticeKind { Left, Entered, Stay };
+
+// The objects that hear about `self`: its own, and its attached body's when that is elsewhere.
+void Targets(Collider* self, GameObject* out[2]) {
+    out[0] = self->gameObject();
+    out[1] = nullptr;
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != out[0]) out[1] = rb->gameObject();
+}
+
+Vector3 BodyVelocity(Collider* c) {
+    Rigidbody* rb = c->attachedRigidbody();
+    return rb ? rb->velocity() : Vector3::zero;
+}
+
+void Deliver(NoticeKind kind, bool zone, const Ref<Collider>& self, const Ref<Collider>& other,
+             const PairState* state, bool selfIsA) {
+    Collider* s = self.Get();
+    Collider* o = other.Get();
+    if (!s || !o) return;
+    GameObject* targets[2];
+    Targets(s, targets);
+    if (zone) {
+        for (GameObject* t : targets) {
+            if (!t || !self || !other) continue;
+            switch (kind) {
+                case NoticeKind::Left: Notify<IZoneLeftHandler>(t, [&](IZoneLeftHandler& h) { h.OnZoneLeft(*o); }); break;
+                case NoticeKind::Entered: Notify<IZoneEnteredHandler>(t, [&](IZoneEnteredHandler& h) { h.OnZoneEntered(*o); }); break;
+                case NoticeKind::Stay: Notify<IZoneStayHandler>(t, [&](IZoneStayHandler& h) { h.OnZoneStay(*o); }); break;
+            }
+        }
+        return;
+    }
+    Collision c;
+    c.collider = o;
+    c.rigidbody = o->attachedRigidbody();
+    c.relativeVelocity = BodyVelocity(s) - BodyVelocity(o);
+    if (state)
+        for (size_t i = 0; i < state->points.size(); ++i) {
+            const btVector3 n = selfIsA ? state->points[i].second : -state->points[i].second;
+            c.contacts.push_back({FromBt(state->points[i].first), FromBt(n), state->separations[i], s, o});
+        }
+    for (GameObject* t : targets) {
+        if (!t || !self || !other) continue;
+        switch (kind) {
+            case NoticeKind::Left: Notify<IContactLeftHandler>(t, [&](IContactLeftHandler& h) { h.OnContactLeft(c); }); break;
+            case NoticeKind::Entered: Notify<IContactEnteredHandler>(t, [&](IContactEnteredHandler& h) { h.OnContactEntered(c); }); break;
+            case NoticeKind::Stay: Notify<IContactStayHandler>(t, [&](IContactStayHandler& h) { h.OnContactStay(c); }); break;
+        }
+    }
+}
+
+}  // namespace
+
+void BulletWorld::SendNotices(const std::map<std::pair<uint64_t, uint64_t>, PairState>& before,
+                              const std::map<std::pair<uint64_t, uint64_t>, PairState>& now) {
+    struct Notice {
+        NoticeKind kind;
+        PairState state;
+    };
+    std::vector<Notice> list;
+    for (const auto& [key, s] : before)
+        if (!now.count(key)) list.push_back({NoticeKind::Left, s});
+    for (const auto& [key, s] : now)
+        if (!before.count(key)) list.push_back({NoticeKind::Entered, s});
+    for (const auto& [key, s] : now)
+        if (before.count(key)) list.push_back({NoticeKind::Stay, s});
+    for (const Notice& n : list) {
+        // A left notice carries no points.
+        const PairState* points = n.kind == NoticeKind::Left ? nullptr : &n.state;
+        Deliver(n.kind, n.state.zone, n.state.a, n.state.b, points, true);
+        Deliver(n.kind, n.state.zone, n.state.b, n.state.a, points, false);
+    }
+}
+
+// --- queries ------------------------------------------------------------------
+
+namespace {
+
+struct Found {
+    ColliderEntry* entry = nullptr;
+    btScalar fraction = 1;
+    Vector3 point;
+    Vector3 normal;
+};
+
+// Keeps, per collider, its nearest hit; or only the nearest overall.
+struct FoundSet {
+    bool all = false;
+    std::vector<Found> hits;  // all: one per collider; else at most one
+    Found best;
+
+    bool Better(const Found& f, const Found& than) const {
+        if (!than.entry) return true;
+        if (f.fraction != than.fraction) return f.fraction < than.fraction;
+        return f.entry->order < than.entry->order;
+    }
+    void Add(const Found& f) {
+        if (!all) {
+            if (Better(f, best)) best = f;
+            return;
+        }
+        for (Found& h : hits)
+            if (h.entry == f.entry) {
+                if (f.fraction < h.fraction) h = f;
+                return;
+            }
+        hits.push_back(f);
+    }
+    btScalar Limit() const { return all || !best.entry ? btScalar(1) : KeepAbove(best.fraction); }
+};
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    FoundSet set;
+    Vector3 origin, dir;
+    int32_t mask = -1;
+    bool triggers = true;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kOwnerCollider)
+            return BulletWorld::Accepts(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderEntry* e = BulletWorld::EntryOf(r.m_collisionObject, child);
+        if (!BulletWorld::Accepts(e, mask, triggers)) return m_closestHitFraction;
+        if (StartsInside(e, origin, 0)) return m_closestHitFraction;
+        if (r.m_hitFraction <= kInsideTolerance && e->collider->Describe().kind == ShapeKind::Mesh)
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Found f;
+        f.entry = e;
+        f.fraction = r.m_hitFraction;
+        f.normal = FromBt(n).normalized();
+        if (Vector3::Dot(f.normal, dir) > 0) f.normal = f.normal * -1.0f;
+        set.Add(f);
+        m_closestHitFraction = set.Limit();
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    FoundSet set;
+    Vector3 origin, dir;
+    float radius = 0;
+    int32_t mask = -1;
+    bool triggers = true;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kOwnerCollider)
+            return BulletWorld::Accepts(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderEntry* e = BulletWorld::EntryOf(r.m_hitCollisionObject, child);
+        if (!BulletWorld::Accepts(e, mask, triggers)) return m_closestHitFraction;
+        if (StartsInside(e, origin, radius)) return m_closestHitFraction;
+        if (r.m_hitFraction <= kInsideTolerance && e->collider->Describe().kind == ShapeKind::Mesh)
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Found f;
+        f.entry = e;
+        f.fraction = r.m_hitFraction;
+        f.point = FromBt(r.m_hitPointLocal);
+        f.normal = FromBt(n).normalized();
+        if (Vector3::Dot(f.normal, dir) > 0) f.normal = f.normal * -1.0f;
+        set.Add(f);
+        m_closestHitFraction = set.Limit();
+        return m_closestHitFraction;
+    }
+};
+
+void Emit(const FoundSet& set, float length, const Vector3& origin, const Vector3& dir, bool ray, RaycastHit* hit,
+          std::vector<RaycastHit>* all) {
+    auto make = [&](const Found& f) {
+        RaycastHit h;
+        h.collider = f.entry->collider;
+        h.distance = static_cast<float>(f.fraction) * length;
+        h.point = ray ? origin + dir * h.distance : f.point;
+        h.normal = f.normal;
+        return h;
+    };
+    if (hit && set.best.entry) *hit = make(set.best);
+    if (all) {
+        std::vector<Found> sorted = set.hits;
+        std::sort(sorted.begin(), sorted.end(), [](const Found& a, const Found& b) {
+            if (a.fraction != b.fraction) return a.fraction < b.fraction;
+            return a.entry->order < b.entry->order;
+        });
+        all->clear();
+        for (const Found& f : sorted) all->push_back(make(f));
+    }
+}
+
+// Casts longer than this are cut: Bullet's float rays lose their precision.
+constexpr float kLongestCast = 100000.0f;
+
+}  // namespace
+
+bool BulletWorld::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t mask, bool triggers,
+                          RaycastHit* hit, std::vector<RaycastHit>* all) {
+    Refresh();
+    const float length = std::min(maxDistance, kLongestCast);
+    const Vector3 to = origin + dir * length;
+    RayCollector cb;
+    cb.set.all = all != nullptr;
+    cb.origin = origin;
+    cb.dir = dir;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    m_World->rayTest(ToBt(origin), ToBt(to), cb);
+    Emit(cb.set, length, origin, dir, true, hit, all);
+    return all ? !all->empty() : cb.set.best.entry != nullptr;
+}
+
+bool BulletWorld::SphereCast(const Vector3& origin, float radius, const Vector3& dir, float maxDistance, int32_t mask,
+                             bool triggers, RaycastHit* hit, std::vector<RaycastHit>* all) {
+    Refresh();
+    const float length = std::min(maxDistance, kLongestCast);
+    btSphereShape sphere(radius);
+    SweepCollector cb;
+    cb.set.all = all != nullptr;
+    cb.origin = origin;
+    cb.dir = dir;
+    cb.radius = radius;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    m_World->convexSweepTest(&sphere, from, to, cb, 0);
+    Emit(cb.set, length, origin, dir, false, hit, all);
+    return all ? !all->empty() : cb.set.best.entry != nullptr;
+}
+
+namespace {
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* query = nullptr;
+    int32_t mask = -1;
+    bool triggers = true;
+    bool stopAtFirst = false;
+    std::vector<ColliderEntry*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (stopAtFirst && !found.empty()) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kOwnerCollider)
+            return BulletWorld::Accepts(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
+        return o->getUserIndex() == kOwnerBody;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > kInsideTolerance) return 0;
+        const bool firstIsQuery = w0->getCollisionObject() == query;
+        const btCollisionObject* other = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+        ColliderEntry* e = BulletWorld::EntryOf(other, firstIsQuery ? index1 : index0);
+        if (!BulletWorld::Accepts(e, mask, triggers)) return 0;
+        if (std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void BulletWorld::OverlapSphere(const Vector3& position, float radius, int32_t mask, bool triggers,
+                                std::vector<Collider*>* out, bool* any) {
+    Refresh();
+    btSphereShape sphere(std::max(radius, 0.0f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    OverlapCollector cb;
+    cb.query = &probe;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    cb.stopAtFirst = out == nullptr;
+    m_World->contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+    if (any) *any = !cb.found.empty();
+    if (out) {
+        out->clear();
+        for (ColliderEntry* e : cb.found) out->push_back(e->collider);
+    }
+}
+
+// --- the controller -------------------------------------------------------------
+
+bool BulletWorld::BlocksController(const CharacterController* c, const ColliderEntry* e) const {
+    if (!e || e->collider == c || !e->collider->IsAlive() || e->collider->isTrigger()) return false;
+    if (Ignores(c->gameObject()->layer(), e->collider->gameObject()->layer())) return false;
+    // Its own object's colliders and those of its subtree never block it.
+    return !e->collider->transform()->IsChildOf(c->transform());
+}
+
+namespace {
+
+struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
+    const BulletWorld* world = nullptr;
+    const CharacterController* self = nullptr;
+    btVector3 motion;
+    ColliderEntry* best = nullptr;
+    btScalar bestFraction = 1;
+    btVector3 point, normal;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kOwnerCollider)
+            return world->BlocksController(self, static_cast<const ColliderEntry*>(o->getUserPointer()));
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderEntry* e = BulletWorld::EntryOf(r.m_hitCollisionObject, child);
+        if (!world->BlocksController(self, e)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        if (n.dot(motion) > 0) n = -n;  // triangles have two faces: take the one facing the move
+        // A surface the move already leaves (a touch at the start) does not stop it.
+        if (n.dot(motion) >= -1e-6f * motion.length()) return m_closestHitFraction;
+        if (best && (r.m_hitFraction > bestFraction || (r.m_hitFraction == bestFraction && e->order > best->order)))
+            return m_closestHitFraction;
+        best = e;
+        bestFraction = r.m_hitFraction;
+        point = r.m_hitPointLocal;
+        normal = n;
+        m_closestHitFraction = KeepAbove(bestFraction);
+        return m_closestHitFraction;
+    }
+};
+
+}  // namespace
+
+BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from,
+                                         const Vector3& to) {
+    SweepHit out;
+    if ((to - from).sqrMagnitude() <= 0) return out;
+    ControllerSweep cb;
+    cb.world = this;
+    cb.self = c;
+    cb.motion = ToBt(to - from);
+    m_World->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), ToBt(from)),
+                             btTransform(btQuaternion::getIdentity(), ToBt(to)), cb, 0);
+    if (!cb.best) return out;
+    out.fraction = static_cast<float>(cb.bestFraction);
+    out.collider = cb.best->collider;
+    out.point = FromBt(cb.point);
+    out.normal = FromBt(cb.normal);
+    return out;
+}
+
+Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach) {
+    struct Down : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        const BulletWorld* world = nullptr;
+        const CharacterController* self = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == kOwnerCollider)
+                return world->BlocksController(self, static_cast<const ColliderEntry*>(o->getUserPointer()));
+            return true;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            if (!world->BlocksController(self, BulletWorld::EntryOf(r.m_collisionObject, child))) return m_closestHitFraction;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    };
+    const btVector3 from = ToBt(point + Vector3::up * reach);
+    const btVector3 to = ToBt(point - Vector3::up * reach);
+    Down cb(from, to);
+    cb.world = this;
+    cb.self = c;
+    m_World->rayTest(from, to, cb);
+    if (!cb.hasHit()) return Vector3::up;
+    Vector3 n = FromBt(cb.m_hitNormalWorld).normalized();
+    if (n.y < 0) n = n * -1.0f;
+    return n;
+}
+
+void BulletWorld::ControllerMoved(CharacterController* c) {
+    if (ColliderEntry* e = c->m_Entry; e && e->object) PushPose(*e);
+}
+
+// --- state ----------------------------------------------------------------------
+
+uint64_t BulletWorld::StateHash() {
+    Refresh();
+    uint64_t h = 1469598103934665603ull;  // FNV-1a 64
+    auto mix = [&h](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (bits >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    auto mixVector = [&](const Vector3& v) {
+        mix(v.x);
+        mix(v.y);
+        mix(v.z);
+    };
+    // Bodies and controllers together, in creation order.
+    std::map<uint64_t, std::pair<const BodyEntry*, const ColliderEntry*>> all;
+    for (const auto& [order, b] : m_Bodies) all[order].first = b.get();
+    for (const auto& [order, e] : m_Colliders)
+        if (e->controller) all[order].second = e.get();
+    for (const auto& [order, item] : all) {
+        Transform* t = item.first ? item.first->rigidbody->transform() : item.second->collider->transform();
+        mixVector(t->position());
+        const Quaternion q = t->rotation();
+        mix(q.x);
+        mix(q.y);
+        mix(q.z);
+        mix(q.w);
+        if (item.first) {
+            mixVector(item.first->rigidbody->velocity());
+            mixVector(item.first->rigidbody->angularVelocity());
+        } else {
+            mixVector(static_cast<CharacterController*>(item.second->collider)->velocity());
+        }
+    }
+    return h;
+}
+
+}  // namespace engine::detail

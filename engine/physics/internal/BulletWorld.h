@@ -1,0 +1,178 @@
+#pragma once
+// The physics world's internals: the Bullet objects of every collider and
+// body, the pairs of the last step, and the controller's sweeps. Only
+// engine/physics sources include this header (it sees Bullet).
+//
+// Ownership. Each collider in the world has one ColliderEntry. A collider
+// carried by a body is a child of that body's compound shape (child i of
+// the compound is body.children[i]); every other collider has its own
+// collision object: static scenery (flagged static, its box refreshed only
+// when its object moves), or a controller's kinematic capsule. Each Bullet
+// object's user index says which kind it is and its user pointer points to
+// the entry.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Object.h"
+#include "engine/core/object/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+class CharacterController;
+class Rigidbody;
+class ControllerHit;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct BodyEntry;
+
+// Bullet user index of an object: what its user pointer points to.
+enum : int { kOwnerCollider = 1, kOwnerBody = 2 };
+
+struct ColliderEntry {
+    Collider* collider = nullptr;         // the collider (alive while the entry exists)
+    uint64_t order = 0;                   // its creation order
+    bool controller = false;              // a CharacterController
+    BodyEntry* body = nullptr;            // the body carrying it, or null: its own object
+    std::unique_ptr<btCollisionObject> object;  // own object (null when carried)
+    std::unique_ptr<btCollisionShape> shape;    // its Bullet shape, built at world scale
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;  // a mesh's triangles for the shape
+    std::vector<btScalar> meshVertices;   // scaled vertices the mesh data points into
+    std::vector<int> meshIndices;         // indices the mesh data points into
+    uint64_t stamp = 0;                   // the transform stamp last pushed
+    Vector3 scale{1, 1, 1};               // the scale the shape was built for
+    int layer = 0;                        // the layer last pushed
+    bool trigger = false;                 // the trigger flag last pushed
+};
+
+struct BodyEntry {
+    Rigidbody* rigidbody = nullptr;       // the component
+    uint64_t order = 0;                   // its creation order
+    std::unique_ptr<btRigidBody> body;    // the Bullet body (null until built)
+    std::unique_ptr<btCompoundShape> compound;  // its colliders' shapes
+    std::vector<ColliderEntry*> children; // carried colliders, in creation order
+    uint64_t stamp = 0;                   // its transform's stamp last pushed
+    uint64_t childStamp = 0;              // largest stamp of the children below it last built
+    bool rebuild = true;                  // the compound must be built again
+    bool simulated = false;               // stepped (not on a controller's object, not kinematic)
+    bool inWorld = false;                 // added to the Bullet world
+};
+
+// One pair of colliders that touched in the last step, keyed by their orders.
+struct PairState {
+    Ref<Collider> a, b;                   // a has the lower creation order
+    bool zone = false;                    // a zone pair (else a contact pair)
+    std::vector<std::pair<btVector3, btVector3>> points;  // (point, normal from b to a) this step
+    std::vector<float> separations;       // per point
+};
+
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+
+    void Add(Collider* c);
+    void Remove(Collider* c);
+    void Add(Rigidbody* rb);
+    void Remove(Rigidbody* rb);
+    void BodySettingsChanged(Rigidbody* rb);
+    void StructureChanged() { m_StructureDirty = true; }
+
+    // Pushes whatever changed (structure, poses, shapes, layers) to Bullet.
+    void Refresh();
+    void Step(float dt);
+
+    // --- queries ------------------------------------------------------------
+    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int32_t mask, bool triggers,
+                 RaycastHit* hit, std::vector<RaycastHit>* all);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& dir, float maxDistance, int32_t mask,
+                    bool triggers, RaycastHit* hit, std::vector<RaycastHit>* all);
+    void OverlapSphere(const Vector3& position, float radius, int32_t mask, bool triggers,
+                       std::vector<Collider*>* out, bool* any);
+
+    // --- the controller ------------------------------------------------------
+    // A sweep of `c`'s capsule from `from` to `to` (capsule centres), against
+    // what blocks controllers. Returns the fraction reached (1: clear).
+    struct SweepHit {
+        float fraction = 1;
+        Collider* collider = nullptr;
+        Vector3 point;
+        Vector3 normal;
+    };
+    SweepHit Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from, const Vector3& to);
+    // The surface normal under a point, by a short ray down, for telling a
+    // step's edge from a slope; up when nothing is found.
+    Vector3 SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach);
+    // The controller's capsule moved: the world sees the new pose.
+    void ControllerMoved(CharacterController* c);
+
+    // --- settings and state -------------------------------------------------
+    Vector3 gravity() const { return m_Gravity; }
+    void SetGravity(const Vector3& g);
+    bool queriesHitTriggers() const { return m_QueriesHitTriggers; }
+    void SetQueriesHitTriggers(bool v) { m_QueriesHitTriggers = v; }
+    bool Ignores(int a, int b) const { return (m_Ignore[a & 31] >> (b & 31) & 1u) != 0; }
+    void SetIgnore(int a, int b, bool ignore);
+    uint64_t StateHash();
+
+    // Values a body reads while in the world.
+    btRigidBody* BulletBody(const Rigidbody* rb) const;
+    // The collider of a Bullet object (a compound child by index).
+    static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
+    static ColliderEntry* EntryOf(const btCollisionObject* o, int childIndex);
+    // Whether a collider of this entry counts for a query.
+    static bool Accepts(const ColliderEntry* e, int32_t mask, bool triggers) {
+        return e && e->collider->IsAlive() && (mask >> e->collider->gameObject()->layer() & 1) != 0 &&
+               (triggers || !e->collider->isTrigger());
+    }
+    bool BlocksController(const CharacterController* c, const ColliderEntry* e) const;
+
+    btDiscreteDynamicsWorld& world() { return *m_World; }
+
+private:
+    void BuildShape(ColliderEntry& e);
+    void AddOwnObject(ColliderEntry& e);
+    void RemoveOwnObject(ColliderEntry& e);
+    void PushPose(ColliderEntry& e);
+    void BuildBody(BodyEntry& b);
+    void RemoveBodyFromWorld(BodyEntry& b);
+    void ApplyBodySettings(BodyEntry& b);
+    BodyEntry* DesiredBody(const ColliderEntry& e) const;
+    void RefreshStructure();
+    void DropPairsOf(uint64_t order);
+    void CollectPairs(std::map<std::pair<uint64_t, uint64_t>, PairState>& out);
+    void SendNotices(const std::map<std::pair<uint64_t, uint64_t>, PairState>& before,
+                     const std::map<std::pair<uint64_t, uint64_t>, PairState>& now);
+
+    class Filter;
+    std::unique_ptr<btDefaultCollisionConfiguration> m_Config;
+    std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
+    std::unique_ptr<btDbvtBroadphase> m_Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_World;
+    std::unique_ptr<Filter> m_Filter;
+
+    std::map<uint64_t, std::unique_ptr<ColliderEntry>> m_Colliders;  // by creation order
+    std::map<uint64_t, std::unique_ptr<BodyEntry>> m_Bodies;         // by creation order
+    std::map<std::pair<uint64_t, uint64_t>, PairState> m_Pairs;      // pairs of the last step
+    bool m_StructureDirty = false;   // colliders or bodies came or went
+    uint64_t m_SeenClock = 0;        // the transform stamp clock at the last refresh
+    Vector3 m_Gravity;               // world gravity
+    bool m_QueriesHitTriggers = true;  // the trigger rule of UseGlobal
+    std::array<uint32_t, 32> m_Ignore{};  // the layer ignore table
+};
+
+}  // namespace engine::detail

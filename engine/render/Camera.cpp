@@ -1,0 +1,116 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/app/Static.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+BD_REGISTER_TYPE(Camera)
+
+namespace {
+// Every camera alive, in creation order.
+Static<std::vector<Camera*>> s_Cameras;
+}  // namespace
+
+void Camera::Reflect(TypeBuilder<Camera>& type) {
+    type.Base<Component>()
+        .Field("depth", &Camera::depth)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("rect", &Camera::rect);
+}
+
+Camera::Camera() { s_Cameras->push_back(this); }
+
+Camera::~Camera() {
+    auto& all = *s_Cameras;
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+Camera* Camera::main() {
+    for (Camera* c : *s_Cameras)
+        if (c->IsAlive() && c->isActiveAndEnabled() && c->gameObject()->CompareTag(kMainCameraTag)) return c;
+    return nullptr;
+}
+
+Rect Camera::pixelRect() const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return Rect(rect.x * w, rect.y * h, rect.width * w, rect.height * h);
+}
+
+float Camera::aspect() const {
+    const Rect p = pixelRect();
+    return p.height != 0 ? p.width / p.height : 1.0f;
+}
+
+namespace {
+
+// Half the view's height and width at distance 1 (perspective) or at any
+// distance (orthographic).
+void HalfExtents(const Camera& c, float& halfW, float& halfH) {
+    halfH = c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    halfW = halfH * c.aspect();
+}
+
+}  // namespace
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    const Transform* t = transform();
+    const Vector3 local = Quaternion::Inverse(t->rotation()) * (world - t->position());
+    float hw, hh;
+    HalfExtents(*this, hw, hh);
+    const float scale = orthographic ? 1.0f : (local.z != 0 ? 1.0f / local.z : 0.0f);
+    return {(local.x * scale / hw + 1) * 0.5f, (local.y * scale / hh + 1) * 0.5f, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
+    float hw, hh;
+    HalfExtents(*this, hw, hh);
+    const float d = orthographic ? 1.0f : v.z;
+    const Vector3 local((v.x * 2 - 1) * hw * d, (v.y * 2 - 1) * hh * d, v.z);
+    return transform()->position() + transform()->rotation() * local;
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
+    const Rect p = pixelRect();
+    return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
+    const Rect p = pixelRect();
+    return {p.width != 0 ? (s.x - p.x) / p.width : 0, p.height != 0 ? (s.y - p.y) / p.height : 0, s.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(const Vector3& v) const {
+    float hw, hh;
+    HalfExtents(*this, hw, hh);
+    const Quaternion r = transform()->rotation();
+    const Vector3 p = transform()->position();
+    const float x = (v.x * 2 - 1), y = (v.y * 2 - 1);
+    if (orthographic) return Ray(p + r * Vector3(x * hw, y * hh, nearClipPlane), r * Vector3::forward);
+    const Vector3 dir(x * hw, y * hh, 1);
+    return Ray(p + r * (dir * nearClipPlane), r * dir);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+}  // namespace engine

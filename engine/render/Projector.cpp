@@ -1,0 +1,14 @@
+#include "engine/render/Projector.h"
+
+BD_REGISTER_TYPE(engine::Projector)
+
+namespace engine {
+
+void Projector::Reflect(TypeBuilder<Projector>& type) {
+    type.Base<Component>()
+        .Field("m_OrthographicSize", &Projector::m_OrthographicSize)
+        .Field("m_Orthographic", &Projector::m_Orthographic)
+        .Field("m_Material", &Projector::m_Material);
+}
+
+}  // namespace engine
