@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/arena/GameObjectCache.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 #include "engine/content/bundle/AssetBundle.h"
@@ -60,6 +61,24 @@ engine::Routine AssetsDemo::Run() {
         }
     }
 
+    // A pool of copies: takes reuse what was returned before this frame.
+    if (first) {
+        auto* pool = engine::GameObject::Create("WalkerPool", transform())
+                         ->AddComponent<Zestrun::GameObjectCache<engine::Transform>>();
+        engine::Transform* prefab = unit->getResLoaded();
+        std::vector<engine::Transform*> taken;
+        for (int i = 0; i < 3; ++i) taken.push_back(pool->CreateFromCache(prefab));
+        for (engine::Transform* t : taken) pool->ReturnToCache(t);
+        engine::Log::Info("assets: pool took 3 new copies, stock " + std::to_string(pool->m_TotalCachedCount));
+        co_yield nullptr;  // a copy returned in this frame is not taken again in it
+        engine::Transform* again = pool->CreateFromCache(prefab);
+        engine::Log::Info(std::string("assets: pool reused a copy: ") + (again == taken.back() ? "yes" : "no") +
+                          ", stock " + std::to_string(pool->m_TotalCachedCount));
+        pool->ReturnToCache(again);
+        engine::Log::Info("assets: pool stock " + std::to_string(pool->m_TotalCachedCount));
+        m_Pool = pool->gameObject();
+    }
+
     // The bundled model: the bundle stays open while the reference is held.
     bool bundled = false;
     co_yield Take(model, &bundled);
@@ -75,6 +94,7 @@ engine::Routine AssetsDemo::Run() {
     // Every holder gives its reference back.
     for (auto& c : m_Copies)
         if (c) engine::Object::Destroy(c.Get());
+    if (m_Pool) engine::Object::Destroy(m_Pool.Get());  // with every parked copy
     if (second) unit->freeRes();
     Report("unit after one free", unit);
     if (first) unit->freeRes();

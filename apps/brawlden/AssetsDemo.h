@@ -2,7 +2,8 @@
 // AssetsDemo — a sample component that walks the campaign's loading road:
 // it loads a unit template through a counted reference for two holders and
 // a bundled model through a bundle stored in the resources, copies both,
-// frees every reference and reports counts and steps as it goes.
+// pools copies of the unit, frees every reference and reports counts,
+// steps and pool stock as it goes.
 
 #include <vector>
 
@@ -29,4 +30,5 @@ private:
     static engine::Routine Take(DynLoadedRes* ref, bool* ok);
 
     std::vector<engine::Ref<engine::GameObject>> m_Copies;  // copies placed in the scene
+    engine::Ref<engine::GameObject> m_Pool;                 // the pool of unit copies
 };

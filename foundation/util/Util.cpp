@@ -1,5 +1,8 @@
 #include "foundation/util/Util.h"
 
+#include "engine/content/assets/Sprite.h"
+#include "engine/content/assets/Texture2D.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -267,4 +270,11 @@ void Util::WriteCsvRecords(const engine::Type& type, const std::vector<const voi
     std::string cause;
     if (!engine::AtomicWrite(saveFileName, text, &cause))
         throw Exception("Cannot write file: " + saveFileName + " (" + cause + ")");
+}
+
+engine::Sprite* Util::TextureToSprite(engine::Texture2D* texture) {
+    if (!texture) return nullptr;
+    return engine::Sprite::Create(texture, engine::Rect(0, 0, static_cast<float>(texture->width()),
+                                                        static_cast<float>(texture->height())),
+                                  engine::Vector2(0.5f, 0.5f));
 }

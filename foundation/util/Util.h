@@ -3,7 +3,7 @@
 // screens and arena: filtering of names and chat messages to the characters
 // the game can show, random name proposals, decoding of escaped characters
 // in server texts, dates and Unix time, colours from hex texts,
-// streaming-asset paths, log forwarding, adapters that bind a callable and
+// streaming-asset paths, a sprite over a whole texture, log forwarding, adapters that bind a callable and
 // its arguments into a parameterless callback, the reader of packed server
 // tables and a CSV writer of records.
 //
@@ -27,6 +27,11 @@
 #include "foundation/json/JSONObject.h"
 #include "foundation/tables/PackedJsonTable.h"
 #include "foundation/util/UtilParameterAction.h"
+
+namespace engine {
+class Sprite;
+class Texture2D;
+}  // namespace engine
 
 class Util {
 public:
@@ -80,6 +85,10 @@ public:
     // The streaming-assets folder joined with the file name. A name that
     // would leave the folder (empty, ".." or absolute) throws ArgumentException.
     static std::string GetStreamingAssetsPath(const std::string& filename);
+
+    // A new sprite showing the whole texture, its pivot at the centre
+    // (none for no texture). The asset store owns it.
+    static engine::Sprite* TextureToSprite(engine::Texture2D* texture);
 
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero.
     static int64_t GetUnixTimeStamp();

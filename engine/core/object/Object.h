@@ -38,6 +38,30 @@ extern std::vector<ObjectSlot> g_ObjectSlots;
 
 }  // namespace detail
 
+// How the object shows in editing tools and whether it is saved with its
+// scene; a set of bits. The headless engine keeps the flags for the code
+// that reads them back (pools mark their parked copies) and acts on none.
+enum class HideFlags : int32_t {
+    None = 0,
+    HideInHierarchy = 1,        // not listed in the hierarchy view
+    HideInInspector = 2,        // its fields are not shown
+    DontSaveInEditor = 4,       // not saved with its scene
+    NotEditable = 8,            // shown read-only
+    DontSaveInBuild = 16,       // not included in a build
+    DontUnloadUnusedAsset = 32, // not unloaded by an unused-asset sweep
+    DontSave = 52,              // DontSaveInEditor | DontSaveInBuild | DontUnloadUnusedAsset
+    HideAndDontSave = 61,       // HideInHierarchy | DontSave | NotEditable
+};
+constexpr HideFlags operator|(HideFlags a, HideFlags b) {
+    return static_cast<HideFlags>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+constexpr HideFlags operator&(HideFlags a, HideFlags b) {
+    return static_cast<HideFlags>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
+}
+constexpr HideFlags operator~(HideFlags a) { return static_cast<HideFlags>(~static_cast<int32_t>(a)); }
+constexpr HideFlags& operator|=(HideFlags& a, HideFlags b) { return a = a | b; }
+constexpr HideFlags& operator&=(HideFlags& a, HideFlags b) { return a = a & b; }
+
 // Opaque reference to an object's liveness slot; zero = none.
 struct ObjectHandle {
     uint32_t index = 0;       // slot index (0 = none)
@@ -59,6 +83,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     int32_t GetInstanceID() const { return m_InstanceID; }
+
+    HideFlags hideFlags = HideFlags::None;  // editor visibility and saving bits; kept, not acted on
 
     const std::string& GetName() const { return m_Name; }
     // Virtual: a game object and its components share one name.

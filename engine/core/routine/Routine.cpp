@@ -110,6 +110,16 @@ std::suspend_always Routine::promise_type::Store(std::any v) {
     current.value = std::move(v);
     return {};
 }
+std::suspend_always Routine::promise_type::Store(const Wait& w) {
+    // Nested and None name no wait of their own (a nested routine is
+    // stepped by its parent; None is an ended one): they wait one frame.
+    if (w.kind == Wait::Kind::Nested || w.kind == Wait::Kind::None) {
+        current.Set(Wait::Kind::NextFrame);
+        return {};
+    }
+    current = w;
+    return {};
+}
 std::suspend_always Routine::promise_type::Store(std::shared_ptr<AsyncOperation> op) {
     current.Set(Wait::Kind::Async);
     current.operation = std::move(op);

@@ -72,6 +72,9 @@ public:
         std::suspend_always yield_value(WaitUntil w) { return Store(std::move(w)); }
         std::suspend_always yield_value(RoutineHandle h) { return Store(h); }
         std::suspend_always yield_value(Routine r) { return Store(std::move(r)); }
+        // A wait read from another routine's Current(), passed on as it is
+        // (a routine stepping an inner one by hand yields what the inner waits for).
+        std::suspend_always yield_value(const Wait& w) { return Store(w); }
         std::suspend_always yield_value(std::any v) { return Store(std::move(v)); }
         template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
         std::suspend_always yield_value(std::shared_ptr<Op> op) {
@@ -93,6 +96,7 @@ public:
         std::suspend_always Store(RoutineHandle h);
         std::suspend_always Store(Routine r);
         std::suspend_always Store(std::any v);
+        std::suspend_always Store(const Wait& w);
         std::suspend_always Store(std::shared_ptr<AsyncOperation> op);
     };
 

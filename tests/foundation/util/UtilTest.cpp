@@ -15,6 +15,9 @@
 #include <vector>
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/util/Util.h"
+#include "engine/content/assets/Sprite.h"
+#include "engine/content/assets/Texture2D.h"
+#include "engine/core/app/Application.h"
 
 namespace {
 
@@ -222,3 +225,14 @@ TEST(UtilTest, ActionsBindArgumentsAndSkipDeadCheckObjects) {
 }
 
 }  // namespace
+
+TEST(UtilTextureToSprite, ASpriteCoversTheWholeTextureAroundItsCentre) {
+    engine::Application app;
+    engine::Texture2D texture(64, 32);
+    engine::Sprite* sprite = Util::TextureToSprite(&texture);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texture(), &texture);
+    EXPECT_EQ(sprite->rect(), engine::Rect(0, 0, 64, 32));
+    EXPECT_EQ(sprite->pivot(), engine::Vector2(32, 16));  // the centre, in pixels
+    EXPECT_EQ(Util::TextureToSprite(nullptr), nullptr);
+}

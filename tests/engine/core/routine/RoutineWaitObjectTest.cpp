@@ -150,3 +150,34 @@ TEST_F(RoutineWaitObjectTest, SteppingByHandPassesValuesOnWithoutAWarning) {
 }
 
 }  // namespace
+
+// A routine that steps an inner one by hand passes the inner's wait on as it
+// is: the engine then waits for what the inner routine waits for, not one
+// frame, and names no plain value.
+Routine InnerWaits(int* step) {
+    *step = 1;
+    co_yield engine::WaitForSeconds{0.5f};
+    *step = 2;
+    co_yield engine::WaitUntil{[] { return Time::time() >= 1.0f; }};
+    *step = 3;
+}
+
+Routine StepsInnerByHand(int* step) {
+    Routine inner = InnerWaits(step);
+    while (inner.MoveNext()) co_yield inner.Current();
+}
+
+TEST_F(RoutineWaitObjectTest, AWaitReadFromAnotherRoutineIsPassedOnAsItIs) {
+    engine::LogCapture log;
+    int step = 0;
+    const float start = Time::time();
+    host->StartRoutine(StepsInnerByHand(&step));
+    EXPECT_EQ(step, 1);
+    while (step == 1 && Time::time() - start < 2.0f) Step();
+    EXPECT_GE(Time::time() - start + 1e-4f, 0.5f);  // the seconds were waited, not one frame
+    EXPECT_EQ(step, 2);
+    while (step == 2 && Time::time() < 3.0f) Step();
+    EXPECT_GE(Time::time() + 1e-4f, 1.0f);
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
