@@ -108,7 +108,7 @@ Camera* Canvas::eventCamera() const {
 }
 
 void Canvas::OnEnabled() {
-    if (UIModule* ui = UIModule::Current()) ui->RegisterCanvas(this);
+    if (UIModule* ui = UIModule::Obtain()) ui->RegisterCanvas(this);
     UpdateRootRect();
 }
 

@@ -52,7 +52,7 @@ Vector2 Graphic::PixelAdjustPoint(const Vector2& point) const {
 void Graphic::SetVerticesDirty() {
     if (m_Dirty) return;
     m_Dirty = true;
-    if (UIModule* ui = UIModule::Current()) ui->MarkDirty(this);
+    if (UIModule* ui = UIModule::Obtain()) ui->MarkDirty(this);
 }
 
 void Graphic::Rebuild() {

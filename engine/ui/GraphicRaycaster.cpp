@@ -115,7 +115,7 @@ void GraphicRaycaster::Raycast(const Vector2& screenPoint, std::vector<RaycastRe
 }
 
 void GraphicRaycaster::OnEnabled() {
-    if (UIModule* ui = UIModule::Current()) ui->RegisterRaycaster(this);
+    if (UIModule* ui = UIModule::Obtain()) ui->RegisterRaycaster(this);
 }
 
 void GraphicRaycaster::OnDisabled() {

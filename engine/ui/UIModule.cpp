@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/errors/Exceptions.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,11 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/StandaloneInputModule.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace engine {
 
@@ -31,6 +37,12 @@ void RegisterUITypes() {
     TypeOf<UIText>();
     TypeOf<Mask>();
     TypeOf<GraphicRaycaster>();
+    TypeOf<EventSystem>();
+    TypeOf<StandaloneInputModule>();
+    TypeOf<Selectable>();
+    TypeOf<Button>();
+    TypeOf<Toggle>();
+    TypeOf<ToggleGroup>();
     ContentLoader::RegisterTransformKey("rect", *TypeOf<RectTransform>());
 }
 
@@ -39,6 +51,17 @@ UIModule::UIModule() : EngineModule(ModuleOrder::UI) { RegisterUITypes(); }
 UIModule::~UIModule() = default;
 
 UIModule* UIModule::Current() { return Application::Current() ? Application::GetModule<UIModule>() : nullptr; }
+
+UIModule* UIModule::Obtain() {
+    if (UIModule* m = Current()) return m;
+    Application* app = Application::Current();
+    if (!app || Application::hasQuit()) return nullptr;
+    try {
+        return &app->AddModule<UIModule>();
+    } catch (const InvalidOperationException&) {
+        return nullptr;  // the Application is ending
+    }
+}
 
 Vector2 UIModule::ScreenSize() {
     return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));

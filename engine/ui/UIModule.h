@@ -37,6 +37,8 @@ public:
 
     // The current Application's UI module, or null.
     static UIModule* Current();
+    // The same, added to the Application when it has none (null once it ends).
+    static UIModule* Obtain();
     // The screen in pixels and its dpi (engine::Screen).
     static Vector2 ScreenSize();
     static float ScreenDpi();
