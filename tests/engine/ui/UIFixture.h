@@ -65,6 +65,7 @@ protected:
         go->AddComponent<engine::GraphicRaycaster>();
         return go;
     }
+public:
     // A UI object under `parent` placed by its anchored values.
     static engine::GameObject* MakeRect(const std::string& name, engine::GameObject* parent,
                                         engine::Vector2 anchoredPosition, engine::Vector2 size,
@@ -86,6 +87,8 @@ protected:
     static engine::RectTransform* Rect(engine::GameObject* go) {
         return static_cast<engine::RectTransform*>(go->transform());
     }
+
+protected:
 
     std::unique_ptr<engine::Application> m_App;
     engine::UIModule* m_UI = nullptr;
