@@ -5,7 +5,8 @@
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]
 //
 // Exit codes: 0 after a run, 2 for bad arguments, 3 when the scene cannot
-// be loaded, 4 when the build configuration (config/build.json) cannot.
+// be loaded, 4 when the build configuration (config/build.json) or the
+// project settings (config/project.json) cannot.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,9 @@
 #include <string>
 #include <system_error>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/scene/Scene.h"
@@ -119,6 +122,18 @@ int main(int argc, char** argv) {
                          e.what());
             configured = false;
             exitCode = 4;
+        }
+        // The project's engine settings (layers, the ignore table, gravity, the
+        // fixed step, navigation agents) before any scene is built.
+        const std::string projectPath = (std::filesystem::path(o.content) / "config" / "project.json").string();
+        if (configured && std::filesystem::exists(projectPath, ec)) {
+            try {
+                engine::ProjectSettings::Load(projectPath).Apply();
+            } catch (const engine::ContentError& e) {
+                std::fprintf(stderr, "brawlden: cannot read the project settings: %s\n", e.what());
+                configured = false;
+                exitCode = 4;
+            }
         }
         engine::ContentLoader loader(o.content);
         loader.Install();

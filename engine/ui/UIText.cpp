@@ -33,7 +33,7 @@ void Reflect(EnumBuilder<VerticalWrapMode>& e) {
 
 void UIText::Reflect(TypeBuilder<UIText>& type) {
     type.Base<Graphic>()
-        .Field("m_Text", &UIText::m_Text, Protected | SerializeField)
+        .Field("text", &UIText::m_Text, Protected | SerializeField)
         .Field("m_FontSize", &UIText::m_FontSize, Protected | SerializeField)
         .Field("m_Alignment", &UIText::m_Alignment, Protected | SerializeField)
         .Field("m_RichText", &UIText::m_RichText, Protected | SerializeField)

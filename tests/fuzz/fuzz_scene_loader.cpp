@@ -8,6 +8,13 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/events/BoundEvent.h"
 #include "engine/core/object/Component.h"
@@ -83,7 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // on when inputs keep more than they free) stays on and sees each input
     // on its own.
     engine::Application app;
+    // The physics components are named only by content: register them.
+    engine::TypeOf<engine::BoxCollider>();
+    engine::TypeOf<engine::SphereCollider>();
+    engine::TypeOf<engine::CapsuleCollider>();
+    engine::TypeOf<engine::MeshCollider>();
+    engine::TypeOf<engine::CharacterController>();
+    engine::TypeOf<engine::Rigidbody>();
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // The same text as project settings: it reads or fails with a ContentError.
+    try {
+        engine::ProjectSettings::Parse(text, "project.json");
+    } catch (const engine::ContentError&) {
+    }
     engine::SceneBuilder builder;
     try {
         engine::ContentLoader::BuildText(text, "fuzz.json", builder);
