@@ -1,8 +1,18 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/content/ContentLoader.h"
 #include "engine/core/object/GameObject.h"
 
 BD_REGISTER_TYPE(engine::RectTransform)
+
+namespace {
+// Content names the kind by "rect" from start-up on, wherever this file is
+// linked (every UI component reaches it), before any UI module exists.
+[[maybe_unused]] const bool s_RectKey = [] {
+    engine::ContentLoader::RegisterTransformKey("rect", *engine::TypeOf<engine::RectTransform>());
+    return true;
+}();
+}  // namespace
 
 namespace engine {
 

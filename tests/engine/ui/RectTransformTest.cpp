@@ -163,3 +163,19 @@ TEST_F(UIFixture, ContentChoosesTheRectByItsKeyAndRefusesUIComponentsWithoutIt) 
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// Content names "rect" from start-up on: a game that loads a scene before
+// any UI module exists (the runner does) must not see an unknown key.
+TEST(RectContentKey, IsKnownWithoutAUIModule) {
+    engine::Application app;
+    ASSERT_EQ(engine::UIModule::Current(), nullptr);
+    engine::SceneBuilder builder;
+    EXPECT_NO_THROW(engine::ContentLoader::BuildText(
+        R"({"objects": [{"name": "Label", "rect": {}, "components": [{"type": "UIText"}]}]})", "t.json", builder));
+}
+
+}  // namespace
+}  // namespace ui_test
