@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ProjectSettings.h"
@@ -23,6 +24,7 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
 #include "engine/io/Folders.h"
+#include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/config/GameConfig.h"
 
@@ -135,6 +137,10 @@ int main(int argc, char** argv) {
                 exitCode = 4;
             }
         }
+        // Navigation reads the agents of the settings just applied; the
+        // animation module is the frame's animation phase.
+        app.AddModule<engine::NavigationModule>();
+        app.AddModule<engine::AnimationModule>();
         engine::ContentLoader loader(o.content);
         loader.Install();
         const std::string path = loader.ScenePath(o.scene);
