@@ -161,3 +161,47 @@ TEST_F(ModuleFixture, HandlersMayDestroyDisableDeactivateQuitOrLoadInsideAnyEven
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// Quitting inside a handler or a click listener, and destroying the button
+// from its own onClick: each in a world of its own.
+TEST(UIQuitProbe, QuittingOrDestroyingInsideHandlersAndOnClickEndsCleanly) {
+    const char* const events[] = {"Enter", "Down", "Up", "Click", "Exit", "onClick", "onClickDestroy"};
+    for (const char* event : events) {
+        engine::Application app;
+        Events().clear();
+        engine::GameObject* canvas = engine::GameObject::Create<engine::RectTransform>("Canvas");
+        canvas->AddComponent<engine::Canvas>()->UpdateRootRect();
+        canvas->AddComponent<engine::GraphicRaycaster>();
+        engine::GameObject* es = engine::GameObject::Create("EventSystem");
+        es->AddComponent<engine::EventSystem>();
+        es->AddComponent<engine::StandaloneInputModule>();
+        engine::GameObject* go = UIFixture::MakeImage("Button", canvas, {0, 0}, {100, 100});
+        auto* button = go->AddComponent<engine::Button>();
+        auto* recorder = go->AddComponent<Recorder>();
+        const std::string e = event;
+        if (e == "onClick")
+            button->onClick().AddListener(engine::Delegate<void()>([] { engine::Application::Quit(); }));
+        else if (e == "onClickDestroy")
+            button->onClick().AddListener(engine::Delegate<void()>([go] { engine::Object::DestroyImmediate(go); }));
+        else {
+            recorder->actOn = event;
+            recorder->action = [](engine::PointerEventData*) { engine::Application::Quit(); };
+        }
+        engine::InputDriver::MoveMouse({640, 360});
+        engine::InputDriver::PressMouseButton(0);
+        engine::InputDriver::ReleaseMouseButton(0);
+        for (int i = 0; i < 3; ++i) engine::Application::StepFrame(0.02);
+        engine::InputDriver::MoveMouse({5, 5});
+        for (int i = 0; i < 2; ++i) engine::Application::StepFrame(0.02);
+        if (e == "onClickDestroy")
+            EXPECT_FALSE(engine::Application::hasQuit());
+        else
+            EXPECT_TRUE(engine::Application::hasQuit()) << event;
+    }
+}
+
+}  // namespace
+}  // namespace ui_test
