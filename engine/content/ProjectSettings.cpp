@@ -25,7 +25,9 @@ public:
 
     ProjectSettings Read(const json& doc) {
         if (!doc.is_object()) Fail("", "expected an object of settings, found " + CVR::Describe(doc));
-        static const char* const kKeys[] = {"layers", "ignore", "gravity", "fixedStep", "queriesHitTriggers", "agents"};
+        // "input" belongs to the input module (engine/input/InputAxis.h), which reads it itself.
+        static const char* const kKeys[] = {"layers", "ignore", "gravity", "fixedStep", "queriesHitTriggers", "agents",
+                                            "input"};
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
