@@ -223,6 +223,7 @@ private:
         if (!type->CanCreate()) Fail(typeAt, "component type " + type->FullName() + " cannot be created");
         std::unique_ptr<Object> made = type->CreateObject();
         std::unique_ptr<Component> component(static_cast<Component*>(made.release()));
+        if (const std::string refused = component->RefusedOn(*go); !refused.empty()) Fail(typeAt, refused);
         Component* c = m_Builder.AddComponent(go, std::move(component));
         if (auto enabled = spec.find("enabled"); enabled != spec.end()) {
             if (!enabled->is_boolean())

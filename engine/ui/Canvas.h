@@ -1,22 +1,72 @@
 #pragma once
-// engine::Canvas — the root of a UI tree. Only its sorting order is kept so
-// far (higher draws and is hit first); render modes, scaling and the canvas
-// update come with the UI tree.
+// engine::Canvas — the root of a UI tree: how its rectangles meet the screen
+// and in which order its graphics are drawn and hit.
+//
+// A root canvas (no enabled canvas above it) in overlay or camera mode
+// covers the screen: its rect is the screen size divided by the scale
+// factor, scaled back up by its localScale, so overlay world units are
+// screen pixels with the origin at the bottom left. Camera mode puts the
+// plane `planeDistance` ahead of the camera, facing it, scaled to fill its
+// view; without a camera it behaves as overlay and warns once. World mode
+// leaves the rect as authored. The sorting order is also public as
+// m_SortingOrder (state-only users set it directly).
+// A nested canvas takes its root's sorting order and scale factor.
+// The canvas update (UIModule, after OnLateFrame) applies scalers, places
+// the root rects, runs layout and rebuilds changed meshes.
 
-#include <cstdint>
-
-#include "engine/core/object/Component.h"
-#include "engine/core/reflect/Reflection.h"
+#include "engine/core/object/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
-class Canvas : public Component {
+enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+void Reflect(EnumBuilder<RenderMode>& e);
+
+class Canvas : public UIBehaviour {
     BD_REFLECT_OBJECT(Canvas)
 public:
-    int sortingOrder() const { return m_SortingOrder; }
+    RenderMode renderMode() const { return m_RenderMode; }
+    void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
+    // The camera of camera mode, and the event camera of world mode.
+    Camera* worldCamera() const { return m_WorldCamera.Get(); }
+    void SetWorldCamera(Camera* camera) { m_WorldCamera = Ref<Camera>(camera); }
+    // The camera screen points reach this canvas through: none for overlay;
+    // for world mode without its own camera, the main camera.
+    Camera* eventCamera() const;
+    float planeDistance() const { return m_PlaneDistance; }
+    void SetPlaneDistance(float d) { m_PlaneDistance = d; }
+    // The root's sorting order for a nested canvas.
+    int sortingOrder() const;
     void SetSortingOrder(int order) { m_SortingOrder = order; }
+    // The root's scale factor for a nested canvas.
+    float scaleFactor() const;
+    void SetScaleFactor(float factor);
+    float referencePixelsPerUnit() const { return m_ReferencePixelsPerUnit; }
+    void SetReferencePixelsPerUnit(float ppu) { m_ReferencePixelsPerUnit = ppu; }
 
-    int32_t m_SortingOrder = 0;  // drawing order among canvases
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    // The mode the canvas places itself by: camera mode without a camera is overlay.
+    RenderMode EffectiveRenderMode() const;
+
+    // Places a root canvas's rect over the screen and applies its tree.
+    void UpdateRootRect();
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;  // how the canvas meets the screen
+    Ref<Camera> m_WorldCamera;                                  // camera of camera mode
+    float m_PlaneDistance = 100.0f;                             // camera mode: plane distance ahead
+public:
+    int32_t m_SortingOrder = 0;                                 // higher draws (and is hit) first
+
+private:
+    float m_ScaleFactor = 1.0f;                                 // screen pixels per canvas unit
+    float m_ReferencePixelsPerUnit = 100.0f;                    // sprite pixels per canvas unit at scale 1
+    bool m_WarnedNoCamera = false;                              // the camera-mode warning went out
 };
 
 }  // namespace engine

@@ -1,15 +1,238 @@
 #include "engine/ui/UIText.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/RectTransform.h"
+
+BD_REGISTER_TYPE(engine::TextAnchor)
+BD_REGISTER_TYPE(engine::HorizontalWrapMode)
+BD_REGISTER_TYPE(engine::VerticalWrapMode)
+BD_REGISTER_TYPE(engine::UIText)
+
 namespace engine {
 
-BD_REGISTER_TYPE(UIText)
-
-namespace {
-std::string* TextOf(UIText& t) { return const_cast<std::string*>(&t.text()); }
-}  // namespace
+void Reflect(EnumBuilder<TextAnchor>& e) {
+    e.Value("UpperLeft", TextAnchor::UpperLeft)
+        .Value("UpperCenter", TextAnchor::UpperCenter)
+        .Value("UpperRight", TextAnchor::UpperRight)
+        .Value("MiddleLeft", TextAnchor::MiddleLeft)
+        .Value("MiddleCenter", TextAnchor::MiddleCenter)
+        .Value("MiddleRight", TextAnchor::MiddleRight)
+        .Value("LowerLeft", TextAnchor::LowerLeft)
+        .Value("LowerCenter", TextAnchor::LowerCenter)
+        .Value("LowerRight", TextAnchor::LowerRight);
+}
+void Reflect(EnumBuilder<HorizontalWrapMode>& e) {
+    e.Value("Wrap", HorizontalWrapMode::Wrap).Value("Overflow", HorizontalWrapMode::Overflow);
+}
+void Reflect(EnumBuilder<VerticalWrapMode>& e) {
+    e.Value("Truncate", VerticalWrapMode::Truncate).Value("Overflow", VerticalWrapMode::Overflow);
+}
 
 void UIText::Reflect(TypeBuilder<UIText>& type) {
-    type.Base<Component>().FieldAt("text", &TextOf, Private | SerializeField).Field("m_Color", &UIText::m_Color);
+    type.Base<Graphic>()
+        .Field("m_Text", &UIText::m_Text, Protected | SerializeField)
+        .Field("m_FontSize", &UIText::m_FontSize, Protected | SerializeField)
+        .Field("m_Alignment", &UIText::m_Alignment, Protected | SerializeField)
+        .Field("m_RichText", &UIText::m_RichText, Protected | SerializeField)
+        .Field("m_HorizontalOverflow", &UIText::m_HorizontalOverflow, Protected | SerializeField)
+        .Field("m_VerticalOverflow", &UIText::m_VerticalOverflow, Protected | SerializeField)
+        .Field("m_LineSpacing", &UIText::m_LineSpacing, Protected | SerializeField);
+}
+
+namespace {
+
+// Length of the UTF-8 sequence at `i` and whether it is ASCII; a bad or
+// cut sequence counts as one byte (shown as U+FFFD, 1 em).
+size_t SequenceLength(std::string_view s, size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 1;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+    return n;
+}
+
+bool IsTag(std::string_view inner) {
+    if (!inner.empty() && inner.front() == '/') inner.remove_prefix(1);
+    for (std::string_view name : {"b", "i", "size", "color", "material", "quad"}) {
+        if (inner.substr(0, name.size()) != name) continue;
+        const std::string_view rest = inner.substr(name.size());
+        if (rest.empty() || rest.front() == '=' || rest.front() == ' ') return true;
+    }
+    return false;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back().push_back(c);
+    }
+    return lines;
+}
+
+}  // namespace
+
+void UIText::SetText(std::string value) {
+    if (m_Text == value) return;
+    m_Text = std::move(value);
+    SetVerticesDirty();
+}
+void UIText::SetFontSize(int size) {
+    m_FontSize = std::max(0, size);
+    SetVerticesDirty();
+}
+void UIText::SetAlignment(TextAnchor a) {
+    m_Alignment = a;
+    SetVerticesDirty();
+}
+void UIText::SetSupportRichText(bool v) {
+    m_RichText = v;
+    SetVerticesDirty();
+}
+void UIText::SetHorizontalOverflow(HorizontalWrapMode m) {
+    m_HorizontalOverflow = m;
+    SetVerticesDirty();
+}
+void UIText::SetVerticalOverflow(VerticalWrapMode m) {
+    m_VerticalOverflow = m;
+    SetVerticesDirty();
+}
+void UIText::SetLineSpacing(float s) {
+    m_LineSpacing = s;
+    SetVerticesDirty();
+}
+
+std::string UIText::VisibleText() const {
+    const std::string& s = text();
+    if (!m_RichText) return s;
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == '<') {
+            const size_t close = s.find('>', i + 1);
+            if (close != std::string::npos && IsTag(std::string_view(s).substr(i + 1, close - i - 1))) {
+                i = close + 1;
+                continue;
+            }
+        }
+        out.push_back(s[i++]);
+    }
+    return out;
+}
+
+float UIText::LineWidth(const std::string& line) const {
+    float ems = 0;
+    for (size_t i = 0; i < line.size();) {
+        const size_t n = SequenceLength(line, i);
+        ems += static_cast<unsigned char>(line[i]) < 0x80 ? 0.5f : 1.0f;
+        i += n;
+    }
+    return ems * static_cast<float>(m_FontSize);
+}
+
+float UIText::preferredWidth() const {
+    float widest = 0;
+    for (const std::string& line : SplitLines(VisibleText())) widest = std::max(widest, LineWidth(line));
+    return widest;
+}
+
+namespace {
+
+// Greedy wrapping of one line: words are kept whole while they fit; a word
+// wider than the width is broken by code point.
+template <class Width>
+std::vector<std::string> WrapLine(const std::string& line, float width, Width&& measure) {
+    std::vector<std::string> out;
+    std::string current;
+    size_t i = 0;
+    while (i <= line.size()) {
+        const size_t space = std::min(line.find(' ', i), line.size());
+        const std::string word = line.substr(i, space - i);
+        const std::string joined = current.empty() ? word : current + " " + word;
+        if (measure(joined) <= width || current.empty()) {
+            current = joined;
+        } else {
+            out.push_back(current);
+            current = word;
+        }
+        // A single word too wide for the line breaks by code point.
+        while (measure(current) > width && current.size() > 1) {
+            size_t cut = 0, at = 0;
+            while (at < current.size()) {
+                const size_t n = SequenceLength(current, at);
+                if (measure(current.substr(0, at + n)) > width) break;
+                at += n;
+                cut = at;
+            }
+            if (cut == 0) cut = SequenceLength(current, 0);
+            out.push_back(current.substr(0, cut));
+            current = current.substr(cut);
+        }
+        i = space + 1;
+    }
+    out.push_back(current);
+    return out;
+}
+
+}  // namespace
+
+int UIText::LineCount(float width) const {
+    int count = 0;
+    for (const std::string& line : SplitLines(VisibleText())) {
+        if (width <= 0) {
+            ++count;
+            continue;
+        }
+        count += static_cast<int>(WrapLine(line, width, [&](const std::string& s) { return LineWidth(s); }).size());
+    }
+    return count;
+}
+
+float UIText::preferredHeight() const {
+    const RectTransform* rt = rectTransform();
+    const float width = m_HorizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->rect().width : 0.0f;
+    return static_cast<float>(LineCount(width)) * lineHeight();
+}
+
+void UIText::OnPopulateMesh(UIMesh& mesh) {
+    const Rect r = GetPixelAdjustedRect();
+    const float width = m_HorizontalOverflow == HorizontalWrapMode::Wrap ? r.width : 0.0f;
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(VisibleText())) {
+        if (width <= 0) {
+            lines.push_back(line);
+            continue;
+        }
+        for (std::string& w : WrapLine(line, width, [&](const std::string& s) { return LineWidth(s); }))
+            lines.push_back(std::move(w));
+    }
+    const float lh = lineHeight();
+    if (m_VerticalOverflow == VerticalWrapMode::Truncate && lh > 0) {
+        const size_t fit = static_cast<size_t>(std::max(0.0f, r.height / lh + 1e-4f));
+        if (lines.size() > fit) lines.resize(fit);
+    }
+    const int a = static_cast<int>(m_Alignment);
+    const float hFrac = (a % 3) * 0.5f;        // 0 left, 0.5 centre, 1 right
+    const float vFrac = (a / 3) * 0.5f;        // 0 upper, 0.5 middle, 1 lower
+    const float block = lh * static_cast<float>(lines.size());
+    float top = r.yMax() - (r.height - block) * vFrac;
+    for (const std::string& line : lines) {
+        float x = r.xMin() + (r.width - LineWidth(line)) * hFrac;
+        for (size_t i = 0; i < line.size();) {
+            const size_t n = SequenceLength(line, i);
+            const float w = (static_cast<unsigned char>(line[i]) < 0x80 ? 0.5f : 1.0f) * m_FontSize;
+            if (line[i] != ' ') mesh.AddQuad(Vector2(x, top - lh), Vector2(x + w, top), m_Color, Vector2(0, 0), Vector2(1, 1));
+            x += w;
+            i += n;
+        }
+        top -= lh;
+    }
 }
 
 }  // namespace engine

@@ -1,30 +1,80 @@
 #pragma once
-// engine::UIText — a UI text label: the text it shows and its colour (a
-// damage number's tint and fade).
+// engine::UIText — a graphic showing a text label.
 //
-// No font, size, alignment or layout yet. The text is virtual so that
-// derived labels (localised or formatted ones) can react when it is set.
+// Fixed metrics (no font is read): in em of fontSize, a code point below
+// 128 is ½ em wide and any other 1 em; a line is 1.2 em × lineSpacing high.
+// With rich text on, the tags b, i, size, color, material and quad (and
+// their closing forms) count nothing; any other '<' is text. Bad UTF-8
+// counts one code point per bad byte (shown as U+FFFD). With horizontal
+// overflow Wrap and a rect wider than 0, lines break at spaces (a word
+// wider than the rect breaks by code point); preferredHeight counts the
+// wrapped lines, preferredWidth the longest unwrapped line.
 
 #include <string>
 
-#include "engine/core/object/Component.h"
-#include "engine/core/reflect/Reflection.h"
-#include "engine/math/Color.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
-class UIText : public Component {
+enum class TextAnchor : int32_t {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+};
+enum class HorizontalWrapMode : int32_t { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode : int32_t { Truncate = 0, Overflow = 1 };
+void Reflect(EnumBuilder<TextAnchor>& e);
+void Reflect(EnumBuilder<HorizontalWrapMode>& e);
+void Reflect(EnumBuilder<VerticalWrapMode>& e);
+
+class UIText : public Graphic {
     BD_REFLECT_OBJECT(UIText)
 public:
     virtual const std::string& text() const { return m_Text; }
-    virtual void SetText(std::string value) { m_Text = std::move(value); }
-    const Color& color() const { return m_Color; }
-    void SetColor(const Color& c) { m_Color = c; }
+    virtual void SetText(std::string value);
+    int fontSize() const { return m_FontSize; }
+    void SetFontSize(int size);
+    TextAnchor alignment() const { return m_Alignment; }
+    void SetAlignment(TextAnchor a);
+    bool supportRichText() const { return m_RichText; }
+    void SetSupportRichText(bool v);
+    HorizontalWrapMode horizontalOverflow() const { return m_HorizontalOverflow; }
+    void SetHorizontalOverflow(HorizontalWrapMode m);
+    VerticalWrapMode verticalOverflow() const { return m_VerticalOverflow; }
+    void SetVerticalOverflow(VerticalWrapMode m);
+    float lineSpacing() const { return m_LineSpacing; }
+    void SetLineSpacing(float s);
 
-    Color m_Color = Color::white;  // tint, alpha included (curves fade m_Color.a)
+    // The text without its rich-text tags (the text itself with rich text off).
+    std::string VisibleText() const;
+    // Width of the longest line, unwrapped.
+    float preferredWidth() const;
+    // Height of the lines, wrapped to the rect when wrapping.
+    float preferredHeight() const;
+    // Lines after wrapping to `width` (0 or less: no wrapping).
+    int LineCount(float width) const;
+    // Width of one line of visible text.
+    float LineWidth(const std::string& visibleLine) const;
+    float lineHeight() const { return 1.2f * m_FontSize * m_LineSpacing; }
 
-private:
-    std::string m_Text;  // the text shown, as authored or last set
+protected:
+    // One quad per visible code point that is not a space, laid out by the
+    // metrics from the rect's upper left (alignment moves whole lines).
+    void OnPopulateMesh(UIMesh& mesh) override;
+
+    std::string m_Text;                                           // the label, UTF-8, verbatim
+    int m_FontSize = 14;                                          // em size in canvas units
+    TextAnchor m_Alignment = TextAnchor::UpperLeft;               // placement of the lines in the rect
+    bool m_RichText = true;                                       // tags are markup, not text
+    HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;  // lines break at the rect's width
+    VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;    // lines below the rect are dropped
+    float m_LineSpacing = 1.0f;                                   // line height multiplier
 };
 
 }  // namespace engine

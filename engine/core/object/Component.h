@@ -64,6 +64,15 @@ public:
     // the component is added.
     virtual int ClassOrder() const { return 0; }
 
+    // Why this component cannot live on `owner` (a UI component on an
+    // object without a RectTransform), or "" when it can. Adding it is then
+    // refused: AddComponent logs the reason and returns null, and a content
+    // file fails at the component's place.
+    virtual std::string RefusedOn(const GameObject& owner) const {
+        (void)owner;
+        return {};
+    }
+
     // Creation order within the Application: taken when the component is
     // added to its object (a Transform: when its object is made; scene
     // loads and copies add in tree order), never repeated, larger for later

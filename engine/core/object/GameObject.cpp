@@ -105,6 +105,10 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         Log::Error("A game object has exactly one Transform (" + GetPath() + ")");
         return nullptr;
     }
+    if (const std::string refused = component->RefusedOn(*this); !refused.empty()) {
+        Log::Error(refused + " (" + GetPath() + ")");
+        return nullptr;
+    }
     detail::World& world = Application::World();
     Component* c = component.get();
     c->m_GameObject = this;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/app/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
@@ -204,7 +205,7 @@ TEST_F(AnimationTest, ACurveFadesAPartOfAValueFieldSuchAsATextsAlpha) {
     AnimationClip* fade = MakeClip("FadeOut", 1, WrapMode::Once);
     fade->m_Curves = {AnimationCurveBinding{"Label", "UIText", "m_Color.a", AnimationCurve::Linear(0, 1, 1, 0)}};
     Animation* a = MakeAnimation({fade});
-    GameObject* label = GameObject::Create("Label", a->gameObject()->transform());
+    GameObject* label = GameObject::Create<RectTransform>("Label", a->gameObject()->transform());
     auto* text = label->AddComponent<UIText>();
     text->SetColor(Color(1, 0, 0, 1));
     a->Play("FadeOut");

@@ -1,0 +1,81 @@
+#include "engine/ui/Graphic.h"
+
+#include <cmath>
+
+#include "engine/core/object/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIModule.h"
+
+BD_REGISTER_TYPE(engine::Graphic)
+
+namespace engine {
+
+void Graphic::Reflect(TypeBuilder<Graphic>& type) {
+    type.Base<UIBehaviour>()
+        .Field("m_Color", &Graphic::m_Color, Protected | SerializeField)
+        .Field("m_RaycastTarget", &Graphic::m_RaycastTarget, Protected | SerializeField);
+}
+
+void Graphic::SetColor(const Color& c) {
+    if (m_Color == c) return;
+    m_Color = c;
+    SetVerticesDirty();
+}
+
+Canvas* Graphic::canvas() const {
+    for (Transform* t = transform(); t; t = t->parent())
+        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
+            if (c->enabled()) return c;
+    return nullptr;
+}
+
+Rect Graphic::GetPixelAdjustedRect() const {
+    const Rect r = rectTransform()->rect();
+    const Canvas* c = canvas();
+    if (!c || c->EffectiveRenderMode() == RenderMode::WorldSpace) return r;
+    const Vector2 lo = PixelAdjustPoint(r.min());
+    const Vector2 hi = PixelAdjustPoint(r.max());
+    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+}
+
+Vector2 Graphic::PixelAdjustPoint(const Vector2& point) const {
+    const Canvas* c = canvas();
+    if (!c || c->EffectiveRenderMode() == RenderMode::WorldSpace) return point;
+    const RectTransform* rt = rectTransform();
+    const Vector3 world = rt->TransformPoint(Vector3(point.x, point.y, 0));
+    const Vector3 snapped(std::round(world.x), std::round(world.y), world.z);
+    const Vector3 back = rt->InverseTransformPoint(snapped);
+    return Vector2(back.x, back.y);
+}
+
+void Graphic::SetVerticesDirty() {
+    if (m_Dirty) return;
+    m_Dirty = true;
+    if (UIModule* ui = UIModule::Current()) ui->MarkDirty(this);
+}
+
+void Graphic::Rebuild() {
+    m_Dirty = false;
+    m_Mesh.Clear();
+    OnPopulateMesh(m_Mesh);
+    ++m_BuildCount;
+}
+
+void Graphic::OnPopulateMesh(UIMesh& mesh) {
+    const Rect r = GetPixelAdjustedRect();
+    mesh.AddQuad(r.min(), r.max(), m_Color, Vector2(0, 0), Vector2(1, 1));
+}
+
+bool Graphic::Raycast(const Vector3& worldPoint) const {
+    return rectTransform()->ContainsWorldPoint(worldPoint);
+}
+
+void Graphic::OnEnabled() {
+    m_Dirty = false;  // a graphic that was marked while disabled is marked again
+    SetVerticesDirty();
+}
+
+void Graphic::OnDisabled() {}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// engine::Graphic — a UI component that is drawn: colour, mesh, raycast target.
+//
+// A graphic builds its mesh through the virtual OnPopulateMesh (the default
+// is one quad over its rect in its colour). Changing what the mesh shows
+// (colour, sprite, text, fill, size by SetVerticesDirty) marks it; the canvas
+// update rebuilds only marked graphics. A graphic is hit by a raycast when
+// it is active and enabled, a raycast target, and the point lies in its
+// rect (GraphicRaycaster adds masks, groups and order).
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIMesh.h"
+
+namespace engine {
+
+class Canvas;
+class Texture2D;
+
+class Graphic : public UIBehaviour {
+    BD_REFLECT_OBJECT(Graphic)
+public:
+    const Color& color() const { return m_Color; }
+    void SetColor(const Color& c);
+    bool raycastTarget() const { return m_RaycastTarget; }
+    void SetRaycastTarget(bool v) { m_RaycastTarget = v; }
+    // The texture the mesh samples (none for a plain graphic).
+    virtual Texture2D* mainTexture() const { return nullptr; }
+
+    // The nearest enabled canvas at or above this object.
+    Canvas* canvas() const;
+    // The rect, on whole screen pixels when its canvas is screen space.
+    Rect GetPixelAdjustedRect() const;
+    // A local point on the nearest whole screen pixel (screen space canvases).
+    Vector2 PixelAdjustPoint(const Vector2& point) const;
+
+    // Marks the mesh for the next canvas update.
+    void SetVerticesDirty();
+    bool isDirty() const { return m_Dirty; }
+    // Builds the mesh now (the canvas update calls it for marked graphics).
+    void Rebuild();
+    const UIMesh& mesh() const { return m_Mesh; }
+    // How often the mesh was built.
+    int meshBuildCount() const { return m_BuildCount; }
+
+    // Whether a world-space point lies in the rect (the graphic's own test;
+    // masks and groups are the raycaster's).
+    virtual bool Raycast(const Vector3& worldPoint) const;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+protected:
+    virtual void OnPopulateMesh(UIMesh& mesh);
+
+    Color m_Color{1, 1, 1, 1};    // tint of the whole mesh
+    bool m_RaycastTarget = true;  // can be hit by the pointer
+
+private:
+    UIMesh m_Mesh;          // the last built mesh
+    int m_BuildCount = 0;   // builds so far
+    bool m_Dirty = false;   // waits for a rebuild
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/ui/UIModule.h"
+
+#include <algorithm>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
+
+namespace engine {
+
+void RegisterUITypes() {
+    // Taking each type links its registration, so content can name it.
+    TypeOf<RectTransform>();
+    TypeOf<Canvas>();
+    TypeOf<CanvasScaler>();
+    TypeOf<CanvasGroup>();
+    TypeOf<Graphic>();
+    TypeOf<Image>();
+    TypeOf<RawImage>();
+    TypeOf<UIText>();
+    TypeOf<Mask>();
+    TypeOf<GraphicRaycaster>();
+    ContentLoader::RegisterTransformKey("rect", *TypeOf<RectTransform>());
+}
+
+UIModule::UIModule() : EngineModule(ModuleOrder::UI) { RegisterUITypes(); }
+
+UIModule::~UIModule() = default;
+
+UIModule* UIModule::Current() { return Application::Current() ? Application::GetModule<UIModule>() : nullptr; }
+
+Vector2 UIModule::ScreenSize() {
+    return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+float UIModule::ScreenDpi() { return Screen::dpi(); }
+
+namespace {
+
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T* item) {
+    for (const Ref<T>& r : list)
+        if (r.Get() == item) return;
+    list.emplace_back(item);
+    std::stable_sort(list.begin(), list.end(), [](const Ref<T>& a, const Ref<T>& b) {
+        return a.Get() && b.Get() && a.Get()->creationOrder() < b.Get()->creationOrder();
+    });
+}
+
+template <class T>
+void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.Get() == item; }),
+               list.end());
+}
+
+template <class T>
+std::vector<T*> Living(const std::vector<Ref<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const Ref<T>& r : list)
+        if (T* t = r.Get()) out.push_back(t);
+    return out;
+}
+
+}  // namespace
+
+void UIModule::RegisterCanvas(Canvas* canvas) { AddOnce(m_Canvases, canvas); }
+void UIModule::UnregisterCanvas(Canvas* canvas) { RemoveFrom(m_Canvases, canvas); }
+void UIModule::RegisterRaycaster(GraphicRaycaster* r) { AddOnce(m_Raycasters, r); }
+void UIModule::UnregisterRaycaster(GraphicRaycaster* r) { RemoveFrom(m_Raycasters, r); }
+std::vector<Canvas*> UIModule::Canvases() const { return Living(m_Canvases); }
+std::vector<GraphicRaycaster*> UIModule::Raycasters() const { return Living(m_Raycasters); }
+
+void UIModule::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& results) const {
+    results.clear();
+    for (GraphicRaycaster* r : Raycasters())
+        if (r->isActiveAndEnabled()) r->Raycast(screenPoint, results);
+    SortRaycastResults(results);
+}
+
+void UIModule::MarkDirty(Graphic* graphic) { m_Dirty.emplace_back(graphic); }
+
+void UIModule::OnSceneLoaded(Scene scene, LoadSceneMode mode) {
+    (void)mode;
+    for (GameObject* root : scene.GetRootGameObjects())
+        if (auto* rt = dynamic_cast<RectTransform*>(root->transform())) rt->Apply();
+}
+
+void UIModule::CanvasUpdate() {
+    // Root canvases: scalers first, then the root rect over the screen
+    // (which applies every rect below).
+    for (Canvas* canvas : Canvases()) {
+        if (!canvas->IsAlive() || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
+        for (CanvasScaler* scaler : canvas->gameObject()->GetComponents<CanvasScaler>())
+            if (scaler->enabled()) scaler->Handle();
+        canvas->UpdateRootRect();
+    }
+    // Only marked graphics rebuild. A graphic that died or went inactive
+    // keeps its mark cleared: enabling it marks it again.
+    std::vector<Ref<Graphic>> dirty;
+    dirty.swap(m_Dirty);
+    for (const Ref<Graphic>& ref : dirty) {
+        Graphic* g = ref.Get();
+        if (!g || !g->isDirty()) continue;
+        if (!g->isActiveAndEnabled()) continue;
+        g->Rebuild();
+        ++m_MeshBuilds;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// engine::UIModule — the UI's engine module: the canvas update and the
+// screen the root canvases cover.
+//
+// At OnSceneLoaded the new scene's rect trees are applied (before any of its
+// OnCreated), so a component reading a rect in OnCreated sees it placed.
+// At OnAfterLateFrame (after OnLateFrame, before the render module) the
+// canvas update runs over the enabled root canvases in creation order: each
+// canvas's scalers, the root rect over the screen, layout, then the
+// graphics marked changed rebuild their meshes (only those).
+//
+// The screen the root canvases cover is the render layer's Screen.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/app/EngineModule.h"
+#include "engine/core/object/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/RaycastResult.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class GraphicRaycaster;
+class LayoutRebuilder;
+
+// Makes the UI's reflected types known by name and registers the "rect"
+// transform key; the module's constructor calls it, content tools may too.
+void RegisterUITypes();
+
+class UIModule : public EngineModule {
+public:
+    UIModule();
+    ~UIModule() override;
+
+    // The current Application's UI module, or null.
+    static UIModule* Current();
+    // The screen in pixels and its dpi (engine::Screen).
+    static Vector2 ScreenSize();
+    static float ScreenDpi();
+
+    void RegisterCanvas(Canvas* canvas);
+    void UnregisterCanvas(Canvas* canvas);
+    // Marks a graphic's mesh for rebuilding at the next canvas update.
+    void MarkDirty(Graphic* graphic);
+    void RegisterRaycaster(GraphicRaycaster* raycaster);
+    void UnregisterRaycaster(GraphicRaycaster* raycaster);
+    // Enabled raycasters in creation order.
+    std::vector<GraphicRaycaster*> Raycasters() const;
+    // Every raycaster's hits at a screen point, in hit order (RaycastResult.h).
+    void RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& results) const;
+    // Enabled canvases in creation order.
+    std::vector<Canvas*> Canvases() const;
+
+    // Runs the canvas update now (a forced rebuild).
+    void CanvasUpdate();
+    // Meshes rebuilt since the module was made (changed graphics only).
+    uint64_t meshBuilds() const { return m_MeshBuilds; }
+
+    void OnSceneLoaded(Scene scene, LoadSceneMode mode) override;
+    void OnAfterLateFrame() override { CanvasUpdate(); }
+
+private:
+    std::vector<Ref<Canvas>> m_Canvases;   // enabled canvases, creation order
+    std::vector<Ref<GraphicRaycaster>> m_Raycasters;  // enabled raycasters, creation order
+    std::vector<Ref<Graphic>> m_Dirty;     // graphics whose meshes wait for a rebuild
+    uint64_t m_MeshBuilds = 0;             // meshes rebuilt so far
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+// Root canvases over the screen, scaler modes, group values and mesh
+// rebuilds in the canvas update.
+
+#include <cmath>
+
+#include "UIFixture.h"
+#include "engine/core/app/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace ui_test {
+namespace {
+
+using engine::Vector2;
+
+TEST_F(UIFixture, ScalerModesSetTheFactorAndTheRootRectIsTheScreenOverIt) {
+    struct Case {
+        const char* name;
+        engine::ScaleMode mode;
+        engine::ScreenMatchMode match;
+        float matchWidthOrHeight;
+        int w, h;
+        float dpi;
+        engine::PhysicalUnit unit;
+        float expected;
+    };
+    using SM = engine::ScaleMode;
+    using MM = engine::ScreenMatchMode;
+    using PU = engine::PhysicalUnit;
+    const Case cases[] = {
+        {"constant pixel size", SM::ConstantPixelSize, MM::MatchWidthOrHeight, 0, 1280, 720, 320, PU::Points, 1.5f},
+        {"width only", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0, 2560, 720, 320, PU::Points, 2.0f},
+        {"height only", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 1, 2560, 720, 320, PU::Points, 1.0f},
+        // Halfway between 2x and 1x in log space is sqrt(2), not 1.5.
+        {"halfway, log space", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0.5f, 2560, 720, 320, PU::Points,
+         std::sqrt(2.0f)},
+        {"same aspect", SM::ScaleWithScreenSize, MM::MatchWidthOrHeight, 0.5f, 1920, 1080, 320, PU::Points, 1.5f},
+        {"expand takes the smaller", SM::ScaleWithScreenSize, MM::Expand, 0, 2560, 720, 320, PU::Points, 1.0f},
+        {"shrink takes the larger", SM::ScaleWithScreenSize, MM::Shrink, 0, 2560, 720, 320, PU::Points, 2.0f},
+        {"physical points", SM::ConstantPhysicalSize, MM::Expand, 0, 1280, 720, 144, PU::Points, 2.0f},
+        {"physical inches", SM::ConstantPhysicalSize, MM::Expand, 0, 1280, 720, 144, PU::Inches, 144.0f},
+        {"dpi 0 uses the fallback", SM::ConstantPhysicalSize, MM::Expand, 0, 1280, 720, 0, PU::Points,
+         96.0f / 72.0f},
+    };
+    for (const Case& c : cases) {
+        engine::Screen::SetResolution(c.w, c.h);
+        engine::Screen::SetDpi(c.dpi);
+        engine::GameObject* go = MakeCanvas(c.name);
+        auto* scaler = go->AddComponent<engine::CanvasScaler>();
+        scaler->m_UiScaleMode = c.mode;
+        scaler->m_ScaleFactor = 1.5f;
+        scaler->m_ReferenceResolution = {1280, 720};
+        scaler->m_ScreenMatchMode = c.match;
+        scaler->m_MatchWidthOrHeight = c.matchWidthOrHeight;
+        scaler->m_PhysicalUnit = c.unit;
+        engine::Application::StepFrame(1.0 / 60.0);  // the canvas update runs the scaler
+        auto* canvas = go->GetComponent<engine::Canvas>();
+        EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-4f) << c.name;
+        const engine::Rect r = Rect(go)->rect();
+        EXPECT_NEAR(r.width * c.expected, static_cast<float>(c.w), 1e-2f) << c.name;
+        EXPECT_NEAR(r.height * c.expected, static_cast<float>(c.h), 1e-2f) << c.name;
+        // Overlay world units are pixels from the bottom left.
+        const auto corners = Rect(go)->GetWorldCorners();
+        EXPECT_NEAR(corners[0].x, 0, 1e-2f) << c.name;
+        EXPECT_NEAR(corners[2].x, static_cast<float>(c.w), 1e-2f) << c.name;
+        EXPECT_NEAR(corners[2].y, static_cast<float>(c.h), 1e-2f) << c.name;
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(UIFixture, AScreenChangeReachesAnchoredChildrenAtTheNextCanvasUpdate) {
+    engine::GameObject* canvas = MakeCanvas();
+    engine::GameObject* bar = MakeRect("TopBar", canvas, {0, 0}, {0, 60}, {0, 1}, {1, 1}, {0.5f, 1});
+    engine::Screen::SetResolution(1920, 1080);
+    engine::Application::StepFrame(1.0 / 60.0);
+    const auto corners = Rect(bar)->GetWorldCorners();
+    EXPECT_NEAR(corners[1].y, 1080, 1e-3f);
+    EXPECT_NEAR(corners[0].y, 1020, 1e-3f);
+    EXPECT_NEAR(corners[2].x, 1920, 1e-3f);
+}
+
+TEST_F(UIFixture, ACameraCanvasWithoutACameraIsOverlayWithOneWarning) {
+    engine::LogCapture log;
+    engine::GameObject* go = MakeCanvas();
+    auto* canvas = go->GetComponent<engine::Canvas>();
+    canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+    engine::Application::StepFrame(1.0 / 60.0);
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(canvas->EffectiveRenderMode(), engine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "camera mode without a camera"), 1);
+    EXPECT_NEAR(Rect(go)->GetWorldCorners()[2].x, 1280, 1e-3f);
+}
+
+TEST_F(UIFixture, GroupsCombineUpToOneThatIgnoresItsParents) {
+    engine::GameObject* canvas = MakeCanvas();
+    engine::GameObject* outer = MakeRect("Outer", canvas, {0, 0}, {100, 100});
+    engine::GameObject* middle = MakeRect("Middle", outer, {0, 0}, {100, 100});
+    engine::GameObject* inner = MakeRect("Inner", middle, {0, 0}, {100, 100});
+    auto* a = outer->AddComponent<engine::CanvasGroup>();
+    auto* b = middle->AddComponent<engine::CanvasGroup>();
+    a->SetAlpha(0.5f);
+    a->SetInteractable(false);
+    b->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(inner), 0.25f);
+    EXPECT_FALSE(engine::CanvasGroup::EffectiveInteractable(inner));
+    b->SetIgnoreParentGroups(true);
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(inner), 0.5f);
+    EXPECT_TRUE(engine::CanvasGroup::EffectiveInteractable(inner));
+    b->SetEnabled(false);  // a disabled group counts for nothing
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(inner), 0.5f);
+    EXPECT_FALSE(engine::CanvasGroup::EffectiveInteractable(inner));
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(canvas), 1.0f);
+}
+
+TEST_F(UIFixture, OnlyChangedGraphicsRebuildTheirMeshes) {
+    engine::GameObject* canvas = MakeCanvas();
+    auto* a = MakeImage("A", canvas, {0, 0}, {10, 10})->GetComponent<engine::Image>();
+    auto* b = MakeImage("B", canvas, {0, 0}, {10, 10})->GetComponent<engine::Image>();
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(a->meshBuildCount(), 1);
+    EXPECT_EQ(b->meshBuildCount(), 1);
+    EXPECT_EQ(a->mesh().vertexCount(), 4u);
+    const uint64_t before = m_UI->meshBuilds();
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(m_UI->meshBuilds(), before) << "an idle frame builds nothing";
+
+    a->SetColor(engine::Color(1, 0, 0, 1));
+    a->SetColor(engine::Color(0, 1, 0, 1));  // twice in a frame: one rebuild
+    b->SetColor(b->color());                 // no change: no rebuild
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(a->meshBuildCount(), 2);
+    EXPECT_EQ(b->meshBuildCount(), 1);
+    EXPECT_EQ(a->mesh().vertices[0].color, engine::Color(0, 1, 0, 1));
+
+    // A filled image cuts its quad by the amount.
+    a->SetType(engine::ImageType::Filled);
+    a->SetFillMethod(engine::FillMethod::Horizontal);
+    a->SetFillAmount(0.25f);
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_NEAR(a->mesh().vertices[2].position.x - a->mesh().vertices[0].position.x, 2.5f, 1e-4f);
+    a->SetFillAmount(3.0f);
+    EXPECT_FLOAT_EQ(a->fillAmount(), 1.0f);
+
+    // Changed while inactive: built when it is active again.
+    a->gameObject()->SetActive(false);
+    a->SetColor(engine::Color(0, 0, 1, 1));
+    engine::Application::StepFrame(1.0 / 60.0);
+    const int inactiveBuilds = a->meshBuildCount();
+    a->gameObject()->SetActive(true);
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(a->meshBuildCount(), inactiveBuilds + 1);
+    EXPECT_EQ(a->mesh().vertices[0].color, engine::Color(0, 0, 1, 1));
+}
+
+}  // namespace
+}  // namespace ui_test
