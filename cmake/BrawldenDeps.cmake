@@ -10,6 +10,14 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 # Bullet's single-precision build (bullet.pc; never bullet-float64), from
 # libbullet-dev. Its headers are included as <btBulletDynamicsCommon.h>.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# engine/net's UDP socket: standalone Asio (libasio-dev), a small Find module.
+find_package(Asio REQUIRED)
+# The arena schema: libprotobuf-dev, and protoc from protobuf-compiler run on
+# realtime/pb.proto (CMake's own FindProtobuf gives protobuf_generate).
+find_package(Protobuf REQUIRED)
+if(NOT Protobuf_PROTOC_EXECUTABLE)
+  message(FATAL_ERROR "protoc not found: install protobuf-compiler")
+endif()
 
 if(BD_TESTS AND NOT BD_FUZZ)
   find_package(GTest REQUIRED)

@@ -49,7 +49,7 @@ bool IsNullJson(const JSONObjectPtr& json) { return !json || json->type == JSONO
 
 bool Is(const JSONObjectPtr& json, JSONObject::Type kind) { return json && json->type == kind; }
 
-JSONObjectPtr NewNull() { return JSONObject::New(); }
+JSONObjectPtr NewNull() { return JSONObject::nullJO(); }
 
 [[noreturn]] void NotA(const char* what) { throw InvalidCastException(std::string("value is not ") + what); }
 
@@ -440,33 +440,32 @@ std::shared_ptr<void> JSONObjectSerializer::AsDeclared(const Reference& ref, con
 
 void JSONObjectSerializer::ReadShared(const Type& holderType, const JSONObjectPtr& json, void* out) {
     const Type& declared = *holderType.ElementType();
-    // Reads an object of `type` from `source`: a reference, a definition found
-    // by id, or an object in place.
-    std::function<Reference(const Type&, const JSONObjectPtr&)> readRecord = [&](const Type& type,
-                                                                              const JSONObjectPtr& source) {
-        DepthGuard depth(m_Depth);  // a chain of ids recurses once per id
-        bool isDefinition = true;
-        Reference ref = resolveReference(type, source, isDefinition);
-        if (ref.object) AsDeclared(ref, type);  // an object of an unrelated type is refused before it is filled
-        if (!ref.object) {
-            auto indexed = Is(source, JSONObject::Type::NUMBER) ? internalIdToJSONTable.find(ReferenceId(*source))
-                                                                 : internalIdToJSONTable.end();
-            if (indexed != internalIdToJSONTable.end()) {
-                const Type* chosen = creatingTypeCallback(type, NameField(indexed->second, TYPE_NAME_FIELD));
-                ref = readRecord(chosen ? *chosen : type, indexed->second);
-            } else {
-                const Type* chosen = creatingTypeCallback(type, NameField(source, REF_TYPE_NAME_FIELD));
-                if (!chosen) chosen = &type;
-                ref = Reference{creatorCallback(*chosen), chosen};
-            }
-        }
-        registerReference(source, ref);
-        if (!isDefinition) return ref;
-        ReadMembers(*ref.type, source, ref.object.get());
-        return ref;
-    };
-    const Reference ref = readRecord(declared, json);
+    const Reference ref = ReadRecord(declared, json);
     holderType.SetShared(out, AsDeclared(ref, declared));
+}
+
+// Reads an object of `type` from `source`: a reference, a definition found
+// by id, or an object in place.
+JSONObjectSerializer::Reference JSONObjectSerializer::ReadRecord(const Type& type, const JSONObjectPtr& source) {
+    DepthGuard depth(m_Depth);  // a chain of ids recurses once per id
+    bool isDefinition = true;
+    Reference ref = resolveReference(type, source, isDefinition);
+    if (ref.object) AsDeclared(ref, type);  // an object of an unrelated type is refused before it is filled
+    if (!ref.object) {
+        auto indexed = Is(source, JSONObject::Type::NUMBER) ? internalIdToJSONTable.find(ReferenceId(*source))
+                                                             : internalIdToJSONTable.end();
+        if (indexed != internalIdToJSONTable.end()) {
+            const Type* chosen = creatingTypeCallback(type, NameField(indexed->second, TYPE_NAME_FIELD));
+            ref = ReadRecord(chosen ? *chosen : type, indexed->second);
+        } else {
+            const Type* chosen = creatingTypeCallback(type, NameField(source, REF_TYPE_NAME_FIELD));
+            if (!chosen) chosen = &type;
+            ref = Reference{creatorCallback(*chosen), chosen};
+        }
+    }
+    registerReference(source, ref);
+    if (isDefinition) ReadMembers(*ref.type, source, ref.object.get());
+    return ref;
 }
 
 void JSONObjectSerializer::ReadMembers(const Type& type, const JSONObjectPtr& json, void* record) {
@@ -474,8 +473,9 @@ void JSONObjectSerializer::ReadMembers(const Type& type, const JSONObjectPtr& js
     for (const Field& f : type.AllFields()) {
         if (f.IsStatic() || !IsSerializeField(f)) continue;
         try {
-            if (!isObject || !json->HasField(f.Name())) throw ArgumentException("Field not found");
-            Read(*f.FieldType(), json->GetField(f.Name()), f.Address(record));
+            JSONObjectPtr value = isObject ? json->GetField(f.Name()) : nullptr;
+            if (!value && (!isObject || !json->HasField(f.Name()))) throw ArgumentException("Field not found");
+            Read(*f.FieldType(), value, f.Address(record));
         } catch (...) {
             OnException("." + f.Name(), std::current_exception());
         }

@@ -113,6 +113,7 @@ private:
     JSONObjectPtr WriteObject(const engine::Type& type, const void* record);
     void Read(const engine::Type& type, const JSONObjectPtr& json, void* out);
     void ReadShared(const engine::Type& holderType, const JSONObjectPtr& json, void* out);
+    Reference ReadRecord(const engine::Type& type, const JSONObjectPtr& source);
     void ReadMembers(const engine::Type& type, const JSONObjectPtr& json, void* record);
     // The recorded object as the declared record type, or an invalid-cast error.
     std::shared_ptr<void> AsDeclared(const Reference& ref, const engine::Type& declared) const;

@@ -29,6 +29,12 @@ std::string JoinCells(const std::vector<engine::Text>& parts) {
     return out;
 }
 
+// The column of a value without a path of its own (a non-record element).
+const std::string& ColumnOf(const std::string& path) {
+    static const std::string kItem = CSVSerializer::NON_STRUCT_ARRAY_FIELD_NAME;
+    return path.empty() ? kItem : path;
+}
+
 std::string FileNameOfPath(const std::string& path) {
     std::string out = path;
     std::replace(out.begin(), out.end(), '.', '-');
@@ -160,12 +166,19 @@ void CSVSerializer::ParseCsvFieldStr(const Cell& fieldStr, const Type& fieldType
     CsvTable::ParseCsvFieldStr(fieldStr, fieldType, out, elementFunc);
 }
 
+// Only collections convert elements, so only they get an element converter
+// (this same operation, so a subclass's conversion reaches the elements).
 std::string CSVSerializer::ToCsvFieldStr(const Type& type, const void* sourceData) {
+    if (!IsCollectionKind(type.Kind())) return ToCsvFieldStr(type, sourceData, CsvTable::ElementToText());
     return ToCsvFieldStr(type, sourceData,
                          [this](const Type& t, const void* v) { return ToCsvFieldStr(t, v); });
 }
 
 void CSVSerializer::ParseCsvFieldStr(const Cell& fieldStr, const Type& fieldType, void* out) {
+    if (!IsCollectionKind(fieldType.Kind())) {
+        ParseCsvFieldStr(fieldStr, fieldType, out, CsvTable::ElementFromText());
+        return;
+    }
     ParseCsvFieldStr(fieldStr, fieldType, out,
                      [this](const Cell& s, const Type& t, void* o) { ParseCsvFieldStr(s, t, o); });
 }
@@ -190,7 +203,10 @@ int CSVSerializer::declaredTypeComparison(const Field* a, const Field* b) {
     return ta->Id() < tb->Id() ? -1 : 1;
 }
 
-std::vector<const Field*> CSVSerializer::enumSerializableFields(const Type& type, uint32_t flags) {
+const std::vector<const Field*>& CSVSerializer::enumSerializableFields(const Type& type, uint32_t flags) {
+    // The filters' answers for a type do not change, so each list is made once per instance.
+    auto cached = m_FieldLists.find({&type, flags});
+    if (cached != m_FieldLists.end()) return cached->second;
     std::vector<const Field*> out;
     for (const Field& f : type.AllFields()) {
         if (f.IsStatic()) continue;
@@ -204,7 +220,7 @@ std::vector<const Field*> CSVSerializer::enumSerializableFields(const Type& type
         if (keep) out.push_back(&f);
     }
     StableSort(out, declaredTypeComparison);
-    return out;
+    return m_FieldLists.emplace(std::make_pair(&type, flags), std::move(out)).first->second;
 }
 
 // --- writing -------------------------------------------------------------------------------
@@ -246,7 +262,7 @@ void CSVSerializer::SerializeMember(MemberTreeNode& node, Row& row, const std::s
     const TypeKind k = type.Kind();
     if (IsScalarKind(k) || (IsRecordKind(k) && IsSerializeToSingleField(RecordTypeOf(type)))) {
         std::string cell = ToCsvFieldStr(type, value);
-        const std::string& column = path.empty() ? std::string(NON_STRUCT_ARRAY_FIELD_NAME) : path;
+        const std::string& column = ColumnOf(path);
         if (appendKeyField) {
             keyNames.push_back(column);
             keyStrs.emplace_back(cell);
@@ -289,7 +305,7 @@ void CSVSerializer::SerializeMemberHeader(MemberTreeNode& node, const std::strin
                                           Names& keyNames, bool appendKeyField) {
     const TypeKind k = type.Kind();
     if (IsScalarKind(k) || (IsRecordKind(k) && IsSerializeToSingleField(RecordTypeOf(type)))) {
-        const std::string column = path.empty() ? std::string(NON_STRUCT_ARRAY_FIELD_NAME) : path;
+        const std::string& column = ColumnOf(path);
         node.csvTable.WriteHeaderField(column);
         if (appendKeyField) keyNames.push_back(column);
         return;
@@ -428,7 +444,7 @@ bool CSVSerializer::DeserializeMember(MemberTreeNode& node, const std::string& f
                                       Cells& keyStrs, bool appendKeyField) {
     const TypeKind k = type.Kind();
     if (IsScalarKind(k) || (IsRecordKind(k) && IsSerializeToSingleField(RecordTypeOf(type)))) {
-        const std::string column = path.empty() ? std::string(NON_STRUCT_ARRAY_FIELD_NAME) : path;
+        const std::string& column = ColumnOf(path);
         Cell cell;
         if (!node.csvTable.ReadField(row, column, cell)) return false;
         ParseCsvFieldStr(cell, type, out);
@@ -448,15 +464,15 @@ bool CSVSerializer::DeserializeMember(MemberTreeNode& node, const std::string& f
         } catch (const std::exception&) {
             std::throw_with_nested(KeyNotFoundException("key field(s) missing in " + childFile + ".csv"));
         }
-        // Filled apart and assigned at the end, so a failing element leaves the member as it was.
-        const std::vector<const Row*> elementRows = *rows;  // reading elements may rebuild the child's index
-        std::shared_ptr<void> fresh = type.CreateShared();
-        type.CreateWithLength(fresh.get(), elementRows.size());
+        // A new collection of one element per row, each left at its default when its
+        // column is missing. (Reading the elements searches only tables below the
+        // child, never the child's index, so the rows stay valid.)
+        const std::vector<const Row*>& elementRows = *rows;
+        type.CreateWithLength(out, elementRows.size());
         const Type& element = *type.ElementType();
         for (size_t i = 0; i < elementRows.size(); ++i)
-            DeserializeMember(child, childFile, *elementRows[i], {}, type.Element(fresh.get(), i), element, keyNames,
-                              keyStrs, false);
-        type.Copy(out, fresh.get());
+            DeserializeMember(child, childFile, *elementRows[i], {}, type.Element(out, i), element, keyNames, keyStrs,
+                              false);
         return true;
     }
     if (IsRecordKind(k)) {

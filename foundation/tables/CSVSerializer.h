@@ -156,7 +156,7 @@ protected:
     bool DeserializeMember(MemberTreeNode& node, const std::string& filenameBeforeExt, const Row& row,
                            const std::string& path, void* out, const engine::Type& type, Names& keyNames,
                            Cells& keyStrs, bool appendKeyField);
-    std::vector<const engine::Field*> enumSerializableFields(const engine::Type& type, uint32_t writeFieldFlags);
+    const std::vector<const engine::Field*>& enumSerializableFields(const engine::Type& type, uint32_t writeFieldFlags);
     void WriteTreeToFile(const MemberTreeNode& node, const std::string& filenameBeforeExt, const std::string& ext,
                          const FileCreateTextFunc& fileCreateTextFunc);
 
@@ -185,6 +185,7 @@ private:
     std::string readingFileExt;                   // put after every file name read
     FileOpenTextFunc readingFileOpenTextFunc;     // absent until SetReadFileSource
     std::vector<const engine::Type*> m_TypePath;  // record types being walked, outermost first
+    std::map<std::pair<const engine::Type*, uint32_t>, std::vector<const engine::Field*>> m_FieldLists;  // by type and flags
 };
 
 template <class T, class Cmp>

@@ -1,6 +1,8 @@
 #include "foundation/tables/CsvTable.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "engine/core/errors/Exceptions.h"
 #include "engine/core/time/DateTime.h"
@@ -81,6 +83,17 @@ bool EqualsTrueIgnoringCase(const std::string& s) {
         if (c != kTrue[i]) return false;
     }
     return true;
+}
+
+// The shortest text that reads back to exactly the same value: '.' as the
+// decimal point, no grouping, an exponent for very large and very small
+// magnitudes (std::to_chars picks the shorter of the two forms).
+template <class F>
+std::string ShortestText(F value) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 bool IsCollectionKind(TypeKind k) { return k == TypeKind::Array || k == TypeKind::List || k == TypeKind::NullableList; }
@@ -191,8 +204,9 @@ void CsvTable::ReadText(std::u16string_view text) {
     dataRows.emplace();
     indexedRowsKeyFieldNames.reset();
     m_IndexedRows.clear();
-    Row row;
     const size_t width = fieldHeaders.size();
+    Row row;
+    row.reserve(width);
     while (pos < n) {
         if (row.empty()) {
             // A text that ends with a line end, or one empty line after it, gives no further row.
@@ -213,6 +227,7 @@ void CsvTable::ReadText(std::u16string_view text) {
         if (row.size() < width) row.resize(width);  // padded with absent cells
         dataRows->push_back(std::move(row));
         row = Row();
+        row.reserve(width);
         if (d == DELIMITER::FILE) break;
     }
 }
@@ -236,13 +251,19 @@ CsvTable::DELIMITER CsvTable::parseDelimiter(std::u16string_view text, int32_t s
 // --- cells ---------------------------------------------------------------------
 
 void CsvTable::ToCsvFileStr(std::string& strBld, std::string_view fieldStr) {
+    const size_t special = fieldStr.find_first_of("\t\r\n\"");
+    if (special == std::string_view::npos && !WRITE_FORCE_QUOTATION) {
+        strBld.append(fieldStr);  // the usual cell: nothing to quote or replace
+        return;
+    }
     const bool quote = WRITE_FORCE_QUOTATION || fieldStr.find_first_of("\t\r\n") != std::string_view::npos;
     if (quote) strBld.push_back('"');
-    for (char c : fieldStr) {
-        if (c == '"')
-            strBld += "\xE2\x80\x9D";  // U+201D: the file form has no escape for a double quote
-        else
-            strBld.push_back(c);
+    for (size_t from = 0;;) {
+        const size_t q = fieldStr.find('"', from);
+        strBld.append(fieldStr.substr(from, q == std::string_view::npos ? q : q - from));
+        if (q == std::string_view::npos) break;
+        strBld += "\xE2\x80\x9D";  // U+201D: the file form has no escape for a double quote
+        from = q + 1;
     }
     if (quote) strBld.push_back('"');
 }
@@ -316,6 +337,7 @@ void CsvTable::buildIndexedRows(const std::vector<std::string>& keyFieldNames) {
     m_IndexedRows.clear();
     if (!dataRows) return;
     const int32_t need = positions.empty() ? 0 : *std::max_element(positions.begin(), positions.end()) + 1;
+    m_IndexedRows.reserve(dataRows->size());
     std::vector<Cell> key;
     for (const Row& row : *dataRows) {
         if (static_cast<int32_t>(row.size()) < need) continue;
@@ -351,8 +373,8 @@ std::string CsvTable::ToCsvFieldStr(const engine::Type& type, const void* value,
     case TypeKind::Int32: case TypeKind::UInt32: case TypeKind::Int64: case TypeKind::UInt64:
         return IntegerText(type, value);
     case TypeKind::Enum: return IntegerText(*type.ElementType(), value);
-    case TypeKind::Float: return NumberText::FormatFloatRoundTrip(*static_cast<const float*>(value));
-    case TypeKind::Double: return NumberText::FormatDoubleRoundTrip(*static_cast<const double*>(value));
+    case TypeKind::Float: return ShortestText(*static_cast<const float*>(value));
+    case TypeKind::Double: return ShortestText(*static_cast<const double*>(value));
     case TypeKind::String: return *static_cast<const std::string*>(value);
     case TypeKind::Text: {
         const auto& t = *static_cast<const engine::Text*>(value);

@@ -1,8 +1,6 @@
 #include "foundation/tables/StringListEqualityComparer.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/sortkey.h>
+#include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
 #include <functional>
@@ -14,14 +12,34 @@
 
 namespace {
 
-const icu::Collator& Root() {
-    static const std::unique_ptr<icu::Collator> c = [] {
+bool IsAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+const icu::Normalizer2& Nfc() {
+    static const icu::Normalizer2* n = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> p(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status) || !p) throw std::runtime_error("ICU has no root collator");
+        const icu::Normalizer2* p = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status) || !p) throw std::runtime_error("ICU has no NFC data");
         return p;
     }();
-    return *c;
+    return *n;
+}
+
+// The composed form (NFC) of a text; ASCII text is its own.
+std::string Composed(const std::string& s) {
+    if (IsAscii(s)) return s;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
+    if (Nfc().isNormalized(u, status) && U_SUCCESS(status)) return s;
+    status = U_ZERO_ERROR;
+    const icu::UnicodeString n = Nfc().normalize(u, status);
+    if (U_FAILURE(status)) return s;
+    std::string out;
+    n.toUTF8String(out);
+    return out;
 }
 
 }  // namespace
@@ -29,26 +47,16 @@ const icu::Collator& Root() {
 bool StringListEqualityComparer::ElementEquals(const engine::Text& a, const engine::Text& b) const {
     if (!a || !b) return !a && !b;
     if (*a == *b) return true;
-    if (comparisonType == Comparison::Ordinal) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    return Root().compareUTF8(*a, *b, status) == UCOL_EQUAL && U_SUCCESS(status);
+    if (comparisonType == Comparison::Ordinal || (IsAscii(*a) && IsAscii(*b))) return false;
+    return Composed(*a) == Composed(*b);
 }
 
 int32_t StringListEqualityComparer::ElementHash(const engine::Text& text) const {
     if (!text) return 0;
-    if (comparisonType == Comparison::Ordinal)
-        return static_cast<int32_t>(static_cast<uint32_t>(std::hash<std::string>()(*text)));
-    // Collation-equal texts have equal sort keys, so they hash alike.
-    icu::CollationKey key;
-    UErrorCode status = U_ZERO_ERROR;
-    Root().getCollationKey(icu::UnicodeString::fromUTF8(*text), key, status);
-    int32_t length = 0;
-    const uint8_t* bytes = key.getByteArray(length);
-    if (U_FAILURE(status) || !bytes) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(
-        std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), length))));
+    auto hash = [](const std::string& s) { return static_cast<int32_t>(static_cast<uint32_t>(std::hash<std::string>()(s))); };
+    if (comparisonType == Comparison::Ordinal || IsAscii(*text)) return hash(*text);
+    return hash(Composed(*text));
 }
-
 bool StringListEqualityComparer::Equals(const std::vector<engine::Text>& a, const std::vector<engine::Text>& b) const {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

@@ -5,9 +5,10 @@
 // Two lists are equal when they have the same count and each pair of
 // elements is equal under the comparison. The hash is the wrapping sum of
 // the elements' hashes, an absent element counting 0. The invariant
-// comparison is ICU's root collator: two texts are equal when they collate
-// equal, and an element hashes by its collation key, so collation-equal
-// texts (composed and decomposed letters) land in one bucket.
+// comparison is canonical equivalence: two texts are equal when their
+// composed forms (NFC) are, and an element hashes by its composed form, so
+// a composed and a decomposed letter land in one bucket. ASCII text is its
+// own composed form, so the usual keys (numbers, names) cost no ICU call.
 
 #include <cstdint>
 #include <string>

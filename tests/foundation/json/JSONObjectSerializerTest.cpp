@@ -196,6 +196,7 @@ TEST(JSONObjectSerializerTest, NonFiniteNumbersAreWrittenWithoutAToken) {
         auto* n = dynamic_cast<JSONObject::JSONNumber*>(json.get());
         ASSERT_NE(n, nullptr);
         EXPECT_FALSE(n->m_token.has_value());
+        EXPECT_EQ(JSONObjectParser::print(json), "null");
     }
     const JSONObjectPtr nan = s.ToJSON(std::nan(""));
     auto* d = dynamic_cast<JSONObject::JSONNumber*>(nan.get());

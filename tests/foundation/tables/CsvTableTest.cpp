@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,6 +171,10 @@ TEST(CsvTableTest, ValuesToCellText) {
     EXPECT_EQ(Parse<float>(Text(1.0f / 3.0f)), 1.0f / 3.0f);
     EXPECT_EQ(Parse<double>(Text(0.1 + 0.2)), 0.1 + 0.2);
     EXPECT_EQ(Parse<float>(Text(3.0e-39f)), 3.0e-39f);
+    EXPECT_EQ(Text(1.0e20f), "1e+20");
+    EXPECT_EQ(Parse<double>(Text(-1.0e300)), -1.0e300);
+    EXPECT_TRUE(std::isnan(Parse<float>(Text(std::nanf("")))));
+    EXPECT_EQ(Parse<double>(Text(-INFINITY)), -INFINITY);
     EXPECT_EQ(Text(std::vector<std::string>{"a", "b"}), "a;b;");
     EXPECT_EQ(Text(std::vector<uint8_t>{1, 0, 1}), "010001");
     EXPECT_EQ(Text(std::vector<uint8_t>{10, 255}), "0aff");

@@ -1,0 +1,307 @@
+#include "realtime/messages/PbMessages.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/util/json_util.h>
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "realtime/pb.pb.h"
+
+namespace Zestrun::PbMessages {
+
+using google::protobuf::Descriptor;
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+using google::protobuf::Reflection;
+
+namespace {
+
+bool IsNegativeZero(float f) { return f == 0.0f && std::signbit(f); }
+
+// True when some float field, at any depth, holds -0.0.
+bool HasNegativeZero(const Message& m) {
+    const Descriptor* d = m.GetDescriptor();
+    const Reflection* r = m.GetReflection();
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        if (f->cpp_type() == FieldDescriptor::CPPTYPE_FLOAT && !f->is_repeated()) {
+            if (IsNegativeZero(r->GetFloat(m, f))) return true;
+        } else if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+            if (f->is_repeated()) {
+                for (int k = 0; k < r->FieldSize(m, f); ++k)
+                    if (HasNegativeZero(r->GetRepeatedMessage(m, f, k))) return true;
+            } else if (r->HasField(m, f) && HasNegativeZero(r->GetMessage(m, f))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ClearNegativeZero(Message& m) {
+    const Descriptor* d = m.GetDescriptor();
+    const Reflection* r = m.GetReflection();
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        if (f->cpp_type() == FieldDescriptor::CPPTYPE_FLOAT && !f->is_repeated()) {
+            if (IsNegativeZero(r->GetFloat(m, f))) r->SetFloat(&m, f, 0.0f);
+        } else if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+            if (f->is_repeated()) {
+                for (int k = 0; k < r->FieldSize(m, f); ++k) ClearNegativeZero(*r->MutableRepeatedMessage(&m, f, k));
+            } else if (r->HasField(m, f)) {
+                ClearNegativeZero(*r->MutableMessage(&m, f));
+            }
+        }
+    }
+}
+
+// Which one-byte tags a message type defines (every field number of the
+// schema is below 16, so each tag is one byte) and, for sub-message tags,
+// the sub-type's table: built once per type and thread.
+struct TagTable {
+    const Descriptor* type = nullptr;
+    bool known[128] = {};                  // tag byte -> defined with this wire type
+    const TagTable* sub[128] = {};         // tag byte -> the sub-message's table
+};
+
+const TagTable& TableFor(const Descriptor* d) {
+    thread_local std::unordered_map<const Descriptor*, std::unique_ptr<TagTable>> cache;
+    auto it = cache.find(d);
+    if (it != cache.end()) return *it->second;
+    auto table = std::make_unique<TagTable>();
+    TagTable& t = *table;
+    cache.emplace(d, std::move(table));
+    t.type = d;
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        int wire = 0;
+        switch (f->type()) {
+            case FieldDescriptor::TYPE_FLOAT: wire = 5; break;
+            case FieldDescriptor::TYPE_STRING:
+            case FieldDescriptor::TYPE_BYTES:
+            case FieldDescriptor::TYPE_MESSAGE: wire = 2; break;
+            default: wire = 0; break;
+        }
+        const int tag = (f->number() << 3) | wire;
+        if (tag >= 128) continue;  // left to the full check
+        t.known[tag] = true;
+        if (f->type() == FieldDescriptor::TYPE_MESSAGE) t.sub[tag] = &TableFor(f->message_type());
+    }
+    return t;
+}
+
+// True when the bytes hold only tags the type defines, at every depth: then
+// the parsed message kept nothing unknown. False also for bytes it cannot
+// follow; the caller then checks the parsed message itself.
+bool OnlyKnownTags(const uint8_t* p, const uint8_t* end, const TagTable& t, int depth) {
+    if (depth > 32) return false;
+    while (p < end) {
+        const uint8_t tag = *p++;
+        if (tag >= 128 || !t.known[tag]) return false;
+        switch (tag & 7) {
+            case 0:
+                while (p < end && (*p & 0x80)) ++p;
+                if (p >= end) return false;
+                ++p;
+                break;
+            case 5:
+                if (end - p < 4) return false;
+                p += 4;
+                break;
+            case 2: {
+                uint64_t len = 0;
+                int shift = 0;
+                while (p < end && (*p & 0x80) && shift < 35) {
+                    len |= static_cast<uint64_t>(*p++ & 0x7f) << shift;
+                    shift += 7;
+                }
+                if (p >= end || shift >= 35) return false;
+                len |= static_cast<uint64_t>(*p++) << shift;
+                if (len > static_cast<uint64_t>(end - p)) return false;
+                if (t.sub[tag] && !OnlyKnownTags(p, p + len, *t.sub[tag], depth + 1)) return false;
+                p += len;
+                break;
+            }
+            default: return false;
+        }
+    }
+    return true;
+}
+
+// A float field holding -0.0 is written as its tag and 00 00 00 80: bytes
+// without that run hold none, and most messages need no closer look.
+bool MayHoldNegativeZero(const uint8_t* p, size_t n) {
+    for (size_t i = 0; i + 4 <= n; ++i)
+        if (p[i + 3] == 0x80 && p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 0) return true;
+    return false;
+}
+
+void AppendBytes(const Message& m, std::vector<uint8_t>& out) {
+    const size_t at = out.size();
+    const size_t size = m.ByteSizeLong();
+    out.resize(at + size);
+    if (size > 0) m.SerializeWithCachedSizesToArray(out.data() + at);
+}
+
+uint32_t Fnv(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+int32_t ValueHash(const Message& m, const FieldDescriptor* f, int index);
+
+int32_t FieldHash(const Message& m, const FieldDescriptor* f) {
+    const Reflection* r = m.GetReflection();
+    if (f->is_repeated()) {
+        uint32_t h = 1;  // wraps by design
+        for (int k = 0; k < r->FieldSize(m, f); ++k) h = h * 31u + static_cast<uint32_t>(ValueHash(m, f, k));
+        return static_cast<int32_t>(h);
+    }
+    return ValueHash(m, f, -1);
+}
+
+int32_t ValueHash(const Message& m, const FieldDescriptor* f, int index) {
+    const Reflection* r = m.GetReflection();
+    const bool rep = index >= 0;
+    switch (f->cpp_type()) {
+        case FieldDescriptor::CPPTYPE_UINT32: return static_cast<int32_t>(r->GetUInt32(m, f));
+        case FieldDescriptor::CPPTYPE_INT32: return r->GetInt32(m, f);
+        case FieldDescriptor::CPPTYPE_INT64: {
+            const int64_t v = r->GetInt64(m, f);
+            return static_cast<int32_t>(v ^ (v >> 32));
+        }
+        case FieldDescriptor::CPPTYPE_FLOAT: {
+            float v = r->GetFloat(m, f);
+            if (v == 0.0f) v = 0.0f;  // -0.0 hashes as +0.0, since they are equal
+            int32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            return bits;
+        }
+        case FieldDescriptor::CPPTYPE_BOOL: return r->GetBool(m, f) ? 1 : 0;
+        case FieldDescriptor::CPPTYPE_STRING: return static_cast<int32_t>(Fnv(r->GetString(m, f)));
+        case FieldDescriptor::CPPTYPE_MESSAGE:
+            return GetHashCode(rep ? r->GetRepeatedMessage(m, f, index) : r->GetMessage(m, f));
+        default: return 0;  // the schema has no other field types
+    }
+}
+
+bool AtDefault(const Message& m, const FieldDescriptor* f) {
+    const Reflection* r = m.GetReflection();
+    if (f->is_repeated()) return false;  // a list always counts
+    switch (f->cpp_type()) {
+        case FieldDescriptor::CPPTYPE_FLOAT: return r->GetFloat(m, f) == 0.0f;
+        case FieldDescriptor::CPPTYPE_MESSAGE: return !r->HasField(m, f);
+        default: return !r->HasField(m, f);
+    }
+}
+
+bool FieldEquals(const Message& a, const Message& b, const FieldDescriptor* f, int index) {
+    const Reflection* ra = a.GetReflection();
+    const Reflection* rb = b.GetReflection();
+    if (index >= 0) {
+        if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE)
+            return Equals(ra->GetRepeatedMessage(a, f, index), rb->GetRepeatedMessage(b, f, index));
+        return false;  // the schema repeats only messages
+    }
+    switch (f->cpp_type()) {
+        case FieldDescriptor::CPPTYPE_UINT32: return ra->GetUInt32(a, f) == rb->GetUInt32(b, f);
+        case FieldDescriptor::CPPTYPE_INT32: return ra->GetInt32(a, f) == rb->GetInt32(b, f);
+        case FieldDescriptor::CPPTYPE_INT64: return ra->GetInt64(a, f) == rb->GetInt64(b, f);
+        case FieldDescriptor::CPPTYPE_FLOAT: return ra->GetFloat(a, f) == rb->GetFloat(b, f);
+        case FieldDescriptor::CPPTYPE_BOOL: return ra->GetBool(a, f) == rb->GetBool(b, f);
+        case FieldDescriptor::CPPTYPE_STRING: return ra->GetString(a, f) == rb->GetString(b, f);
+        case FieldDescriptor::CPPTYPE_MESSAGE: {
+            const bool ha = ra->HasField(a, f), hb = rb->HasField(b, f);
+            if (ha != hb) return false;
+            return !ha || Equals(ra->GetMessage(a, f), rb->GetMessage(b, f));
+        }
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool Decode(const uint8_t* data, size_t size, Message& message) {
+    message.Clear();
+    if (size > static_cast<size_t>(INT32_MAX)) return false;
+    // Reads to the payload's end: an end-group tag or a truncated field
+    // fails the whole payload.
+    if (!message.ParsePartialFromArray(data, static_cast<int>(size))) {
+        message.Clear();
+        return false;
+    }
+    if (!OnlyKnownTags(data, data + size, TableFor(message.GetDescriptor()), 0)) message.DiscardUnknownFields();
+    return true;
+}
+
+void EncodeTo(const Message& message, std::vector<uint8_t>& out) {
+    const size_t at = out.size();
+    AppendBytes(message, out);
+    if (!MayHoldNegativeZero(out.data() + at, out.size() - at) || !HasNegativeZero(message)) return;
+    out.resize(at);
+    std::unique_ptr<Message> copy(message.New());
+    copy->CopyFrom(message);
+    ClearNegativeZero(*copy);
+    AppendBytes(*copy, out);
+}
+
+std::vector<uint8_t> Encode(const Message& message) {
+    std::vector<uint8_t> out;
+    EncodeTo(message, out);
+    return out;
+}
+
+int32_t GetHashCode(const Message& message) {
+    const Descriptor* d = message.GetDescriptor();
+    int32_t hash = 1;
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        if (!AtDefault(message, f)) hash ^= FieldHash(message, f);
+    }
+    return hash;
+}
+
+bool Equals(const Message& a, const Message& b) {
+    if (&a == &b) return true;
+    if (a.GetDescriptor() != b.GetDescriptor()) return false;
+    const Descriptor* d = a.GetDescriptor();
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        if (f->is_repeated()) {
+            const int n = a.GetReflection()->FieldSize(a, f);
+            if (n != b.GetReflection()->FieldSize(b, f)) return false;
+            for (int k = 0; k < n; ++k)
+                if (!FieldEquals(a, b, f, k)) return false;
+        } else if (!FieldEquals(a, b, f, -1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ToJson(const Message& message) {
+    std::string out;
+    google::protobuf::util::JsonPrintOptions options;
+    options.preserve_proto_field_names = true;
+    if (!google::protobuf::util::MessageToJsonString(message, &out, options).ok()) return "{}";
+    return out;
+}
+
+const Descriptor* MessageAt(int index) {
+    const google::protobuf::FileDescriptor* file = pb::CmdConnect::descriptor()->file();
+    if (index < 0 || index >= file->message_type_count()) return nullptr;
+    return file->message_type(index);
+}
+
+std::unique_ptr<Message> NewMessage(int index) {
+    const Descriptor* d = MessageAt(index);
+    if (d == nullptr) return nullptr;
+    const Message* prototype = google::protobuf::MessageFactory::generated_factory()->GetPrototype(d);
+    return std::unique_ptr<Message>(prototype->New());
+}
+
+}  // namespace Zestrun::PbMessages

@@ -1,0 +1,64 @@
+#pragma once
+// Zestrun::NetCommandId — the command id of an arena frame; it fixes which message the payload holds.
+
+#include <cstdint>
+
+#include "engine/core/reflect/Reflection.h"
+
+namespace Zestrun {
+
+enum class NetCommandId : uint16_t {
+    SYS_PLAYER_PING = 0,
+    SYS_PLAYER_PONG = 1,
+    SYS_PLAYER_CONNECT = 2,
+    SYS_PLAYER_DISCONNECT = 3,
+    SYS_PLAYER_MATCHING_JOIN = 4,
+    SYS_PLAYER_MATCHING_JOIN_ACK = 5,
+    SYS_PLAYER_ROOM_JOIN = 6,
+    SYS_PLAYER_ROOM_JOIN_ACK = 7,
+    SYS_PLAYER_ROOM_LEAVE = 8,
+    SYS_PLAYER_ROOM_LEAVE_ACK = 9,
+    SYS_PLAYER_ROOM_OTHER_JOIN_ACK = 10,
+    SYS_PLAYER_ROOM_OTHER_LEAVE_ACK = 11,
+    SYS_PLAYER_ROOM_READY = 12,
+    SYS_ROOM_STATE_SYNC = 13,
+    SYS_PLAYER_SYNC_INFO_ACK = 14,
+    SYS_SPAWN_CRYSTAL = 15,
+    SYS_PICK_CRYSTAL = 16,
+    SYS_SPAWN_HEALTHPACK = 17,
+    SYS_PICK_HEALTHPACK = 18,
+    SYS_SPAWN_WEAPONCHEST = 19,
+    SYS_PICK_WEAPONCHEST = 20,
+    SYS_SPAWN_LANDMINE = 21,
+    SYS_PICK_LANDMINE = 22,
+    SYS_PLAYER_MOVE = 23,
+    SYS_PLAYER_TRANSFORM = 24,
+    SYS_PLAYER_BEING_HIT = 25,
+    SYS_PLAYER_BULLET_SHOT = 26,
+    SYS_PLAYER_REPORT_HIT = 27,
+    SYS_PLAYER_TRIGGER_TRAP = 28,
+    SYS_PLAYER_DIE = 29,
+    SYS_ADD_BUFF = 30,
+    SYS_REMOVE_BUFF = 31,
+    SYS_PLAYER_UPGRADE_LEVEL = 32,
+    SYS_PLAYER_STATUS = 33,
+    SYS_PLAYER_RANK = 34,
+    SYS_PLAYER_SELF_RANK = 35,
+    SYS_PLAYER_REVIVE = 36,
+    SYS_PLAYER_REVIVE_ACK = 37,
+    SYS_ROOM_OPTION_ACK = 38,
+    SYS_PLAYER_LEAVE_RANGE = 39,
+    SYS_PLAYER_ENTER_RANGE = 40,
+    SYS_PLAYER_WATCHING = 41,
+    SYS_IN_GAME_ANONCEMENT = 42,
+    SYS_PLAYER_CUR_HP = 43,
+    SYS_PLAYER_LEVEL_EXP_SP = 44,
+    SYS_AI_CONTROL_ASSIGN = 45,
+    SYS_AI_ACTION = 46,
+    SYS_AI_MOVE = 47,
+    SYS_AI_BULLET_SHOT = 48,
+};
+
+void Reflect(engine::EnumBuilder<NetCommandId>& e);
+
+}  // namespace Zestrun
