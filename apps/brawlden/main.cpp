@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
             if (!value(o.dataDir)) return Usage("--data-dir needs a folder");
         } else if (arg == "--screen") {
             if (!value(v) || !engine::Screen::ParseResolution(v, o.screenWidth, o.screenHeight, o.screenDpi))
-                return Usage("--screen needs WIDTHxHEIGHT or WIDTHxHEIGHT@DPI, sizes of at least 1, a positive density");
+                return Usage("--screen needs WIDTHxHEIGHT or WIDTHxHEIGHT@DPI, sizes of at least 1, a density of 0 or more");
             o.screenGiven = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);

@@ -14,7 +14,8 @@ Static<int> s_Width(Screen::kDefaultWidth);    // pixels across
 Static<int> s_Height(Screen::kDefaultHeight);  // pixels up
 Static<float> s_Dpi(Screen::kDefaultDpi);      // dots per inch
 
-bool DpiValid(float dpi) { return std::isfinite(dpi) && dpi > 0.0f; }
+// 0 is a density the device does not report (scalers fall back on their own).
+bool DpiValid(float dpi) { return std::isfinite(dpi) && dpi >= 0.0f; }
 }  // namespace
 
 int Screen::width() { return *s_Width; }
@@ -24,7 +25,7 @@ float Screen::dpi() { return *s_Dpi; }
 bool Screen::SetResolution(int width, int height, float dpi) {
     if (width < 1 || height < 1 || !DpiValid(dpi)) {
         Log::Error("Screen: " + std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(dpi) +
-                   " dpi is refused (the size needs at least 1 pixel each way, the density a positive number)");
+                   " dpi is refused (the size needs at least 1 pixel each way, the density a number of 0 (unknown) or more)");
         return false;
     }
     s_Width = width;

@@ -4,7 +4,8 @@
 //
 // Tests and the runner (`brawlden --screen 1920x1080@480`) stand in for a
 // device with SetResolution. A size below 1 pixel, or a density that is
-// not a positive number, is refused with an error and changes nothing.
+// negative or not a number, is refused with an error and changes nothing;
+// a density of 0 is one the device does not report.
 
 #include <string_view>
 
@@ -28,7 +29,7 @@ public:
     // Reads "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI" (decimal integers; a
     // density may have a fraction). False, changing nothing, for any other
     // text, a size below 1 or above 100000, or a density that is not a
-    // positive number; `dpi` is left alone when the text gives none.
+    // number of 0 or more; `dpi` is left alone when the text gives none.
     static bool ParseResolution(std::string_view text, int& width, int& height, float& dpi);
 };
 

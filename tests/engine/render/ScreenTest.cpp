@@ -25,7 +25,7 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 const std::vector<ResolutionCase> kResolutions = {
     {1920, 1080, 480, true}, {1, 1, 0.5f, true},    {0, 720, 320, false},    {1280, 0, 320, false},
-    {-5, 720, 320, false},   {1280, 720, 0, false}, {1280, 720, kNaN, false}, {1280, 720, -1, false},
+    {-5, 720, 320, false},   {1280, 720, 0, true},  {1280, 720, kNaN, false}, {1280, 720, -1, false},
 };
 
 TEST(ScreenTest, SetResolutionTakesSensibleSizesAndRefusesTheRest) {
@@ -65,7 +65,7 @@ struct ParseCase {
 const std::vector<ParseCase> kParses = {
     {"1920x1080@480", true, 1920, 1080, 480}, {"800x600", true, 800, 600, 320}, {"1x1@1.5", true, 1, 1, 1.5f},
     {"0x1080@480", false, 0, 0, 0},           {"1920x0", false, 0, 0, 0},       {"-1x5", false, 0, 0, 0},
-    {"1920x1080@0", false, 0, 0, 0},          {"1920x1080@", false, 0, 0, 0},   {"1920x1080@nan", false, 0, 0, 0},
+    {"1920x1080@0", true, 1920, 1080, 0},         {"1920x1080@", false, 0, 0, 0},   {"1920x1080@nan", false, 0, 0, 0},
     {"1920*1080", false, 0, 0, 0},            {"x1080", false, 0, 0, 0},        {"1920x1080 ", false, 0, 0, 0},
     {"+1920x1080", false, 0, 0, 0},           {"100001x10", false, 0, 0, 0},    {"", false, 0, 0, 0},
 };

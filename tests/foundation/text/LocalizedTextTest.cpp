@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneBuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "foundation/text/CampMain.h"
 #include "foundation/text/LanguageStringContent.h"
@@ -35,7 +37,8 @@ protected:
     // A label with a LocalizedText of Attribute 1, built in one step.
     LocalizedText* MakeLabel(bool withText = true) {
         engine::SceneBuilder b;
-        engine::GameObject* go = b.CreateObject("Label");
+        // A UI label needs a RectTransform.
+        engine::GameObject* go = b.CreateObject("Label", nullptr, std::make_unique<engine::RectTransform>());
         if (withText) b.AddComponent<engine::UIText>(go)->SetText("placeholder");
         LocalizedText* lt = b.AddComponent<LocalizedText>(go);
         lt->group = TextResGroupEnum::Attribute;
@@ -68,7 +71,7 @@ TEST_F(LocalizedTextTest, WithoutATableItWaitsForSetText) {
 
 TEST_F(LocalizedTextTest, AnExplicitTargetWinsAndNoTargetStillCountsAsFilled) {
     MakeLiveTable();
-    engine::GameObject* other = engine::GameObject::Create("Other");
+    engine::GameObject* other = engine::GameObject::Create<engine::RectTransform>("Other");
     auto* otherText = other->AddComponent<engine::UIText>();
     LocalizedText* lonely = MakeLabel(false);
     EXPECT_EQ(lonely->TargetText(), nullptr);
