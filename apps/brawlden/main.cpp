@@ -6,7 +6,8 @@
 //            [--screen WIDTHxHEIGHT[@DPI]]
 //
 // Exit codes: 0 after a run, 2 for bad arguments, 3 when the scene cannot
-// be loaded, 4 when the build configuration (config/build.json) cannot.
+// be loaded, 4 when the build configuration (config/build.json) or the
+// project settings (config/project.json) cannot.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,10 @@
 #include <string>
 #include <system_error>
 
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/scene/Scene.h"
@@ -22,6 +26,7 @@
 #include "engine/core/time/Time.h"
 #include "engine/io/Folders.h"
 #include "engine/render/Screen.h"
+#include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/config/GameConfig.h"
 
@@ -135,6 +140,22 @@ int main(int argc, char** argv) {
             configured = false;
             exitCode = 4;
         }
+        // The project's engine settings (layers, the ignore table, gravity, the
+        // fixed step, navigation agents) before any scene is built.
+        const std::string projectPath = (std::filesystem::path(o.content) / "config" / "project.json").string();
+        if (configured && std::filesystem::exists(projectPath, ec)) {
+            try {
+                engine::ProjectSettings::Load(projectPath).Apply();
+            } catch (const engine::ContentError& e) {
+                std::fprintf(stderr, "brawlden: cannot read the project settings: %s\n", e.what());
+                configured = false;
+                exitCode = 4;
+            }
+        }
+        // Navigation reads the agents of the settings just applied; the
+        // animation module is the frame's animation phase.
+        app.AddModule<engine::NavigationModule>();
+        app.AddModule<engine::AnimationModule>();
         engine::ContentLoader loader(o.content);
         loader.Install();
         const std::string path = loader.ScenePath(o.scene);

@@ -109,6 +109,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     }
     detail::BulletWorld& world = module->impl();
     world.Refresh();
+    const uint64_t clock = Transform::LastStamp();  // the world is up to date at this stamp
     if (!m_Entry || !m_Entry->object || !m_Entry->shape) return CollisionFlags::None;
     if (motion.sqrMagnitude() == 0) {
         // Nothing moves, so nothing is swept.
@@ -231,7 +232,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     // The pose first, so that hit handlers see the controller where it stopped.
     const Vector3 offset = Describe().center - transform()->position();
     transform()->SetPosition(result.center - offset);
-    world.ControllerMoved(this);
+    world.ControllerMoved(this, clock);
     const float dt = Time::deltaTime();
     m_Velocity = dt > 0 ? (result.center - start) / dt : Vector3::zero;
     m_Grounded = result.grounded;

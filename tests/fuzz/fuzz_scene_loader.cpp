@@ -1,13 +1,25 @@
 // Fuzz target: content files. Any text must either build or fail with a
 // ContentError; the partial tree is discarded either way, and the world with
-// it. Anything else (another exception, a crash, a leak) is a fault.
+// it. Anything else (another exception, a crash, a leak) is a fault. Each
+// input is read three ways: as a scene or template, as an asset document
+// (clips and animator graphs among the kinds), and as project settings.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/content/ContentError.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/content/assets/AssetStore.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/events/BoundEvent.h"
 #include "engine/core/object/Component.h"
@@ -83,10 +95,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // on when inputs keep more than they free) stays on and sees each input
     // on its own.
     engine::Application app;
+    // The physics components are named only by content: register them.
+    engine::TypeOf<engine::BoxCollider>();
+    engine::TypeOf<engine::SphereCollider>();
+    engine::TypeOf<engine::CapsuleCollider>();
+    engine::TypeOf<engine::MeshCollider>();
+    engine::TypeOf<engine::CharacterController>();
+    engine::TypeOf<engine::Rigidbody>();
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // The same text as project settings: it reads or fails with a ContentError.
+    try {
+        engine::ProjectSettings::Parse(text, "project.json");
+    } catch (const engine::ContentError&) {
+    }
     engine::SceneBuilder builder;
     try {
         engine::ContentLoader::BuildText(text, "fuzz.json", builder);
+    } catch (const engine::ContentError&) {
+    }
+    // The asset kinds a document may name must be linked in and registered.
+    static const engine::Type* const kinds[] = {engine::TypeOf<engine::AnimationClip>(),
+                                                engine::TypeOf<engine::AnimatorController>()};
+    (void)kinds;
+    try {
+        engine::AssetStore::BuildDocument(text, "fuzz.json", "fuzz");
+    } catch (const engine::ContentError&) {
+    }
+    try {
+        engine::ProjectSettings::Parse(text, "fuzz.json");
     } catch (const engine::ContentError&) {
     }
     return 0;  // the builder is discarded without activation, then the world ends

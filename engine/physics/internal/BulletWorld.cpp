@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
@@ -48,7 +49,16 @@ uint64_t StampBelow(const Transform* t, const Transform* stop) {
     return s;
 }
 
-bool StartsInside(const ColliderEntry* e, const Vector3& origin, float radius) {
+bool StartsInside(const ColliderEntry* e, const btCollisionObject* o, const Vector3& origin, float radius) {
+    // Outside the object's broadphase box (widened by the radius) it cannot start inside: no shape math.
+    if (const btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
+        const btVector3& lo = proxy->m_aabbMin;
+        const btVector3& hi = proxy->m_aabbMax;
+        const float r = radius + kInsideTolerance;
+        if (origin.x < lo.x() - r || origin.y < lo.y() - r || origin.z < lo.z() - r || origin.x > hi.x() + r ||
+            origin.y > hi.y() + r || origin.z > hi.z() + r)
+            return false;
+    }
     const ShapeDesc d = e->collider->Describe();
     if (d.kind == ShapeKind::Mesh) return false;  // a mesh has no inside; its fraction-0 hits are skipped instead
     return (d.ClosestPoint(origin) - origin).magnitude() <= radius + kInsideTolerance;
@@ -522,11 +532,9 @@ void BulletWorld::Step(float dt) {
         t->SetRotation(FromBt(w.getRotation()));
         b.stamp = t->worldChangeStamp();
     }
-    std::map<std::pair<uint64_t, uint64_t>, PairState> now;
-    CollectPairs(now);
-    std::map<std::pair<uint64_t, uint64_t>, PairState> before = std::move(m_Pairs);
-    m_Pairs = now;
-    SendNotices(before, now);
+    CollectPairs(m_Before);
+    std::swap(m_Pairs, m_Before);  // m_Before now holds the step before's pairs
+    SendNotices();
 }
 
 ColliderEntry* BulletWorld::EntryOf(const btCollisionObject* o, int childIndex) {
@@ -553,12 +561,14 @@ Collider* BulletWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
     return e ? e->collider : nullptr;
 }
 
-void BulletWorld::CollectPairs(std::map<std::pair<uint64_t, uint64_t>, PairState>& out) {
+void BulletWorld::CollectPairs(std::vector<PairState>& out) {
+    out.clear();
     const int n = m_Dispatcher->getNumManifolds();
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        const size_t first = out.size();  // pairs of this manifold start here
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
             if (pt.getDistance() > kTouching) continue;
@@ -577,106 +587,159 @@ void BulletWorld::CollectPairs(std::map<std::pair<uint64_t, uint64_t>, PairState
             }
             // Normal from b towards a: Bullet's normal on body 1 points at body 0.
             btVector3 normal = pt.m_normalWorldOnB;
-            btVector3 pointA = pt.getPositionWorldOnA(), pointB = pt.getPositionWorldOnB();
             if (a->order > b->order) {
                 std::swap(a, b);
                 normal = -normal;
-                std::swap(pointA, pointB);
             }
-            PairState& s = out[{a->order, b->order}];
-            if (!s.a) {
-                s.a = a->collider;
-                s.b = b->collider;
-                s.zone = zone;
+            const std::pair<uint64_t, uint64_t> key(a->order, b->order);
+            PairState* s = nullptr;
+            for (size_t i = first; i < out.size() && !s; ++i)
+                if (out[i].key == key) s = &out[i];
+            if (!s) {
+                s = &out.emplace_back();
+                s->key = key;
+                s->a = a->collider;
+                s->b = b->collider;
+                s->zone = zone;
             }
-            if (s.points.size() < 4) {
-                s.points.emplace_back((pointA + pointB) * btScalar(0.5), normal);
-                s.separations.push_back(pt.getDistance());
+            if (s->count < 4) {
+                s->point[s->count] = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
+                s->normal[s->count] = normal;
+                s->separation[s->count] = pt.getDistance();
+                ++s->count;
             }
         }
     }
+    // Pair order; a pair met through two manifolds (compound children) counts once.
+    std::sort(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+    out.erase(std::unique(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key == y.key; }),
+              out.end());
 }
 
 void BulletWorld::DropPairsOf(uint64_t order) {
-    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
-        if (it->first.first == order || it->first.second == order) it = m_Pairs.erase(it);
-        else ++it;
+    if (m_Sending) {
+        m_DropLater.push_back(order);
+        return;
+    }
+    m_Pairs.erase(std::remove_if(m_Pairs.begin(), m_Pairs.end(),
+                                 [order](const PairState& p) { return p.key.first == order || p.key.second == order; }),
+                  m_Pairs.end());
 }
 
 namespace {
 
-enum class NoticeKind { Left, Entered, Stay };
+enum NoticeKind : int { kLeft = 0, kEntered = 1, kStay = 2 };
 
-// The objects that hear about `self`: its own, and its attached body's when that is elsewhere.
-void Targets(Collider* self, GameObject* out[2]) {
-    out[0] = self->gameObject();
-    out[1] = nullptr;
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != out[0]) out[1] = rb->gameObject();
+// The notice interfaces the components of `go` implement, from the cache when its component list is unchanged.
+uint8_t InterestsOf(GameObject* go, Interests& cache) {
+    const auto& components = World::ComponentsOf(*go);
+    const uint64_t newest = components.empty() ? 0 : components.back()->creationOrder();
+    if (cache.id == go->GetInstanceID() && cache.count == components.size() && cache.newest == newest) return cache.mask;
+    uint8_t mask = 0;
+    for (const auto& c : components) {
+        Component* k = c.get();
+        if (dynamic_cast<IZoneEnteredHandler*>(k)) mask |= kZoneEntered;
+        if (dynamic_cast<IZoneStayHandler*>(k)) mask |= kZoneStay;
+        if (dynamic_cast<IZoneLeftHandler*>(k)) mask |= kZoneLeft;
+        if (dynamic_cast<IContactEnteredHandler*>(k)) mask |= kContactEntered;
+        if (dynamic_cast<IContactStayHandler*>(k)) mask |= kContactStay;
+        if (dynamic_cast<IContactLeftHandler*>(k)) mask |= kContactLeft;
+    }
+    cache = {go->GetInstanceID(), components.size(), newest, mask};
+    return mask;
 }
 
-Vector3 BodyVelocity(Collider* c) {
-    Rigidbody* rb = c->attachedRigidbody();
+// The body carrying a collider in the world (its entry knows it without a search up the tree).
+Rigidbody* BodyOf(const ColliderEntry* e) { return e && e->body ? e->body->rigidbody : nullptr; }
+
+Vector3 BodyVelocity(const ColliderEntry* e) {
+    Rigidbody* rb = BodyOf(e);
     return rb ? rb->velocity() : Vector3::zero;
-}
-
-void Deliver(NoticeKind kind, bool zone, const Ref<Collider>& self, const Ref<Collider>& other,
-             const PairState* state, bool selfIsA) {
-    Collider* s = self.Get();
-    Collider* o = other.Get();
-    if (!s || !o) return;
-    GameObject* targets[2];
-    Targets(s, targets);
-    if (zone) {
-        for (GameObject* t : targets) {
-            if (!t || !self || !other) continue;
-            switch (kind) {
-                case NoticeKind::Left: Notify<IZoneLeftHandler>(t, [&](IZoneLeftHandler& h) { h.OnZoneLeft(*o); }); break;
-                case NoticeKind::Entered: Notify<IZoneEnteredHandler>(t, [&](IZoneEnteredHandler& h) { h.OnZoneEntered(*o); }); break;
-                case NoticeKind::Stay: Notify<IZoneStayHandler>(t, [&](IZoneStayHandler& h) { h.OnZoneStay(*o); }); break;
-            }
-        }
-        return;
-    }
-    Collision c;
-    c.collider = o;
-    c.rigidbody = o->attachedRigidbody();
-    c.relativeVelocity = BodyVelocity(s) - BodyVelocity(o);
-    if (state)
-        for (size_t i = 0; i < state->points.size(); ++i) {
-            const btVector3 n = selfIsA ? state->points[i].second : -state->points[i].second;
-            c.contacts.push_back({FromBt(state->points[i].first), FromBt(n), state->separations[i], s, o});
-        }
-    for (GameObject* t : targets) {
-        if (!t || !self || !other) continue;
-        switch (kind) {
-            case NoticeKind::Left: Notify<IContactLeftHandler>(t, [&](IContactLeftHandler& h) { h.OnContactLeft(c); }); break;
-            case NoticeKind::Entered: Notify<IContactEnteredHandler>(t, [&](IContactEnteredHandler& h) { h.OnContactEntered(c); }); break;
-            case NoticeKind::Stay: Notify<IContactStayHandler>(t, [&](IContactStayHandler& h) { h.OnContactStay(c); }); break;
-        }
-    }
 }
 
 }  // namespace
 
-void BulletWorld::SendNotices(const std::map<std::pair<uint64_t, uint64_t>, PairState>& before,
-                              const std::map<std::pair<uint64_t, uint64_t>, PairState>& now) {
-    struct Notice {
-        NoticeKind kind;
-        PairState state;
-    };
-    std::vector<Notice> list;
-    for (const auto& [key, s] : before)
-        if (!now.count(key)) list.push_back({NoticeKind::Left, s});
-    for (const auto& [key, s] : now)
-        if (!before.count(key)) list.push_back({NoticeKind::Entered, s});
-    for (const auto& [key, s] : now)
-        if (before.count(key)) list.push_back({NoticeKind::Stay, s});
-    for (const Notice& n : list) {
-        // A left notice carries no points.
-        const PairState* points = n.kind == NoticeKind::Left ? nullptr : &n.state;
-        Deliver(n.kind, n.state.zone, n.state.a, n.state.b, points, true);
-        Deliver(n.kind, n.state.zone, n.state.b, n.state.a, points, false);
+void BulletWorld::Deliver(int kind, const PairState& pair, bool selfIsA) {
+    Collider* s = (selfIsA ? pair.a : pair.b).Get();
+    Collider* o = (selfIsA ? pair.b : pair.a).Get();
+    // A collider that left the world (or died) since the step hears nothing more of the pair.
+    if (!s || !o || !s->m_Entry || !o->m_Entry) return;
+    static constexpr uint8_t kZoneBits[3] = {kZoneLeft, kZoneEntered, kZoneStay};
+    static constexpr uint8_t kContactBits[3] = {kContactLeft, kContactEntered, kContactStay};
+    const uint8_t bit = pair.zone ? kZoneBits[kind] : kContactBits[kind];
+    GameObject* targets[2] = {s->gameObject(), nullptr};
+    if (Rigidbody* rb = BodyOf(s->m_Entry); rb && rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
+    bool any = false;
+    for (int i = 0; i < 2; ++i)
+        if (targets[i] && (InterestsOf(targets[i], s->m_Entry->hears[i]) & bit)) any = true;
+        else targets[i] = nullptr;
+    if (!any) return;
+    Collision c;
+    if (!pair.zone) {
+        c.collider = o;
+        c.rigidbody = BodyOf(o->m_Entry);
+        c.relativeVelocity = BodyVelocity(s->m_Entry) - BodyVelocity(o->m_Entry);
+        if (kind != kLeft)  // a left notice carries no points
+            for (int i = 0; i < pair.count; ++i) {
+                const btVector3 n = selfIsA ? pair.normal[i] : -pair.normal[i];
+                c.contacts.push_back({FromBt(pair.point[i]), FromBt(n), pair.separation[i], s, o});
+            }
     }
+    const Ref<Collider> self(s), other(o);
+    for (GameObject* t : targets) {
+        if (!t || !self || !other) continue;
+        if (pair.zone) {
+            switch (kind) {
+                case kLeft: Notify<IZoneLeftHandler>(t, [&](IZoneLeftHandler& h) { h.OnZoneLeft(*o); }); break;
+                case kEntered: Notify<IZoneEnteredHandler>(t, [&](IZoneEnteredHandler& h) { h.OnZoneEntered(*o); }); break;
+                default: Notify<IZoneStayHandler>(t, [&](IZoneStayHandler& h) { h.OnZoneStay(*o); }); break;
+            }
+        } else {
+            switch (kind) {
+                case kLeft: Notify<IContactLeftHandler>(t, [&](IContactLeftHandler& h) { h.OnContactLeft(c); }); break;
+                case kEntered: Notify<IContactEnteredHandler>(t, [&](IContactEnteredHandler& h) { h.OnContactEntered(c); }); break;
+                default: Notify<IContactStayHandler>(t, [&](IContactStayHandler& h) { h.OnContactStay(c); }); break;
+            }
+        }
+    }
+}
+
+void BulletWorld::SendNotices() {
+    // Both lists are sorted by key: one merge walk tells left, entered and stay.
+    // Handlers may take colliders out of the world; their pairs are dropped
+    // once every notice has gone, so the lists stay put meanwhile.
+    m_Sending = true;
+    const std::vector<PairState>& before = m_Before;
+    const std::vector<PairState>& now = m_Pairs;
+    auto in = [](const std::vector<PairState>& list, const std::pair<uint64_t, uint64_t>& key) {
+        return std::binary_search(list.begin(), list.end(), key,
+                                  [](const auto& x, const auto& y) {
+                                      if constexpr (std::is_same_v<std::decay_t<decltype(x)>, PairState>) {
+                                          if constexpr (std::is_same_v<std::decay_t<decltype(y)>, PairState>) return x.key < y.key;
+                                          else return x.key < y;
+                                      } else {
+                                          return x < y.key;
+                                      }
+                                  });
+    };
+    for (const PairState& p : before)
+        if (!in(now, p.key)) {
+            Deliver(kLeft, p, true);
+            Deliver(kLeft, p, false);
+        }
+    for (const PairState& p : now)
+        if (!in(before, p.key)) {
+            Deliver(kEntered, p, true);
+            Deliver(kEntered, p, false);
+        }
+    for (const PairState& p : now)
+        if (in(before, p.key)) {
+            Deliver(kStay, p, true);
+            Deliver(kStay, p, false);
+        }
+    m_Sending = false;
+    for (uint64_t order : m_DropLater) DropPairsOf(order);
+    m_DropLater.clear();
 }
 
 // --- queries ------------------------------------------------------------------
@@ -732,7 +795,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderEntry* e = BulletWorld::EntryOf(r.m_collisionObject, child);
         if (!BulletWorld::Accepts(e, mask, triggers)) return m_closestHitFraction;
-        if (StartsInside(e, origin, 0)) return m_closestHitFraction;
+        if (StartsInside(e, r.m_collisionObject, origin, 0)) return m_closestHitFraction;
         if (r.m_hitFraction <= kInsideTolerance && e->collider->Describe().kind == ShapeKind::Mesh)
             return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -766,7 +829,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderEntry* e = BulletWorld::EntryOf(r.m_hitCollisionObject, child);
         if (!BulletWorld::Accepts(e, mask, triggers)) return m_closestHitFraction;
-        if (StartsInside(e, origin, radius)) return m_closestHitFraction;
+        if (StartsInside(e, r.m_hitCollisionObject, origin, radius)) return m_closestHitFraction;
         if (r.m_hitFraction <= kInsideTolerance && e->collider->Describe().kind == ShapeKind::Mesh)
             return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -991,8 +1054,11 @@ Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& p
     return n;
 }
 
-void BulletWorld::ControllerMoved(CharacterController* c) {
-    if (ColliderEntry* e = c->m_Entry; e && e->object) PushPose(*e);
+void BulletWorld::ControllerMoved(CharacterController* c, uint64_t clockBefore) {
+    ColliderEntry* e = c->m_Entry;
+    if (!e || !e->object) return;
+    PushPose(*e);
+    if (!m_StructureDirty && m_SeenClock == clockBefore) m_SeenClock = Transform::LastStamp();
 }
 
 // --- state ----------------------------------------------------------------------

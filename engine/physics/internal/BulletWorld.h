@@ -39,6 +39,20 @@ namespace engine::detail {
 
 struct BodyEntry;
 
+// Which notice interfaces an object's components implement, cached by the
+// object's component list (its length and its newest component's creation
+// order change whenever a component comes or goes), so that a pair whose
+// objects listen to nothing costs no interface tests.
+struct Interests {
+    int32_t id = 0;            // the object's instance id the cache is for
+    size_t count = 0;          // its component count then
+    uint64_t newest = 0;       // its newest component's creation order then
+    uint8_t mask = 0;          // bits of NoticeBit
+};
+enum NoticeBit : uint8_t {
+    kZoneEntered = 1, kZoneStay = 2, kZoneLeft = 4, kContactEntered = 8, kContactStay = 16, kContactLeft = 32,
+};
+
 // Bullet user index of an object: what its user pointer points to.
 enum : int { kOwnerCollider = 1, kOwnerBody = 2 };
 
@@ -56,6 +70,7 @@ struct ColliderEntry {
     Vector3 scale{1, 1, 1};               // the scale the shape was built for
     int layer = 0;                        // the layer last pushed
     bool trigger = false;                 // the trigger flag last pushed
+    Interests hears[2];                   // what its object and its body's object listen to
 };
 
 struct BodyEntry {
@@ -73,10 +88,13 @@ struct BodyEntry {
 
 // One pair of colliders that touched in the last step, keyed by their orders.
 struct PairState {
+    std::pair<uint64_t, uint64_t> key;    // (a's creation order, b's), a < b
     Ref<Collider> a, b;                   // a has the lower creation order
     bool zone = false;                    // a zone pair (else a contact pair)
-    std::vector<std::pair<btVector3, btVector3>> points;  // (point, normal from b to a) this step
-    std::vector<float> separations;       // per point
+    int count = 0;                        // contact points kept (at most 4)
+    std::array<btVector3, 4> point;       // where they touch
+    std::array<btVector3, 4> normal;      // from b towards a
+    std::array<float, 4> separation;      // distance at each point (negative: overlap)
 };
 
 class BulletWorld {
@@ -116,8 +134,10 @@ public:
     // The surface normal under a point, by a short ray down, for telling a
     // step's edge from a slope; up when nothing is found.
     Vector3 SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach);
-    // The controller's capsule moved: the world sees the new pose.
-    void ControllerMoved(CharacterController* c);
+    // The controller's capsule moved: the world sees the new pose. When the
+    // world was up to date at `clockBefore` (the stamp clock as the move
+    // began), it stays so: only this controller's transform changed since.
+    void ControllerMoved(CharacterController* c, uint64_t clockBefore);
 
     // --- settings and state -------------------------------------------------
     Vector3 gravity() const { return m_Gravity; }
@@ -153,9 +173,9 @@ private:
     BodyEntry* DesiredBody(const ColliderEntry& e) const;
     void RefreshStructure();
     void DropPairsOf(uint64_t order);
-    void CollectPairs(std::map<std::pair<uint64_t, uint64_t>, PairState>& out);
-    void SendNotices(const std::map<std::pair<uint64_t, uint64_t>, PairState>& before,
-                     const std::map<std::pair<uint64_t, uint64_t>, PairState>& now);
+    void CollectPairs(std::vector<PairState>& out);
+    void SendNotices();
+    void Deliver(int kind, const PairState& pair, bool selfIsA);
 
     class Filter;
     std::unique_ptr<btDefaultCollisionConfiguration> m_Config;
@@ -167,7 +187,10 @@ private:
 
     std::map<uint64_t, std::unique_ptr<ColliderEntry>> m_Colliders;  // by creation order
     std::map<uint64_t, std::unique_ptr<BodyEntry>> m_Bodies;         // by creation order
-    std::map<std::pair<uint64_t, uint64_t>, PairState> m_Pairs;      // pairs of the last step
+    std::vector<PairState> m_Pairs;   // pairs of the last step, by key
+    std::vector<PairState> m_Before;  // the step before's, while notices go out (its memory reused)
+    bool m_Sending = false;           // notices are going out: drops of pairs wait
+    std::vector<uint64_t> m_DropLater;  // colliders that left the world while notices went out
     bool m_StructureDirty = false;   // colliders or bodies came or went
     uint64_t m_SeenClock = 0;        // the transform stamp clock at the last refresh
     Vector3 m_Gravity;               // world gravity

@@ -5,6 +5,7 @@
 
 #include "engine/core/app/Log.h"
 #include "engine/math/Vector2.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/core/scene/SceneManager.h"
 #include "tests/engine/nav/NavTestSupport.h"
 
@@ -238,6 +239,48 @@ TEST_F(NavMeshTest, RoundShapesAndMeshesAreObstaclesAndGround) {
     ASSERT_TRUE(NavMesh::FindPath({-6, 0, 0}, {6, 0, 0}, kNavAllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
     EXPECT_GT(path.corners.size(), 2u);  // around the rock
+}
+
+}  // namespace
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+namespace {
+
+// A point straight above the shared edge of two polygons is equally near to
+// both: the lower polygon id wins, whichever Detour's tree visits first.
+TEST_F(NavMeshTest, APointEquallyNearTwoPolygonsGoesToTheLowerId) {
+    ASSERT_TRUE(source->Build());
+    const NavMeshData* mesh = nav.MeshesFor(0).front();
+    const dtNavMesh* dt = mesh->mesh();
+    const dtMeshTile* tile = dt->getTile(0);
+    ASSERT_TRUE(tile && tile->header);
+    const dtPolyRef base = dt->getPolyRefBase(tile);
+    int ties = 0;
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+        const dtPoly& p = tile->polys[i];
+        for (int e = 0; e < p.vertCount; ++e) {
+            const unsigned short nei = p.neis[e];
+            if (!nei || (nei & DT_EXT_LINK) || nei - 1 <= i) continue;  // each inner edge once
+            const float* a = &tile->verts[p.verts[e] * 3];
+            const float* b = &tile->verts[p.verts[(e + 1) % p.vertCount] * 3];
+            const Vector3 mid((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 1.0f, (a[2] + b[2]) / 2);
+            const dtPolyRef refA = base | static_cast<dtPolyRef>(i), refB = base | static_cast<dtPolyRef>(nei - 1);
+            // Only where both polygons really are equally near.
+            float ca[3], cb[3];
+            const float at[3] = {mid.x, mid.y, mid.z};
+            mesh->query()->closestPointOnPoly(refA, at, ca, nullptr);
+            mesh->query()->closestPointOnPoly(refB, at, cb, nullptr);
+            if (ca[0] != cb[0] || ca[1] != cb[1] || ca[2] != cb[2]) continue;
+            NavMeshHit hit;
+            uint64_t ref = 0;
+            ASSERT_TRUE(mesh->Nearest(mid, {0.5f, 2, 0.5f}, kNavAllAreas, hit, ref));
+            EXPECT_EQ(ref, std::min(refA, refB));
+            ++ties;
+        }
+    }
+    EXPECT_GT(ties, 0);  // the floor has inner edges at all
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// Bodies: force modes, relative forces, gravity, kinematic bodies moved by
+// code, sleeping, and values kept while a body is out of the world.
+#include "PhysicsFixture.h"
+#include "engine/math/Quaternion.h"
+
+namespace physicstest {
+namespace {
+
+using engine::ForceMode;
+using engine::Vector3;
+
+engine::Rigidbody* FreeBody(float mass) {
+    engine::GameObject* go = engine::GameObject::Create("Body");
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    rb->SetMass(mass);
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0);
+    go->AddComponent<engine::SphereCollider>();
+    return rb;
+}
+
+TEST_F(PhysicsFixture, EachForceModeChangesTheVelocityByItsRule) {
+    struct Case {
+        ForceMode mode;
+        float amount;
+        float expectedSpeed;  // after one 0.02 s step, mass 2
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 100, 100.0f / 2 * 0.02f},
+        {ForceMode::Acceleration, 50, 50 * 0.02f},
+        {ForceMode::Impulse, 2, 1},
+        {ForceMode::VelocityChange, 3, 3},
+    };
+    for (const Case& c : cases) {
+        engine::Rigidbody* rb = FreeBody(2);
+        rb->AddForce({c.amount, 0, 0}, c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-4f) << static_cast<int>(c.mode);
+        engine::Object::DestroyImmediate(rb->gameObject());
+    }
+    // Relative forces turn with the body.
+    engine::Rigidbody* rb = FreeBody(1);
+    rb->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    rb->AddRelativeForce({0, 0, 1}, ForceMode::VelocityChange);
+    EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
+    EXPECT_NEAR(rb->velocity().z, 0, 1e-5f);
+    rb->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+    EXPECT_NEAR(rb->angularVelocity().y, 2, 1e-5f);
+}
+
+TEST_F(PhysicsFixture, GravityKinematicBodiesAndSleep) {
+    engine::Rigidbody* falling = FreeBody(1);
+    falling->SetUseGravity(true);
+    Steps(50);  // one second
+    EXPECT_NEAR(falling->velocity().y, -9.81f, 0.01f);
+    EXPECT_NEAR(falling->transform()->position().y, -9.81f / 2, 0.15f);
+    engine::Physics::SetGravity({0, 0, 0});
+    const float vy = falling->velocity().y;
+    Steps(5);
+    EXPECT_NEAR(falling->velocity().y, vy, 1e-4f);
+    // A kinematic body stays where code puts it, and keeps the velocity it was given.
+    falling->SetIsKinematic(true);
+    falling->transform()->SetPosition({3, 4, 5});
+    Steps(5);
+    EXPECT_EQ(falling->transform()->position(), Vector3(3, 4, 5));
+    EXPECT_NEAR(falling->velocity().y, vy, 1e-4f);
+    // Back in the simulation, it goes on from there with that velocity.
+    falling->SetIsKinematic(false);
+    Steps(1);
+    EXPECT_LT(falling->transform()->position().y, 4);
+    // Sleeping and waking.
+    falling->Sleep();
+    EXPECT_TRUE(falling->IsSleeping());
+    const Vector3 at = falling->transform()->position();
+    Steps(3);
+    EXPECT_EQ(falling->transform()->position(), at);
+    falling->WakeUp();
+    falling->SetVelocity({1, 0, 0});
+    Steps(1);
+    EXPECT_FALSE(falling->IsSleeping());
+    EXPECT_GT(falling->transform()->position().x, at.x);
+}
+
+TEST_F(PhysicsFixture, ABodyCarriesTheCollidersOfItsSubtree) {
+    Floor();
+    engine::GameObject* cart = Make("Cart", {0, 2, 0});
+    auto* rb = cart->AddComponent<engine::Rigidbody>();
+    engine::GameObject* wheel = Make("Wheel", {1, 1.5f, 0}, cart->transform());
+    auto* sphere = wheel->AddComponent<engine::SphereCollider>();
+    EXPECT_EQ(sphere->attachedRigidbody(), rb);
+    Steps(100);
+    // The wheel, not the cart's origin, rests on the floor; the cart tipped or
+    // fell with it, and the wheel's collider moved along.
+    EXPECT_NEAR(sphere->bounds().min().y, 0, 0.05f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(sphere->bounds().center + Vector3(0, 5, 0), {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, sphere);
+    EXPECT_EQ(hit.rigidbody(), rb);
+}
+
+}  // namespace
+}  // namespace physicstest
