@@ -26,6 +26,7 @@
 #include "engine/core/time/Time.h"
 #include "engine/io/Folders.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/config/GameConfig.h"
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
         app.AddModule<engine::AnimationModule>();
         engine::ContentLoader loader(o.content);
         loader.Install();
+        // UI objects in content carry the "rect" key and their canvases update each frame.
+        app.AddModule<engine::UIModule>();
         const std::string path = loader.ScenePath(o.scene);
         if (!configured) {
             // reported above
