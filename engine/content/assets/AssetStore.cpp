@@ -394,7 +394,7 @@ Asset* AssetStore::ResolveResource(const std::string& path, const std::string& s
         error = "the main asset of \"" + path + "\" is a " + main->GetType()->FullName() + ", not a " + kind->FullName();
         return nullptr;
     }
-    for (size_t i = 1; i < assets.size(); ++i)
+    for (size_t i = 0; i < assets.size(); ++i)
         if (assets[i]->GetName() == subName && kind->FromObject(assets[i])) return assets[i];
     error = "\"" + path + "\" has no sub-asset \"" + subName + "\" of type " + kind->FullName();
     return nullptr;

@@ -59,7 +59,8 @@ public:
                                                                    const std::string& projectPath);
     // Resolves a content reference {"resource": path [, "name": sub]} to an
     // asset of `kind` (derived kinds match): the main asset, or the
-    // sub-asset of that name. Null with `error` set when there is none.
+    // asset of that name (the main asset answers to its name too). Null
+    // with `error` set when there is none.
     static Asset* ResolveResource(const std::string& path, const std::string& subName, const Type* kind,
                                   std::string& error);
 

@@ -479,7 +479,7 @@ Object* AssetBundle::ResolveAssetReference(const std::string& projectPath, const
                 error = Label(*b, projectPath) + ": its main object is no " + kind->FullName();
                 return nullptr;
             }
-            for (size_t k = 1; k < objects.size(); ++k)
+            for (size_t k = 0; k < objects.size(); ++k)
                 if (objects[k] && objects[k]->GetName() == subName && kind->FromObject(objects[k].Get())) return objects[k].Get();
             error = Label(*b, projectPath) + ": no sub-asset \"" + subName + "\" of type " + kind->FullName();
             return nullptr;
