@@ -3,6 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]
+//            [--screen WIDTHxHEIGHT[@DPI]]
 //
 // Exit codes: 0 after a run, 2 for bad arguments, 3 when the scene cannot
 // be loaded, 4 when the build configuration (config/build.json) or the
@@ -24,6 +25,8 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
 #include "engine/io/Folders.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/config/GameConfig.h"
@@ -38,10 +41,15 @@ struct Options {
     long frames = -1;       // frames to run, or -1
     double seconds = -1.0;  // simulated seconds to run, or -1
     std::string dataDir;    // persistent-data folder ("" = default)
+    int screenWidth = engine::Screen::kDefaultWidth;    // the screen stood in for
+    int screenHeight = engine::Screen::kDefaultHeight;
+    float screenDpi = engine::Screen::kDefaultDpi;
+    bool screenGiven = false;  // --screen was given (the run reports it)
 };
 
 const char* const kUsage =
-    "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]\n";
+    "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -85,6 +93,10 @@ int main(int argc, char** argv) {
             if (!value(v) || !ParseSeconds(v, o.seconds)) return Usage("--seconds needs a number of seconds >= 0");
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return Usage("--data-dir needs a folder");
+        } else if (arg == "--screen") {
+            if (!value(v) || !engine::Screen::ParseResolution(v, o.screenWidth, o.screenHeight, o.screenDpi))
+                return Usage("--screen needs WIDTHxHEIGHT or WIDTHxHEIGHT@DPI, sizes of at least 1, a density of 0 or more");
+            o.screenGiven = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -111,6 +123,10 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         engine::Application app;
+        engine::Screen::SetResolution(o.screenWidth, o.screenHeight, o.screenDpi);
+        if (o.screenGiven)
+            std::printf("screen %dx%d at %g dpi\n", engine::Screen::width(), engine::Screen::height(),
+                        static_cast<double>(engine::Screen::dpi()));
         // The folders the engine reads and writes (the data folder is created on first write).
         engine::Folders::SetContentRoot(o.content);
         if (!o.dataDir.empty()) engine::Folders::SetPersistentDataPath(o.dataDir);
@@ -143,6 +159,8 @@ int main(int argc, char** argv) {
         app.AddModule<engine::AnimationModule>();
         engine::ContentLoader loader(o.content);
         loader.Install();
+        // UI objects in content carry the "rect" key and their canvases update each frame.
+        app.AddModule<engine::UIModule>();
         const std::string path = loader.ScenePath(o.scene);
         if (!configured) {
             // reported above

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/app/Static.h"
+#include "engine/core/time/Time.h"
 
 namespace engine {
 
@@ -11,7 +12,10 @@ Static<std::vector<AudioRecord>> s_Records;  // this Application's calls
 }  // namespace
 
 const std::vector<AudioRecord>& AudioRecorder::records() { return *s_Records; }
-void AudioRecorder::Record(AudioRecord record) { s_Records->push_back(std::move(record)); }
+void AudioRecorder::Record(AudioRecord record) {
+    record.frame = Time::frameCount();
+    s_Records->push_back(std::move(record));
+}
 void AudioRecorder::Clear() { s_Records->clear(); }
 
 std::string AudioRecorder::Describe(const AudioRecord& r) {

@@ -1,7 +1,8 @@
 #pragma once
 // engine::AudioRecorder — what was played, for tests and the runner: every
-// AudioSource Play, PlayOneShot and Stop, in call order, with the game time
-// and the volume. Cleared with each Application.
+// AudioSource Play, PlayOneShot and Stop, in call order, with the frame,
+// the game time, the volume and whether the source loops. Cleared with each
+// Application.
 
 #include <string>
 #include <vector>
@@ -16,11 +17,16 @@ struct AudioRecord {
     std::string clip;                  // the clip's name ("" when none)
     float time = 0;                    // game time of the call
     float volume = 0;                  // source volume (× the one-shot's scale)
+    bool loop = false;                 // the source loops its clip (never for a one-shot)
+    int frame = 0;                     // Time::frameCount() of the call, stamped by Record
+
+    bool oneShot() const { return call == AudioCall::PlayOneShot; }
 };
 
 class AudioRecorder {
 public:
     static const std::vector<AudioRecord>& records();
+    // Keeps a record, stamped with the current frame.
     static void Record(AudioRecord record);
     static void Clear();
     // "Play Hit /Walker 1.50 v0.80": one line per record, for dumps.

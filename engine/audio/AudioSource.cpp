@@ -34,14 +34,14 @@ void AudioSource::Play() {
     m_Playing = c != nullptr;
     m_StartedAt = Time::time();
     AudioRecorder::Record({AudioCall::Play, gameObject()->GetPath(), c ? c->GetName() : "", Time::time(),
-                           EffectiveVolume(1)});
+                           EffectiveVolume(1), m_Loop});
 }
 
 void AudioSource::Stop() {
     AudioClip* c = m_Clip.Get();
     m_Playing = false;
     AudioRecorder::Record({AudioCall::Stop, gameObject()->GetPath(), c ? c->GetName() : "", Time::time(),
-                           EffectiveVolume(1)});
+                           EffectiveVolume(1), m_Loop});
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {

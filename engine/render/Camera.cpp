@@ -9,6 +9,7 @@
 #include "engine/core/object/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -31,7 +32,10 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
         .Field("rect", &Camera::rect);
 }
 
-Camera::Camera() { s_Cameras->push_back(this); }
+Camera::Camera() {
+    s_Cameras->push_back(this);
+    RenderModule::Obtain();
+}
 
 Camera::~Camera() {
     auto& all = *s_Cameras;
@@ -42,6 +46,17 @@ Camera* Camera::main() {
     for (Camera* c : *s_Cameras)
         if (c->IsAlive() && c->isActiveAndEnabled() && c->gameObject()->CompareTag(kMainCameraTag)) return c;
     return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : *s_Cameras)
+        if (c->IsAlive() && c->gameObject() && c->gameObject()->isBuilt() && c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->creationOrder() < b->creationOrder();
+    });
+    return out;
 }
 
 Rect Camera::pixelRect() const {

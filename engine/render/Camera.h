@@ -8,8 +8,14 @@
 // screen points are pixels of Screen, origin bottom left. The main camera
 // is the first enabled camera, in creation order, on an active object
 // tagged "MainCamera".
+//
+// The render phase (RenderModule.h) visits the enabled cameras on active
+// objects by depth, lower first, ties in creation order; the components of
+// a camera's object that implement ICameraRenderHandler hear before-cull
+// and after-render. Making a camera adds the render module.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/object/Component.h"
 #include "engine/core/reflect/Reflection.h"
@@ -37,6 +43,9 @@ public:
 
     // The main camera, or null when no enabled camera is tagged "MainCamera".
     static Camera* main();
+    // Enabled cameras on active objects, in the render phase's order: by
+    // depth, lower first, then creation order.
+    static std::vector<Camera*> allCameras();
 
     // The camera's rect in screen pixels.
     Rect pixelRect() const;

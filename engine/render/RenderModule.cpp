@@ -10,6 +10,9 @@
 #include "engine/core/internal/World.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
+#include "engine/core/events/Notify.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ICameraRenderHandler.h"
 #include "engine/render/gui/IGuiHandler.h"
 
 namespace engine {
@@ -27,7 +30,27 @@ RenderModule* RenderModule::Obtain() {
     }
 }
 
-void RenderModule::OnAfterLateFrame() { RunGuiPass(); }
+void RenderModule::OnAfterLateFrame() {
+    RunCameras();
+    if (Application::hasQuit()) return;
+    RunGuiPass();
+}
+
+void RenderModule::RunCameras() {
+    // A snapshot by Ref: a camera destroyed or disabled by an earlier
+    // handler is skipped; one made meanwhile waits for the next frame.
+    std::vector<Ref<Camera>> cameras;
+    for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
+    for (const Ref<Camera>& ref : cameras) {
+        Camera* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Notify<ICameraRenderHandler>(c->gameObject(), [c](ICameraRenderHandler& h) { h.OnBeforeCull(*c); });
+        c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        ++renderedCameras;
+        Notify<ICameraRenderHandler>(c->gameObject(), [c](ICameraRenderHandler& h) { h.OnAfterRender(*c); });
+    }
+}
 
 Rect RenderModule::ToScreen(const Rect& local) const {
     const Vector2 origin = groups.empty() ? Vector2() : groups.back().origin;

@@ -3,15 +3,19 @@
 // (ModuleOrder::Render, after the canvas update at OnAfterLateFrame).
 //
 // Nothing is drawn headless; the phase runs what game code hears from it
-// and keeps what tests read back. Its last step is the GUI pass: every
-// IGuiHandler gets OnGui for layout (when it asks), for a GUIDriver press
-// (when one is queued; one press a frame) and for drawing, in
-// (class order, scene order, creation order); GUIRecorder keeps the
+// and keeps what tests read back. First the cameras (Camera.h): the
+// enabled ones by depth, each telling its object's ICameraRenderHandler
+// components before it culls and after it renders (a camera that a
+// before-cull handler disabled or destroyed does not render). Then the
+// GUI pass: every IGuiHandler gets OnGui for layout (when it asks), for a
+// GUIDriver press (when one is queued; one press a frame) and for drawing,
+// in (class order, scene order, creation order); GUIRecorder keeps the
 // drawing pass's calls.
 //
-// The first handler made (or the first GUIDriver press) adds the module to
-// the current Application.
+// The first camera or GUI handler made (or the first GUIDriver press) adds
+// the module to the current Application.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +41,8 @@ public:
 
     void OnAfterLateFrame() override;
 
+    uint64_t renderedCameras = 0;  // camera renders since the module was made
+
     // --- GUI pass state (GUI, GUIRecorder, GUIDriver) --------------------
     struct Group {
         Vector2 origin;  // the group's corner in GUI space
@@ -58,6 +64,7 @@ public:
     bool ScreenClip(Rect& clip) const;
 
 private:
+    void RunCameras();
     void RunGuiPass();
 };
 

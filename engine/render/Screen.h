@@ -1,17 +1,36 @@
 #pragma once
 // engine::Screen — the display's size in pixels and its density. Headless,
 // 1280 × 720 at 320 dpi unless set; reset with each Application.
+//
+// Tests and the runner (`brawlden --screen 1920x1080@480`) stand in for a
+// device with SetResolution. A size below 1 pixel, or a density that is
+// negative or not a number, is refused with an error and changes nothing;
+// a density of 0 is one the device does not report.
+
+#include <string_view>
 
 namespace engine {
 
 class Screen {
 public:
+    static constexpr int kDefaultWidth = 1280;     // pixels across, unless set
+    static constexpr int kDefaultHeight = 720;     // pixels up, unless set
+    static constexpr float kDefaultDpi = 320.0f;   // dots per inch, unless set
+
     static int width();
     static int height();
     static float dpi();
-    // Sets the size (the runner's and tests' stand-in for a device).
-    static void SetResolution(int width, int height);
-    static void SetDpi(float dpi);
+    // Sets the size and density; false (logged) when refused.
+    static bool SetResolution(int width, int height, float dpi);
+    // Sets the size and keeps the density.
+    static bool SetResolution(int width, int height);
+    static bool SetDpi(float dpi);
+
+    // Reads "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI" (decimal integers; a
+    // density may have a fraction). False, changing nothing, for any other
+    // text, a size below 1 or above 100000, or a density that is not a
+    // number of 0 or more; `dpi` is left alone when the text gives none.
+    static bool ParseResolution(std::string_view text, int& width, int& height, float& dpi);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/app/Log.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -19,6 +20,10 @@ bool GUIDriver::Press(Vector2 guiPoint) {
     }
     m->presses.push_back(guiPoint);
     return true;
+}
+
+bool GUIDriver::PressAtScreenPoint(Vector2 screenPoint) {
+    return Press(Vector2(screenPoint.x, static_cast<float>(Screen::height()) - screenPoint.y));
 }
 
 size_t GUIDriver::pendingCount() {

@@ -16,6 +16,9 @@ namespace engine {
 class GUIDriver {
 public:
     static bool Press(Vector2 guiPoint);
+    // The same at a screen point (pixels, origin bottom left, as Input and
+    // cameras give them): GUI y is the screen height minus screen y.
+    static bool PressAtScreenPoint(Vector2 screenPoint);
     static size_t pendingCount();
 };
 

@@ -48,6 +48,19 @@ TEST_F(AudioSourceTest, CallsAreRecordedWithTimeAndVolumeAndPlayingLastsTheClip)
     for (const AudioRecord& r : AudioRecorder::records()) lines.push_back(AudioRecorder::Describe(r));
     EXPECT_EQ(lines, (std::vector<std::string>{"Play Shot /Gun 0.00 v0.80", "PlayOneShot Shell /Gun 0.25 v0.40",
                                                "Play Shot /Gun 0.55 v0.80", "Stop Shot /Gun 0.88 v0.80"}));
+    // Each record knows its frame, whether the source looped, and whether it was a one-shot.
+    struct Expected {
+        int frame;
+        bool loop, oneShot;
+    };
+    const std::vector<Expected> expected = {{0, false, false}, {1, false, true}, {2, true, false}, {3, true, false}};
+    ASSERT_EQ(AudioRecorder::records().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const AudioRecord& r = AudioRecorder::records()[i];
+        EXPECT_EQ(r.frame, expected[i].frame) << i;
+        EXPECT_EQ(r.loop, expected[i].loop) << i;
+        EXPECT_EQ(r.oneShot(), expected[i].oneShot) << i;
+    }
 }
 
 TEST_F(AudioSourceTest, ANegativeClipLengthIsAContentError) {

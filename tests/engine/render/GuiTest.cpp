@@ -14,6 +14,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Screen.h"
 #include "engine/render/gui/GUI.h"
 #include "engine/render/gui/GUIDriver.h"
 #include "engine/render/gui/GUIRecorder.h"
@@ -232,6 +233,20 @@ TEST_F(GuiPass, OpenGroupsAreClosedAfterTheCallAndAThrowEndsOnlyThatCall) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "EndGroup without a BeginGroup"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "left 1 group(s) open"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "broken hud"), 1);
+}
+
+TEST_F(GuiPass, AScreenPointPressCountsYFromTheBottom) {
+    ASSERT_TRUE(engine::Screen::SetResolution(800, 600));
+    std::string pressed;
+    Make("Menu", [&pressed](TestGui&) {
+        if (GUI::Button(Rect(0, 0, 100, 50), "Top")) pressed += "Top";
+        if (GUI::Button(Rect(0, 550, 100, 50), "Bottom")) pressed += "Bottom";
+    });
+    GUIDriver::PressAtScreenPoint({10, 590});  // near the top of the screen
+    Step();
+    GUIDriver::PressAtScreenPoint({10, 10});   // near the bottom
+    Step();
+    EXPECT_EQ(pressed, "TopBottom");
 }
 
 TEST_F(GuiPass, APressAtANaNPointIsRefused) {

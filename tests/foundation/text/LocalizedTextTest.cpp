@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/ui/RectTransform.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneBuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "foundation/text/CampMain.h"
 #include "foundation/text/LanguageStringContent.h"
@@ -36,6 +38,7 @@ protected:
     // A label with a LocalizedText of Attribute 1, built in one step.
     LocalizedText* MakeLabel(bool withText = true) {
         engine::SceneBuilder b;
+        // A UI label needs a RectTransform.
         engine::GameObject* go = b.CreateObject("Label", nullptr, std::make_unique<engine::RectTransform>());
         if (withText) b.AddComponent<engine::UIText>(go)->SetText("placeholder");
         LocalizedText* lt = b.AddComponent<LocalizedText>(go);
