@@ -98,6 +98,15 @@ public:
             }
         ResolveReferences();
         ResolveListeners();
+        // A component type may check its authored values once everything is
+        // set (its Settle step); a value it refuses fails the load here.
+        for (const BuiltComponent& c : m_Components) {
+            try {
+                c.type->Settle(c.type->FromObject(c.component));
+            } catch (const ArgumentException& e) {
+                Fail(ContentValueReader::Child(c.pointer, "fields"), e.what());
+            }
+        }
         ContentLoadStats stats;
         stats.objects = static_cast<int>(m_Nodes.size());
         stats.components = static_cast<int>(m_Components.size());
@@ -262,7 +271,7 @@ private:
         using CVR = ContentValueReader;
         for (const PendingReference& r : m_Values.References()) {
             const Type* wanted = r.component ? r.component : r.refType->ElementType();
-            if (!r.resource.empty() && wanted->DerivesFrom(TypeOf<Asset>())) {
+            if (!r.resource.empty() && r.path.empty() && wanted->DerivesFrom(TypeOf<Asset>())) {
                 std::string error;
                 Asset* asset = AssetStore::ResolveResource(r.resource, r.subName, wanted, error);
                 if (!asset) Fail(CVR::Child(r.pointer, "resource"), error);
@@ -281,13 +290,23 @@ private:
             if (!r.subName.empty())
                 Fail(CVR::Child(r.pointer, "name"), "\"name\" picks a sub-asset, and " + wanted->FullName() + " is not an asset type");
             GameObject* go = nullptr;
-            if (!r.path.empty()) {
-                go = FindPath(r.path);
-                if (!go) Fail(CVR::Child(r.pointer, "ref"), "no object at path \"" + r.path + "\"");
-            } else {
+            if (!r.resource.empty()) {
                 std::string error;
                 go = Resources::TryLoad(r.resource, error);
                 if (!go) Fail(CVR::Child(r.pointer, "resource"), error);
+                if (!r.path.empty()) {
+                    // A path into the template, below its root object.
+                    std::string below = r.path;
+                    if (below.front() == '/') below.erase(0, 1);
+                    Transform* t = below.empty() ? nullptr : go->transform()->Find(below);
+                    if (!t)
+                        Fail(CVR::Child(r.pointer, "ref"),
+                             "no object at path \"" + r.path + "\" in template \"" + r.resource + "\"");
+                    go = t->gameObject();
+                }
+            } else {
+                go = FindPath(r.path);
+                if (!go) Fail(CVR::Child(r.pointer, "ref"), "no object at path \"" + r.path + "\"");
             }
             const Type* want = r.component ? r.component : r.refType->ElementType();
             Object* target = Pick(go, want);

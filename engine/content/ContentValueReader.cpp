@@ -329,15 +329,14 @@ void ContentValueReader::ReadReference(const json& value, const Type* type, void
             Fail(at, "unknown key \"" + it.key() + "\" in a reference");
         if (!it->is_string()) Fail(at, "expected a string, found " + Describe(*it));
     }
+    // "ref" alone is a path inside this file; "resource" alone a template or
+    // asset file; both together a path inside that template, below its root.
     const bool hasRef = value.contains("ref"), hasResource = value.contains("resource"), hasAsset = value.contains("asset");
-    if (int(hasRef) + int(hasResource) + int(hasAsset) != 1)
-        Fail(pointer, "a reference names exactly one of \"ref\", \"resource\" and \"asset\"");
-    if (hasRef)
-        p.path = value["ref"].get<std::string>();
-    else if (hasResource)
-        p.resource = value["resource"].get<std::string>();
-    else
-        p.assetPath = value["asset"].get<std::string>();
+    if (hasAsset ? (hasRef || hasResource) : !(hasRef || hasResource))
+        Fail(pointer, "a reference names \"ref\", \"resource\" (optionally with a \"ref\" into it) or \"asset\"");
+    if (hasRef) p.path = value["ref"].get<std::string>();
+    if (hasResource) p.resource = value["resource"].get<std::string>();
+    if (hasAsset) p.assetPath = value["asset"].get<std::string>();
     if (hasRef && p.path.empty()) Fail(Child(pointer, "ref"), "empty object path");
     if (hasResource && p.resource.empty()) Fail(Child(pointer, "resource"), "empty resource path");
     if (hasAsset && p.assetPath.empty()) Fail(Child(pointer, "asset"), "empty asset path");

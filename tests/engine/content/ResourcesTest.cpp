@@ -77,6 +77,57 @@ TEST_F(ContentFixture, ScenesReferToTemplates) {
     EXPECT_EQ(p->m_Other.Get(), engine::Resources::Load<Probe>("Units/Unit"));
 }
 
+// A table template whose definitions sit below its root; other files name
+// one of them by the template and a path inside it.
+const char* const kTable = R"({"objects": [{"name": "Table", "components": [{"type": "Probe"}],
+    "children": [{"name": "Weapons", "children": [
+        {"name": "Blade", "components": [{"type": "Badge"}, {"type": "Probe", "fields": {"m_I32": 7}}]}]}]}]})";
+
+TEST_F(ContentFixture, ReferencesReachIntoTemplates) {
+    Write("resources/Data/Table.json", kTable);
+    Write("resources/Data/User.json", R"({"objects": [{"name": "User", "components": [{"type": "Probe", "fields": {
+        "m_Object": {"resource": "Data/Table", "ref": "Weapons/Blade"},
+        "m_Other": {"resource": "Data/Table", "ref": "/Weapons/Blade", "component": "Probe"}}}]}]})");
+    auto* user = engine::Resources::Load<Probe>("Data/User");
+    ASSERT_NE(user, nullptr);
+    engine::GameObject* table = engine::Resources::Load("Data/Table");
+    ASSERT_NE(table, nullptr);
+    engine::Transform* blade = table->transform()->Find("Weapons/Blade");
+    ASSERT_NE(blade, nullptr);
+    EXPECT_EQ(user->m_Object.Get(), blade->gameObject());
+    ASSERT_TRUE(user->m_Other);
+    EXPECT_EQ(user->m_Other->m_I32, 7);
+    EXPECT_EQ(user->m_Other->gameObject(), blade->gameObject());
+    EXPECT_EQ(engine::Resources::LoadedCount(), 2);  // the table is loaded once, shared
+}
+
+TEST_F(ContentFixture, BadReferencesIntoTemplatesAreErrors) {
+    struct Case {
+        const char* reference;
+        const char* fragment;  // expected in the error, after the file name
+    };
+    const Case cases[] = {
+        {R"({"resource": "Data/Table", "ref": "Weapons/Axe"})",
+         "/objects/0/components/0/fields/m_Other/ref: no object at path \"Weapons/Axe\" in template \"Data/Table\""},
+        {R"({"resource": "Data/Table", "ref": "Table/Weapons/Blade"})", "/fields/m_Other/ref: no object at path"},
+        {R"({"resource": "Data/Table", "ref": "/"})", "/fields/m_Other/ref: no object at path"},
+        {R"({"resource": "Data/Table", "ref": "Weapons"})", "/fields/m_Other: object \"Weapons\" has no content_test::Probe"},
+        {R"({"resource": "Data/Nope", "ref": "Weapons/Blade"})", "/fields/m_Other/resource: "},
+        {R"({"resource": "Data/Table", "ref": "Weapons/Blade", "name": "X"})", "/fields/m_Other/name: \"name\" picks"},
+    };
+    Write("resources/Data/Table.json", kTable);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        Write("resources/Data/User.json",
+              std::string(R"({"objects": [{"name": "User", "components": [{"type": "Probe", "fields": {"m_Other": )") +
+                  c.reference + "}}]}]}");
+        std::string error;
+        EXPECT_EQ(engine::Resources::TryLoad("Data/User", error), nullptr);
+        EXPECT_NE(error.find("Data/User.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
 TEST_F(ContentFixture, BadTemplatesAreErrors) {
     struct Case {
         const char* path;
