@@ -22,8 +22,6 @@ void Component::SetName(std::string name) {
     else Object::SetName(std::move(name));
 }
 
-Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
-
 void Component::OnPhysicsStep() { detail::g_BaseCallbackHit = true; }
 void Component::OnFrame() { detail::g_BaseCallbackHit = true; }
 void Component::OnLateFrame() { detail::g_BaseCallbackHit = true; }

@@ -45,7 +45,9 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return m_GameObject; }
-    Transform* transform() const;
+    // The object's transform, kept here so per-frame code reaches it
+    // without a trip through the object.
+    Transform* transform() const { return m_Transform; }
 
     // A component is named after its object: renaming one renames both.
     void SetName(std::string name) override;
@@ -126,6 +128,7 @@ private:
     friend class detail::DelayedCalls;
 
     GameObject* m_GameObject = nullptr;  // owner; set when added
+    Transform* m_Transform = nullptr;    // the owner's transform (an object keeps one for life)
     uint64_t m_CreationSeq = 0;          // creation order within the Application
     int m_ClassOrder = 0;                // ClassOrder(), cached when added
     int32_t m_ListSlot[3] = {-1, -1, -1};  // index in each per-step list, -1 = not listed

@@ -17,6 +17,7 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) {
     Object::SetName(std::move(name));
     std::unique_ptr<Transform> t = transform ? std::move(transform) : std::make_unique<Transform>();
     t->m_GameObject = this;
+    t->m_Transform = t.get();
     t->m_IsTransform = true;
     t->m_Created = true;
     t->m_CreationSeq = Application::World().nextCreationSeq++;  // the object's first component
@@ -112,6 +113,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     detail::World& world = Application::World();
     Component* c = component.get();
     c->m_GameObject = this;
+    c->m_Transform = m_Transform;
     c->m_CreationSeq = world.nextCreationSeq++;
     c->m_ClassOrder = c->ClassOrder();
     c->Object::SetName(GetName());
