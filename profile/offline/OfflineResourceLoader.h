@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/core/app/Static.h"
-#include "profile/offline/OfflineTable.h"
+#include "foundation/tables/OfflineTable.h"
 
 class EggPoolData;
 class EggPoolGroupData;
