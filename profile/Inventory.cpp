@@ -24,6 +24,15 @@ void Reflect(engine::EnumBuilder<QuantityResourceEnum>& e) {
 }
 
 engine::Static<engine::Ref<Inventory>> Inventory::s_MainInstance;
+engine::Static<engine::Event<>> Inventory::finishedResourceLoadEvent;
+engine::Static<std::vector<int32_t>> Inventory::fameTable{std::vector<int32_t>{
+    150, 700, 1700, 3400, 5850, 9300, 13800, 19600, 26750, 35500, 45900, 58200, 72450,
+    88900, 107600, 128800, 152550, 179100, 208500, 241000, 276650, 315700, 358200, 404400, 454350}};
+
+Inventory::Inventory() = default;
+Inventory::~Inventory() = default;
+void Inventory::OnFrame() {}
+void Inventory::AppendSaveString(SaveSerializer&) const {}
 
 void Inventory::Reflect(engine::TypeBuilder<Inventory>& type) {
     type.Base<engine::Component>()
