@@ -98,8 +98,8 @@ bool Inventory::gainExp(int32_t expAdd) {
         if (exp < need) break;
         exp -= need;
         ++kingLevel;
-        if (OfflineManager::Exists())
-            OfflineManager::Instance()->UpdateAchievement(AchievementTypeEnum::KingLevelGe, kingLevel);
+        if (OfflineManager* manager = OfflineManager::Registered())
+            manager->UpdateAchievement(AchievementTypeEnum::KingLevelGe, kingLevel);
         gained = true;
     }
     if (!(int64_t(kingLevel) + 1 < int64_t(table.size()))) exp = std::min(exp, int32_t(CharAttrib::EXP_MAX));

@@ -33,8 +33,8 @@ public:
         return m_Instacne->Get();
     }
 
-    // Whether an instance is registered now (I() would make one otherwise).
-    static bool Exists() { return static_cast<bool>(*m_Instacne); }
+    // The registered instance, or null: never makes one.
+    static T* Registered() { return m_Instacne->Get(); }
 
     // True from the destruction of the registered instance until a new one registers.
     static bool IsDestroy() { return *m_IsDestroy; }

@@ -93,6 +93,16 @@ bool OfflineResourceLoader::ReadTableText(std::string_view path, std::string& te
     return true;
 }
 
+bool OfflineResourceLoader::HeaderNamesAField(std::string_view text, const engine::Type& rowType) {
+    const std::vector<std::string_view> lines = CSVReader::SplitLines(text);
+    if (lines.empty()) return true;
+    for (std::string_view cell : CSVReader::SplitCells(lines[0])) {
+        const engine::Field* field = rowType.FindField(cell);
+        if (field && field->IsPublic() && !field->IsStatic()) return true;
+    }
+    return false;
+}
+
 void OfflineResourceLoader::LogUnreadable(std::string_view path, const char* what) {
     engine::Log::Error("Cannot read table " + std::string(path) + ": " + what);
 }

@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "engine/core/app/Static.h"
-#include "profile/offline/OfflineTable.h"
+#include "engine/core/reflect/Reflection.h"
+#include "foundation/tables/OfflineTable.h"
 
 class EggPoolData;
 class EggPoolGroupData;
@@ -101,6 +102,9 @@ public:
 
     // The unscrambled text of the table at the path; false when there is none (logged).
     static bool ReadTableText(std::string_view path, std::string& text);
+    // Whether the header row names a public field of the row type (true
+    // for a text without lines, which holds no rows at all).
+    static bool HeaderNamesAField(std::string_view text, const engine::Type& rowType);
     // Logs a table that could not be parsed.
     static void LogUnreadable(std::string_view path, const char* what);
 };
@@ -114,6 +118,12 @@ template <class T>
 OfflineList<T> OfflineResourceLoader::ReadCsvFile(std::string_view path) {
     std::string text;
     if (!ReadTableText(path, text)) return nullptr;
+    if (!HeaderNamesAField(text, *engine::TypeOf<T>())) {
+        // Every column unknown: the table was scrambled with another byte,
+        // or is not this table. Its rows would all be defaults.
+        LogUnreadable(path, "no column names a field of its rows (scrambled with another byte?)");
+        return nullptr;
+    }
     try {
         std::vector<T> parsed = CSVReader::ReadFromString<T>(text);
         auto rows = std::make_shared<OfflineRows<T>>();

@@ -50,6 +50,10 @@ public:
     static std::vector<AchievementAgent> CreateFromType(AchievementTypeEnum type);
 
 private:
+    // counter + value, held within the 32-bit range (a report near the
+    // maximum would otherwise wrap to a negative counter).
+    static int32_t AddSaturated(int32_t counter, int32_t value);
+
     std::shared_ptr<const ::AchievementQuestData> _achievementQuestData;  // cached definition
     std::shared_ptr<::AchievementQuest> _achievementQuest;                // cached profile record
 };

@@ -4,8 +4,8 @@
 // third byte, starting with the first (indices 0, 3, 6, ...), is combined
 // by exclusive-or with one scramble byte. The other bytes are plain. The
 // same operation scrambles and unscrambles, so the content tool that
-// writes the tables and the game that reads them share this one function
-// (header only: the tool links nothing of the profile).
+// writes the tables, the campaign's and the arena's readers share this one
+// function.
 
 #include <cstddef>
 #include <cstdint>
