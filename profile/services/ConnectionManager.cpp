@@ -5,5 +5,5 @@
 BD_REGISTER_TYPE(ConnectionManager)
 
 void ConnectionManager::Reflect(engine::TypeBuilder<ConnectionManager>& type) {
-    type.Base<engine::Component>().Field("loadServerDataOk", &ConnectionManager::loadServerDataOk);
+    type.Base<engine::Component>();  // run-time state only: nothing of it is authored
 }
