@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Clock.h"
@@ -38,19 +39,30 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "bd-profile-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_Data = pattern;
-        m_App = std::make_unique<engine::Application>();
-        engine::Folders::SetContentRoot(BD_CONTENT_DIR);
-        engine::Folders::SetPersistentDataPath(m_Data);
         GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");
-        GameConfig::OnlineMode = false;
         ASSERT_TRUE(engine::DateTime::SetLocalTimeZone("Asia/Shanghai"));
-        SetNow(m_Now);
+        Restart();
     }
     void TearDown() override {
+        m_Loader.reset();
         m_App.reset();
         engine::CredentialStore::Reset();
         std::error_code ec;
         std::filesystem::remove_all(m_Data, ec);
+    }
+
+    // Starts the engine (again: a new run) over the same data folder.
+    void Restart() {
+        m_Loader.reset();
+        m_App.reset();
+        engine::CredentialStore::Reset();
+        m_App = std::make_unique<engine::Application>();
+        m_Loader = std::make_unique<engine::ContentLoader>(BD_CONTENT_DIR);
+        m_Loader->Install();
+        engine::Folders::SetContentRoot(BD_CONTENT_DIR);
+        engine::Folders::SetPersistentDataPath(m_Data);
+        GameConfig::OnlineMode = false;
+        SetNow(m_Now);
     }
 
     // Sets the simulated wall clock to a local time.
@@ -121,6 +133,7 @@ protected:
     engine::DateTime m_Now{2027, 3, 10, 12, 0, 0, engine::DateTimeKind::Local};  // the clock at each start
     std::filesystem::path m_Data;                // the persistent-data folder
     std::unique_ptr<engine::Application> m_App;  // the engine of the test
+    std::unique_ptr<engine::ContentLoader> m_Loader;  // scenes and resources of the content pack
     Inventory* m_Inv = nullptr;                  // the last profile made
 };
 

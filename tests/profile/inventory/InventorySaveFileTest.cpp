@@ -117,13 +117,7 @@ protected:
 
     // Starts the engine again (a new run) and loads the file in the folder.
     Inventory* Reload(const std::function<void(Inventory&)>& author = {}) {
-        m_App.reset();
-        engine::CredentialStore::Reset();
-        m_App = std::make_unique<engine::Application>();
-        engine::Folders::SetContentRoot(BD_CONTENT_DIR);
-        engine::Folders::SetPersistentDataPath(m_Data);
-        GameConfig::OnlineMode = false;
-        SetNow(m_Now);
+        Restart();
         Inventory* inv = MakeProfile([&](Inventory& p) {
             p.initLoadGame = true;
             if (author) author(p);
