@@ -22,6 +22,10 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 
@@ -43,6 +47,10 @@ void RegisterUITypes() {
     TypeOf<Button>();
     TypeOf<Toggle>();
     TypeOf<ToggleGroup>();
+    TypeOf<Slider>();
+    TypeOf<Scrollbar>();
+    TypeOf<ScrollRect>();
+    TypeOf<InputField>();
     ContentLoader::RegisterTransformKey("rect", *TypeOf<RectTransform>());
 }
 
