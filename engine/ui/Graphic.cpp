@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 
 BD_REGISTER_TYPE(engine::Graphic)
 
@@ -71,11 +72,21 @@ bool Graphic::Raycast(const Vector3& worldPoint) const {
     return rectTransform()->ContainsWorldPoint(worldPoint);
 }
 
+void Graphic::SetLayoutDirty() {
+    if (gameObject() && gameObject()->IsAlive()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
 void Graphic::OnEnabled() {
     m_Dirty = false;  // a graphic that was marked while disabled is marked again
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 
-void Graphic::OnDisabled() {}
+void Graphic::OnDisabled() { SetLayoutDirty(); }
+
+void Graphic::OnRectTransformDimensionsChange() {
+    SetVerticesDirty();
+    SetLayoutDirty();  // wrapped text asks for another height
+}
 
 }  // namespace engine

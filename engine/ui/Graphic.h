@@ -4,7 +4,10 @@
 // A graphic builds its mesh through the virtual OnPopulateMesh (the default
 // is one quad over its rect in its colour). Changing what the mesh shows
 // (colour, sprite, text, fill, size by SetVerticesDirty) marks it; the canvas
-// update rebuilds only marked graphics. A graphic is hit by a raycast when
+// update rebuilds only marked graphics; a change of the rect's size marks
+// it too. What changes the size the graphic asks layout for (text, sprite)
+// and its enabling mark the layout it belongs to (SetLayoutDirty).
+// A graphic is hit by a raycast when
 // it is active and enabled, a raycast target, and the point lies in its
 // rect (GraphicRaycaster adds masks, groups and order).
 
@@ -37,6 +40,8 @@ public:
 
     // Marks the mesh for the next canvas update.
     void SetVerticesDirty();
+    // Marks the layout this graphic's object belongs to (LayoutRebuilder).
+    void SetLayoutDirty();
     bool isDirty() const { return m_Dirty; }
     // Builds the mesh now (the canvas update calls it for marked graphics).
     void Rebuild();
@@ -50,6 +55,7 @@ public:
 
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnRectTransformDimensionsChange() override;
 
 protected:
     virtual void OnPopulateMesh(UIMesh& mesh);

@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/ui/UIBehaviour.h"
 
 BD_REGISTER_TYPE(engine::RectTransform)
 
@@ -90,12 +91,37 @@ bool RectTransform::ContainsWorldPoint(const Vector3& world) const {
     return rect().Contains(local);
 }
 
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const Rect parent = ParentRect();
+    Vector2 delta = m_SizeDelta;
+    if (axis == 0)
+        delta.x = size - (m_AnchorMax.x - m_AnchorMin.x) * parent.width;
+    else
+        delta.y = size - (m_AnchorMax.y - m_AnchorMin.y) * parent.height;
+    if (delta.x == m_SizeDelta.x && delta.y == m_SizeDelta.y) return;
+    SetSizeDelta(delta);
+}
+
 void RectTransform::ApplySelf() {
     const Rect parent = ParentRect();
     const Vector2 lo = parent.min() + Vector2::Scale(m_AnchorMin, parent.size());
     const Vector2 hi = parent.min() + Vector2::Scale(m_AnchorMax, parent.size());
     const Vector2 at = lo + Vector2::Scale(hi - lo, m_Pivot) + m_AnchoredPosition;
-    SetLocalPosition(Vector3(at.x, at.y, localPosition().z));
+    const Vector3& local = localPosition();
+    if (local.x != at.x || local.y != at.y) SetLocalPosition(Vector3(at.x, at.y, local.z));
+    const Vector2 size = (hi - lo) + m_SizeDelta;
+    const Rect own(-Vector2::Scale(m_Pivot, size), size);
+    if (own == m_AppliedRect) return;
+    const bool resized = own.width != m_AppliedRect.width || own.height != m_AppliedRect.height;
+    m_AppliedRect = own;
+    MarkChanged();
+    if (!resized) return;
+    GameObject* go = gameObject();
+    if (!go || !go->IsAlive()) return;
+    // Components may change the object's component list; walk by index.
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (auto* ui = dynamic_cast<UIBehaviour*>(go->GetComponentAt(i)); ui && ui->IsAlive() && ui->enabled())
+            ui->OnRectTransformDimensionsChange();
 }
 
 void RectTransform::Apply() {

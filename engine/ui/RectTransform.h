@@ -16,6 +16,12 @@
 //     next change of this rect or its parent's writes the position again.
 //   - A canvas update (UIModule) applies every canvas tree once more, which
 //     covers objects moved under a new parent.
+//   - Applying writes the local position only when it differs, and raises
+//     the change stamp when the position or the local rect changed, so an
+//     apply that changes nothing hands out no stamp (the raycast cache and
+//     the physics world read stamps). When the rect's size changed, the
+//     enabled UI components on the object hear OnRectTransformDimensionsChange
+//     (graphics rebuild their meshes, layouts mark themselves).
 // Authored in content with the object key "rect" (docs/CONTENT_FORMAT.md).
 
 #include <array>
@@ -46,6 +52,8 @@ public:
                       const Vector2& anchoredPosition, const Vector2& sizeDelta);
     // Sets sizeDelta so the rect has `size` with the current anchors.
     void SetSizeWithCurrentAnchors(const Vector2& size);
+    // The same on one axis (0 horizontal, 1 vertical); the other keeps its size.
+    void SetSizeWithCurrentAnchors(int axis, float size);
 
     // The rect in this object's own space: its pivot at the origin.
     Rect rect() const;
@@ -70,6 +78,7 @@ private:
     Vector2 m_AnchoredPosition{0.0f, 0.0f};  // pivot relative to its place between the anchors
     Vector2 m_SizeDelta{100.0f, 100.0f};    // size added to the distance between the anchors
     Vector2 m_Pivot{0.5f, 0.5f};            // fraction of the own rect at the anchored position
+    Rect m_AppliedRect{0, 0, -1, -1};        // the local rect at the last apply (none yet: negative size)
 };
 
 }  // namespace engine

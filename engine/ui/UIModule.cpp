@@ -26,6 +26,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -51,10 +57,15 @@ void RegisterUITypes() {
     TypeOf<Scrollbar>();
     TypeOf<ScrollRect>();
     TypeOf<InputField>();
+    TypeOf<LayoutElement>();
+    TypeOf<HorizontalLayoutGroup>();
+    TypeOf<VerticalLayoutGroup>();
+    TypeOf<GridLayoutGroup>();
+    TypeOf<ContentSizeFitter>();
     ContentLoader::RegisterTransformKey("rect", *TypeOf<RectTransform>());
 }
 
-UIModule::UIModule() : EngineModule(ModuleOrder::UI) { RegisterUITypes(); }
+UIModule::UIModule() : EngineModule(ModuleOrder::UI), m_Layout(std::make_unique<LayoutRebuilder>()) { RegisterUITypes(); }
 
 UIModule::~UIModule() = default;
 
@@ -137,6 +148,7 @@ void UIModule::CanvasUpdate() {
             if (scaler->enabled()) scaler->Handle();
         canvas->UpdateRootRect();
     }
+    m_Layout->Update();
     // Only marked graphics rebuild. A graphic that died or went inactive
     // keeps its mark cleared: enabling it marks it again.
     std::vector<Ref<Graphic>> dirty;

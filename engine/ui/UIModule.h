@@ -6,12 +6,14 @@
 // OnCreated), so a component reading a rect in OnCreated sees it placed.
 // At OnAfterLateFrame (after OnLateFrame, before the render module) the
 // canvas update runs over the enabled root canvases in creation order: each
-// canvas's scalers, the root rect over the screen, layout, then the
-// graphics marked changed rebuild their meshes (only those).
+// canvas's scalers and the root rect over the screen; then the marked
+// layouts rebuild (LayoutRebuilder), then the graphics marked changed
+// rebuild their meshes (only those).
 //
 // The screen the root canvases cover is the render layer's Screen.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/app/EngineModule.h"
@@ -58,6 +60,8 @@ public:
 
     // Runs the canvas update now (a forced rebuild).
     void CanvasUpdate();
+    // The layout pass and its queue of marked layouts.
+    LayoutRebuilder& layout() { return *m_Layout; }
     // Meshes rebuilt since the module was made (changed graphics only).
     uint64_t meshBuilds() const { return m_MeshBuilds; }
 
@@ -65,6 +69,7 @@ public:
     void OnAfterLateFrame() override { CanvasUpdate(); }
 
 private:
+    std::unique_ptr<LayoutRebuilder> m_Layout;  // marked layouts, rebuilt in the canvas update
     std::vector<Ref<Canvas>> m_Canvases;   // enabled canvases, creation order
     std::vector<Ref<GraphicRaycaster>> m_Raycasters;  // enabled raycasters, creation order
     std::vector<Ref<Graphic>> m_Dirty;     // graphics whose meshes wait for a rebuild

@@ -82,10 +82,12 @@ void UIText::SetText(std::string value) {
     if (m_Text == value) return;
     m_Text = std::move(value);
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void UIText::SetFontSize(int size) {
     m_FontSize = std::max(0, size);
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void UIText::SetAlignment(TextAnchor a) {
     m_Alignment = a;
@@ -94,10 +96,12 @@ void UIText::SetAlignment(TextAnchor a) {
 void UIText::SetSupportRichText(bool v) {
     m_RichText = v;
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void UIText::SetHorizontalOverflow(HorizontalWrapMode m) {
     m_HorizontalOverflow = m;
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void UIText::SetVerticalOverflow(VerticalWrapMode m) {
     m_VerticalOverflow = m;
@@ -106,6 +110,7 @@ void UIText::SetVerticalOverflow(VerticalWrapMode m) {
 void UIText::SetLineSpacing(float s) {
     m_LineSpacing = s;
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 
 std::string UIText::VisibleText() const {

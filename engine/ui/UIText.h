@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/layout/ILayoutElement.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ void Reflect(EnumBuilder<TextAnchor>& e);
 void Reflect(EnumBuilder<HorizontalWrapMode>& e);
 void Reflect(EnumBuilder<VerticalWrapMode>& e);
 
-class UIText : public Graphic {
+class UIText : public Graphic, public ILayoutElement {
     BD_REFLECT_OBJECT(UIText)
 public:
     virtual const std::string& text() const { return m_Text; }
@@ -53,10 +54,18 @@ public:
 
     // The text without its rich-text tags (the text itself with rich text off).
     std::string VisibleText() const;
-    // Width of the longest line, unwrapped.
-    float preferredWidth() const;
-    // Height of the lines, wrapped to the rect when wrapping.
-    float preferredHeight() const;
+    // Layout element (priority 0): min 0, no flexible size; the preferred
+    // width is the longest unwrapped line, the preferred height the lines
+    // wrapped to the rect's width (set by the horizontal pass) when wrapping.
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+    float minWidth() const override { return 0; }
+    float minHeight() const override { return 0; }
+    float flexibleWidth() const override { return -1; }
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 0; }
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
     // Lines after wrapping to `width` (0 or less: no wrapping).
     int LineCount(float width) const;
     // Width of one line of visible text.
