@@ -18,6 +18,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIText.h"
@@ -222,6 +225,20 @@ void DumpObject(const GameObject* go, std::vector<std::string>& out) {
     if (const InputField* f = go->GetComponent<InputField>())
         line += " input=<" + std::to_string(InputField::CodePointCount(f->text())) + " code points>";
     if (const Toggle* t = go->GetComponent<Toggle>()) line += std::string(" on=") + (t->isOn() ? "true" : "false");
+    if (const Slider* s = go->GetComponent<Slider>()) {
+        std::snprintf(buf, sizeof buf, " value=%.2f", static_cast<double>(s->value()));
+        line += buf;
+    }
+    if (const Scrollbar* s = go->GetComponent<Scrollbar>()) {
+        std::snprintf(buf, sizeof buf, " value=%.2f size=%.2f", static_cast<double>(s->value()),
+                      static_cast<double>(s->size()));
+        line += buf;
+    }
+    if (const ScrollRect* s = go->GetComponent<ScrollRect>()) {
+        const Vector2 p = s->normalizedPosition();
+        std::snprintf(buf, sizeof buf, " position=(%.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y));
+        line += buf;
+    }
     out.push_back(line);
     for (size_t i = 0; i < go->transform()->childCount(); ++i) DumpObject(go->transform()->GetChild(i)->gameObject(), out);
 }
