@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "WidgetBuilders.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
 #include "engine/ui/UIDriver.h"
 
@@ -158,6 +159,33 @@ TEST_F(ModuleFixture, AScrollbarHandleDragsUnderThePointerAndATrackPressPagesOnc
     EXPECT_NEAR(bar->value(), 0.5f, 1e-5f);
     ClickAt(640, 262);
     EXPECT_NEAR(bar->value(), 0.0f, 1e-5f) << "the next page stops at the pressed point";
+}
+
+// Copies keep every authored value, and references into the copied tree
+// (handles, fills, contents, labels) point into the copy.
+TEST_F(ModuleFixture, CopiedWidgetsPointIntoTheirCopies) {
+    engine::Slider* slider = MakeSlider(m_Canvas, SliderDirection::TopToBottom, {20, 200});
+    slider->SetMaxValue(10);
+    slider->SetValue(4);
+    engine::ScrollRect* scroll = MakeScrollView(m_Canvas);
+    scroll->m_MovementType = engine::MovementType::Clamped;
+    engine::InputField* field = MakeField(m_Canvas);
+    field->SetCharacterLimit(7);
+    field->SetText("copied");
+
+    auto* s2 = engine::Instantiate(slider->gameObject(), m_Canvas->transform())->GetComponent<engine::Slider>();
+    EXPECT_EQ(s2->value(), 4.0f);
+    EXPECT_EQ(s2->direction(), SliderDirection::TopToBottom);
+    EXPECT_EQ(s2->m_HandleRect->gameObject()->transform()->parent(), s2->transform());
+    EXPECT_EQ(s2->m_FillRect->gameObject()->transform()->parent(), s2->transform());
+    auto* r2 = engine::Instantiate(scroll->gameObject(), m_Canvas->transform())->GetComponent<engine::ScrollRect>();
+    EXPECT_EQ(r2->content()->parent(), r2->transform());
+    EXPECT_EQ(r2->m_MovementType, engine::MovementType::Clamped);
+    auto* f2 = engine::Instantiate(field->gameObject(), m_Canvas->transform())->GetComponent<engine::InputField>();
+    EXPECT_EQ(f2->text(), "copied");
+    EXPECT_EQ(f2->characterLimit(), 7);
+    EXPECT_EQ(f2->textComponent()->transform()->parent(), f2->transform());
+    EXPECT_EQ(f2->textComponent()->text(), "copied");
 }
 
 // --- text fields ------------------------------------------------------------------
