@@ -290,14 +290,15 @@ void ScrollRect::OnLateFrame() {
         const Vector2 now = (content->anchoredPosition() - m_PrevPosition) / dt;
         m_Velocity = Vector2::Lerp(m_Velocity, now, dt * 10.0f);
     }
+    m_Scrolling = false;
     if (!m_HasPrevData || m_ViewBounds != m_PrevViewBounds || m_ContentBounds != m_PrevContentBounds ||
         content->anchoredPosition() != m_PrevPosition) {
         UpdateScrollbars(offset);
+        // A listener may destroy or disable this view, or its content.
         m_OnValueChanged.Invoke(normalizedPosition());
-        if (!self || !self->isActiveAndEnabled() || !m_Content) return;
+        if (!self || !isActiveAndEnabled() || !m_Content) return;
         UpdatePrevData();
     }
-    m_Scrolling = false;
 }
 
 // --- lifetime ---------------------------------------------------------------------
