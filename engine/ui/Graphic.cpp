@@ -69,7 +69,13 @@ void Graphic::OnPopulateMesh(UIMesh& mesh) {
 }
 
 bool Graphic::Raycast(const Vector3& worldPoint) const {
-    return rectTransform()->ContainsWorldPoint(worldPoint);
+    return rectTransform()->ContainsWorldPoint(worldPoint) && IsRaycastLocationValid(worldPoint);
+}
+
+void Graphic::SetRaycastTarget(bool v) {
+    if (m_RaycastTarget == v) return;
+    m_RaycastTarget = v;
+    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged();
 }
 
 void Graphic::SetLayoutDirty() {
@@ -80,9 +86,13 @@ void Graphic::OnEnabled() {
     m_Dirty = false;  // a graphic that was marked while disabled is marked again
     SetVerticesDirty();
     SetLayoutDirty();
+    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged();
 }
 
-void Graphic::OnDisabled() { SetLayoutDirty(); }
+void Graphic::OnDisabled() {
+    SetLayoutDirty();
+    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged();
+}
 
 void Graphic::OnRectTransformDimensionsChange() {
     SetVerticesDirty();

@@ -27,7 +27,7 @@ public:
     const Color& color() const { return m_Color; }
     void SetColor(const Color& c);
     bool raycastTarget() const { return m_RaycastTarget; }
-    void SetRaycastTarget(bool v) { m_RaycastTarget = v; }
+    void SetRaycastTarget(bool v);
     // The texture the mesh samples (none for a plain graphic).
     virtual Texture2D* mainTexture() const { return nullptr; }
 
@@ -49,9 +49,17 @@ public:
     // How often the mesh was built.
     int meshBuildCount() const { return m_BuildCount; }
 
-    // Whether a world-space point lies in the rect (the graphic's own test;
-    // masks and groups are the raycaster's).
-    virtual bool Raycast(const Vector3& worldPoint) const;
+    // Whether a world-space point lies in the rect and the graphic accepts
+    // it (IsRaycastLocationValid); masks and groups are the raycaster's.
+    bool Raycast(const Vector3& worldPoint) const;
+    // A derived graphic's own test of a point inside its rect (an alpha
+    // test, a shape); the base accepts every point. The raycaster asks it
+    // only for points inside the rect. One whose answer changes without a
+    // rect or enabled change calls UIModule::MarkRaycastChanged.
+    virtual bool IsRaycastLocationValid(const Vector3& worldPoint) const {
+        (void)worldPoint;
+        return true;
+    }
 
     void OnEnabled() override;
     void OnDisabled() override;
