@@ -6,6 +6,7 @@
 
 #include "WidgetBuilders.h"
 #include "engine/core/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIDriver.h"
 
 namespace ui_test {
@@ -76,6 +77,26 @@ TEST_F(ModuleFixture, ADragPastTheTopGivesWaySpringsBackOrStopsByMovementType) {
         Run(1.0 / 60.0);
         engine::Object::DestroyImmediate(scroll->gameObject());
     }
+}
+
+TEST_F(ModuleFixture, UIDriverDragsAViewFromItsCentreAndARowPressGivesWayToTheDrag) {
+    engine::ScrollRect* scroll = MakeScrollView(m_Canvas);
+    scroll->m_Inertia = false;
+    // A row under the view's centre takes the press; the view takes the drag.
+    engine::GameObject* row = MakeImage("Row", scroll->content()->gameObject(), {0, 0}, {200, 30});
+    Rect(row)->SetPlacement({0, 1}, {1, 1}, {0.5f, 1}, {0, -85}, {0, 30});
+    int clicks = 0;
+    row->AddComponent<engine::Button>()->onClick().AddListener(engine::Delegate<void()>([&] { ++clicks; }));
+    Frames(1);
+    const engine::UIPressResult r = engine::UIDriver::Drag("/Canvas/View", {0, 100}, 5);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.hitPath, "/Canvas/View/Content/Row");
+    EXPECT_NEAR(ContentY(scroll), 80.0f, 0.01f) << "moved from where the drag began, 20 px in";
+    EXPECT_FALSE(scroll->dragging());
+    EXPECT_EQ(clicks, 0) << "a drag away from the row ends its press without a click";
+    const engine::UIPressResult missing = engine::UIDriver::Drag("/Canvas/Nowhere", {0, 100});
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NEAR(ContentY(scroll), 80.0f, 0.01f);
 }
 
 TEST_F(ModuleFixture, TheElasticSpringRunsOnUnscaledTimeAndNeverOvershoots) {
