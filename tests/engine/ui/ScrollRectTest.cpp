@@ -118,6 +118,22 @@ TEST_F(ModuleFixture, TheElasticSpringRunsOnUnscaledTimeAndNeverOvershoots) {
     EXPECT_EQ(scroll->velocity(), engine::Vector2(0, 0));
 }
 
+TEST_F(ModuleFixture, AContentShorterThanTheViewRestsWhereItsPivotPutsIt) {
+    struct Case {
+        float pivotY;
+        float top;  // where the content's top edge comes to rest, screen y (the view spans 260..460)
+    };
+    for (const Case c : {Case{1.0f, 460.0f}, Case{0.5f, 410.0f}, Case{0.0f, 360.0f}}) {
+        engine::ScrollRect* scroll = MakeScrollView(m_Canvas, 100);
+        scroll->content()->SetPivot({0.5f, c.pivotY});
+        scroll->content()->SetAnchoredPosition({0, 30});  // pushed up out of place
+        Frames(90);
+        EXPECT_NEAR(scroll->content()->GetWorldCorners()[1].y, c.top, 0.05f) << "pivot " << c.pivotY;
+        EXPECT_EQ(scroll->velocity(), engine::Vector2(0, 0));
+        engine::Object::DestroyImmediate(scroll->gameObject());
+    }
+}
+
 TEST_F(ModuleFixture, InertiaDecaysByTheDecelerationRateEachSecondAndAPressStopsIt) {
     for (const float timeScale : {1.0f, 0.0f}) {
         engine::Time::SetTimeScale(timeScale);
