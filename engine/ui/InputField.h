@@ -4,10 +4,11 @@
 //
 // Rules it keeps:
 //   - Text is UTF-8. Whatever comes in (typed, set by code or authored) is
-//     made valid first: each ill-formed sequence (a bad byte, a cut
-//     sequence, an encoded surrogate or an over-long form) becomes one
-//     U+FFFD. characterLimit (0: none) counts code points; text past it is
-//     cut at a code point, never inside one.
+//     made valid first: each maximal ill-formed part becomes one U+FFFD
+//     (Unicode's recommended practice, as ICU applies it: a cut sequence is
+//     one; a stray byte, and each byte of an over-long form or an encoded
+//     surrogate, one each). characterLimit (0: none) counts code points;
+//     text past it is cut at a code point, never inside one.
 //   - Selecting the field (a press, navigation, Select) starts editing;
 //     deselecting it, or Return / Enter (the key or a typed '\n' or '\r'),
 //     ends editing and reports onEndEdit. A submit on a field not being
@@ -60,7 +61,7 @@ public:
     void ActivateInputField();
     void DeactivateInputField();
 
-    // Valid UTF-8: each ill-formed sequence becomes U+FFFD.
+    // Valid UTF-8: each maximal ill-formed part becomes U+FFFD.
     static std::string MakeValidUtf8(std::string_view bytes);
     // Code points of valid UTF-8.
     static size_t CodePointCount(std::string_view utf8);

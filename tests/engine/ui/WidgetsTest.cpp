@@ -150,15 +150,14 @@ TEST_F(ModuleFixture, AScrollbarHandleDragsUnderThePointerAndATrackPressPagesOnc
     // Above the handle (now 335..385): one page up, by its size.
     ClickAt(640, 450);
     EXPECT_NEAR(bar->value(), 0.75f, 1e-5f);
-    // A page never passes the pressed point: just below the handle's centre.
-    bar->SetSize(0.5f);
-    bar->SetValue(1.0f);  // handle 360..460, centred at 410
-    ClickAt(640, 380);    // the handle's centre there is value 0.8
-    EXPECT_NEAR(bar->value(), 1.0f, 1e-5f) << "a press on the handle grips, it does not page";
-    ClickAt(640, 300);    // below: at most to 0.3 (centre at 300 is 0.2 ... one page is 0.5)
-    EXPECT_NEAR(bar->value(), 0.5f, 1e-5f);
-    ClickAt(640, 262);
-    EXPECT_NEAR(bar->value(), 0.0f, 1e-5f) << "the next page stops at the pressed point";
+    // Pages stop where the handle would sit centred on the press: from the
+    // top, pressing at y 330 (that centred place is value 0.3) pages to
+    // 0.75, 0.5, then only to 0.3; a press on the handle then grips it.
+    bar->SetValue(1.0f);  // handle 410..460
+    for (const float expected : {0.75f, 0.5f, 0.3f, 0.3f}) {
+        ClickAt(640, 330);
+        EXPECT_NEAR(bar->value(), expected, 1e-5f);
+    }
 }
 
 // Copies keep every authored value, and references into the copied tree
