@@ -14,13 +14,13 @@ uint64_t s_PassCounter = 0;  // numbers the passes
 uint64_t s_Pass = 0;         // the running pass, 0 outside a pass
 int s_PassDepth = 0;         // nested passes (a forced rebuild inside one)
 
-bool Usable(const Component* c) { return c->IsAlive() && c->enabled(); }
-
-bool SameComponents(const GameObject* go, const std::vector<Component*>& known) {
+bool SameComponents(const GameObject* go, const std::vector<Ref<Component>>& known) {
     const size_t n = go->ComponentCount();
     if (n != known.size()) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (go->GetComponentAt(i) != known[i] || !known[i]->IsAlive()) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const Component* c = known[i].Get();
+        if (!c || go->GetComponentAt(i) != c) return false;
+    }
     return true;
 }
 
@@ -33,15 +33,18 @@ void Take(const GameObject* go, LayoutParts& parts) {
     parts.groups.clear();
     for (size_t i = 0, n = go->ComponentCount(); i < n; ++i) {
         Component* c = go->GetComponentAt(i);
-        parts.components.push_back(c);
-        if (!c->IsAlive()) continue;
+        if (!c->IsAlive()) {
+            parts.components.emplace_back();  // a dying one: the list is taken again once it is gone
+            continue;
+        }
+        parts.components.emplace_back(c);
         if (auto* e = dynamic_cast<ILayoutElement*>(c)) parts.elements.push_back({c, e});
         if (auto* k = dynamic_cast<ILayoutController*>(c)) {
             if (dynamic_cast<ILayoutSelfController*>(k))
                 parts.selfControllers.push_back({c, k});
             else
                 parts.groupControllers.push_back({c, k});
-            if (dynamic_cast<ILayoutGroup*>(k)) parts.groups.push_back(c);
+            if (dynamic_cast<ILayoutGroup*>(k)) parts.groups.emplace_back(c);
         }
         if (auto* g = dynamic_cast<ILayoutIgnorer*>(c)) parts.ignorers.push_back({c, g});
     }
@@ -60,27 +63,27 @@ const LayoutParts& LayoutParts::Of(const RectTransform* rect) {
 
 bool LayoutParts::AnyElement() const {
     for (const auto& p : elements)
-        if (Usable(p.component)) return true;
+        if (p.usable()) return true;
     return false;
 }
 
 bool LayoutParts::AnyController() const {
     for (const auto& p : selfControllers)
-        if (Usable(p.component)) return true;
+        if (p.usable()) return true;
     for (const auto& p : groupControllers)
-        if (Usable(p.component)) return true;
+        if (p.usable()) return true;
     return false;
 }
 
 bool LayoutParts::AnyGroup() const {
-    for (const Component* c : groups)
-        if (Usable(c)) return true;
+    for (const Ref<Component>& r : groups)
+        if (const Component* c = r.Get(); c && c->enabled()) return true;
     return false;
 }
 
 bool LayoutParts::Ignored() const {
     for (const auto& p : ignorers)
-        if (Usable(p.component) && p.part->ignoreLayout()) return true;
+        if (p.usable() && p.part->ignoreLayout()) return true;
     return false;
 }
 

@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/object/Component.h"
+#include "engine/core/object/Ref.h"
+
 namespace engine {
 
-class Component;
 class GameObject;
 class ILayoutController;
 class ILayoutElement;
@@ -25,15 +27,22 @@ class RectTransform;
 struct LayoutParts {
     template <class I>
     struct Part {
-        Component* component;  // the component, for its enabled flag
-        I* part;               // the same object as the interface
+        Ref<Component> component;  // the component, for its liveness and enabled flag
+        I* part;                   // the same object as the interface
+        // Whether the part is there and enabled.
+        bool usable() const {
+            const Component* c = component.Get();
+            return c && c->enabled();
+        }
     };
-    std::vector<Component*> components;                     // the components these were taken from
+    // The components these were taken from; held by Ref so a component
+    // made where a destroyed one was is never taken for it.
+    std::vector<Ref<Component>> components;
     std::vector<Part<ILayoutElement>> elements;             // layout elements
     std::vector<Part<ILayoutController>> selfControllers;   // controllers of their own rect
     std::vector<Part<ILayoutController>> groupControllers;  // controllers of the children (groups and others)
     std::vector<Part<ILayoutIgnorer>> ignorers;             // may take the object out of its parent's group
-    std::vector<Component*> groups;                         // ILayoutGroup implementers
+    std::vector<Ref<Component>> groups;                     // ILayoutGroup implementers
     uint64_t checkedInPass = 0;                             // the layout pass that last checked the list
 
     // The current parts of `rect`'s object (checked against its components).

@@ -25,8 +25,6 @@ size_t Depth(const Transform* t) {
 
 bool Active(const Transform* t) { return t->gameObject()->IsAlive() && t->gameObject()->activeInHierarchy(); }
 
-bool Usable(const Component* c) { return c->IsAlive() && c->enabled(); }
-
 // Children before parents: an element's sizes use its children's.
 void Calculate(RectTransform* rect, int axis) {
     const LayoutParts& parts = LayoutParts::Of(rect);
@@ -36,7 +34,7 @@ void Calculate(RectTransform* rect, int axis) {
             Calculate(child, axis);
     // The list is the object's own: a callback does not add components.
     for (const auto& p : parts.elements) {
-        if (!Usable(p.component)) continue;
+        if (!p.usable()) continue;
         if (axis == 0)
             p.part->CalculateLayoutInputHorizontal();
         else
@@ -49,7 +47,7 @@ void Control(RectTransform* rect, int axis) {
     const LayoutParts& parts = LayoutParts::Of(rect);
     if (!parts.AnyController()) return;
     const auto run = [axis](const LayoutParts::Part<ILayoutController>& p) {
-        if (!Usable(p.component)) return;
+        if (!p.usable()) return;
         if (axis == 0)
             p.part->SetLayoutHorizontal();
         else

@@ -33,7 +33,7 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (*proper
     if (!rect) return 0;
     Pick pick{fallback};
     for (const auto& p : LayoutParts::Of(rect).elements)
-        if (p.component->IsAlive() && p.component->enabled()) pick.Offer(property(*p.part), p.part->layoutPriority());
+        if (p.usable()) pick.Offer(property(*p.part), p.part->layoutPriority());
     return pick.value;
 }
 
@@ -41,7 +41,7 @@ void LayoutUtility::GetSizes(const RectTransform* rect, int axis, float& min, fl
     Pick mn{0}, pr{0}, fl{0};
     if (rect)
         for (const auto& part : LayoutParts::Of(rect).elements) {
-            if (!part.component->IsAlive() || !part.component->enabled()) continue;
+            if (!part.usable()) continue;
             const ILayoutElement& e = *part.part;
             const int p = e.layoutPriority();
             if (axis == 0) {
