@@ -101,7 +101,7 @@ void GraphicRaycaster::Build(Canvas* own) {
             GameObject* go = t->gameObject();
             if (!Living(go)) return;
             const int node = static_cast<int>(self->m_Nodes.size());
-            self->m_Nodes.push_back({t, dynamic_cast<RectTransform*>(t), parent});
+            self->m_Nodes.push_back({t, RectTransform::Cast(t), parent});
             std::vector<Ref<CanvasGroup>> groups;
             for (size_t i = 0, n = go->ComponentCount(); i < n; ++i) {
                 Component* c = go->GetComponentAt(i);
@@ -148,13 +148,16 @@ bool GraphicRaycaster::Refresh() {
     std::vector<World> world(m_Nodes.size());
     size_t next = 0;
     struct Walker {
-        const std::vector<Node>& nodes;
+        std::vector<Node>& nodes;
         std::vector<World>& world;
         size_t& next;
         bool Visit(Transform* t, int parent) {
             if (next >= nodes.size() || nodes[next].transform != t || nodes[next].parent != parent) return false;
+            // The kind is read again: an object made where a destroyed one
+            // was may sit at the same address.
+            Node& n = nodes[next];
+            n.rect = RectTransform::Cast(t);
             const int index = static_cast<int>(next++);
-            const Node& n = nodes[static_cast<size_t>(index)];
             World& w = world[static_cast<size_t>(index)];
             if (parent < 0) {
                 bool aligned = true;

@@ -84,6 +84,20 @@ protected:
     HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;  // lines break at the rect's width
     VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;    // lines below the rect are dropped
     float m_LineSpacing = 1.0f;                                   // line height multiplier
+
+private:
+    // The last measurement, kept while the text and its metrics are the
+    // same (layout asks for both sizes several times a pass).
+    struct Measure {
+        std::string text;         // the text measured
+        int fontSize = -1;        // its font size
+        bool richText = false;    // its rich-text flag
+        float width = 0;          // its preferred width
+        float wrapWidth = -1;     // the width `lines` was counted at (-1: not yet)
+        int lines = 0;            // lines at wrapWidth
+    };
+    bool Measured() const;
+    mutable Measure m_Measure;
 };
 
 }  // namespace engine

@@ -162,8 +162,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     }
     const float requiredX = static_cast<float>(usedX) * m_CellSize.x + static_cast<float>(usedX - 1) * m_Spacing.x;
     const float requiredY = static_cast<float>(usedY) * m_CellSize.y + static_cast<float>(usedY - 1) * m_Spacing.y;
-    const float startX = GetStartOffset(0, requiredX);
-    const float startY = GetStartOffset(1, requiredY);
+    const float startX = GetStartOffset(0, requiredX, r.width);
+    const float startY = GetStartOffset(1, requiredY, r.height);
     for (int i = 0; i < count; ++i) {
         int x, y;
         if (m_StartAxis == GridAxis::Horizontal) {

@@ -94,14 +94,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         for (size_t i = 0; i < m_RectChildren.size(); ++i) {
             const ChildSizes& s = sizes[i];
             const float required = ClampLowWins(inner, s.min, s.flexible > 0 ? size : s.preferred);
-            SetChildAlongAxis(m_RectChildren[i], axis, GetStartOffset(axis, required), required);
+            SetChildAlongAxis(m_RectChildren[i], axis, GetStartOffset(axis, required, size), required);
         }
         return;
     }
     const float totalMin = GetTotalMinSize(axis), totalPreferred = GetTotalPreferredSize(axis);
     const float totalFlexible = GetTotalFlexibleSize(axis);
     float pos = static_cast<float>(axis == 0 ? m_Padding.m_Left : m_Padding.m_Top);
-    if (totalFlexible == 0 && totalPreferred < size) pos = GetStartOffset(axis, totalPreferred - combinedPadding);
+    if (totalFlexible == 0 && totalPreferred < size) pos = GetStartOffset(axis, totalPreferred - combinedPadding, size);
     float minMaxLerp = 0;
     if (totalMin != totalPreferred) minMaxLerp = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
     float perFlexible = 0;

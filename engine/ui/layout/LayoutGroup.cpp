@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/layout/ILayoutIgnorer.h"
+#include "engine/ui/layout/LayoutParts.h"
 #include "engine/ui/layout/LayoutComponents.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
@@ -29,24 +30,14 @@ void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
     SetDirty();
 }
 
-namespace {
-
-bool Ignored(const GameObject* go) {
-    bool ignored = false;
-    layout_detail::ForEachEnabled<ILayoutIgnorer>(go, [&](ILayoutIgnorer& i) { ignored = ignored || i.ignoreLayout(); });
-    return ignored;
-}
-
-}  // namespace
-
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     m_RectChildren.clear();
     const RectTransform* self = rectTransform();
     for (size_t i = 0; i < self->childCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(self->GetChild(i));
+        RectTransform* child = RectTransform::Cast(self->GetChild(i));
         if (!child) continue;
         const GameObject* go = child->gameObject();
-        if (!go->IsAlive() || !go->activeInHierarchy() || Ignored(go)) continue;
+        if (!go->IsAlive() || !go->activeInHierarchy() || LayoutParts::Of(child).Ignored()) continue;
         m_RectChildren.push_back(child);
     }
     RecordChildren();
@@ -90,10 +81,13 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    const Rect r = rectTransform()->rect();
+    return GetStartOffset(axis, requiredSpaceWithoutPadding, axis == 0 ? r.width : r.height);
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding, float available) const {
     const float required =
         requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
-    const Rect r = rectTransform()->rect();
-    const float available = axis == 0 ? r.width : r.height;
     const float surplus = available - required;
     return static_cast<float>(axis == 0 ? m_Padding.m_Left : m_Padding.m_Top) + surplus * GetAlignmentOnAxis(axis);
 }

@@ -69,6 +69,8 @@ protected:
     // Where content of `requiredSpaceWithoutPadding` starts on an axis,
     // from the upper left inside the padding, by the child alignment.
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
+    // The same in a rect `availableSpace` long on the axis (the group's own, read once by the caller).
+    float GetStartOffset(int axis, float requiredSpaceWithoutPadding, float availableSpace) const;
     // 0 start, 0.5 centre, 1 end of the axis for the child alignment.
     float GetAlignmentOnAxis(int axis) const;
     // Places a child on one axis: `pos` from the upper left, `size` long.

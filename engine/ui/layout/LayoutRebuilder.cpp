@@ -7,13 +7,10 @@
 #include "engine/ui/UIModule.h"
 #include "engine/ui/layout/ILayoutController.h"
 #include "engine/ui/layout/ILayoutElement.h"
-#include "engine/ui/layout/LayoutComponents.h"
+#include "engine/ui/layout/LayoutParts.h"
 #include "engine/ui/layout/LayoutGroup.h"
 
 namespace engine {
-
-using layout_detail::ForEachEnabled;
-using layout_detail::HasEnabled;
 
 namespace {
 
@@ -30,38 +27,36 @@ bool Active(const Transform* t) { return t->gameObject()->IsAlive() && t->gameOb
 
 // Children before parents: an element's sizes use its children's.
 void Calculate(RectTransform* rect, int axis) {
-    const GameObject* go = rect->gameObject();
-    const bool hasGroup = HasEnabled<ILayoutGroup>(go);
-    if (!hasGroup && !HasEnabled<ILayoutElement>(go)) return;  // nothing below is this tree's
+    const LayoutParts& parts = LayoutParts::Of(rect);
+    if (!parts.AnyGroup() && !parts.AnyElement()) return;  // nothing below is this tree's
     for (size_t i = 0; i < rect->childCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i)); child && Active(child))
+        if (RectTransform* child = RectTransform::Cast(rect->GetChild(i)); child && Active(child))
             Calculate(child, axis);
-    ForEachEnabled<ILayoutElement>(go, [&](ILayoutElement& e) {
+    // The list is the object's own: a callback does not add components.
+    for (const auto& p : parts.elements) {
+        if (!p.usable()) continue;
         if (axis == 0)
-            e.CalculateLayoutInputHorizontal();
+            p.part->CalculateLayoutInputHorizontal();
         else
-            e.CalculateLayoutInputVertical();
-    });
+            p.part->CalculateLayoutInputVertical();
+    }
 }
 
 // Parents before children: a child's size is set before it lays out its own.
 void Control(RectTransform* rect, int axis) {
-    const GameObject* go = rect->gameObject();
-    if (!HasEnabled<ILayoutController>(go)) return;
-    const auto run = [axis](ILayoutController& c) {
+    const LayoutParts& parts = LayoutParts::Of(rect);
+    if (!parts.AnyController()) return;
+    const auto run = [axis](const LayoutParts::Part<ILayoutController>& p) {
+        if (!p.usable()) return;
         if (axis == 0)
-            c.SetLayoutHorizontal();
+            p.part->SetLayoutHorizontal();
         else
-            c.SetLayoutVertical();
+            p.part->SetLayoutVertical();
     };
-    ForEachEnabled<ILayoutController>(go, [&](ILayoutController& c) {
-        if (dynamic_cast<ILayoutSelfController*>(&c)) run(c);
-    });
-    ForEachEnabled<ILayoutController>(go, [&](ILayoutController& c) {
-        if (!dynamic_cast<ILayoutSelfController*>(&c)) run(c);
-    });
+    for (const auto& p : parts.selfControllers) run(p);
+    for (const auto& p : parts.groupControllers) run(p);
     for (size_t i = 0; i < rect->childCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i)); child && Active(child))
+        if (RectTransform* child = RectTransform::Cast(rect->GetChild(i)); child && Active(child))
             Control(child, axis);
 }
 
@@ -72,11 +67,13 @@ bool LayoutRebuilder::IsRebuildingLayout() { return s_Building != nullptr; }
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (!rect || !rect->gameObject() || !rect->gameObject()->IsAlive()) return;
     RectTransform* root = rect;
-    while (auto* parent = dynamic_cast<RectTransform*>(root->parent())) {
-        if (!Active(parent) || !HasEnabled<ILayoutGroup>(parent->gameObject())) break;
+    // Marks made by the running pass inside its own tree are covered by it.
+    if (s_Building && rect->IsChildOf(s_Building)) return;
+    while (RectTransform* parent = RectTransform::Cast(root->parent())) {
+        if (!Active(parent) || !LayoutParts::Of(parent).AnyGroup()) break;
         root = parent;
     }
-    if (root == rect && !HasEnabled<ILayoutController>(rect->gameObject())) return;
+    if (root == rect && !LayoutParts::Of(rect).AnyController()) return;
     if (UIModule* ui = UIModule::Obtain()) ui->layout().Queue(root);
 }
 
@@ -103,10 +100,12 @@ void LayoutRebuilder::UnregisterGroup(LayoutGroup* group) {
 void LayoutRebuilder::Rebuild(RectTransform* root) {
     Transform* outer = s_Building;
     s_Building = root;
+    LayoutParts::BeginPass();
     Calculate(root, 0);
     Control(root, 0);
     Calculate(root, 1);
     Control(root, 1);
+    LayoutParts::EndPass();
     s_Building = outer;
 }
 
@@ -129,7 +128,7 @@ void LayoutRebuilder::Update() {
         queue.swap(m_Queue);
         std::vector<RectTransform*> roots;
         for (const Ref<Transform>& r : queue)
-            if (auto* rt = dynamic_cast<RectTransform*>(r.Get()); rt && Active(rt)) roots.push_back(rt);
+            if (RectTransform* rt = RectTransform::Cast(r.Get()); rt && Active(rt)) roots.push_back(rt);
         std::stable_sort(roots.begin(), roots.end(),
                          [](const Transform* a, const Transform* b) { return Depth(a) < Depth(b); });
         for (RectTransform* root : roots) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/layout/LayoutComponents.h"
+#include "engine/core/object/Component.h"
+#include "engine/ui/layout/LayoutParts.h"
 
 namespace engine {
 
@@ -31,15 +32,17 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (*proper
                                        float fallback) {
     if (!rect) return 0;
     Pick pick{fallback};
-    layout_detail::ForEachEnabled<ILayoutElement>(
-        rect->gameObject(), [&](ILayoutElement& e) { pick.Offer(property(e), e.layoutPriority()); });
+    for (const auto& p : LayoutParts::Of(rect).elements)
+        if (p.usable()) pick.Offer(property(*p.part), p.part->layoutPriority());
     return pick.value;
 }
 
 void LayoutUtility::GetSizes(const RectTransform* rect, int axis, float& min, float& preferred, float& flexible) {
     Pick mn{0}, pr{0}, fl{0};
     if (rect)
-        layout_detail::ForEachEnabled<ILayoutElement>(rect->gameObject(), [&](ILayoutElement& e) {
+        for (const auto& part : LayoutParts::Of(rect).elements) {
+            if (!part.usable()) continue;
+            const ILayoutElement& e = *part.part;
             const int p = e.layoutPriority();
             if (axis == 0) {
                 mn.Offer(e.minWidth(), p);
@@ -50,7 +53,7 @@ void LayoutUtility::GetSizes(const RectTransform* rect, int axis, float& min, fl
                 pr.Offer(e.preferredHeight(), p);
                 fl.Offer(e.flexibleHeight(), p);
             }
-        });
+        }
     min = mn.value;
     preferred = std::max(mn.value, pr.value);
     flexible = fl.value;
