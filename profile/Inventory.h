@@ -36,7 +36,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/app/Static.h"
@@ -76,6 +78,8 @@ class KeycodeUsed;
 class FriendAttrib;
 class LadderFightSetting;
 class SaveSerializer;
+class RewardItemRec;
+class RewardItemReceived;
 class SaveDeserializer;
 
 // Indices of Inventory::intFlagArray. 0, 2-5 and 10-12 carry the names the
@@ -541,6 +545,20 @@ public:
     engine::TimeSpan nextResetStageAvailableTime(int32_t chapterNameId) const;
     void syncResetStageAvailableTime(int32_t chapterNameId, int64_t seconds);
     int32_t resetStageQuickPlayCount(int32_t chapterNameId, bool testCanReset);
+
+    // ---- stage, chapter and friend-challenge rewards (InventoryRewards.cpp) ----
+    using RewardRecQtyPair = std::pair<std::shared_ptr<RewardItemRec>, int32_t>;
+    using RewardReceivedList = std::vector<std::shared_ptr<RewardItemReceived>>;
+    // 2 while a VIP level is held, else 1; read anew at every use.
+    int32_t vipRewardMultiplier() { return vipLevel() > 0 ? 2 : 1; }
+    // Grants one reward entry with quantity q (the quality of equipment,
+    // characters and supporters) and fills the received record.
+    void grantRewardItem(const RewardItemRec& rec, int32_t q, const engine::Text& reason, RewardItemReceived& received);
+    std::optional<RewardReceivedList> gainStageReward(const StageInfo* stageInfo,
+                                                      const std::vector<RewardRecQtyPair>* rewardRecQtyPairs);
+    std::shared_ptr<RewardItemReceived> gainChapterReward(int32_t chapterId, int32_t hardMode, int32_t rewardIndex);
+    void gainFriendChallengeStageReward(const StageInfo* stageInfo, bool isWin, int32_t mobKilled, float timeLeft,
+                                        int32_t& mobPoint, int32_t& timePoint, int32_t& crystalPoint);
 
     // ---- engine callbacks ----
     void OnCreated() override;
