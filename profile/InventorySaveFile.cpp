@@ -159,8 +159,12 @@ void Inventory::saveGame() {
     // The password lives in the credential store only, written when it changed.
     if (playerUniquePw && engine::CredentialStore::Get(PLAYER_UNIQUE_PW_KEY) != playerUniquePw)
         engine::CredentialStore::Set(PLAYER_UNIQUE_PW_KEY, *playerUniquePw);
+    // The profile is rewritten in every frame it changes, so only its first
+    // write pays for the folder's flush: a crash may bring back the previous
+    // complete save, never a damaged one.
     std::string error;
-    if (!engine::AtomicWrite(path, text, &error)) engine::Log::Info("saveGame fail " + error);
+    if (!engine::AtomicWrite(path, text, &error, engine::FileAccess::Shared, engine::FolderSync::WhenCreated))
+        engine::Log::Info("saveGame fail " + error);
 }
 
 void Inventory::AppendSaveString(SaveSerializer& s) const {
