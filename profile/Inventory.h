@@ -410,8 +410,6 @@ public:
     bool loadGame();
     // The 64-byte save key (the same for every version), from the build setting.
     static std::string generateHmackey(int32_t saveVersion);
-    // Checks the save key setting; an error naming the setting (never its value).
-    static void CheckSaveKeySetting();
     // The save file's path in the persistent-data folder.
     static std::filesystem::path SaveFilePath();
     // The whole file text for the profile as it is now (four lines).

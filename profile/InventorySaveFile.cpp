@@ -114,8 +114,6 @@ std::string Inventory::generateHmackey(int32_t saveVersion) {
     return key;
 }
 
-void Inventory::CheckSaveKeySetting() { (void)generateHmackey(SAVE_VERSION); }
-
 std::filesystem::path Inventory::SaveFilePath() {
     return engine::Folders::PersistentDataPath() / saveFilename;
 }
