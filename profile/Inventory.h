@@ -512,5 +512,6 @@ private:
     bool m_IsOnlineInfoDirty = false;  // upload the public information again
     bool m_SaveBlocked = false;        // a refused file could not be moved aside: never save over it
     bool m_RefusedFilePresent = false; // loadGame found a file it refused (moved aside before the first save)
+    size_t m_LastSaveBytes = 0;        // size of the last save text, reserved for the next
 };
 void Reflect(engine::EnumBuilder<Inventory::TutorLesson>& e);

@@ -121,18 +121,21 @@ std::filesystem::path Inventory::SaveFilePath() {
 // ---- writing ------------------------------------------------------------------
 
 std::string Inventory::BuildSaveFileText() {
+    // The header and version go first into the writer's own buffer, so the
+    // record is written in place and the file is never copied whole.
     SaveSerializer serializer;
-    serializer.strBld.reserve(256 * 1024);
-    serializer.writeClassObject(*this);
-    const std::string& record = serializer.strBld;
-    const std::string digest = Base64::Encode(Hash::hmacMd5(generateHmackey(SAVE_VERSION), record));
-    std::string text;
-    text.reserve(record.size() + 64);
+    std::string& text = serializer.strBld;
+    text.reserve(m_LastSaveBytes + 4096);
     text.append(SAVE_HEADER).push_back('\n');
     text.append(std::to_string(SAVE_VERSION)).push_back('\n');
-    text.append(record).push_back('\n');
+    const size_t recordStart = text.size();
+    serializer.writeClassObject(*this);
+    const std::string_view record = std::string_view(text).substr(recordStart);
+    const std::string digest = Base64::Encode(Hash::hmacMd5(generateHmackey(SAVE_VERSION), record));
+    text.push_back('\n');
     text.append(digest).push_back('\n');
-    return text;
+    m_LastSaveBytes = text.size();
+    return std::move(text);
 }
 
 void Inventory::saveGame() {
