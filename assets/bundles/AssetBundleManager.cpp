@@ -174,6 +174,7 @@ void AssetBundleManager::OnAppQuit() { isApplicationQuit = true; }
 
 void AssetBundleManager::OnDestroyed() {
     if (isApplicationQuit) return;
+    const AssetBundleManagerSingleton::DestructionScope reachable(this);
     engine::Event<> cleanup;
     std::swap(cleanup, m_cleanupEvent);
     try {

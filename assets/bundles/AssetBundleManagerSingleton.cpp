@@ -14,7 +14,16 @@ engine::Static<engine::Ref<engine::Component>> s_Live;
 
 const char kNotInitialized[] = "AssetBundleManager not initialized";
 
-AssetBundleManager* Live() { return static_cast<AssetBundleManager*>(s_Live->Get()); }
+// The instance while its own OnDestroyed runs: its clean-up handlers still
+// reach it (the releases they run free its records).
+engine::Static<AssetBundleManager*> s_Destroying{nullptr};
+// The stored instance's address, for identity only.
+engine::Static<const AssetBundleManager*> s_Identity{nullptr};
+
+AssetBundleManager* Live() {
+    if (*s_Destroying != nullptr) return *s_Destroying;
+    return static_cast<AssetBundleManager*>(s_Live->Get());
+}
 
 AssetBundleManager& Required() {
     AssetBundleManager* m = Live();
@@ -25,10 +34,21 @@ AssetBundleManager& Required() {
 }  // namespace
 
 AssetBundleManager* AssetBundleManagerSingleton::instance() { return Live(); }
+
+AssetBundleManagerSingleton::DestructionScope::DestructionScope(AssetBundleManager* manager) {
+    // Compared, never dereferenced: only the stored instance takes the role.
+    m_Active = *s_Identity == manager && *s_Destroying == nullptr;
+    if (m_Active) *s_Destroying = manager;
+}
+
+AssetBundleManagerSingleton::DestructionScope::~DestructionScope() {
+    if (m_Active) *s_Destroying = nullptr;
+}
 bool AssetBundleManagerSingleton::HasLiveInstance() { return Live() != nullptr; }
 
 void AssetBundleManagerSingleton::SetInstance(AssetBundleManager* manager) {
     *s_Live = engine::Ref<engine::Component>(static_cast<engine::Component*>(manager));
+    *s_Identity = manager;
 }
 
 engine::Ref<engine::Component> AssetBundleManagerSingleton::CoroutineHost() { return *s_Live; }

@@ -28,6 +28,19 @@ public:
     static AssetBundleManager* instance();       // the live instance, or none
     static bool HasLiveInstance();
     static void SetInstance(AssetBundleManager* manager);
+    // Held by the manager's OnDestroyed: while it lives, the facade still
+    // reaches that manager (when it is the instance), so the clean-up
+    // handlers' releases free its records.
+    class DestructionScope {
+    public:
+        explicit DestructionScope(AssetBundleManager* manager);
+        ~DestructionScope();
+        DestructionScope(const DestructionScope&) = delete;
+        DestructionScope& operator=(const DestructionScope&) = delete;
+
+    private:
+        bool m_Active = false;  // this scope made the manager reachable
+    };
 
     // The stored field: the manager's component, as a Ref that reads none
     // once that manager is destroyed.
