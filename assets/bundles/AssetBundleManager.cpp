@@ -6,6 +6,8 @@
 #include "engine/core/object/GameObject.h"
 #include "foundation/config/ZestrunGameConfig.h"
 
+BD_REGISTER_TYPE(Zestrun::AssetBundleManager)
+
 namespace Zestrun {
 
 using LoadState = AssetBundleManager::LoadState;

@@ -45,7 +45,11 @@ std::shared_ptr<CachedBundleRequest> CachedBundleRequest::Send() {
     }
     std::vector<uint8_t> stored;
     if (BundleCache::Read(m_Name, m_Hash, stored)) {
-        if (Passes(stored)) {
+        // The stored file passed both checks before it was written under its
+        // hash; on a hit the CRC (fast) finds a changed file, and only
+        // without a CRC is the MD5 taken again.
+        const bool intact = m_Crc != 0 ? Crc32Of(stored) == m_Crc : Hash128::Of(stored) == m_Hash;
+        if (intact) {
             m_FromCache = true;
             Open(std::move(stored));
             Finish({});

@@ -5,8 +5,9 @@
 //
 // Rules it keeps:
 // - A hit (the cache holds that name and hash, and the stored bytes still
-//   have that MD5 and CRC) opens the stored bytes; nothing is downloaded.
-//   The request is then done at Send.
+//   have that CRC, or without a CRC that MD5: they passed both before they
+//   were stored) opens the stored bytes; nothing is downloaded. The request
+//   is then done at Send.
 // - A miss downloads (HttpRequest), checks the MD5 and, unless the CRC is
 //   0, the CRC-32 of the body; bytes that pass are stored atomically and
 //   opened. A stored file that fails its check is removed and fetched
