@@ -179,7 +179,7 @@ void BM_ManagerWarmCache_VsLoadFromMemory(benchmark::State& state) {
             }
         };
         Mgr::Initialize({server.BaseUrl() + "AssetBundle/"}, 0, 0);
-        stepUntil([] { return Mgr::GetAllFileInfoTableStatus() == LS::SUCCESS; });
+        stepUntil([] { return Mgr::instance()->GetAllFileInfoTableStatusMethod() == LS::SUCCESS; });
         auto loadAll = [&] {
             for (int i = count; i >= 1; i -= 4) Mgr::LoadAssetBundle("prefab/b" + std::to_string(i));
             stepUntil([&] { return Mgr::GetLoadStatus("prefab/b1") == LS::SUCCESS &&
