@@ -182,8 +182,11 @@ void BM_ManagerWarmCache_VsLoadFromMemory(benchmark::State& state) {
         stepUntil([] { return Mgr::instance()->GetAllFileInfoTableStatusMethod() == LS::SUCCESS; });
         auto loadAll = [&] {
             for (int i = count; i >= 1; i -= 4) Mgr::LoadAssetBundle("prefab/b" + std::to_string(i));
-            stepUntil([&] { return Mgr::GetLoadStatus("prefab/b1") == LS::SUCCESS &&
-                                   Mgr::GetLoadStatus("prefab/b" + std::to_string(count)) == LS::SUCCESS; });
+            stepUntil([&] {
+                for (int i = 1; i <= count; ++i)
+                    if (Mgr::GetLoadStatus("prefab/b" + std::to_string(i)) != LS::SUCCESS) return false;
+                return true;
+            });
         };
         auto freeAll = [&] {
             for (int i = count; i >= 1; i -= 4) Mgr::FreeAssetBundle("prefab/b" + std::to_string(i));

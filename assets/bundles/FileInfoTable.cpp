@@ -3,6 +3,7 @@
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -86,6 +87,7 @@ public:
         static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
         if (mac == nullptr) throw InvalidOperationException("HMAC is not available");
         m_Ctx = EVP_MAC_CTX_new(mac);
+        m_Buffer.reserve(kBuffer);
         char digest[] = "MD5";
         OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_END};
         if (m_Ctx == nullptr || EVP_MAC_init(m_Ctx, key, sizeof key, params) != 1)
@@ -95,11 +97,19 @@ public:
     HmacMd5(const HmacMd5&) = delete;
     HmacMd5& operator=(const HmacMd5&) = delete;
 
+    // Lines are gathered into a buffer and fed in large pieces: the MAC's
+    // per-call cost would otherwise outweigh a short line's bytes.
     void Update(std::string_view line) {
-        EVP_MAC_update(m_Ctx, reinterpret_cast<const unsigned char*>(line.data()), line.size());
+        if (m_Buffer.size() + line.size() > kBuffer) Flush();
+        if (line.size() > kBuffer) {
+            EVP_MAC_update(m_Ctx, reinterpret_cast<const unsigned char*>(line.data()), line.size());
+            return;
+        }
+        m_Buffer.append(line);
     }
     // 32 upper-case hex digits.
     std::string Final() {
+        Flush();
         unsigned char out[16];
         size_t length = 0;
         EVP_MAC_final(m_Ctx, out, &length, sizeof out);
@@ -113,7 +123,15 @@ public:
     }
 
 private:
+    static constexpr size_t kBuffer = 64 * 1024;
+    void Flush() {
+        if (m_Buffer.empty()) return;
+        EVP_MAC_update(m_Ctx, reinterpret_cast<const unsigned char*>(m_Buffer.data()), m_Buffer.size());
+        m_Buffer.clear();
+    }
+
     EVP_MAC_CTX* m_Ctx = nullptr;  // the running HMAC
+    std::string m_Buffer;          // accepted lines not yet fed
 };
 
 // Lines end at LF, CR or CR LF; the last may have no terminator.
@@ -208,6 +226,11 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     int flags = 0;
     HmacMd5 hmac(keyPhrase);
 
+    // Room for every line, so the tables grow once.
+    const size_t lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    table.rows.reserve(lineCount);
+    table.byName.reserve(lineCount);
+    byReferId.reserve(lineCount);
     LineReader lines(text);
     std::string_view line;
     if (!lines.Next(line)) {
@@ -259,8 +282,8 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
             if (has(encloseCol)) row->encloseVersion = ParseNumber<int32_t>(cells[static_cast<size_t>(encloseCol)]);
             if (has(dependCol) && !cells[static_cast<size_t>(dependCol)].empty())
                 pendingDepends.emplace_back(row, cells[static_cast<size_t>(dependCol)]);
-            if (table.byName.count(row->assetBundleName) != 0) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
-            table.byName.emplace(row->assetBundleName, row);
+            if (!table.byName.try_emplace(row->assetBundleName, row).second)
+                throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
             table.rows.push_back(row);
             if (!byReferId.emplace(referId, row).second) {
                 flags |= static_cast<int>(FileInfoError::DUPLICATE_REFER_ID);

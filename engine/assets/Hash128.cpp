@@ -4,29 +4,36 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/errors/Exceptions.h"
 
 namespace engine {
 
 namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Hex digit values by byte, -1 for anything else (tables parse one hash per row).
+constexpr std::array<int8_t, 256> kHexValues = [] {
+    std::array<int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+    return t;
+}();
+int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 }  // namespace
 
 std::optional<Hash128> Hash128::Parse(std::string_view text) {
     if (text.size() != 32) return std::nullopt;
     Hash128 hash;
+    int bad = 0;
     for (size_t i = 0; i < 16; ++i) {
         const int hi = HexValue(text[2 * i]);
         const int lo = HexValue(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        hash.bytes[i] = static_cast<uint8_t>(hi << 4 | lo);
+        bad |= hi | lo;  // any -1 sets the sign bit
+        hash.bytes[i] = static_cast<uint8_t>((hi << 4 | lo) & 0xff);
     }
+    if (bad < 0) return std::nullopt;
     return hash;
 }
 
