@@ -22,7 +22,17 @@ using Handler = AssetBundleManager::Handler;
 
 namespace {
 
-bool IsNone(const engine::Wait& w) { return w.kind == engine::Wait::Kind::None; }
+// Whether a counted start's or a request's result is still to be waited
+// for. A finished operation or an ended routine is not: the routine goes on
+// in the same step (a warm cache then loads a whole tree in one call).
+bool MustWait(const engine::Wait& w) {
+    switch (w.kind) {
+        case engine::Wait::Kind::None: return false;
+        case engine::Wait::Kind::Async: return w.operation && !w.operation->isDone();
+        case engine::Wait::Kind::Routine: return w.routine.IsRunning();
+        default: return true;
+    }
+}
 
 constexpr const char kLegacyError[] =
     "jar:file: URLs name a file inside an application package, which this build does not have";
@@ -169,7 +179,7 @@ engine::Routine AssetBundleManager::LoadFileInfoTableCoroutine(std::shared_ptr<F
         rec->loadCancelEvent() += cancel;
         {
             const engine::Wait wait = request->WaitFinish();
-            if (!IsNone(wait)) co_yield wait;
+            if (MustWait(wait)) co_yield wait;
         }
         if (*cancelled) co_return;
         rec->loadCancelEvent() -= cancel;
@@ -209,7 +219,7 @@ engine::Routine AssetBundleManager::LoadAllFileInfoTableCoroutine(std::shared_pt
     rec->unloadEvent() += Handler([this] { FreeFileInfoTableMethod(); });
     {
         const engine::Wait wait = LoadFileInfoTableMethod();
-        if (!IsNone(wait)) co_yield wait;
+        if (MustWait(wait)) co_yield wait;
     }
     if (*cancelled) co_return;
     if (GetFileInfoTableStatusMethod() != LoadState::SUCCESS) {
@@ -224,7 +234,7 @@ engine::Routine AssetBundleManager::LoadAllFileInfoTableCoroutine(std::shared_pt
     for (int32_t i = 0; i < static_cast<int32_t>(wwwUrlPrefixes.size()); ++i) {
         collected->push_back(i);
         const engine::Wait wait = LoadFileInfoTableMethod(i);
-        if (!IsNone(wait)) co_yield wait;
+        if (MustWait(wait)) co_yield wait;
         if (*cancelled) co_return;
     }
     rec->EndLoadingStateSuccess();
@@ -245,7 +255,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleCoroutine(std::shared_ptr<Loa
         rec->loadCancelEvent() += freeMaster;
         {
             const engine::Wait wait = LoadFileInfoTableMethod();
-            if (!IsNone(wait)) co_yield wait;
+            if (MustWait(wait)) co_yield wait;
         }
         if (*cancelled) co_return;
         auto table = fileInfoTable();
@@ -288,7 +298,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleCoroutine(std::shared_ptr<Loa
             held->push_back(depRec);
             {
                 const engine::Wait wait = LoadAssetBundleMethod(depRec, {}, uniqueSet);
-                if (!IsNone(wait)) co_yield wait;
+                if (MustWait(wait)) co_yield wait;
             }
             if (*cancelled) co_return;
             if (depRec->loadState != LoadState::SUCCESS) {
@@ -311,7 +321,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleCoroutine(std::shared_ptr<Loa
                 auto prefixRec = GetUrlPrefixLoadState(i);
                 {
                     const engine::Wait wait = LoadFileInfoTableMethod(prefixRec);
-                    if (!IsNone(wait)) co_yield wait;
+                    if (MustWait(wait)) co_yield wait;
                 }
                 if (*cancelled) co_return;
                 if (prefixRec->loadState == LoadState::SUCCESS && prefixRec->fileInfoTable)
@@ -335,7 +345,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleCoroutine(std::shared_ptr<Loa
             rec->loadCancelEvent() += cancel;
             {
                 const engine::Wait wait = request->WaitFinish();
-                if (!IsNone(wait)) co_yield wait;
+                if (MustWait(wait)) co_yield wait;
             }
             if (*cancelled) co_return;
             rec->loadCancelEvent() -= cancel;
@@ -425,7 +435,7 @@ engine::Routine AssetBundleManager::LoadAssetPathTableCoroutine(std::shared_ptr<
     rec->unloadEvent() += Handler([this] { FreeAllFileInfoTableMethod(); });
     {
         const engine::Wait wait = LoadAllFileInfoTableMethod();
-        if (!IsNone(wait)) co_yield wait;
+        if (MustWait(wait)) co_yield wait;
     }
     if (*cancelled) co_return;
     auto master = fileInfoTable();
@@ -460,7 +470,7 @@ engine::Routine AssetBundleManager::LoadAssetPathTableCoroutine(std::shared_ptr<
         rec->loadCancelEvent() += cancels.back();
     }
     for (size_t i = 0; i < names.size(); ++i) {
-        if (!IsNone(waits[i])) co_yield waits[i];
+        if (MustWait(waits[i])) co_yield waits[i];
         if (*cancelled) co_return;
         rec->loadCancelEvent() -= cancels[i];
         if (requests[i]->isError()) continue;
