@@ -2,7 +2,7 @@
 
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/Folders.h"
-#include "engine/io/ReadFile.h"
+#include <fstream>
 
 namespace engine {
 
@@ -27,10 +27,16 @@ bool BundleCache::IsCached(const std::string& bundleName, const Hash128& hash) {
 bool BundleCache::Read(const std::string& bundleName, const Hash128& hash, std::vector<uint8_t>& bytes) {
     const auto path = PathOf(bundleName, hash);
     if (!path) return false;
-    std::string contents;
-    if (ReadFile(*path, contents) != ReadStatus::Ok) return false;
-    bytes.assign(contents.begin(), contents.end());
-    return true;
+    // Straight into the caller's buffer: a hit is on the loading path.
+    std::error_code ec;
+    if (!fs::is_regular_file(*path, ec)) return false;
+    const auto size = fs::file_size(*path, ec);
+    if (ec) return false;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return static_cast<uintmax_t>(in.gcount()) == size;
 }
 
 bool BundleCache::Store(const std::string& bundleName, const Hash128& hash, const std::vector<uint8_t>& bytes,
