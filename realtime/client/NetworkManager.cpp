@@ -32,6 +32,12 @@ using Id = NetCommandId;
 
 std::string IdName(uint16_t id) { return engine::TypeOf<NetCommandId>()->EnumName(id); }
 
+// Adds with 32-bit wrap-around: counts and scores built from the wire must
+// not overflow into undefined behaviour.
+void AddWrapping(int32_t& value, uint32_t amount) {
+    value = static_cast<int32_t>(static_cast<uint32_t>(value) + amount);
+}
+
 }  // namespace
 
 void NetworkManager::Reflect(engine::TypeBuilder<NetworkManager>& type) {
@@ -363,10 +369,11 @@ void NetworkManager::HandleMessageQueue(const NetCommand& cmd) {
             if (IRoomMember* victim = replica->GetLobbyPlayer(death->playerindex())) {
                 IArenaUnit* unit = victim->Unit();
                 if (unit) unit->Die();
-                victim->m_DieCount += 1;
-                if (unit) victim->m_LoseScore += 4 * static_cast<int32_t>(unit->m_UnitAttrib->level());
+                AddWrapping(victim->m_DieCount, 1);
+                if (unit && unit->m_UnitAttrib) AddWrapping(victim->m_LoseScore, 4u * unit->m_UnitAttrib->level());
             }
-            if (IRoomMember* killer = replica->GetLobbyPlayer(death->killerplayerindex())) killer->m_ChainKillCount += 1;
+            if (IRoomMember* killer = replica->GetLobbyPlayer(death->killerplayerindex()))
+                AddWrapping(killer->m_ChainKillCount, 1);
             OnKillEvent.Invoke(death->playerindex(), death->killerplayerindex(), death->killbyguntype());
             return;
         }
