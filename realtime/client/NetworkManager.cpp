@@ -92,10 +92,17 @@ void NetworkManager::Connect(const std::string& name, RoomMode mode) {
     m_Mode = mode;
     m_SendQueue.clear();
     ClearReceived();
-    if (m_KcpClient) m_KcpClient->Close();
-    ++m_Generation;
-    m_KcpClient = std::make_unique<KcpProject::v2::UdpSocket>(
-        [this](std::vector<uint8_t> message) { OnMessage(&message); });
+    ArenaSeam::DropKeptRoomOption();
+    RetireSocket();
+    // A new generation: whatever still runs or arrives for the old
+    // connection (its routines, its disconnect, its socket's messages)
+    // sees it and ends or is dropped.
+    const uint64_t generation = ++m_Generation;
+    m_Disconnecting = false;
+    m_QueueOverflowed = false;
+    m_KcpClient = std::make_unique<KcpProject::v2::UdpSocket>([this, generation](std::vector<uint8_t> message) {
+        if (Current(generation)) OnMessage(&message);
+    });
     m_Token = engine::Random::Range(100, 2147483647);
     engine::Log::Info("Connect()");
     m_NextPacketTime = Now() + m_ConnectTimeout;
@@ -114,23 +121,30 @@ void NetworkManager::Connect(const std::string& name, RoomMode mode) {
     connect.set_accountid(static_cast<uint32_t>(player.Id));
     connect.set_startmatchingid(host->StartMatchingId());
     m_SendQueue.push_back(NetMessage::ToBytes(static_cast<uint16_t>(Id::SYS_PLAYER_CONNECT), connect));
-    const uint64_t generation = m_Generation;
     m_PingRoutine = StartRoutine(KcpPingRoutine(generation));
     m_SendRoutine = StartRoutine(KcpSendRoutine(generation));
     m_RecvRoutine = StartRoutine(KcpRecvRoutine(generation));
 }
 
 void NetworkManager::Disconnect() {
-    if (!IsConnected()) return;
+    // Refused while this connection is already disconnecting: the server's
+    // 3 makes the replica quit, which disconnects, and the arena may quit
+    // again within the two frames.
+    if (!IsConnected() || m_Disconnecting) return;
     engine::Log::Info("Disconnect()");
+    m_Disconnecting = true;
     m_DisconnectRoutine = StartRoutine(doDisconnect(m_Generation));
 }
 
 void NetworkManager::Reconnect() {
     if (!IsConnected()) return;
     engine::Log::Info("Reconnect()");
+    // The old socket is replaced at once below: flush it, so the disconnect
+    // frame reaches the wire before the socket closes.
     m_KcpClient->Send(NetMessage::ToBytes(static_cast<uint16_t>(Id::SYS_PLAYER_DISCONNECT), nullptr));
+    m_KcpClient->Flush();
     StopAllRoutines();
+    m_Disconnecting = false;
     m_SendQueue.clear();
     m_NextPacketTime = 0;
     IArenaHost* host = ArenaSeam::Host();
@@ -143,7 +157,7 @@ engine::Routine NetworkManager::KcpPingRoutine(uint64_t generation) {
     engine::Log::Info("KcpPingRoutine start");
     Pb::CmdPing ping;
     m_LastPackageTime = Now();
-    while (IsConnected()) {
+    while (IsConnected() && Current(generation)) {
         const float now = Now();
         if (now >= m_LastPackageTime + m_PingTime) {
             ping.set_time(now);
@@ -152,7 +166,6 @@ engine::Routine NetworkManager::KcpPingRoutine(uint64_t generation) {
         }
         co_yield engine::WaitForPhysicsStep{};
     }
-    (void)generation;
     engine::Log::Info("KcpPingRoutine end");
     engine::Log::Info("Timeout load scene: MainScene");
     OnDisconnectd.Invoke();
@@ -166,17 +179,16 @@ engine::Routine NetworkManager::KcpPingRoutine(uint64_t generation) {
 
 engine::Routine NetworkManager::KcpSendRoutine(uint64_t generation) {
     engine::Log::Info("KcpSendRoutine start");
-    (void)generation;
     for (;;) {
-        if (!IsConnected()) {
+        if (!IsConnected() || !Current(generation)) {
             engine::Log::Info("KcpSendRoutine end");
             co_return;
         }
         while (!m_SendQueue.empty()) {
             std::vector<uint8_t> frame = std::move(m_SendQueue.front());
             m_SendQueue.pop_front();
-            m_PacketSendCount += 1;
-            m_PacketSendSize += static_cast<int32_t>(frame.size());
+            AddWrapping(m_PacketSendCount, 1);
+            AddWrapping(m_PacketSendSize, static_cast<uint32_t>(frame.size()));
             m_KcpClient->Send(frame);
         }
         co_yield engine::WaitForPhysicsStep{};
@@ -185,16 +197,22 @@ engine::Routine NetworkManager::KcpSendRoutine(uint64_t generation) {
 
 engine::Routine NetworkManager::KcpRecvRoutine(uint64_t generation) {
     engine::Log::Info("KcpRecvRoutine start");
-    (void)generation;
     for (;;) {
-        if (!IsConnected()) {
+        if (!IsConnected() || !Current(generation)) {
             engine::Log::Info("KcpRecvRoutine end");
             co_return;
         }
         UpdateSocket();
+        // A handler may have connected anew (or reconnected) inside the update.
+        if (!Current(generation)) {
+            engine::Log::Info("KcpRecvRoutine end");
+            co_return;
+        }
         IRoomReplica* replica = ArenaSeam::Replica();
         if (replica && replica->IsGameStart()) {
-            while (!m_ReceivedMessage.empty()) {
+            // Until empty, unless the replica goes away or a handler starts
+            // another connection (whose queue this is not).
+            while (!m_ReceivedMessage.empty() && ArenaSeam::Replica() && Current(generation)) {
                 NetCommand cmd = std::move(m_ReceivedMessage.front());
                 m_ReceivedMessage.pop_front();
                 m_ReceivedBytes -= cmd.Data.size();
@@ -206,18 +224,35 @@ engine::Routine NetworkManager::KcpRecvRoutine(uint64_t generation) {
 }
 
 engine::Routine NetworkManager::doDisconnect(uint64_t generation) {
-    (void)generation;
     m_KcpClient->Send(NetMessage::ToBytes(static_cast<uint16_t>(Id::SYS_PLAYER_DISCONNECT), nullptr));
     co_yield engine::WaitNextFrame{};
     co_yield engine::WaitNextFrame{};
+    // The deadline may have lapsed meanwhile and a new connection begun
+    // from OnDisconnectd: that one is not this routine's to end.
+    if (!Current(generation)) co_return;
     m_SendQueue.clear();
     m_NextPacketTime = 0;
     ClearReceived();
+    m_Disconnecting = false;
 }
 
-void NetworkManager::UpdateSocket() { m_KcpClient->Update(); }
+void NetworkManager::UpdateSocket() {
+    // A handler inside the update may close or replace this socket;
+    // RetireSocket then keeps it alive until the update has returned.
+    ++m_SocketUpdates;
+    m_KcpClient->Update();
+    --m_SocketUpdates;
+    if (m_SocketUpdates == 0) m_RetiredSockets.clear();
+}
 
-void NetworkManager::RetireSocket() {}
+void NetworkManager::RetireSocket() {
+    if (!m_KcpClient) return;
+    m_KcpClient->Close();
+    if (m_SocketUpdates > 0)
+        m_RetiredSockets.push_back(std::move(m_KcpClient));
+    else
+        m_KcpClient.reset();
+}
 
 void NetworkManager::ClearReceived() {
     m_ReceivedMessage.clear();
@@ -225,6 +260,17 @@ void NetworkManager::ClearReceived() {
 }
 
 void NetworkManager::Enqueue(NetCommand cmd) {
+    // A join for a stage the client cannot load keeps the link alive on
+    // pongs while frames pile up for a match that never starts. Dropping
+    // frames would corrupt the replica, so past the bound the connection ends.
+    if (m_ReceivedBytes + cmd.Data.size() > kReceivedQueueLimit) {
+        if (!m_QueueOverflowed) {
+            m_QueueOverflowed = true;
+            engine::Log::Error("NetworkManager: more than 16 MiB of received frames wait for the match; disconnecting");
+            Disconnect();
+        }
+        return;
+    }
     m_ReceivedBytes += cmd.Data.size();
     m_ReceivedMessage.push_back(std::move(cmd));
 }
@@ -239,19 +285,28 @@ void NetworkManager::OnMessage(const std::vector<uint8_t>* reply) {
 
 namespace {
 
-// Decodes the payload into a fresh message of the id's type.
+// Decodes the payload into a fresh message of the id's type; null, with a
+// warning naming the id, when the bytes are not that message. The caller
+// then applies nothing of it.
 template <class T>
 std::shared_ptr<T> Decode(const NetCommand& cmd) {
     auto message = std::make_shared<T>();
-    PbMessages::Decode(cmd.Data, *message);
-    return message;
+    if (PbMessages::Decode(cmd.Data, *message)) return message;
+    engine::Log::Warning("Dropped " + IdName(cmd.Id) + " (the payload is not a " + T::descriptor()->name() + ")");
+    return nullptr;
+}
+
+// Calls `apply` with the decoded message; nothing when it does not decode.
+template <class T, class F>
+void With(const NetCommand& cmd, F&& apply) {
+    if (std::shared_ptr<T> message = Decode<T>(cmd)) apply(std::move(message));
 }
 
 }  // namespace
 
 void NetworkManager::HandleMessage(const std::vector<uint8_t>& reply) {
-    m_PacketRecvCount += 1;
-    m_PacketRecvSize += static_cast<int32_t>(reply.size());
+    AddWrapping(m_PacketRecvCount, 1);
+    AddWrapping(m_PacketRecvSize, static_cast<uint32_t>(reply.size()));
     std::optional<NetCommand> decoded = NetMessage::FromBytes(reply);
     if (!decoded) return;
     NetCommand& cmd = *decoded;
@@ -268,6 +323,7 @@ void NetworkManager::HandleMessage(const std::vector<uint8_t>& reply) {
             return;
         case Id::SYS_PLAYER_ROOM_JOIN_ACK: {
             auto info = Decode<Pb::CreateCharInfo>(cmd);
+            if (!info) return;
             engine::Log::Info(IdName(cmd.Id) + ": " + NumberText::FormatUnsigned(info->playerindex()));
             if (!replica) {
                 engine::Log::Warning("SYS_PLAYER_ROOM_JOIN_ACK dropped: no room replica is registered");
@@ -289,6 +345,7 @@ void NetworkManager::HandleMessage(const std::vector<uint8_t>& reply) {
         }
         case Id::SYS_ROOM_OPTION_ACK: {
             auto option = Decode<Pb::RoomOption>(cmd);
+            if (!option) return;
             if (replica)
                 replica->RoomOption = std::move(option);
             else
@@ -311,18 +368,19 @@ void NetworkManager::HandleMessageQueue(const NetCommand& cmd) {
     switch (static_cast<Id>(cmd.Id)) {
         case Id::SYS_PLAYER_PONG: {
             auto pong = Decode<Pb::CmdPing>(cmd);
+            if (!pong) return;
             m_ConnectionSpeed = Now() - pong->time();
             return;
         }
         case Id::SYS_PLAYER_ROOM_JOIN_ACK:
-            replica->InstantiateDummuUnit(Decode<Pb::CreateCharInfo>(cmd));
+            With<Pb::CreateCharInfo>(cmd, [&](auto m) { replica->InstantiateDummuUnit(std::move(m)); });
             return;
         case Id::SYS_PLAYER_ROOM_LEAVE_ACK:
-            Decode<Pb::PlayerLeaveRoomInfo>(cmd);
-            replica->Quit();
+            With<Pb::PlayerLeaveRoomInfo>(cmd, [&](auto) { replica->Quit(); });
             return;
         case Id::SYS_PLAYER_ROOM_OTHER_JOIN_ACK: {
             auto info = Decode<Pb::CreateCharInfo>(cmd);
+            if (!info) return;
             engine::Log::Info(IdName(cmd.Id) + ": " + NumberText::FormatUnsigned(info->playerindex()) + ": " +
                               NumberText::FormatFloat(info->transformattrib().xpos()) + ": " +
                               NumberText::FormatFloat(info->transformattrib().zpos()));
@@ -331,40 +389,42 @@ void NetworkManager::HandleMessageQueue(const NetCommand& cmd) {
         }
         case Id::SYS_PLAYER_ROOM_OTHER_LEAVE_ACK: {
             auto info = Decode<Pb::PlayerLeaveRoomInfo>(cmd);
+            if (!info) return;
             engine::Log::Info(IdName(cmd.Id) + ": " + NumberText::FormatUnsigned(info->playerindex()));
             replica->DestroyDummuUnit(info->playerindex());
             return;
         }
         case Id::SYS_ROOM_STATE_SYNC:
-            replica->UpdateRoomState(Decode<Pb::RoomStateSync>(cmd));
+            With<Pb::RoomStateSync>(cmd, [&](auto m) { replica->UpdateRoomState(std::move(m)); });
             return;
         case Id::SYS_SPAWN_CRYSTAL:
-            replica->InstantiateCrystal(Decode<Pb::CreateCrystalInfo>(cmd));
+            With<Pb::CreateCrystalInfo>(cmd, [&](auto m) { replica->InstantiateCrystal(std::move(m)); });
             return;
         case Id::SYS_PICK_CRYSTAL:
-            replica->DestroyCrystal(Decode<Pb::CmdPickCrystal>(cmd)->crystalenityid());
+            With<Pb::CmdPickCrystal>(cmd, [&](auto m) { replica->DestroyCrystal(m->crystalenityid()); });
             return;
         case Id::SYS_SPAWN_HEALTHPACK:
-            replica->InstantiateHealthPack(Decode<Pb::CreateHealthPackInfo>(cmd));
+            With<Pb::CreateHealthPackInfo>(cmd, [&](auto m) { replica->InstantiateHealthPack(std::move(m)); });
             return;
         case Id::SYS_PICK_HEALTHPACK:
-            replica->DestroyHealthPack(Decode<Pb::CmdPickHealthPack>(cmd)->healthpackenityid());
+            With<Pb::CmdPickHealthPack>(cmd, [&](auto m) { replica->DestroyHealthPack(m->healthpackenityid()); });
             return;
         case Id::SYS_SPAWN_WEAPONCHEST:
-            replica->InstantiateWeaponChest(Decode<Pb::CreateWeaponChestInfo>(cmd));
+            With<Pb::CreateWeaponChestInfo>(cmd, [&](auto m) { replica->InstantiateWeaponChest(std::move(m)); });
             return;
         case Id::SYS_PICK_WEAPONCHEST:
-            replica->DestroyWeaponChest(Decode<Pb::CmdPickWeaponChest>(cmd)->weaponchestenityid());
+            With<Pb::CmdPickWeaponChest>(cmd, [&](auto m) { replica->DestroyWeaponChest(m->weaponchestenityid()); });
             return;
         case Id::SYS_SPAWN_LANDMINE:
-            replica->InstantiateLandmine(Decode<Pb::CreateLandmineInfo>(cmd));
+            With<Pb::CreateLandmineInfo>(cmd, [&](auto m) { replica->InstantiateLandmine(std::move(m)); });
             return;
         case Id::SYS_PLAYER_MOVE:
         case Id::SYS_PLAYER_BULLET_SHOT:
-            replica->EnqueueActionPack(Decode<Pb::CmdUnitSnapShot>(cmd));
+            With<Pb::CmdUnitSnapShot>(cmd, [&](auto m) { replica->EnqueueActionPack(std::move(m)); });
             return;
         case Id::SYS_PLAYER_DIE: {
             auto death = Decode<Pb::UnitDieEvent>(cmd);
+            if (!death) return;
             engine::Log::Info("Die: " + NumberText::FormatUnsigned(death->playerindex()));
             if (IRoomMember* victim = replica->GetLobbyPlayer(death->playerindex())) {
                 IArenaUnit* unit = victim->Unit();
@@ -379,31 +439,42 @@ void NetworkManager::HandleMessageQueue(const NetCommand& cmd) {
         }
         case Id::SYS_ADD_BUFF: {
             auto buff = Decode<Pb::AddBuff>(cmd);
+            if (!buff) return;
             if (IArenaUnit* unit = unitOf(buff->playerindex())) unit->AddBuff(std::move(buff));
             return;
         }
         case Id::SYS_REMOVE_BUFF: {
             auto buff = Decode<Pb::RemoveBuff>(cmd);
+            if (!buff) return;
             if (IArenaUnit* unit = unitOf(buff->playerindex())) unit->RemoveBuff(std::move(buff));
             return;
         }
         case Id::SYS_PLAYER_UPGRADE_LEVEL:
-            replica->ReceiveUpgradeInfo(Decode<Pb::LevelUpgradeTypeInfo>(cmd));
+            With<Pb::LevelUpgradeTypeInfo>(cmd, [&](auto m) { replica->ReceiveUpgradeInfo(std::move(m)); });
             return;
         case Id::SYS_PLAYER_STATUS: {
             auto info = Decode<Pb::CreateCharInfo>(cmd);
+            if (!info) return;
+            // The server always sends the attribute set; a status without one
+            // would leave the unit with none, so it is dropped.
+            if (!info->has_unitattrib()) {
+                engine::Log::Warning("Dropped SYS_PLAYER_STATUS (it holds no UnitAttrib)");
+                return;
+            }
             if (IArenaUnit* unit = unitOf(info->playerindex()))
                 unit->ApplyUnitAttrib(std::shared_ptr<Pb::UnitAttrib>(info->release_unitattrib()));
             return;
         }
         case Id::SYS_PLAYER_RANK: {
             auto rank = Decode<Pb::TopRankInfo>(cmd);
+            if (!rank) return;
             replica->RankData = rank;
             if (OnRankDataChange) OnRankDataChange.Invoke(rank);
             return;
         }
         case Id::SYS_PLAYER_SELF_RANK: {
             auto mine = Decode<Pb::MyRankInfo>(cmd);
+            if (!mine) return;
             auto row = std::make_shared<Pb::RankInfo>();
             row->set_id(replica->PlayerIndex);
             row->set_name(replica->PlayerName);
@@ -412,16 +483,18 @@ void NetworkManager::HandleMessageQueue(const NetCommand& cmd) {
             return;
         }
         case Id::SYS_PLAYER_REVIVE_ACK:
-            replica->RevivePlayer(Decode<Pb::CreateCharInfo>(cmd));
+            With<Pb::CreateCharInfo>(cmd, [&](auto m) { replica->RevivePlayer(std::move(m)); });
             return;
         case Id::SYS_PLAYER_LEAVE_RANGE: {
             auto leave = Decode<Pb::LeaveRange>(cmd);
+            if (!leave) return;
             if (IArenaUnit* unit = unitOf(leave->playerindex())) unit->SetVisible(false);
             engine::Log::Info("SYS_PLAYER_LEAVE_RANGE: " + NumberText::FormatUnsigned(leave->playerindex()));
             return;
         }
         case Id::SYS_PLAYER_ENTER_RANGE: {
             auto enter = Decode<Pb::EnterRange>(cmd);
+            if (!enter) return;
             if (IArenaUnit* unit = unitOf(enter->playerindex())) {
                 unit->SetVisible(true);
                 unit->ApplyTransformAttrib(enter->transformattrib());
@@ -431,22 +504,25 @@ void NetworkManager::HandleMessageQueue(const NetCommand& cmd) {
         }
         case Id::SYS_IN_GAME_ANONCEMENT: {
             auto line = Decode<Pb::InGameAnoncement>(cmd);
+            if (!line) return;
             if (OnInGameAnoncement) OnInGameAnoncement.Invoke(line);
             return;
         }
         case Id::SYS_PLAYER_CUR_HP: {
             auto hp = Decode<Pb::SyncCurHp>(cmd);
+            if (!hp) return;
             if (IArenaUnit* unit = unitOf(hp->playerindex())) unit->SyncCurHp(hp->curhp());
             return;
         }
         case Id::SYS_PLAYER_LEVEL_EXP_SP: {
             auto sync = Decode<Pb::SyncLevelExpSP>(cmd);
+            if (!sync) return;
             if (IArenaUnit* unit = unitOf(sync->playerindex()))
                 unit->SyncLevelExpSp(sync->level(), sync->exp(), sync->skillpoint());
             return;
         }
         case Id::SYS_AI_CONTROL_ASSIGN:
-            replica->AIControlTakeOver(Decode<Pb::CmdAIControlTakeOver>(cmd)->playerindex());
+            With<Pb::CmdAIControlTakeOver>(cmd, [&](auto m) { replica->AIControlTakeOver(m->playerindex()); });
             return;
         default:
             return;  // ids the client sends, and unknown ids: never decoded

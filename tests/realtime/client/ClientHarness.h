@@ -204,8 +204,9 @@ protected:
     void Settle() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         for (;;) {
-            peer.Update(KcpProject::v2::UdpSocket::iclock());
+            // Arrived first, then taken in: a datagram landing between the two is read next turn.
             const bool in = peer.DatagramsIn() >= KcpProject::v2::UdpSocket::TotalSentDatagrams() - sentBase;
+            peer.Update(KcpProject::v2::UdpSocket::iclock());
             KcpProject::v2::UdpSocket* s = nm && engine::Object::IsAliveId(nmId) ? nm->m_KcpClient.get() : nullptr;
             const bool out = !s || s->IsClosed() ||
                              s->ReceivedDatagrams() + s->DroppedDatagrams() >= peer.DatagramsOutTo(s->LocalEndpoint());
