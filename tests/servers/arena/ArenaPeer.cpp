@@ -75,7 +75,10 @@ void ArenaPeer::Impair(bool toClient, const engine::NetEndpoint& endpoint, std::
     const Impairment& im = m_Impair[toClient ? 1 : 0];
     std::mt19937& rng = m_Random[toClient ? 1 : 0];
     std::uniform_real_distribution<double> u(0, 1);
-    if (u(rng) < im.loss) return;
+    if (u(rng) < im.loss) {
+        m_Lost++;
+        return;
+    }
     const int copies = u(rng) < im.duplication ? 2 : 1;
     for (int i = 0; i < copies; ++i) {
         uint32_t delay = im.delayMs;

@@ -80,6 +80,8 @@ public:
     uint64_t DatagramsIn() const { return m_DatagramsIn.load(); }
     uint64_t DatagramsOut() const { return m_DatagramsOut; }
     uint64_t DatagramsOutTo(const engine::NetEndpoint& endpoint) const;
+    // Datagrams the impairment dropped, both ways.
+    uint64_t DatagramsLost() const { return m_Lost; }
 
     size_t Conversations() const { return m_Conversations.size(); }
     uint64_t FramesRead() const { return m_FramesRead; }
@@ -119,6 +121,7 @@ private:
     bool m_Silent = false;                                    // drop everything, send nothing
     std::atomic<uint64_t> m_DatagramsIn{0};                   // arrived at the socket
     uint64_t m_DatagramsOut = 0;                              // handed to the socket
+    uint64_t m_Lost = 0;                                      // dropped by the impairment
     std::map<std::string, uint64_t> m_OutTo;                  // of those, by end point
     uint64_t m_FramesRead = 0;
     uint64_t m_MalformedFrames = 0;
