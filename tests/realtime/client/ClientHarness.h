@@ -160,6 +160,7 @@ public:
     uint32_t matching = 0;
     std::map<uint32_t, std::string> stages{{901, "Arena01"}};
     bool loadScenes = true;  // LoadMainScene really loads "MainScene"
+    std::function<void()> onLoad;  // what LoadWithBattleScene does besides recording
 
     PlayerRecord PlayerInfo() const override { return player; }
     uint32_t StartMatchingId() const override { return matching; }
@@ -170,6 +171,7 @@ public:
     }
     void LoadWithBattleScene(const std::string& map, const std::optional<std::string>& battle) override {
         m_Calls.push_back("LoadWithBattleScene " + map + " " + battle.value_or("(default)"));
+        if (onLoad) onLoad();
     }
     void LoadMainScene() override {
         m_Calls.push_back("LoadMainScene");
