@@ -112,6 +112,20 @@ TEST_F(LivenessTest, EachConnectionDrawsItsConversationFromOneHundredTo214748364
     EXPECT_EQ(convs, (std::vector<uint32_t>{100u, 2147483646u}));
 }
 
+TEST_F(LivenessTest, APeerThatFallsSilentAfterTheMatchStartedEndsTheLinkTenSecondsAfterItsLastMessage) {
+    int disconnects = 0;
+    nm->OnDisconnectd.Add([&] { ++disconnects; });
+    JoinAndStart();
+    ASSERT_TRUE(StepUntil([&] { return Recorded("ReceiveUpgradeInfo 3 6 9"); }));
+    StepFor(4);  // a ping and its pong
+    ASSERT_TRUE(nm->IsConnected());
+    peer.SetSilent(true);
+    const float lastMessage = nm->m_NextPacketTime - nm->m_PackageTimeout;
+    ASSERT_TRUE(StepUntil([&] { return disconnects > 0; }, 12));
+    EXPECT_NEAR(engine::Time::realtimeSinceStartup() - lastMessage, 10.0, 0.05);
+    EXPECT_TRUE(Recorded("LoadMainScene")) << "back to the menu from the battle";
+}
+
 class SilentLivenessTest : public ClientTest {
 protected:
     SilentLivenessTest() : ClientTest(Options()) {}
