@@ -208,17 +208,7 @@ engine::Routine NetworkManager::KcpRecvRoutine(uint64_t generation) {
             engine::Log::Info("KcpRecvRoutine end");
             co_return;
         }
-        IRoomReplica* replica = ArenaSeam::Replica();
-        if (replica && replica->IsGameStart()) {
-            // Until empty, unless the replica goes away or a handler starts
-            // another connection (whose queue this is not).
-            while (!m_ReceivedMessage.empty() && ArenaSeam::Replica() && Current(generation)) {
-                NetCommand cmd = std::move(m_ReceivedMessage.front());
-                m_ReceivedMessage.pop_front();
-                m_ReceivedBytes -= cmd.Data.size();
-                HandleMessageQueue(cmd);
-            }
-        }
+        DispatchReceived();
         co_yield engine::WaitForPhysicsStep{};
     }
 }
@@ -234,6 +224,20 @@ engine::Routine NetworkManager::doDisconnect(uint64_t generation) {
     m_NextPacketTime = 0;
     ClearReceived();
     m_Disconnecting = false;
+}
+
+void NetworkManager::DispatchReceived() {
+    IRoomReplica* replica = ArenaSeam::Replica();
+    if (!replica || !replica->IsGameStart()) return;
+    // Until empty, unless the replica goes away or a handler starts another
+    // connection (whose queue this is not).
+    const uint64_t generation = m_Generation;
+    while (!m_ReceivedMessage.empty() && ArenaSeam::Replica() && Current(generation)) {
+        NetCommand cmd = std::move(m_ReceivedMessage.front());
+        m_ReceivedMessage.pop_front();
+        m_ReceivedBytes -= cmd.Data.size();
+        HandleMessageQueue(cmd);
+    }
 }
 
 void NetworkManager::UpdateSocket() {

@@ -105,6 +105,9 @@ class NetworkManager : public engine::Component {
     // The dispatch at receipt, and of one queued command once the match started.
     void HandleMessage(const std::vector<uint8_t>& reply);
     void HandleMessageQueue(const NetCommand& cmd);
+    // The receive routine's dispatch: once the replica reports the match
+    // started, every queued command in arrival order.
+    void DispatchReceived();
 
     // Payload bytes waiting in m_ReceivedMessage.
     size_t ReceivedQueueBytes() const { return m_ReceivedBytes; }

@@ -105,12 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& c : nm->m_ReceivedMessage) bytes += c.Data.size();
         if (bytes != nm->ReceivedQueueBytes()) std::abort();
     }
-    while (!nm->m_ReceivedMessage.empty()) {
-        Zestrun::NetCommand cmd = std::move(nm->m_ReceivedMessage.front());
-        nm->m_ReceivedMessage.pop_front();
-        nm->HandleMessageQueue(cmd);
-    }
-    nm->m_ReceivedMessage.clear();
+    nm->DispatchReceived();
+    if (!nm->m_ReceivedMessage.empty() || nm->ReceivedQueueBytes() != 0) std::abort();
     Zestrun::ArenaSeam::UnregisterReplica(&replica);
     Zestrun::ArenaSeam::UnregisterHost(&host);
     return 0;
