@@ -250,6 +250,19 @@ TEST_F(SilentLivenessTest, ReconnectRaisesNoEventAndStartsAFreshConversation) {
     EXPECT_EQ(Lines(log, "Reconnect()"), 1);
 }
 
+TEST_F(SilentLivenessTest, AServerAddressThatIsNoNumericAddressEndsTheConnectWithAnError) {
+    Zestrun::GameConfig::KcpAddress = "arena.example";
+    nm->Connect("x", Zestrun::RoomMode::ROOM_MODE_FREE_FOR_ALL);
+    EXPECT_FALSE(nm->IsConnected());
+    EXPECT_EQ(log.Count(LogLevel::Error, "not numeric"), 1);
+    EXPECT_FALSE(log.Contains("KcpPingRoutine start"));
+    // With the address mended, the next Connect works.
+    Zestrun::GameConfig::KcpAddress = "127.0.0.1";
+    Connect();
+    EXPECT_TRUE(nm->IsConnected());
+    EXPECT_EQ(room.Count(2), 1);
+}
+
 TEST_F(SilentLivenessTest, ConnectWithoutAHostIsRefused) {
     Zestrun::ArenaSeam::UnregisterHost(&host);
     nm->Connect("x", Zestrun::RoomMode::ROOM_MODE_FREE_FOR_ALL);
