@@ -22,6 +22,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/scene/ISceneSource.h"
 #include "engine/core/scene/SceneManager.h"
+#include "engine/core/time/Clock.h"
 #include "engine/core/time/Time.h"
 #include "foundation/config/ZestrunGameConfig.h"
 #include "foundation/text/NumberText.h"
@@ -190,6 +191,10 @@ protected:
     explicit ClientTest(arenapeer::ScriptedRoom::Options options = {}) : room(peer, options) {}
 
     void SetUp() override {
+        // A fixed wall clock: both ends' KCP schedules (10 ms flushes on the
+        // millisecond clock) then fall the same way against the 20 ms frames
+        // in every run.
+        engine::Clock::SetWallClockMs(1'800'000'000'000);
         ASSERT_TRUE(peer.Start());
         engine::SceneManager::SetSceneSource(&scenes);
         Zestrun::GameConfig::KcpAddress = "127.0.0.1";

@@ -170,11 +170,11 @@ TEST_F(SilentLivenessTest, PongsKeepTheLinkAndSilenceEndsItTenSecondsAfterTheLas
     nm->OnDisconnectd.Add([&] { ++disconnects; });
     Connect();
     // Only pongs arrive (the room answers pings alone): 30 s stay connected.
-    StepFor(30);
+    StepFor(30.5);
     EXPECT_TRUE(nm->IsConnected());
     EXPECT_EQ(disconnects, 0);
     EXPECT_EQ(room.Count(0), 10);
-    // The last pong came at 30 s (the ping at 30 s); silence from then on.
+    // The last pong answered the ping at 30 s; silence from now on.
     const float lastMessage = nm->m_NextPacketTime - nm->m_PackageTimeout;
     peer.SetSilent(true);
     ASSERT_TRUE(StepUntil([&] { return disconnects > 0; }, 12));
