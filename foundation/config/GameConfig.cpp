@@ -16,6 +16,7 @@
 #include "foundation/crypto/RsaKeyValue.h"
 #include "foundation/json/JSONObject.h"
 #include "foundation/json/JSONObjectParser.h"
+#include "foundation/tables/OfflineTable.h"
 #include "foundation/config/ZestrunGameConfig.h"
 
 // Defined in declaration order: EnablePavikSocialSDK reads the fields above it.
@@ -240,6 +241,10 @@ void GameConfig::Load(const std::string& path) {
     } catch (const FormatException&) {
         throw FormatException("Build setting bundle_rsa_public_key must be a 1024-bit RSA key value");
     }
+    Required(settings, "friend_hash_salt");
+    uint8_t xorBit = 0;
+    if (!OfflineTable::ParseXorBit(Required(settings, "offline_table_xor_bit"), xorBit))
+        throw FormatException("Build setting offline_table_xor_bit must be a decimal number from 1 to 255");
 
     ServerUrl = "http://" + UrlHost(backendHost) + ":8080/";
     ServerSettingUrl = ServerUrl + "loadserverdata.php";

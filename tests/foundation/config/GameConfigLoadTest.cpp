@@ -42,6 +42,8 @@ std::map<std::string, std::string> ValidSettings() {
         {"bundle_aes_key", std::string(64, 'a')},
         {"bundle_aes_iv", std::string(32, 'F')},
         {"bundle_rsa_public_key", ContentSetting("bundle_rsa_public_key")},
+        {"friend_hash_salt", "salt-of-test"},
+        {"offline_table_xor_bit", "165"},
     };
 }
 
@@ -223,6 +225,12 @@ TEST_F(GameConfigLoadTest, BadValuesFailAndChangeNothing) {
         {"bundle_aes_iv", std::string(32, 'x')},
         {"bundle_rsa_public_key", "<RSAKeyValue><Modulus>AQAB</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>"},
         {"bundle_rsa_public_key", "<RSAKeyValue><Modulus>" + std::string(172, '!') + "</Modulus></RSAKeyValue>"},
+        {"friend_hash_salt", ""},
+        {"offline_table_xor_bit", "0"},
+        {"offline_table_xor_bit", "256"},
+        {"offline_table_xor_bit", "-1"},
+        {"offline_table_xor_bit", "0x5A"},
+        {"offline_table_xor_bit", " 90"},
     };
     for (const auto& [key, value] : bad) ExpectRefused(key, value);
     GameConfig::Load(Write(ValidSettings()));
