@@ -3,7 +3,8 @@
 // A save happens inside a frame, so each part is frame time:
 //   - the text and its digest (the record, HMAC-MD5, Base64, the four
 //     lines): target at most 1 ms, aim 0.5 ms;
-//   - the atomic write (temporary file, fsync, rename, folder sync) against
+//   - the atomic write as the profile makes it (temporary file, fsync,
+//     rename; the folder synced only when the file is new) against
 //     a bare write-fsync-rename of the same bytes measured in the same run:
 //     the disk's own cost is the floor, and the atomic write should stay
 //     within 0.5 ms of it;
@@ -105,16 +106,20 @@ struct BigProfile {
     }
 };
 
+// Made on first use and ended by main, while the engine's class-wide state
+// it uses is still alive (a static would end after some of it).
+std::unique_ptr<BigProfile> g_Profile;
+
 BigProfile& Profile() {
-    static BigProfile profile;
-    return profile;
+    if (!g_Profile) g_Profile = std::make_unique<BigProfile>();
+    return *g_Profile;
 }
 
 void BM_SaveTextAndDigest(benchmark::State& state) {
     BigProfile& p = Profile();
     size_t bytes = 0;
     for (auto _ : state) {
-        std::string text = p.inv->BuildSaveFileText();
+        std::string text = p.inv->BuildSaveFileText();  // the record, its HMAC-MD5 and the four lines
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
@@ -150,7 +155,8 @@ void BM_AtomicWrite(benchmark::State& state) {
     BigProfile& p = Profile();
     const std::filesystem::path target = p.folder / Inventory::saveFilename;
     for (auto _ : state) {
-        if (!engine::AtomicWrite(target, p.fileText)) {
+        if (!engine::AtomicWrite(target, p.fileText, nullptr, engine::FileAccess::Shared,
+                                 engine::FolderSync::WhenCreated)) {
             state.SkipWithError("the atomic write failed");
             break;
         }
@@ -177,3 +183,11 @@ void BM_Load(benchmark::State& state) {
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_Profile.reset();
+    return 0;
+}

@@ -575,7 +575,7 @@ TEST_F(InventorySaveFile, AFailedReadChangesNothing) {
 }
 
 TEST_F(InventorySaveFile, TheKeySettingMustBeSixtyFourBytes) {
-    EXPECT_NO_THROW(Inventory::CheckSaveKeySetting());
+    EXPECT_EQ(Inventory::generateHmackey(26).size(), 64u);
     const std::string key = GameConfig::GetBuildSetting("save_digest_key");
     EXPECT_EQ(Inventory::generateHmackey(1), Inventory::generateHmackey(26));
     const auto path = m_Data / "build.json";
