@@ -22,6 +22,10 @@
 
 class AchievementQuestData;
 class ResourceData;
+class ItemmallAgent;
+class VipAgent;
+struct BuyItemmallResultInfo;
+enum class ItemmallStatus : int32_t;
 class Inventory;
 
 class OfflineManager : public PeristentSingleton<OfflineManager> {
@@ -75,6 +79,21 @@ public:
     // text, never throws. A "vip" identifier whose level is not a plain
     // decimal number within 1..MAX_VIP_LEVEL is a Vip delivery with level 0.
     static ProductDelivery ParseProductIdentifier(const engine::Text& productIdentifier);
+
+    // ---- item-mall purchases and deliveries (OfflineManagerItemmall.cpp) ----
+    using ItemmallCallback = std::function<void(ItemmallStatus status, const BuyItemmallResultInfo* result)>;
+    // The order a "composition" product carries: the character it merges.
+    struct CompositionOrder {
+        int32_t charInfoId = 0;  // the composition character's definition id
+    };
+    bool BuyItemmall(int32_t itemmallId, const ItemmallCallback& callback = {});
+    bool BuyItemmall(ItemmallAgent& agent, const ItemmallCallback& callback = {});
+    void GainItemmallGift(ItemmallAgent& agent, const ItemmallCallback& callback = {});
+    // Delivers a store product by its identifier, then its entry's grants.
+    bool PayItemmallResultOK(ItemmallAgent& agent, const ItemmallCallback& callback = {},
+                             const CompositionOrder* order = nullptr);
+    // Grants the agent's VIP level when the agent names a known product.
+    bool BuyVipOk(VipAgent& agent);
 
 protected:
     bool RegisterSingleton() override;
