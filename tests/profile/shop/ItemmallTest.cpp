@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/android/AndroidJava.h"
+#include "profile/defs/CharCompositionInfoRes.h"
 #include "profile/offline/ItemmallData.h"
 #include "profile/offline/OfflineResourceLoader.h"
 #include "profile/rewards/ItemmallPurchased.h"
@@ -113,6 +114,36 @@ TEST_F(Itemmall, AVipProductGrantsItsLevelAndAnUnknownLevelGrantsNone) {
     VipAgent unknown(std::string("vipX"));
     EXPECT_EQ(unknown.VipLevel(), 0);
     EXPECT_EQ(unknown.CheckBuyStatus(), ItemmallStatus::NoItemmallFound);
+}
+
+TEST_F(Itemmall, ACompositionOrderMergesItsCharacterBeforeTheEntryIsGranted) {
+    auto* recipes = m_Inv->gameObject()->AddComponent<CharCompositionInfoRes>();
+    m_Inv->charCompositionInfoRes = recipes;
+    CharInfo* merged = Char(1110);
+    merged->charType = CharType::Composition;
+    CharCompositionInfoRes::CompositionInfo entry;
+    entry.charInfo = merged;
+    entry.reqCostToRare = {{QuantityResourceEnum::NONE, 0}};
+    recipes->compositionInfoArray.push_back(entry);
+    const auto rows = OfflineResourceLoader::GetItemmallDataList();
+    ASSERT_TRUE(rows);
+    std::shared_ptr<ItemmallData> row;
+    for (const auto& r : *rows)
+        if (r->Id == 24) row = r;
+    ASSERT_TRUE(row);
+    row->ProductIdentifier = std::string("composition");
+    ItemmallAgent agent(24);
+    OfflineManager::CompositionOrder order{1110};
+    std::vector<size_t> ownedAtCallback;
+    EXPECT_TRUE(m_Grants->PayItemmallResultOK(
+        agent, [&](ItemmallStatus, const BuyItemmallResultInfo*) { ownedAtCallback.push_back(m_Inv->charAttribArray.size()); },
+        &order));
+    ASSERT_NE(m_Inv->getCharAttrib(1110), nullptr);
+    EXPECT_EQ(ownedAtCallback.size(), 1u);
+    EXPECT_EQ(m_Inv->vipLevelSave, 0);  // no VIP level for a composition product
+    OfflineManager::CompositionOrder unknown{9999};
+    EXPECT_TRUE(m_Grants->PayItemmallResultOK(agent, {}, &unknown));  // nothing merged, the entry still counted
+    EXPECT_EQ(ItemmallAgent(24).PurchasedCount(), 2);
 }
 
 }  // namespace
