@@ -70,7 +70,6 @@ class UnitFootDust;
 class UnitGemFXEffect;
 class UnitPartChanger;
 class UnitTeam;
-class UnitTrapVictim;
 class WeaponOnHandCategory;
 
 // The kinds of action a unit plays, one at a time.
@@ -162,7 +161,7 @@ public:
     engine::Ref<UnitPartChanger> partChangerComponent;      // mesh part swaps, optional
     engine::Ref<UnitControllerBase> unitControllerComponent;  // input or AI
     engine::Ref<UnitFootDust> unitFootDustComponent;        // walking dust, optional
-    engine::Ref<UnitTrapVictim> trapVictimComponent;        // trap bookkeeping, optional
+    engine::Ref<engine::Component> trapVictimComponent;     // trap bookkeeping (a "UnitTrapVictim"), optional
     engine::Ref<UnitGemFXEffect> unitGemFXEffectComponent;  // gem effect, optional
     engine::Ref<engine::Transform> blobShadow;              // simple shadow object
     engine::Ref<engine::Transform> faceDirArrow;            // facing marker
@@ -395,6 +394,9 @@ public:
     void updateControlDisabled();
     void onDie(IAttacker* attacker);
     void onDie() { onDie(nullptr); }
+    // The "onDie" message the stats send at death, with the killer (an
+    // engine object that is an IAttacker) or none.
+    void onDieMessage(engine::Component* killer);
     void onRevive();
     void ExecuteChestInfo(ChestInfo* chestInfo);
 
@@ -438,7 +440,7 @@ private:
     bool levelInRange(const SkillInfo* skill, int level, const SkillEvent* e) const;
     void fireBullet(SkillInfo* skill, int level, const SkillEvent& e);
     void warnDamageLine(const SkillEvent& e);
-    void summonNpc(const SkillEvent& e);
+    void summonNpc(const SkillInfo* skill, const SkillEvent& e);
     int bulletLayerOfUnit() const;
     static AbstractWeaponOnHand* rightHandTemplateOf(AbstractWeaponOnHand* weapon);
 
