@@ -3,6 +3,7 @@
 // emitter's delays and its own short life.
 
 #include "combat/bullets/Bomb.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -45,9 +46,9 @@ TEST_F(BombTest, TwoColliderTargetIsHitOnce) {
     Bomb* bomb = MakeBomb(SkillEventEnum::DAMAGE_MULTIPLE, 3);
     bomb->init(src, Skill(), 1, 0);
     EXPECT_EQ(bomb->attackerBattleAttrib.phyAtkLow, 100);  // taken when armed
+    engine::Ref<Bomb> alive = bomb;
     Step(10);
-    EXPECT_TRUE(bomb->hasGoneOff());
-    EXPECT_FALSE(bomb->IsAlive());  // autoDestroy
+    EXPECT_FALSE(alive);  // went off and destroyed itself
     ASSERT_EQ(t->hits.size(), 1u);
     EXPECT_EQ(t->totalDamage(), 25);
     EXPECT_EQ(other->hits.size(), 1u);
@@ -87,12 +88,13 @@ TEST_F(BombTest, BuffBombBuffsEveryTargetAndOtherKindsDoNothing) {
     bomb->bombEvent.paraBuffInfo = buff;
     bomb->init(Attacker(), Skill(), 1, 0);
     Bomb* inert = MakeBomb(SkillEventEnum::HEAL_MULTIPLE, 3);
+    inert->autoDestroy = false;
     inert->init(Attacker(), Skill(), 1, 0);
     Step(10);
     EXPECT_EQ(a->stats()->buffArray.size(), 1u);
     EXPECT_EQ(b->stats()->buffArray.size(), 1u);
     EXPECT_EQ(a->hits.size() + b->hits.size(), 0u);
-    EXPECT_TRUE(inert->hasGoneOff());
+    EXPECT_TRUE(inert->hasGoneOff());  // no autoDestroy: it stays
 }
 
 TEST_F(BombTest, LevelOutsideTheSkillIsSkippedWithAnError) {
@@ -115,6 +117,7 @@ TEST_F(BombTest, EmitterSpreadsItsBombsAndGoesAway) {
     engine::GameObject* emitterGo = engine::GameObject::Create("Emitter");
     BombEmitter* emitter = emitterGo->AddComponent<BombEmitter>();
     for (float ms : {0.0f, 500.0f, 1000.0f}) emitter->_bombList.push_back({tmpl, ms});
+    engine::Ref<engine::GameObject> emitterAlive = emitterGo;
     emitter->init(Attacker(), Skill(), 1, 0);
     std::vector<Bomb*> copies;
     for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
@@ -124,7 +127,7 @@ TEST_F(BombTest, EmitterSpreadsItsBombsAndGoesAway) {
     std::vector<int> goneAtStep(3, -1);
     for (int step = 1; step <= 70; ++step) {
         Step(1);
-        if (step == 6) EXPECT_FALSE(emitterGo->IsAlive());  // gone 0.1 s after emitting
+        if (step == 6) EXPECT_FALSE(emitterAlive);  // gone 0.1 s after emitting
         for (size_t i = 0; i < 3; ++i)
             if (goneAtStep[i] < 0 && copies[i]->hasGoneOff()) goneAtStep[i] = step;
     }

@@ -67,6 +67,7 @@ TEST_F(BulletTest, PenetratingBulletHitsEachTargetOnce) {
     // Flat 10 counted twice: 20 a hit.
     Bullet* b = Fire(tmpl, src, Skill(), Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10), {0, 0, 0});
     EXPECT_FALSE(b->enabled());  // flying costs no physics-step work
+    engine::Ref<Bullet> alive = b;
     Step(60);
     ASSERT_EQ(near->hits.size(), 1u);
     ASSERT_EQ(far->hits.size(), 1u);
@@ -74,7 +75,7 @@ TEST_F(BulletTest, PenetratingBulletHitsEachTargetOnce) {
     EXPECT_EQ(far->totalDamage(), 20);
     EXPECT_EQ(src->damages, (std::vector<int32_t>{20, 20}));
     EXPECT_EQ(near->stats()->CurHp(), 980);
-    EXPECT_FALSE(b->IsAlive());  // life ended, pool off: destroyed
+    EXPECT_FALSE(alive);  // life ended, pool off: destroyed
 }
 
 TEST_F(BulletTest, SingleKindHitsTheNearestInLineAndRemembersBoth) {
@@ -105,9 +106,9 @@ TEST_F(BulletTest, MultipleKindWidensToTheAreaAtLifeEndEachTargetOnce) {
     SkillEvent e = Event(SkillEventEnum::DAMAGE_MULTIPLE);
     e.paraEulerAngles = {90, 180, 3};
     Bullet* tmpl = Template({0, 0, 0}, 0.3f, false);
-    Bullet* b = Fire(tmpl, Attacker(), Skill(), e, {0, 0, 0});
+    engine::Ref<Bullet> b = Fire(tmpl, Attacker(), Skill(), e, {0, 0, 0});
     Step(20);
-    EXPECT_FALSE(b->IsAlive());
+    EXPECT_FALSE(b);
     // A = 100 against defence 0: 25 a hit.
     EXPECT_EQ(a->hits.size(), 1u);
     EXPECT_EQ(b2->hits.size(), 1u);
@@ -120,22 +121,23 @@ TEST_F(BulletTest, HealFromAPenetratingTemplateEndsAtTheFirstTarget) {
     TestTarget* ally1 = BodyTarget({0, 0, 2}, 1);
     TestTarget* ally2 = BodyTarget({0, 0, 4}, 1);
     Bullet* tmpl = Template({0, 0, 10}, 1.0f, true);
-    Bullet* b = Fire(tmpl, Attacker(), Skill(SkillTargetEnum::TEAM), Event(SkillEventEnum::HEAL_SINGLE), {0, 0, 0});
+    engine::Ref<Bullet> b =
+        Fire(tmpl, Attacker(), Skill(SkillTargetEnum::TEAM), Event(SkillEventEnum::HEAL_SINGLE), {0, 0, 0});
     Step(60);
     EXPECT_EQ(ally1->heals, 1);
     EXPECT_EQ(ally2->heals, 0);
-    EXPECT_FALSE(b->IsAlive());
+    EXPECT_FALSE(b);
 }
 
 TEST_F(BulletTest, RejectedTargetIsRememberedAndNotHit) {
     TestTarget* ally = BodyTarget({0, 0, 2}, 1);
     TestTarget* enemy = BodyTarget({0, 0, 4}, 2);
     Bullet* tmpl = Template({0, 0, 10}, 1.0f, false);
-    Bullet* b = Fire(tmpl, Attacker(), Skill(), Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10), {0, 0, 0});
+    engine::Ref<Bullet> b = Fire(tmpl, Attacker(), Skill(), Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10), {0, 0, 0});
     Step(30);
     EXPECT_EQ(ally->hits.size(), 0u);
     EXPECT_EQ(enemy->hits.size(), 1u);
-    EXPECT_FALSE(b->IsAlive());  // a non-penetrating bullet ends at its target
+    EXPECT_FALSE(b);  // a non-penetrating bullet ends at its target
 }
 
 TEST_F(BulletTest, ObstaclesEndABulletUnlessItPassesThem) {
@@ -150,13 +152,13 @@ TEST_F(BulletTest, ObstaclesEndABulletUnlessItPassesThem) {
     };
     wall({0, 0, 2}, true);   // a trigger that is no target changes nothing
     wall({0, 0, 5}, false);  // solid scenery
-    Bullet* stopped = Fire(Template({0, 0, 10}, 2.0f, false), Attacker(), Skill(),
+    engine::Ref<Bullet> stopped = Fire(Template({0, 0, 10}, 2.0f, false), Attacker(), Skill(),
                            Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10), {0, 0, 0});
     Bullet* passing = Template({0, 0, 10}, 2.0f, false);
     passing->penetrateObstacle = true;
     Bullet* flying = Fire(passing, Attacker(), Skill(), Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10), {1, 0, 0});
     Step(30);  // 0.6 s: past both walls
-    EXPECT_FALSE(stopped->IsAlive());
+    EXPECT_FALSE(stopped);
     ASSERT_TRUE(flying->IsAlive());
     EXPECT_TRUE(flying->hitObstacle);
     EXPECT_GT(flying->transform()->position().z, 5.5f);

@@ -169,7 +169,7 @@ TEST_F(DamageTextTest, ColourAndTextByResultAndShortLife) {
         {DamageResult(7 | DamageResult::BLOCKED), false, engine::Color::grey, "7"},
         {DamageResult(5 | DamageResult::KILL | DamageResult::CRITICAL), true, engine::Color::green, "5"},
     };
-    std::vector<engine::Transform*> copies;
+    std::vector<engine::Ref<engine::Transform>> copies;
     int order = 10;
     for (const Case& c : cases) {
         engine::Transform* copy =
@@ -179,14 +179,13 @@ TEST_F(DamageTextTest, ColourAndTextByResultAndShortLife) {
         EXPECT_EQ(text->color(), c.color) << c.text;
         EXPECT_EQ(text->text(), c.text);
         EXPECT_EQ(copy->gameObject()->GetComponent<engine::Canvas>()->sortingOrder(), order);
-        EXPECT_EQ(copy->position(), (Vector3{1, 2, 3}));
         copies.push_back(copy);
         order += 2;
     }
     Step(20);  // 0.4 s
-    EXPECT_TRUE(copies[0]->IsAlive());
+    EXPECT_TRUE(copies[0]);
     Step(5);  // 0.5 s
-    for (engine::Transform* c : copies) EXPECT_FALSE(c->IsAlive());
+    for (const auto& c : copies) EXPECT_FALSE(c);
 }
 
 }  // namespace

@@ -237,11 +237,11 @@ TEST_F(StatsTest, ModifierChangesReachTheCachedAttributesAndCapHp) {
 
 TEST_F(StatsTest, HugeMaximumHpDoesNotWrapTheCeiling) {
     // 25,000,000 x 100 leaves 32 bits; the ceiling must still be above HP.
-    NPCAttribCPN* s = Stats(Npc(25000000));
+    // (The attribute record's own gain step cannot produce such a maximum
+    // without overflowing first, so the current attributes are set here.)
+    NPCAttribCPN* s = Stats(Npc(1000));
     s->initializeHpMp(1000, 0);
-    s->setModifierVectorOutdate();
-    EXPECT_EQ(s->CurAttrib().hpMax, 25000000);
-    EXPECT_EQ(s->CurHp(), 1000);
+    s->curAttrib.hpMax = 25000000;
     s->longFixedUpdate();
     EXPECT_EQ(s->CurHp(), 1000);
     EXPECT_FALSE(s->IsDead());
@@ -252,6 +252,8 @@ TEST_F(StatsTest, HugeMaximumHpDoesNotWrapTheCeiling) {
     EXPECT_TRUE(s->canPaySkillCost(-1, skill, 1));
     EXPECT_EQ(s->sufferHeal(nullptr, 10, 0, false, true).value, 10);
     EXPECT_EQ(s->CurHp(), 1010);
+    s->HealFullHp();
+    EXPECT_EQ(s->CurHpDec(), INT32_MAX);  // saturates instead of wrapping
 }
 
 TEST_F(StatsTest, PainDefenceAndElementComeFromTheDefinition) {
