@@ -2,7 +2,10 @@
 // lookups, and the sound-effects setting silencing units.
 #include "UnitFixture.h"
 
+#include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 #include "campaign/battle/BattleCameraController.h"
 #include "campaign/battle/BattleLogicController.h"
@@ -11,6 +14,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/content/assets/AssetStore.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Preferences.h"
 
 namespace unittest {
 namespace {
@@ -55,6 +60,11 @@ TEST_F(UnitFixture, TheDriverAndTheCameraRigAreFoundWhereTheBattleSceneKeepsThem
 }
 
 TEST_F(UnitFixture, WithSoundEffectsOffUnitsPlayNoSound) {
+    // The setting is a stored preference: keep it in a folder of this test.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("bd_unit_prefs_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    engine::Folders::SetPersistentDataPath(data);
     Unit* u = MakeUnit({});
     Steps(2);
     auto clip = std::make_unique<engine::AudioClip>();
@@ -71,6 +81,9 @@ TEST_F(UnitFixture, WithSoundEffectsOffUnitsPlayNoSound) {
     GameConfigManager::I().EnableSFX.SetValue(true);
     u->executeSkillEvent(skill, 1, 0, 0);
     EXPECT_EQ(engine::AudioRecorder::records().size(), 1u);
+    engine::Preferences::DeleteAll();
+    Steps(1);
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace
