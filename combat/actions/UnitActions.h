@@ -72,7 +72,8 @@ public:
 
 class Unit::ActionMove : public Unit::Action {
 public:
-    ActionMove(Unit* unit, const engine::Vector3& v) : Action(unit, ActionEnum::WALK), velocity(v) {}
+    explicit ActionMove(Unit* unit, const engine::Vector3& v = engine::Vector3::zero)
+        : Action(unit, ActionEnum::WALK), velocity(v) {}
     engine::Vector3 velocity;  // world units per second
     bool isFinish() const override { return false; }
     void onStart() override;
@@ -83,7 +84,8 @@ public:
 
 class Unit::ActionBeingHit : public Unit::Action {
 public:
-    ActionBeingHit(Unit* unit, const AttackHitData& data) : Action(unit, ActionEnum::BEING_HIT), attackHitData(data) {}
+    explicit ActionBeingHit(Unit* unit, const AttackHitData& data = AttackHitData{})
+        : Action(unit, ActionEnum::BEING_HIT), attackHitData(data) {}
     AttackHitData attackHitData;         // the reaction
     bool isEndingAnimation = false;      // getting up
     bool hitGroundEffectPlayed = false;  // the landing dust was spawned

@@ -126,31 +126,19 @@ void Unit::setPendingAction(ActionEnum nextAction) {
     }
 }
 
-namespace {
-struct MoveMaker : Unit::ActionMove {
-    explicit MoveMaker(Unit* u) : ActionMove(u, engine::Vector3::zero) {}
-};
-struct HitMaker : Unit::ActionBeingHit {
-    explicit HitMaker(Unit* u) : ActionBeingHit(u, AttackHitData{}) {}
-};
-}  // namespace
 
 void Unit::setPendingAction(ActionEnum nextAction, const engine::Vector3& velocity) {
-    if (nextAction == ActionEnum::WALK) {
-        Action* before = pendingAction;
-        requestInto<MoveMaker>(pendingAction, nextAction, true, [](MoveMaker&) {});
-        if (pendingAction && pendingAction->actionEnum == ActionEnum::WALK)
-            static_cast<ActionMove*>(pendingAction)->velocity = velocity;
-        (void)before;
-    } else {
-        requestInto<MoveMaker>(pendingAction, nextAction, false, [](MoveMaker&) {});
-    }
+    const bool walk = nextAction == ActionEnum::WALK;
+    requestInto<ActionMove>(pendingAction, nextAction, walk, [&](ActionMove& m) {
+        if (walk) m.velocity = velocity;
+    });
 }
 
 void Unit::setPendingAction(ActionEnum nextAction, IAttacker*, const AttackHitData& attackHitData) {
-    requestInto<HitMaker>(pendingAction, nextAction, nextAction == ActionEnum::BEING_HIT, [](HitMaker&) {});
-    if (pendingAction && pendingAction->actionEnum == ActionEnum::BEING_HIT && nextAction == ActionEnum::BEING_HIT)
-        static_cast<ActionBeingHit*>(pendingAction)->reinit(attackHitData);
+    const bool hit = nextAction == ActionEnum::BEING_HIT;
+    requestInto<ActionBeingHit>(pendingAction, nextAction, hit, [&](ActionBeingHit& b) {
+        if (hit) b.reinit(attackHitData);
+    });
 }
 
 namespace {
