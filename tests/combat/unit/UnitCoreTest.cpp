@@ -6,6 +6,8 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/math/LayerMask.h"
+#include "engine/math/Mathf.h"
+#include <cmath>
 #include "engine/physics/SphereCollider.h"
 
 namespace unittest {
@@ -121,6 +123,43 @@ TEST_F(UnitFixture, ATemplateWithoutStatsOrControllerStaysInert) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Bare"), 1);
     EXPECT_FALSE(u->OnStartDone());
     EXPECT_TRUE(Unit::livingUnits->empty());
+}
+
+}  // namespace
+}  // namespace unittest
+
+namespace unittest {
+namespace {
+
+TEST_F(UnitFixture, ALockedUnitsStatsAndControllerRunButItsActionsWait) {
+    Unit* u = MakeUnit({});
+    Steps(3);
+    u->addControlDisabledTime(0.2f);
+    const int updates = ControllerOf(u)->updates;
+    const float played = u->curActionPlayedTime;
+    Steps(5);
+    EXPECT_EQ(ControllerOf(u)->updates, updates + 5);
+    EXPECT_FLOAT_EQ(u->curActionPlayedTime, played);
+    Steps(10);  // the lock ends in a step, and actions run again
+    EXPECT_FALSE(u->ControlDisabled());
+    EXPECT_GT(u->curActionPlayedTime, played);
+    // A disabled controller is not updated.
+    ControllerOf(u)->SetEnabled(false);
+    const int before = ControllerOf(u)->updates;
+    Steps(3);
+    EXPECT_EQ(ControllerOf(u)->updates, before);
+}
+
+TEST_F(UnitFixture, AWalkerTurnsOnlyWhenItsHeadingIsMoreThanADegreeOff) {
+    Unit* u = MakeUnit({});
+    Steps(2);
+    const float half = 0.5f * engine::Mathf::Deg2Rad;
+    u->setPendingAction(ActionEnum::WALK, engine::Vector3(std::sin(half), 0, std::cos(half)));
+    Steps(1);
+    EXPECT_NEAR(u->transform()->eulerAngles().y, 0, 1e-3f);
+    u->setPendingAction(ActionEnum::WALK, engine::Vector3(1, 0, 0));
+    Steps(1);
+    EXPECT_NEAR(u->transform()->eulerAngles().y, 90, 1e-2f);
 }
 
 }  // namespace
