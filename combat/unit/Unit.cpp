@@ -230,9 +230,8 @@ void Unit::onStart() {
                 projector->SetOrthographicSize(ci->bodyRadius);
     }
     *allUnitsLayerMask |= 1 << go->layer();
-    *IAttackedStatic::allAttackedLayerMask |= 1 << go->layer();
     livingUnits->push_back(this);
-    IAttackedStatic::livingAttackTargets->push_back(this);
+    IAttackedStatic::registerLivingTarget(this, go->layer());
     targetable = true;
     if (UnitControllerBase* c = unitControllerComponent.Get()) c->onStart();
     impactVelocity = engine::Vector3::zero;
@@ -264,8 +263,7 @@ static void EraseFrom(std::vector<Unit*>& list, Unit* u) { list.erase(std::remov
 void Unit::OnDestroyed() {
     SetTargetable(false);
     EraseFrom(*livingUnits, this);
-    auto& targets = *IAttackedStatic::livingAttackTargets;
-    targets.erase(std::remove(targets.begin(), targets.end(), static_cast<IAttacked*>(this)), targets.end());
+    IAttackedStatic::unregisterLivingTarget(this);
     if (team) {
         team->Remove(this);
         team = nullptr;

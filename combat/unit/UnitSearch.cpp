@@ -70,7 +70,7 @@ float Unit::calcNormalAttackRange(bool& isBulletRange, float& normalAttackDelay)
     normalAttackDelay = 0;
     WeaponOnHandCategory* motion = meleeWeaponMotion.Get();
     if (!motion || motion->normalAttackSeq.empty() || !motion->normalAttackSeq[0]) return 0;
-    return 0; // WIPRANGE return motion->normalAttackSeq[0]->calcAttackRange(isBulletRange, normalAttackDelay);
+    return motion->normalAttackSeq[0]->calcAttackRange(isBulletRange, normalAttackDelay);
 }
 
 engine::Vector3 Unit::ClosestPointOnBounds(const engine::Vector3& bulletPos) {

@@ -419,7 +419,7 @@ void Unit::fireBullet(SkillInfo* skill, int level, const SkillEvent& e) {
     engine::GameObject* go = engine::Instantiate(prefab->gameObject(), p.position, p.rotation);
     SetLayerRecursive(go->transform(), layer);
     if (auto* body = go->GetComponent<engine::Rigidbody>())
-        body->AddForce(go->transform()->TransformDirection(e.paraVelocity), engine::ForceMode::VelocityChange);
+        body->AddRelativeForce(e.paraVelocity, engine::ForceMode::VelocityChange);
 }
 
 void Unit::warnDamageLine(const SkillEvent& e) {

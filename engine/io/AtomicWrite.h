@@ -23,4 +23,9 @@ enum class FileAccess {
 bool AtomicWrite(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                  FileAccess access = FileAccess::Shared);
 
+// Renames `from` to `to` unless `to` exists, atomically where the file
+// system allows (renameat2 with RENAME_NOREPLACE, else a hard link). 0 on
+// success, else the errno (EEXIST when `to` is taken).
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/app/Log.h"
+#include "engine/io/AtomicWrite.h"
 #include "engine/io/ReadFile.h"
 
 namespace engine {
@@ -125,21 +126,6 @@ KeyValueText::StoreRead KeyValueText::ReadStore(const std::filesystem::path& fil
     return StoreRead::Unreadable;
 }
 
-namespace {
-
-// Renames `from` to `to` unless `to` exists; 0 or the errno (EEXIST when taken).
-int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-    // A file system without the flag: a hard link refuses an existing name too.
-    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0 ? 0 : errno;
-    if (errno == EEXIST) return EEXIST;
-    std::error_code ec;
-    if (std::filesystem::exists(to, ec)) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-}  // namespace
 
 bool KeyValueText::SetAside(const std::filesystem::path& file, std::string_view storeName, const std::string& why,
                             std::string* error) {

@@ -15,6 +15,7 @@
 #include "foundation/crypto/Hash.h"
 #include "foundation/json/JSONObject.h"
 #include "foundation/json/JSONObjectParser.h"
+#include "foundation/tables/OfflineTable.h"
 #include "foundation/config/ZestrunGameConfig.h"
 
 // Defined in declaration order: EnablePavikSocialSDK reads the fields above it.
@@ -219,6 +220,10 @@ void GameConfig::Load(const std::string& path) {
     if (Hash::IsWeakDesKey(desKey)) throw FormatException("Build setting des_key is a weak or semi-weak DES key");
     const std::string& desIv = Required(settings, "des_iv", 8);
     Required(settings, "save_digest_key", 64);
+    Required(settings, "friend_hash_salt");
+    uint8_t xorBit = 0;
+    if (!OfflineTable::ParseXorBit(Required(settings, "offline_table_xor_bit"), xorBit))
+        throw FormatException("Build setting offline_table_xor_bit must be a decimal number from 1 to 255");
 
     ServerUrl = "http://" + UrlHost(backendHost) + ":8080/";
     ServerSettingUrl = ServerUrl + "loadserverdata.php";

@@ -200,6 +200,33 @@ bool RunDes(bool encrypt, const std::string& key, const std::string& input, std:
 
 std::string Hash::md5(const std::string& strToEncrypt) { return HexDigest("MD5", strToEncrypt); }
 
+std::string Hash::hmacMd5(std::string_view key, std::string_view data) {
+    // The algorithm is fetched once for the process (EVP_MAC objects are
+    // shared and thread-safe); each call has its own context.
+    static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    if (mac == nullptr) throw InvalidOperationException("HMAC not available");
+    struct MacCtxFree {
+        void operator()(EVP_MAC_CTX* c) const { EVP_MAC_CTX_free(c); }
+    };
+    std::unique_ptr<EVP_MAC_CTX, MacCtxFree> ctx(EVP_MAC_CTX_new(mac));
+    if (!ctx) throw InvalidOperationException("HMAC context not available");
+    char digestName[] = "MD5";
+    const OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
+        OSSL_PARAM_construct_end(),
+    };
+    // EVP_MAC_init refuses a null key pointer even for an empty key.
+    static const unsigned char kNoKey = 0;
+    const unsigned char* keyBytes = key.empty() ? &kNoKey : reinterpret_cast<const unsigned char*>(key.data());
+    unsigned char out[EVP_MAX_MD_SIZE];
+    size_t length = 0;
+    if (EVP_MAC_init(ctx.get(), keyBytes, key.size(), params) != 1 ||
+        EVP_MAC_update(ctx.get(), reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1 ||
+        EVP_MAC_final(ctx.get(), out, &length, sizeof out) != 1)
+        throw InvalidOperationException("HMAC-MD5 failed");
+    return std::string(reinterpret_cast<const char*>(out), length);
+}
+
 std::string Hash::sha1(const std::string& strToEncrypt) { return HexDigest("SHA1", strToEncrypt); }
 
 std::string Hash::rsaEncrypt(const std::string& strToEncrypt, const std::string& publicKey) {

@@ -14,6 +14,7 @@
 // FormatException; data too long for one RSA block throws ArgumentException.
 
 #include <string>
+#include <string_view>
 
 class Hash {
 public:
@@ -28,6 +29,10 @@ public:
 
     // MD5 of the UTF-8 bytes as 32 lower-case hex digits.
     static std::string md5(const std::string& strToEncrypt);
+    // HMAC-MD5 of the bytes under the key: the 16 raw digest bytes. Any key
+    // length works (HMAC hashes a key longer than 64 bytes first). The save
+    // file's digest is the Base64 of this under the save key.
+    static std::string hmacMd5(std::string_view key, std::string_view data);
     // SHA-1 of the UTF-8 bytes as 40 lower-case hex digits.
     static std::string sha1(const std::string& strToEncrypt);
 

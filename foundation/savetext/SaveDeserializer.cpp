@@ -218,6 +218,53 @@ int32_t SaveDeserializer::readArrayStart()
     throw SerializationException(CompositeFormat::Format("unexpected array object at {0}", cPos));
 }
 
+void SaveDeserializer::skipValue()
+{
+    separatorStep();
+    if (isEnd()) throwEof();
+    errorStartPos = cPos;
+    const auto at = [this] { return str[static_cast<std::size_t>(cPos)]; };
+    const auto skipString = [&] {
+        ++cPos;  // the opening quote
+        for (;;) {
+            if (isEnd()) throwEof();
+            const char16_t unit = str[static_cast<std::size_t>(cPos++)];
+            if (unit == STRING_END) return;
+            if (unit == STRING_ESCAPE) {
+                if (isEnd()) throwEof();
+                ++cPos;
+            }
+        }
+    };
+    const char16_t first = at();
+    if (first == CLASS_OBJECT_START || first == ARRAY_START) {
+        int32_t depth = 0;
+        for (;;) {
+            if (isEnd()) throwEof();
+            const char16_t unit = at();
+            if (unit == STRING_START) {
+                skipString();
+                continue;
+            }
+            ++cPos;
+            if (unit == CLASS_OBJECT_START || unit == ARRAY_START) {
+                ++depth;
+            } else if (unit == CLASS_OBJECT_END || unit == ARRAY_END) {
+                if (--depth == 0) break;
+            }
+        }
+    } else if (first == STRING_START) {
+        skipString();
+    } else {
+        const int32_t start = cPos;
+        while (cPos < sLen && !IsTokenEnd(at())) ++cPos;
+        // No value at all (",," or ",]") is malformed, as for every other read.
+        if (cPos == start) throw SerializationException(CompositeFormat::Format("formatting error at {0}", start));
+    }
+    skipWhitespace();
+    needSep = true;
+}
+
 void SaveDeserializer::readArrayEnd()
 {
     skipChar(ARRAY_END, true, true);

@@ -104,6 +104,12 @@ public:
     auto readClassObjectList(F&& loadObjCallback)
         -> std::optional<std::vector<std::invoke_result_t<F&, SaveDeserializer&>>>;
 
+    // Skips one stored value of any kind without reading it: a record or
+    // array up to its matching closing character (strings inside passed
+    // over whole, escapes included), a string, or a bare token ("nil", a
+    // number). Used for retired values whose layout no longer matters.
+    void skipValue();
+
     // Reads one string; a string reader of the callback shape.
     static engine::Text LoadString(SaveDeserializer& deserializer) { return deserializer.readString(); }
 

@@ -33,6 +33,9 @@ public:
         return m_Instacne->Get();
     }
 
+    // The registered instance, or null: never makes one.
+    static T* Registered() { return m_Instacne->Get(); }
+
     // True from the destruction of the registered instance until a new one registers.
     static bool IsDestroy() { return *m_IsDestroy; }
 

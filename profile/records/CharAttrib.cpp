@@ -28,6 +28,20 @@ int CharAttrib::CharLearnSkill::skilllevel() const {
     return pattern->getSkilllevel(charAttrib->level, skill ? skill->MaxSkilllevel() : 0);
 }
 
+BD_REGISTER_TYPE(CharAttrib)
+
+void CharAttrib::Reflect(engine::TypeBuilder<CharAttrib>& type) {
+    type.Field("charInfo", &CharAttrib::charInfo)
+        .Field("charUniqueId", &CharAttrib::charUniqueId)
+        .Field("kingdomNameId", &CharAttrib::kingdomNameId)
+        .Field("level", &CharAttrib::level)
+        .Field("charRare", &CharAttrib::charRare)
+        .Field("charQuality", &CharAttrib::charQuality)
+        .Field("charGemLevel", &CharAttrib::charGemLevel)
+        .Field("superTransformLevel", &CharAttrib::superTransformLevel)
+        .Field("exp", &CharAttrib::exp);
+}
+
 std::shared_ptr<CharAttrib> CharAttrib::createCharAttrib(CharInfo* info, int something) {
     (void)something;
     auto c = std::make_shared<CharAttrib>();

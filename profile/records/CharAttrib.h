@@ -32,6 +32,7 @@
 #include "combat/data/WeaponType.h"
 #include "engine/core/app/Static.h"
 #include "engine/core/object/Ref.h"
+#include "engine/core/reflect/Reflection.h"
 #include "engine/core/reflect/Text.h"
 #include "foundation/savetext/ISaveSerializable.h"
 #include "profile/defs/CharInfo.h"
@@ -45,6 +46,7 @@ class SupporterAttrib;
 class LearnSkillPatternInfo;
 
 class CharAttrib : public ISaveSerializable, public IStoreAssetPath {
+    BD_REFLECT_RECORD(CharAttrib)  // what a scene authors of a starting character or guest
 public:
     static constexpr int GEM_MAX_LEVEL = 60;
     static constexpr int SUPER_TRANSFORM_MAX_LEVEL = 3;

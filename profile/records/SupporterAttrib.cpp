@@ -18,6 +18,15 @@ void AddAll(ModifierVector& v, const std::vector<UnitAttribModifierInfo>& mods) 
 }
 }  // namespace
 
+BD_REGISTER_TYPE(SupporterAttrib)
+
+void SupporterAttrib::Reflect(engine::TypeBuilder<SupporterAttrib>& type) {
+    type.Field("supporterInfo", &SupporterAttrib::supporterInfo)
+        .Field("charUniqueId", &SupporterAttrib::charUniqueId)
+        .Field("kingdomNameId", &SupporterAttrib::kingdomNameId)
+        .Field("quality", &SupporterAttrib::quality);
+}
+
 std::shared_ptr<SupporterAttrib> SupporterAttrib::createSupporterAttrib(SupporterInfo* info, int q) {
     auto s = std::make_shared<SupporterAttrib>();
     s->supporterInfo = info;

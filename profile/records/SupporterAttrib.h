@@ -9,6 +9,7 @@
 
 #include "engine/core/app/Static.h"
 #include "engine/core/object/Ref.h"
+#include "engine/core/reflect/Reflection.h"
 #include "engine/core/reflect/Text.h"
 #include "foundation/savetext/ISaveSerializable.h"
 #include "profile/defs/InvItemInfo.h"
@@ -18,6 +19,7 @@
 class SaveDeserializer;
 
 class SupporterAttrib : public ISaveSerializable {
+    BD_REFLECT_RECORD(SupporterAttrib)  // what a scene authors of a starting supporter
 public:
     static constexpr int WEAPON_SLOT = 0;
     static constexpr int ACCESSORY_SLOT = 1;

@@ -203,3 +203,20 @@ TEST_F(ActionMachineTest, ALoopedActionSoundAlreadyLoopingKeepsPlayingAcrossTheS
 
 }  // namespace
 }  // namespace unittest
+
+namespace unittest {
+namespace {
+
+TEST_F(ActionMachineTest, AClipTheModelLacksLastsOneSecondWarnedOncePerModelAndName) {
+    engine::LogCapture log;
+    SkillInfo* odd = MakeSkill("Odd", {Event(0.1f, SkillEventEnum::NONE)}, 1, "Cartwheel");
+    for (int i = 0; i < 3; ++i) {
+        unit->setPendingAction(ActionEnum::MELEE_ATTACK, odd, 0, 0, 1);
+        Steps(1);
+        EXPECT_FLOAT_EQ(unit->curActionAnimationLength, Unit::UNKNOWN_ANIM_DURATION);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "has no animation 'Cartwheel'"), 1);
+}
+
+}  // namespace
+}  // namespace unittest

@@ -135,3 +135,28 @@ TEST_F(SearchTest, ClosestPointOnBoundsClampsToTheBodyCylinder) {
 
 }  // namespace
 }  // namespace unittest
+
+namespace unittest {
+namespace {
+
+TEST_F(SearchTest, TheNormalAttackRangeIsTheFirstComboStepsReach) {
+    bool bullet = true;
+    float delay = 5;
+    EXPECT_EQ(hero->calcNormalAttackRange(bullet, delay), 0);  // no weapon category
+    EXPECT_FALSE(bullet);
+    EXPECT_EQ(delay, 0);
+    auto* motion = Template("Moves")->AddComponent<WeaponOnHandCategory>();
+    SkillInfo* jab = MakeSkill("Jab", {Hit(0.3f, SkillEventEnum::DAMAGE_SINGLE)});
+    motion->normalAttackSeq = {jab};
+    hero->meleeWeaponMotion = motion;
+    bool expectBullet = false;
+    float expectDelay = 0;
+    const float expected = jab->calcAttackRange(expectBullet, expectDelay);
+    EXPECT_GT(expected, 0);
+    EXPECT_FLOAT_EQ(hero->calcNormalAttackRange(bullet, delay), expected);
+    EXPECT_EQ(bullet, expectBullet);
+    EXPECT_FLOAT_EQ(delay, expectDelay);
+}
+
+}  // namespace
+}  // namespace unittest

@@ -27,6 +27,8 @@ std::map<std::string, std::string> ValidSettings() {
         {"des_key", "k1k2k3k4"},
         {"des_iv", "v1v2v3v4"},
         {"save_digest_key", std::string(64, 'z')},
+        {"friend_hash_salt", "salt-of-test"},
+        {"offline_table_xor_bit", "165"},
     };
 }
 
@@ -202,6 +204,12 @@ TEST_F(GameConfigLoadTest, BadValuesFailAndChangeNothing) {
         {"des_key", "7chars!"},
         {"des_iv", "ninechars"},
         {"save_digest_key", std::string(63, 'z')},
+        {"friend_hash_salt", ""},
+        {"offline_table_xor_bit", "0"},
+        {"offline_table_xor_bit", "256"},
+        {"offline_table_xor_bit", "-1"},
+        {"offline_table_xor_bit", "0x5A"},
+        {"offline_table_xor_bit", " 90"},
     };
     for (const auto& [key, value] : bad) ExpectRefused(key, value);
     GameConfig::Load(Write(ValidSettings()));

@@ -146,6 +146,9 @@ TEST_F(CharRecords, AClonesArraysAndAttributesAreItsOwn) {
 }
 
 TEST_F(CharRecords, ExperienceStopsAtTheEndOfTheTableInForce) {
+    // The whole table, as an online build keeps it: the fixture's profile
+    // started offline, which cuts it.
+    CharAttrib::expTable.Reset();
     auto c = CharAttrib::createCharAttrib(m_Char);
     c->level = 0;
     EXPECT_TRUE(c->gainExp(100 + 150 + 10));  // level 0 counts from 1: two levels

@@ -1,0 +1,9 @@
+#include "profile/services/ConnectionManager.h"
+
+#include "profile/rewards/AchievementQuestData.h"
+
+BD_REGISTER_TYPE(ConnectionManager)
+
+void ConnectionManager::Reflect(engine::TypeBuilder<ConnectionManager>& type) {
+    type.Base<engine::Component>();  // run-time state only: nothing of it is authored
+}

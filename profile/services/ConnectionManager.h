@@ -1,0 +1,36 @@
+#pragma once
+// ConnectionManager — the persistent holder of every piece of server-driven
+// state for the run. The first instance wins and keeps its object across
+// scene loads; a later copy destroys its own object at creation.
+//
+// This holds what the profile and its achievements read: whether the
+// server data of this run arrived, the server's date, the characters the
+// channel hides and the server's achievement definitions. "None" (an empty
+// optional) means no data arrived; readers test for it. The requests that
+// fill these fields are added beside them.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/time/DateTime.h"
+#include "foundation/util/PeristentSingleton.h"
+#include "profile/services/CharInfoLimitData.h"
+
+class AchievementQuestData;
+
+class ConnectionManager : public PeristentSingleton<ConnectionManager> {
+    BD_REFLECT_OBJECT(ConnectionManager)
+public:
+    using AchievementList = std::vector<std::shared_ptr<AchievementQuestData>>;
+
+    // The registered manager; made on a new object when there is none.
+    static ConnectionManager* Instance() { return I(); }
+    // True once the registered manager was destroyed (until a new one registers).
+    static bool isDead() { return IsDestroy(); }
+
+    std::optional<AchievementList> NetAchievementDataList;                 // server achievements; none until read
+    std::optional<std::vector<CharInfoLimitData>> CharInfoLimitDataList;  // characters the channel hides; none until read
+    engine::DateTime ServerDate;                                           // local date (midnight) of the last server reply; MinValue until then
+    bool loadServerDataOk = false;                                         // the server data of this run arrived and passed its checks
+};

@@ -1,0 +1,11 @@
+#include "profile/services/FlurryPlugin.h"
+
+#include "profile/services/FlurryPluginAndroid.h"
+
+void FlurryPlugin::init(const std::string& apiKey) { FlurryPluginAndroid::init(apiKey); }
+void FlurryPlugin::onStartSession() { FlurryPluginAndroid::onStartSession(); }
+void FlurryPlugin::onEndSession() { FlurryPluginAndroid::onEndSession(); }
+void FlurryPlugin::logEvent(const std::string& eventId) { FlurryPluginAndroid::logEvent(eventId); }
+void FlurryPlugin::logEvent(const std::string& eventId, const ParamMap& parameters) {
+    FlurryPluginAndroid::logEvent(eventId, parameters);
+}

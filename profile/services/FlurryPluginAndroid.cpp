@@ -1,0 +1,43 @@
+#include "profile/services/FlurryPluginAndroid.h"
+
+engine::Static<engine::JavaObjectRef> FlurryPluginAndroid::_pluginClass;
+engine::Static<bool> FlurryPluginAndroid::_isInited{false};
+
+namespace {
+engine::AndroidJavaClass Agent() { return engine::AndroidJavaClass(FlurryPluginAndroid::AgentClassName); }
+}  // namespace
+
+void FlurryPluginAndroid::init(const std::string& apiKey) {
+    *_pluginClass = engine::AndroidBridge::NewObject(AgentClassName);
+    const engine::JavaObjectRef activity = engine::AndroidBridge::CurrentActivity();
+    Agent().CallStatic("init", {activity, apiKey});  // a Java exception leaves _isInited false
+    *_isInited = true;
+}
+
+void FlurryPluginAndroid::onStartSession() {
+    if (!*_isInited) return;
+    Agent().CallStatic("onStartSession", {engine::AndroidBridge::CurrentActivity()});
+}
+
+void FlurryPluginAndroid::onEndSession() {
+    if (!*_isInited) return;
+    Agent().CallStatic("onEndSession", {engine::AndroidBridge::CurrentActivity()});
+}
+
+void FlurryPluginAndroid::logEvent(const std::string& eventId) {
+    if (!*_isInited) return;
+    Agent().CallStaticSig("logEvent", LogEventSignature, {eventId});
+}
+
+void FlurryPluginAndroid::logEvent(const std::string& eventId,
+                                   const std::vector<std::pair<std::string, std::string>>& parameters) {
+    if (!*_isInited) return;
+    Agent().CallStaticSig("logEvent", LogEventMapSignature, {eventId, convertToMap(parameters), false});
+}
+
+engine::JavaStringMap FlurryPluginAndroid::convertToMap(
+    const std::vector<std::pair<std::string, std::string>>& parameters) {
+    engine::JavaStringMap map;
+    map.pairs = parameters;
+    return map;
+}

@@ -1,0 +1,102 @@
+#include "tests/profile/rewards/AchievementFixture.h"
+
+#include "profile/rewards/AchievementAgent.h"
+
+namespace {
+
+using profile_test::AchievementFixture;
+using A = AchievementTypeEnum;
+using S = AchievementStatus;
+
+class AchievementAgentTest : public AchievementFixture {};
+
+TEST_F(AchievementAgentTest, EachKindFollowsItsProgressRule) {
+    Table("1,FinishStage,601,0,2,0\n"
+          "2,KingLevelGe,0,0,10,0\n"
+          "3,ChapterStarGe,5,3,20,0\n"
+          "4,UnitGemUpgrade,0,0,1,0\n"
+          "5,CharGe,0,0,3,0\n"
+          "6,UseGem,2,0,4,0\n");
+    Profile();
+    struct Case {
+        int32_t id;
+        A type;
+        int32_t key1, key2, value;
+        bool updated;
+        int32_t counter;  // afterwards
+    };
+    const Case cases[] = {
+        {1, A::FinishStage, 602, 0, 100, false, 0},  // another stage: nothing, whatever the value
+        {1, A::FinishStage, 601, 0, 1, true, 1},
+        {1, A::FinishStage, 601, 0, 5, true, 2},     // capped at the target
+        {1, A::FinishStage, 601, 0, 1, false, 2},    // completed: no further progress
+        {2, A::KingLevelGe, 0, 0, 7, true, 7},
+        {2, A::KingLevelGe, 0, 0, 3, true, 7},       // the larger value stays
+        {3, A::ChapterStarGe, 5, 2, 12, false, 0},   // key2 below ReqKey2
+        {3, A::ChapterStarGe, 4, 3, 12, false, 0},   // another chapter
+        {3, A::ChapterStarGe, 5, 3, 12, true, 12},
+        {3, A::ChapterStarGe, 5, 9, 8, true, 12},
+        {4, A::UnitGemUpgrade, 0, 0, 1, false, 0},   // never counts
+        {5, A::CharGe, 9, 9, 1, true, 1},            // unkeyed: keys ignored
+        {5, static_cast<A>(30), 0, 0, 1, false, 1},  // no such kind
+        {6, A::UseGem, 2, 0, 2147483647, true, 4},   // a huge value does not wrap
+    };
+    for (const Case& c : cases) {
+        AchievementAgent agent(c.id);
+        EXPECT_EQ(agent.Update(c.type, c.key1, c.key2, c.value), c.updated) << "id " << c.id << " value " << c.value;
+        EXPECT_EQ(Counter(c.id), c.counter) << "id " << c.id << " value " << c.value;
+    }
+}
+
+TEST_F(AchievementAgentTest, StatusFollowsTheRecord) {
+    Table("1,CharGe,0,0,2,0\n");
+    Inventory* inv = Profile();
+    AchievementAgent agent(1);
+    EXPECT_EQ(agent.CheckStatus(), S::NotCompleted);
+    EXPECT_TRUE(agent.CanUpdate());
+    agent.Update(A::CharGe, 0, 0, 2);
+    EXPECT_EQ(agent.CheckStatus(), S::Completed);
+    EXPECT_FALSE(agent.CanUpdate());
+    inv->IsDirty(false);
+    agent.Rewarded();
+    EXPECT_EQ(agent.CheckStatus(), S::Rewarded);
+    EXPECT_TRUE(inv->IsDirty());
+    EXPECT_TRUE(inv->getAchievementQuest(1)->_gotReward);  // the profile's own record changed
+    EXPECT_EQ(AchievementAgent(99).CheckStatus(), S::NotFound);
+    EXPECT_FALSE(AchievementAgent(99).Update(A::CharGe, 0, 0, 1));
+}
+
+TEST_F(AchievementAgentTest, OfflineDefinitionsComeFirstThenTheServers) {
+    Table("1,CharGe,0,0,2,0\n3,ItemGet,0,0,2,0\n2,CharGe,0,0,2,0\n");
+    Profile();
+    Server(7, "CharGe", 1);
+    Server(1, "CharGe", 5);  // an id the table has too: the offline one wins
+    Server(8, "ItemGet", 1);
+
+    std::vector<int32_t> ids;
+    for (AchievementAgent& agent : AchievementAgent::CreateFromType(A::CharGe)) ids.push_back(agent.Id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 7, 1}));
+
+    AchievementAgent offline(1);
+    ASSERT_TRUE(offline.AchievementQuestData());
+    EXPECT_EQ(offline.AchievementQuestData()->ReqCounter, 2);
+    EXPECT_FALSE(offline.IsNetAchievement);
+    AchievementAgent server(7);
+    ASSERT_TRUE(server.AchievementQuestData());
+    EXPECT_TRUE(server.IsNetAchievement);
+    EXPECT_TRUE(AchievementAgent::CreateFromType(A::DrawEgg).empty());
+}
+
+// A missing table used to be walked as if it were there.
+TEST_F(AchievementAgentTest, AMissingTableCountsAsEmpty) {
+    Profile();
+    EXPECT_TRUE(AchievementAgent::CreateFromType(A::CharGe).empty());
+    Server(7, "CharGe", 1);
+    const auto agents = AchievementAgent::CreateFromType(A::CharGe);
+    ASSERT_EQ(agents.size(), 1u);
+    EXPECT_EQ(agents[0].Id, 7);
+    AchievementAgent agent(7);
+    EXPECT_EQ(agent.CheckStatus(), S::NotCompleted);
+}
+
+}  // namespace
