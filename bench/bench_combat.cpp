@@ -1,58 +1,41 @@
-<<<<<<< HEAD
-// Combat hot paths, in the release build:
+// Combat hot paths, in the release build; each figure prints beside its
+// target:
 //   calcAttackDamage        one hit through the damage formula, the
 //                           attacker's and defender's slots read through
 //                           their stats (target <= 100 ns);
 //   BulletPool/take+return  a bullet taken from the pool and given back,
 //   BulletPool/instantiate  against a copy of the same template made and
-//                           destroyed (target: the pool >= 5x cheaper).
-// The summary after the run prints each figure beside its target.
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-=======
-// Combat's per-step work on the arena floor:
-//   - the unit physics step of 33 units (stats, timers, the action update
-//     with a moving skill and knock-back), per unit, with the character
-//     controller's move and without it (controllers off: the bounded moves
-//     skip the sweep);
-//   - one DAMAGE_MULTIPLE event over 30 targets in its area, without damage
-//     texts.
-// Each figure prints beside its target.
+//                           destroyed (target: the pool >= 5x cheaper);
+//   UnitPhysicsStep33       the unit physics step of 33 units (stats,
+//                           timers, the action update with a moving skill
+//                           and knock-back), per unit, with the character
+//                           controller's move and without it (controllers
+//                           off: the bounded moves skip the sweep);
+//   DamageMultiple          one DAMAGE_MULTIPLE event over 30 targets in its
+//                           area, without damage texts.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
->>>>>>> combat-unit
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
+#include "assets/campaign/DynLoadedAnimation.h"
+#include "combat/actions/UnitActions.h"
 #include "combat/bullets/Bullet.h"
 #include "combat/stats/NPCAttribCPN.h"
 #include "combat/stats/UnitAttribCPN.h"
-#include "engine/content/Instantiate.h"
-#include "engine/core/app/Application.h"
-#include "engine/core/object/GameObject.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/TrailRenderer.h"
-=======
-#include "assets/campaign/DynLoadedAnimation.h"
-#include "combat/actions/UnitActions.h"
-#include "combat/stats/NPCAttribCPN.h"
 #include "combat/unit/Unit.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/assets/AssetStore.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/ProjectSettings.h"
+#include "engine/content/assets/AssetStore.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/math/LayerMask.h"
@@ -60,12 +43,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
->>>>>>> combat-unit
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/TrailRenderer.h"
 #include "profile/defs/NPCInfo.h"
 
 namespace {
 
-<<<<<<< HEAD
 std::map<std::string, double>& Means() {
     static std::map<std::string, double> means;
     return means;
@@ -172,7 +155,8 @@ BENCHMARK(CalcAttackDamage)->Name("calcAttackDamage");
 BENCHMARK(PoolTakeReturn)->Name("BulletPool/take+return");
 BENCHMARK(InstantiateDestroy)->Name("BulletPool/instantiate+destroy");
 
-=======
+namespace {
+
 struct Arena {
     std::unique_ptr<engine::Application> app;
     engine::GameObject* defs = nullptr;
@@ -318,7 +302,6 @@ BENCHMARK(DamageMultiple30)->Name("DamageMultiple/30_targets");
 
 }  // namespace
 
->>>>>>> combat-unit
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     std::string shortTime = "--benchmark_min_time=0.01s";
@@ -326,20 +309,21 @@ int main(int argc, char** argv) {
     if (shortRun && shortRun[0] == '1') args.push_back(shortTime.data());
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
-<<<<<<< HEAD
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto& m = Means();
     std::printf("\n%-34s %12s  %s\n", "case", "figure", "target");
     if (double d = m["calcAttackDamage"]; d > 0) std::printf("%-34s %9.1f ns  %s\n", "calcAttackDamage", d, "<= 100 ns");
+    if (double d = m["UnitPhysicsStep33/without_move"]; d > 0)
+        std::printf("%-34s %9.1f ns  %s\n", "unit step per unit, without move", d / 33, "<= 2000 ns");
+    if (double d = m["UnitPhysicsStep33/with_move"]; d > 0)
+        std::printf("%-34s %9.1f ns  %s\n", "unit step per unit, with move", d / 33, "(reported)");
+    if (double d = m["DamageMultiple/30_targets"]; d > 0)
+        std::printf("%-34s %9.1f ns  %s\n", "DAMAGE_MULTIPLE over 30 targets", d, "<= 60000 ns");
     const double pool = m["BulletPool/take+return"], copy = m["BulletPool/instantiate+destroy"];
     if (pool > 0 && copy > 0)
         std::printf("%-34s %9.1f x   %s  (pool %.0f ns, copy %.0f ns)\n", "bullet pool vs instantiate+destroy",
                     copy / pool, ">= 5x", pool, copy);
-=======
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
->>>>>>> combat-unit
     return 0;
 }
