@@ -51,6 +51,16 @@ int32_t Bullet::CollideLayerMask() {
     return *collideLayerMask;
 }
 
+const Bullet::Parts& Bullet::parts() {
+    if (!m_Parts) {
+        m_Parts.emplace();
+        m_Parts->body = gameObject()->GetComponent<engine::Rigidbody>();
+        for (engine::TrailRenderer* t : gameObject()->GetComponentsInChildren<engine::TrailRenderer>(true))
+            m_Parts->trails.push_back(t);
+    }
+    return *m_Parts;
+}
+
 float Bullet::yaw() const { return transform()->eulerAngles().y; }
 
 // --- launch ------------------------------------------------------------------
@@ -75,7 +85,7 @@ void Bullet::init(IAttacker* srcUnit, SkillInfo* srcSkillInfo, int32_t srcSkilll
     gameObject()->SetLayer(colliderLayer);
     for (engine::Collider* c : gameObject()->GetComponentsInChildren<engine::Collider>(true))
         c->gameObject()->SetLayer(colliderLayer);
-    if (auto* body = gameObject()->GetComponent<engine::Rigidbody>())
+    if (engine::Rigidbody* body = parts().body.Get())
         body->AddRelativeForce(initLocalVelocity, engine::ForceMode::VelocityChange);
     SetEnabled(false);
     Invoke("onLifeEnd", lifeTime);
@@ -225,7 +235,7 @@ IAttacked* Bullet::searchSingleTargetInLine(const std::vector<Collected>& candid
     if (live.size() == 1) return live.front();
     engine::Vector3 dir;
     engine::Vector3 v;
-    if (auto* body = gameObject()->GetComponent<engine::Rigidbody>()) v = body->velocity();
+    if (engine::Rigidbody* body = parts().body.Get()) v = body->velocity();
     v.y = 0;
     if (v.sqrMagnitude() <= 1e-6f) {
         const float y = yaw() * engine::Mathf::Deg2Rad;
@@ -383,24 +393,31 @@ Bullet* Bullet::InstantiateFromCache(Bullet* bulletPrefab, const engine::Vector3
     if (taken) {
         taken->inCache = false;
         engine::GameObject* go = taken->gameObject();
+        const Parts& own = taken->parts();
+        // The body is put at rest before the object is active again, so it
+        // re-enters the world once, already at rest, whatever speed it ended
+        // with.
+        if (engine::Rigidbody* body = own.body.Get()) {
+            body->SetIsKinematic(false);
+            body->SetVelocity(engine::Vector3::zero);
+            body->SetAngularVelocity(engine::Vector3::zero);
+            if (engine::Rigidbody* tmplBody = bulletPrefab->parts().body.Get()) {
+                body->SetIsKinematic(tmplBody->isKinematic());
+                body->SetUseGravity(tmplBody->useGravity());
+            }
+        }
         go->SetActive(true);
         go->hideFlags &= ~engine::HideFlags::HideInHierarchy;
         taken->transform()->SetPosition(initPos);
         taken->transform()->SetRotation(initRot);
         go->SetLayer(bulletPrefab->gameObject()->layer());
-        if (auto* body = go->GetComponent<engine::Rigidbody>()) {
-            // A reused bullet starts at rest whatever speed it ended with.
-            body->SetIsKinematic(false);
-            body->SetVelocity(engine::Vector3::zero);
-            body->SetAngularVelocity(engine::Vector3::zero);
-            if (auto* tmplBody = bulletPrefab->gameObject()->GetComponent<engine::Rigidbody>()) {
-                body->SetIsKinematic(tmplBody->isKinematic());
-                body->SetUseGravity(tmplBody->useGravity());
+        bool anyTrail = false;
+        for (const auto& trail : own.trails)
+            if (engine::TrailRenderer* t = trail.Get()) {
+                t->SetTime(0);
+                anyTrail = true;
             }
-        }
-        const auto trails = go->GetComponentsInChildren<engine::TrailRenderer>(true);
-        for (engine::TrailRenderer* trail : trails) trail->SetTime(0);
-        if (!trails.empty()) taken->Invoke("restoreTrailTime", TRAIL_RESTORE_DELAY);
+        if (anyTrail) taken->Invoke("restoreTrailTime", TRAIL_RESTORE_DELAY);
         taken->initLocalVelocity = bulletPrefab->initLocalVelocity;
         taken->lifeTime = bulletPrefab->lifeTime;
         taken->penetrateUnit = bulletPrefab->penetrateUnit;
@@ -451,7 +468,9 @@ void Bullet::DestroyBeforeLifeEnd() {
 void Bullet::restoreTrailTime() {
     Bullet* root = cacheKey.Get();
     if (!root) return;
-    for (engine::TrailRenderer* trail : gameObject()->GetComponentsInChildren<engine::TrailRenderer>(true)) {
+    for (const auto& ref : parts().trails) {
+        engine::TrailRenderer* trail = ref.Get();
+        if (!trail) continue;
         engine::Transform* rootTr = root->transform();
         for (size_t i = 0; i < rootTr->childCount(); ++i) {
             engine::Transform* child = rootTr->GetChild(i);

@@ -39,6 +39,8 @@
 
 namespace engine {
 class Collider;
+class Rigidbody;
+class TrailRenderer;
 }
 
 class Bullet : public engine::Component, public engine::IZoneEnteredHandler, public engine::IContactEnteredHandler {
@@ -133,6 +135,15 @@ private:
     // the level lies outside the skill's levels.
     const SkillLevelInfo* levelRecord() const;
     float yaw() const;
+
+    // The body and trail renderers of this bullet object, looked up once
+    // (a pooled bullet is set up again at every take).
+    struct Parts {
+        engine::Ref<engine::Rigidbody> body;
+        std::vector<engine::Ref<engine::TrailRenderer>> trails;
+    };
+    const Parts& parts();
+    std::optional<Parts> m_Parts;
 
     engine::Ref<engine::Component> sourceComponent;  // the source's component (liveness)
     IAttacker* sourceAttacker = nullptr;             // the source, valid while sourceComponent lives

@@ -4,6 +4,10 @@
 // penetrating bullet, obstacles end it unless it passes them.
 
 #include "combat/bullets/Bullet.h"
+#include "combat/bullets/RotateAlongVelocity.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/math/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -127,6 +131,64 @@ TEST_F(BulletTest, HealFromAPenetratingTemplateEndsAtTheFirstTarget) {
     EXPECT_EQ(ally1->heals, 1);
     EXPECT_EQ(ally2->heals, 0);
     EXPECT_FALSE(b);
+}
+
+TEST_F(BulletTest, DamageBulletAppliesOnlyTheLevelsBuff) {
+    auto buff = [](int value) {
+        auto* b = engine::GameObject::Create("Buff")->AddComponent<BuffInfo>();
+        b->modifierType = UnitAttribModifierEnum::PHY_DEF_ADD;
+        b->modifierValue = value;
+        b->duration = 10;
+        return b;
+    };
+    TestTarget* t1 = BodyTarget({0, 0, 2});
+    TestTarget* t2 = BodyTarget({3, 0, 2});
+    SkillEvent e = Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10);
+    e.paraBuffInfo = buff(-5);  // the event's own buff: not used by bullets
+    SkillInfo* plain = Skill();
+    Fire(Template({0, 0, 10}, 1.0f, false), Attacker(), plain, e, {0, 0, 0});
+    SkillInfo* leveled = Skill();
+    leveled->levelInfoArray[0].buffInfo = buff(-7);
+    Fire(Template({0, 0, 10}, 1.0f, false), Attacker(), leveled, e, {3, 0, 0});
+    Step(30);
+    ASSERT_EQ(t1->hits.size(), 1u);
+    EXPECT_TRUE(t1->stats()->buffArray.empty());
+    ASSERT_EQ(t2->stats()->buffArray.size(), 1u);
+    EXPECT_EQ(t2->stats()->getModifier(UnitAttribModifierEnum::PHY_DEF_ADD), -7);
+}
+
+TEST_F(BulletTest, NoEffectResultStillMakesTheTargetReact) {
+    // A dead target answers NOEFFECT to damage; a bullet (unlike a bomb)
+    // still lets it react, with no MP gain and no damage report.
+    TestTarget* t = BodyTarget({0, 0, 2});
+    t->stats()->setDead(nullptr);
+    SkillInfo* skill = Skill();
+    skill->targetDead = true;
+    TestAttacker* src = Attacker();
+    Fire(Template({0, 0, 10}, 1.0f, false), src, skill, Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10), {0, 0, 0});
+    Step(30);
+    ASSERT_EQ(t->hits.size(), 1u);
+    EXPECT_TRUE(t->hits[0].result.isNoEffect());
+    EXPECT_TRUE(src->damages.empty());  // no MP gain, no damage report
+}
+
+TEST_F(BulletTest, EnemyBulletLayersLeaveOutIgnoredLayers) {
+    engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
+    const int npcBullets = engine::LayerMask::NameToLayer("NpcBullets");
+    ASSERT_GE(npcBullets, 0);
+    const int32_t mask = Bullet::CollideLayerMask();
+    for (int layer = 0; layer < 32; ++layer)
+        EXPECT_EQ((mask & (1 << layer)) == 0, engine::Physics::GetIgnoreLayerCollision(layer, npcBullets)) << layer;
+}
+
+TEST_F(BulletTest, RotatesAlongItsVelocity) {
+    engine::GameObject* go = engine::GameObject::Create("Arrow");
+    auto* body = go->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    go->AddComponent<RotateAlongVelocity>();
+    body->SetVelocity({5, 0, 5});
+    Step(2);
+    EXPECT_NEAR(go->transform()->eulerAngles().y, 45, 0.5f);
 }
 
 TEST_F(BulletTest, RejectedTargetIsRememberedAndNotHit) {

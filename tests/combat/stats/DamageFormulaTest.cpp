@@ -127,6 +127,20 @@ TEST_F(CombatFixture, AttackerGainAndDefenderKindResistComeFromTheirSlots) {
     EXPECT_EQ(UnitAttribCPN::calcAttackDamage(attacker, MELEE, &atk, 0, 0, 0, 0, 0, &defender, def, 1).value, 40);
 }
 
+TEST_F(CombatFixture, CriticalRatingChangesNothing) {
+    // The critical rating is read but inert: content is balanced without it.
+    UnitBattleAttrib atk;
+    atk.phyAtkLow = atk.phyAtkHigh = 100;
+    SlotStats defender;
+    UnitBattleAttrib def;
+    def.phyDef = 20;
+    for (int critical : {0, 1, 50, 80, 1000}) {
+        atk.critical = critical;
+        EXPECT_EQ(UnitAttribCPN::calcAttackDamage(nullptr, MELEE, &atk, 0, 0, 0, 0, 0, &defender, def, 1).value, 20)
+            << critical;
+    }
+}
+
 TEST_F(CombatFixture, RolledAttackStaysWithinLowAndHigh) {
     UnitBattleAttrib atk;
     atk.phyAtkLow = 100;
