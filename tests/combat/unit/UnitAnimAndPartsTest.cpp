@@ -105,3 +105,69 @@ TEST_F(AnimPartsTest, PartChangerFindsPartsByNameAndSwapsThem) {
 
 }  // namespace
 }  // namespace unittest
+
+#include "combat/parts/UnitBossEffect.h"
+#include "combat/parts/VozIziDazoReveCompoundSkill.h"
+#include "engine/core/scene/SceneManager.h"
+#include "profile/defs/NPCInfo.h"
+
+namespace unittest {
+namespace {
+
+int CountRootsNamed(const std::string& name) {
+    int n = 0;
+    for (engine::GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (go->GetName() == name) ++n;
+    return n;
+}
+
+TEST_F(AnimPartsTest, ABossEffectSitsOnTheSpineOfABossOnly) {
+    auto* bossInfo = Template("BossInfo")->AddComponent<NPCInfo>();
+    bossInfo->charUniqueNameId = 5;  // named: a boss
+    bossInfo->bodyRadius = 0.5f;
+    bossInfo->bodyHeight = 2;
+    bossInfo->modelPrefabRef = m_DefaultInfo->modelPrefabRef;
+    engine::GameObject* aura = Template("Aura");
+    Unit* boss = MakeUnit({.name = "Boss", .side = 2, .info = bossInfo});
+    auto* fx = boss->gameObject()->AddComponent<UnitBossEffect>();
+    fx->m_EffectPrefab = aura->transform();
+    Unit* grunt = MakeUnit({.name = "Grunt", .side = 2, .at = {3, 0, 0}});
+    auto* none = grunt->gameObject()->AddComponent<UnitBossEffect>();
+    none->m_EffectPrefab = aura->transform();
+    Steps(3);
+    engine::Transform* spine = Unit::FindSpineBone(boss->findRootBone(UnitDisplayModelType::Normal));
+    ASSERT_NE(spine, nullptr);
+    ASSERT_EQ(spine->childCount(), 1u);
+    EXPECT_EQ(spine->GetChild(0)->localPosition(), engine::Vector3::zero);
+    EXPECT_FALSE(fx->enabled());
+    EXPECT_EQ(Unit::FindSpineBone(grunt->findRootBone(UnitDisplayModelType::Normal))->childCount(), 0u);
+    EXPECT_FALSE(none->enabled());
+}
+
+TEST_F(AnimPartsTest, CompoundSkillsShareTheirTwoModelsAndKeepTheirTimeline) {
+    engine::GameObject* appear = Template("AppearModel");
+    engine::GameObject* big = Template("BigModel");
+    auto make = [&]() {
+        auto* s = engine::GameObject::Create("Compound")->AddComponent<VozIziDazoReveCompoundSkill>();
+        s->appearModelPrefab = appear->transform();
+        s->bigSkillModelPrefab = big->transform();
+        return s;
+    };
+    make();
+    make();
+    Steps(1);
+    EXPECT_EQ(CountRootsNamed("VozIziDazoReveAppear"), 1);
+    EXPECT_EQ(CountRootsNamed("VozIziDazoReveBigSkill"), 1);
+    engine::GameObject* a = VozIziDazoReveCompoundSkill::appearModelInst->Get();
+    engine::GameObject* b = VozIziDazoReveCompoundSkill::bigSkillModelInst->Get();
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+    Steps(55);  // 1.12 s
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(b->activeSelf());
+    Steps(200);  // past 4.83 s
+    EXPECT_FALSE(b->activeSelf());
+}
+
+}  // namespace
+}  // namespace unittest
