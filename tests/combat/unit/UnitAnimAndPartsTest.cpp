@@ -1,14 +1,18 @@
-// The action table, animation state aliases, the real-time player, and
-// the part changer's part table and swaps.
+// The action table, animation state aliases, the real-time player, the
+// part changer, the boss effect and the compound-skill player.
 #include "UnitFixture.h"
 
 #include "combat/anim/ActionEnumInfo.h"
 #include "combat/anim/AnimationStateMod.h"
+#include "combat/parts/UnitBossEffect.h"
 #include "combat/parts/UnitPartChanger.h"
+#include "combat/parts/VozIziDazoReveCompoundSkill.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/assets/AssetStore.h"
+#include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "profile/defs/NPCInfo.h"
 
 namespace unittest {
 namespace {
@@ -106,10 +110,6 @@ TEST_F(AnimPartsTest, PartChangerFindsPartsByNameAndSwapsThem) {
 }  // namespace
 }  // namespace unittest
 
-#include "combat/parts/UnitBossEffect.h"
-#include "combat/parts/VozIziDazoReveCompoundSkill.h"
-#include "engine/core/scene/SceneManager.h"
-#include "profile/defs/NPCInfo.h"
 
 namespace unittest {
 namespace {

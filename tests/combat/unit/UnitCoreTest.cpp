@@ -2,12 +2,13 @@
 // enable and disable, destruction and an inert template.
 #include "UnitFixture.h"
 
+#include <cmath>
+
 #include "combat/stats/UnitTeam.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/math/LayerMask.h"
 #include "engine/math/Mathf.h"
-#include <cmath>
 #include "engine/physics/SphereCollider.h"
 
 namespace unittest {
