@@ -4,6 +4,7 @@
 #include "assets/campaign/DynLoadedAnimation.h"
 #include "combat/parts/BoneNameDefine.h"
 #include "engine/render/Renderer.h"
+#include "fx/unit/TrailMesh.h"
 
 namespace unittest {
 namespace {
@@ -111,6 +112,39 @@ TEST_F(ModelsTest, AnEquipmentModelSitsOnItsBoneWithTheTemplatesOffset) {
     EXPECT_NEAR(slot->localPosition().y, 0.1f, 1e-6f);
     u->changeEquipmentAttachment(2, nullptr, "Spine");
     EXPECT_FALSE(u->equipmentAttachment[2]);
+}
+
+}  // namespace
+}  // namespace unittest
+
+namespace unittest {
+namespace {
+
+TEST_F(ModelsTest, BodyTrailsFollowTheModelsRenderersAndTheirSkillEvents) {
+    engine::Animation* model = MakeModel("Trailed", {{"Idle", 1}});
+    engine::GameObject::Create("Skin", model->transform())->AddComponent<engine::Renderer>();
+    CharInfo* info = MakeCharInfo("Trailer");
+    info->modelPrefabRef->resRef = model;
+    auto* trail = Template("Trail")->AddComponent<TrailMesh>();
+    Unit* u = MakeUnit({.name = "Hero", .side = 1, .info = info});
+    u->trailMeshPrefab = trail;
+    Steps(2);
+    ASSERT_EQ(u->bodyTrailMeshes.size(), 1u);
+    EXPECT_EQ(u->bodyTrailMeshes[0]->sourceRenderer->gameObject()->GetName(), "Skin");
+    // Preparing again keeps the model and adds the trails again.
+    engine::Animation* shown = u->displayModelAnimationComponents[0].Get();
+    u->prepareModel(info);
+    EXPECT_EQ(u->displayModelAnimationComponents[0].Get(), shown);
+    EXPECT_EQ(u->bodyTrailMeshes.size(), 2u);
+    SkillEvent on = Event(0, SkillEventEnum::BODY_TRAIL_ON);
+    on.para1 = 0;
+    on.para3 = 40;
+    u->executeSkillEvent(MakeSkill("Trail", {on}), 1, 0, 0);
+    EXPECT_TRUE(u->bodyTrailMeshes[0]->isTakingSample);
+    EXPECT_EQ(u->bodyTrailMeshes[0]->sampleSize, 1);
+    EXPECT_FLOAT_EQ(u->bodyTrailMeshes[0]->sampleIntervalTime, 0.04f);
+    u->endSkillEvent();
+    EXPECT_FALSE(u->bodyTrailMeshes[1]->isTakingSample);
 }
 
 }  // namespace
