@@ -57,6 +57,7 @@ void NPCAttribCPN::onStart() {
 
     UnitPartChanger* changer = unit->partChangerComponent.Get();
     if (!changer) return;
+    changer->buildInitParts();  // the model's own parts, before their materials are read
     for (size_t i = 0; i < def->changeMaterials.size(); ++i)
         if (engine::Material* material = def->changeMaterials[i].Get())
             if (engine::SkinnedMeshRenderer* part = (*changer)[int(i)]) part->SetSharedMaterial(material);

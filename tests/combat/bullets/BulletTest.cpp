@@ -6,6 +6,7 @@
 #include "combat/bullets/Bullet.h"
 #include "combat/bullets/RotateAlongVelocity.h"
 #include "engine/content/ProjectSettings.h"
+#include "engine/core/app/Log.h"
 #include "engine/math/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/BoxCollider.h"
@@ -189,6 +190,21 @@ TEST_F(BulletTest, RotatesAlongItsVelocity) {
     body->SetVelocity({5, 0, 5});
     Step(2);
     EXPECT_NEAR(go->transform()->eulerAngles().y, 45, 0.5f);
+}
+
+TEST_F(BulletTest, LevelOutsideTheSkillSkipsTheHitWithAnError) {
+    TestTarget* t = BodyTarget({0, 0, 2});
+    SkillInfo* skill = Skill();
+    skill->gameObject()->SetName("Needle");
+    Bullet* b = Bullet::InstantiateFromCache(Template({0, 0, 10}, 1.0f, false), {0, 0, 0}, engine::Quaternion::identity);
+    b->gameObject()->SetActive(true);
+    const SkillEvent e = Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10);
+    engine::LogCapture log;
+    b->init(Attacker(), skill, 3, &e, UnitBattleAttrib{}, Vector3::zero, 0);
+    Step(30);
+    EXPECT_TRUE(t->hits.empty());
+    EXPECT_GE(log.Count(engine::LogLevel::Error, "Needle"), 1);
+    EXPECT_EQ(t->stats()->CurHp(), 1000);
 }
 
 TEST_F(BulletTest, RejectedTargetIsRememberedAndNotHit) {

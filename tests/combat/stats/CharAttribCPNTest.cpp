@@ -7,10 +7,15 @@
 #include "combat/stats/CharAttribCPN.h"
 #include "combat/stats/CharDependentEffect.h"
 #include "combat/stats/NPCAttribCPN.h"
+#include "combat/parts/UnitPartChanger.h"
 #include "combat/stats/UnitTeam.h"
 #include "combat/unit/Unit.h"
 #include "combat/weapons/WeaponOnHand.h"
+#include "assets/campaign/DynLoadedAnimation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/assets/AssetStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/math/LayerMask.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
@@ -325,6 +330,55 @@ TEST_F(CharDressTest, EquippedWeaponAndAttachedEquipment) {
     EXPECT_EQ(unit->meleeWeapon->GetName(), "AxeModel (Clone)");
     ASSERT_TRUE(unit->equipmentAttachment[1]);
     EXPECT_EQ(unit->equipmentAttachment[1]->parent()->GetName(), "Spine");
+}
+
+}  // namespace
+}  // namespace unittest
+
+namespace unittest {
+namespace {
+
+TEST_F(CharDressTest, NpcDressesWeaponMaterialsAndParts) {
+    auto* info = Template("GruntInfo")->AddComponent<NPCInfo>();
+    info->initUnitAttrib.hpMax = 50;
+    info->bodyRadius = 0.5f;
+    info->bodyHeight = 2;
+    engine::Animation* model = MakeModel("GruntModel", {{"Idle", 2}, {"Walk", 1}, {"Die", 1}});
+    engine::GameObject* bodyMesh = engine::GameObject::Create("body", model->transform());
+    bodyMesh->AddComponent<engine::SkinnedMeshRenderer>();
+    auto* ref = Template("GruntModelRef")->AddComponent<DynLoadedAnimation>();
+    ref->resRef = model;
+    info->modelPrefabRef = ref;
+    InvItemInfo* club = ItemInfo("Club");
+    club->weaponModelPrefab = Weapon("ClubModel");
+    info->defaultWeaponInfo = club;
+    auto paintAsset = std::make_unique<engine::Material>();
+    engine::Material* paint = paintAsset.get();
+    engine::AssetStore::Adopt(std::move(paintAsset));
+    info->changeMaterials = {nullptr, paint};  // entry 0 unset: the head stays
+
+    engine::GameObject* go = engine::GameObject::Create("Grunt");
+    go->SetActive(false);
+    go->SetLayer(engine::LayerMask::NameToLayer("UnitsEnemy"));
+    go->AddComponent<engine::CharacterController>()->SetCenter({0, 1.08f, 0});
+    go->AddComponent<engine::Rigidbody>();
+    go->AddComponent<engine::AudioSource>()->m_PlayOnAwake = false;
+    auto* stats = go->AddComponent<NPCAttribCPN>();
+    stats->npcInfo = info;
+    auto* changer = go->AddComponent<UnitPartChanger>();
+    go->AddComponent<TestController>();
+    auto* unit = go->AddComponent<Unit>();
+    unit->sideId = 2;
+    go->SetActive(true);
+    Steps(1);
+
+    ASSERT_TRUE(unit->meleeWeapon);
+    EXPECT_EQ(unit->meleeWeapon->GetName(), "ClubModel (Clone)");
+    ASSERT_NE((*changer)[1], nullptr);
+    EXPECT_EQ((*changer)[1]->sharedMaterial(), paint);
+    EXPECT_EQ(stats->CurHp(), 50);
+    EXPECT_EQ(stats->usableSkills().size(), 0u);
+    EXPECT_EQ(stats->getCharLevel(), info->initLevel);
 }
 
 }  // namespace
