@@ -8,6 +8,7 @@
 BD_REGISTER_TYPE(CharType)
 BD_REGISTER_TYPE(CharInfo)
 BD_REGISTER_TYPE(CharInfoRes)
+BD_REGISTER_TYPE(CharInfoLimitData)
 
 void Reflect(engine::EnumBuilder<CharType>& e) {
     e.Value("Normal", CharType::Normal).Value("Composition", CharType::Composition);
@@ -167,4 +168,8 @@ AssetChain::Links CharInfoRes::Links() const {
     AssetChain::Links links;
     for (const auto& info : charInfoArray) AssetChain::AddIfPresent(links, info);
     return links;
+}
+
+void CharInfoLimitData::Reflect(engine::TypeBuilder<CharInfoLimitData>& type) {
+    type.Field("CharInfoId", &CharInfoLimitData::CharInfoId);
 }

@@ -135,3 +135,11 @@ public:
 private:
     AssetChain::Links Links() const;
 };
+
+// A character the distribution channel hides, read by field name from the
+// channel's configuration rows.
+struct CharInfoLimitData {
+    BD_REFLECT_RECORD(CharInfoLimitData)
+
+    int32_t CharInfoId = 0;  // the hidden character
+};
