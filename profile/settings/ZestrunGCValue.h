@@ -11,7 +11,7 @@
 #include "engine/core/events/Event.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Preferences.h"
-#include "profile/settings/GCValue.h"
+#include "campaign/config/GCValue.h"
 
 namespace Zestrun {
 

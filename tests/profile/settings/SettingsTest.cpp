@@ -14,7 +14,7 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Preferences.h"
-#include "profile/settings/GameConfigManager.h"
+#include "campaign/config/GameConfigManager.h"
 #include "profile/settings/JOYSTICK_MODE.h"
 #include "profile/settings/ZestrunGameConfigManager.h"
 #include "tests/profile/inventory/InventoryFixture.h"
