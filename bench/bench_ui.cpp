@@ -1,14 +1,15 @@
 // The UI's hot paths on a screen of 2,000 graphics (nested panels, groups,
 // masks, 30 % inactive): a raycast through the raycaster against a flat
 // loop over the same precomputed rects with a sort of the hits, a click
-// through the module, and a frame with no input or change. Targets are
-// printed beside the figures.
+// through the module, and a frame with no input or change; and a layout
+// rebuild of a 500-row list. Targets are printed beside the figures.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/app/Application.h"
@@ -26,6 +27,12 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/UIDriver.h"
 #include "engine/ui/UIModule.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace {
 
@@ -89,6 +96,8 @@ void BM_RaycastEngine(benchmark::State& state) {
     }
     state.counters["hits"] = static_cast<double>(hits.size());
     state.counters["target_x_flat"] = 4;
+    state.counters["list_builds"] = static_cast<double>(
+        GameObject::Find("/Canvas")->GetComponent<GraphicRaycaster>()->cacheBuilds());
 }
 BENCHMARK(BM_RaycastEngine)->Name("Raycast/engine")->Unit(benchmark::kMicrosecond);
 
@@ -122,6 +131,55 @@ void BM_Click(benchmark::State& state) {
     state.counters["target_us"] = 100;
 }
 BENCHMARK(BM_Click)->Name("Click/engine")->Unit(benchmark::kMicrosecond);
+
+// A scroll view's content: a vertical group with a fitter over 500 rows,
+// each a horizontal group of an icon (32 x 32 by a layout element) and a
+// label. Each round the first label switches between one and two lines,
+// so the first row changes height and the 499 below it move; the canvas
+// update then lays the whole list out again and rebuilds the changed mesh.
+void BM_Layout500(benchmark::State& state) {
+    auto app = std::make_unique<Application>();
+    UIModule& ui = app->AddModule<UIModule>();
+    engine::Screen::SetResolution(1280, 720);
+    GameObject* canvasObject = GameObject::Create<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>()->UpdateRootRect();
+    GameObject* content = GameObject::Create<RectTransform>("Content", canvasObject->transform());
+    static_cast<RectTransform*>(content->transform())->SetPlacement({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->SetSpacing(2);
+    column->SetChildForceExpandHeight(false);
+    content->AddComponent<ContentSizeFitter>()->SetVerticalFit(FitMode::PreferredSize);
+    UIText* first = nullptr;
+    for (int i = 0; i < 500; ++i) {
+        GameObject* row = GameObject::Create<RectTransform>("Row", content->transform());
+        auto* h = row->AddComponent<HorizontalLayoutGroup>();
+        h->SetChildForceExpandWidth(false);
+        h->SetSpacing(8);
+        GameObject* icon = GameObject::Create<RectTransform>("Icon", row->transform());
+        icon->AddComponent<Image>();
+        auto* e = icon->AddComponent<LayoutElement>();
+        e->SetPreferredWidth(32);
+        e->SetPreferredHeight(32);
+        GameObject* label = GameObject::Create<RectTransform>("Label", row->transform());
+        auto* text = label->AddComponent<UIText>();
+        text->SetFontSize(24);
+        text->SetText("Row number " + std::to_string(i));
+        if (!first) first = text;
+    }
+    Application::StepFrame(1.0 / 60.0);
+    const uint64_t before = ui.layout().rebuilds();
+    bool two = false;
+    for (auto _ : state) {
+        two = !two;
+        first->SetText(two ? "Row number 0\nsecond line" : "Row number 0");
+        ui.CanvasUpdate();
+    }
+    state.counters["rebuilds_per_round"] =
+        static_cast<double>(ui.layout().rebuilds() - before) / static_cast<double>(state.iterations());
+    state.counters["content_height"] = static_cast<RectTransform*>(content->transform())->rect().height;
+    state.counters["target_us"] = 1000;
+}
+BENCHMARK(BM_Layout500)->Name("Layout/500")->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrame(benchmark::State& state) {
     Screen2000 s;

@@ -58,7 +58,26 @@ RenderMode Canvas::EffectiveRenderMode() const {
     return m_RenderMode;
 }
 
-void Canvas::UpdateRootRect() {
+namespace {
+
+bool Same(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+// Sets the root's placement when it differs (applying the tree), else
+// applies the tree only when asked.
+void Place(RectTransform* rt, const Vector2& anchoredPosition, const Vector2& sizeDelta, bool applyTree) {
+    const Vector2 zero(0, 0), centre(0.5f, 0.5f);
+    if (!Same(rt->anchorMin(), zero) || !Same(rt->anchorMax(), zero) || !Same(rt->pivot(), centre) ||
+        !Same(rt->anchoredPosition(), anchoredPosition) || !Same(rt->sizeDelta(), sizeDelta))
+        rt->SetPlacement(zero, zero, centre, anchoredPosition, sizeDelta);
+    else if (applyTree)
+        rt->Apply();
+}
+
+}  // namespace
+
+void Canvas::UpdateRootRect(bool applyTree) {
     if (!isRootCanvas()) return;
     RectTransform* rt = rectTransform();
     if (!rt) return;
@@ -68,7 +87,7 @@ void Canvas::UpdateRootRect() {
     }
     const RenderMode mode = EffectiveRenderMode();
     if (mode == RenderMode::WorldSpace) {
-        rt->Apply();
+        if (applyTree) rt->Apply();
         return;
     }
     const Vector2 screen = UIModule::ScreenSize();
@@ -76,10 +95,10 @@ void Canvas::UpdateRootRect() {
     // Zero anchors under a zero-size parent: the rect is sizeDelta and the
     // pivot (the centre) sits at the anchored position.
     if (mode == RenderMode::ScreenSpaceOverlay) {
-        rt->SetLocalRotation(Quaternion(0, 0, 0, 1));
-        rt->SetLocalScale(Vector3(scale, scale, scale));
-        rt->SetLocalPosition(Vector3(0, 0, 0));
-        rt->SetPlacement(Vector2(0, 0), Vector2(0, 0), Vector2(0.5f, 0.5f), screen * 0.5f, screen * (1.0f / scale));
+        if (!Same(rt->localRotation(), Quaternion(0, 0, 0, 1))) rt->SetLocalRotation(Quaternion(0, 0, 0, 1));
+        if (!Same(rt->localScale(), Vector3(scale, scale, scale))) rt->SetLocalScale(Vector3(scale, scale, scale));
+        if (rt->localPosition().z != 0) rt->SetLocalPosition(Vector3(rt->localPosition().x, rt->localPosition().y, 0));
+        Place(rt, screen * 0.5f, screen * (1.0f / scale), applyTree);
         return;
     }
     // Camera mode: the canvas plane faces the camera planeDistance ahead of
@@ -94,10 +113,16 @@ void Canvas::UpdateRootRect() {
         worldPerPixel = 2.0f * m_PlaneDistance * std::tan(cam->fieldOfView * 0.5f * 3.14159265358979f / 180.0f) /
                         pixels.height;
     const float unit = worldPerPixel * scale;
-    rt->SetPlacement(Vector2(0, 0), Vector2(0, 0), Vector2(0.5f, 0.5f), Vector2(0, 0), screen * (1.0f / scale));
-    rt->SetPosition(eye->position() + eye->forward() * m_PlaneDistance);
-    rt->SetRotation(eye->rotation());
-    rt->SetLocalScale(Vector3(unit, unit, unit));
+    // The root's own place is the camera's, not its anchored one: the tree
+    // below is applied on its own so the root is not moved back and forth.
+    Place(rt, Vector2(0, 0), screen * (1.0f / scale), false);
+    const Vector3 at = eye->position() + eye->forward() * m_PlaneDistance;
+    if (!Same(rt->position(), at)) rt->SetPosition(at);
+    if (!Same(rt->rotation(), eye->rotation())) rt->SetRotation(eye->rotation());
+    if (!Same(rt->localScale(), Vector3(unit, unit, unit))) rt->SetLocalScale(Vector3(unit, unit, unit));
+    if (applyTree)
+        for (size_t i = 0; i < rt->childCount(); ++i)
+            if (auto* child = dynamic_cast<RectTransform*>(rt->GetChild(i))) child->Apply();
 }
 
 Camera* Canvas::eventCamera() const {

@@ -51,7 +51,10 @@ public:
     RenderMode EffectiveRenderMode() const;
 
     // Places a root canvas's rect over the screen and applies its tree.
-    void UpdateRootRect();
+    // With `applyTree` false the tree is applied only when the root's own
+    // placement changed (the canvas update, when nothing else moved).
+    // Values already in place are not written again (no change stamp).
+    void UpdateRootRect(bool applyTree = true);
 
     void OnEnabled() override;
     void OnDisabled() override;

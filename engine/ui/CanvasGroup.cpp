@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/object/GameObject.h"
+#include "engine/ui/UIModule.h"
 
 BD_REGISTER_TYPE(engine::CanvasGroup)
 
@@ -17,6 +18,14 @@ void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& type) {
 }
 
 void CanvasGroup::SetAlpha(float a) { m_Alpha = std::clamp(a, 0.0f, 1.0f); }
+
+void CanvasGroup::OnEnabled() {
+    if (UIModule* ui = UIModule::Obtain()) ui->RegisterGroup(this);
+}
+
+void CanvasGroup::OnDisabled() {
+    if (UIModule* ui = UIModule::Current()) ui->UnregisterGroup(this);
+}
 
 namespace {
 

@@ -35,6 +35,10 @@ public:
     static float EffectiveAlpha(const GameObject* go);
     static bool EffectiveInteractable(const GameObject* go);
     static bool EffectiveBlocksRaycasts(const GameObject* go);
+
+    // Raycasters see the group come and go (its values are read live).
+    void OnEnabled() override;
+    void OnDisabled() override;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 
 BD_REGISTER_TYPE(engine::Graphic)
 
@@ -68,14 +69,34 @@ void Graphic::OnPopulateMesh(UIMesh& mesh) {
 }
 
 bool Graphic::Raycast(const Vector3& worldPoint) const {
-    return rectTransform()->ContainsWorldPoint(worldPoint);
+    return rectTransform()->ContainsWorldPoint(worldPoint) && IsRaycastLocationValid(worldPoint);
+}
+
+void Graphic::SetRaycastTarget(bool v) {
+    if (m_RaycastTarget == v) return;
+    m_RaycastTarget = v;
+    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged();
+}
+
+void Graphic::SetLayoutDirty() {
+    if (gameObject() && gameObject()->IsAlive()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
 void Graphic::OnEnabled() {
     m_Dirty = false;  // a graphic that was marked while disabled is marked again
     SetVerticesDirty();
+    SetLayoutDirty();
+    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged();
 }
 
-void Graphic::OnDisabled() {}
+void Graphic::OnDisabled() {
+    SetLayoutDirty();
+    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged();
+}
+
+void Graphic::OnRectTransformDimensionsChange() {
+    SetVerticesDirty();
+    SetLayoutDirty();  // wrapped text asks for another height
+}
 
 }  // namespace engine

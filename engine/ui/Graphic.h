@@ -4,7 +4,10 @@
 // A graphic builds its mesh through the virtual OnPopulateMesh (the default
 // is one quad over its rect in its colour). Changing what the mesh shows
 // (colour, sprite, text, fill, size by SetVerticesDirty) marks it; the canvas
-// update rebuilds only marked graphics. A graphic is hit by a raycast when
+// update rebuilds only marked graphics; a change of the rect's size marks
+// it too. What changes the size the graphic asks layout for (text, sprite)
+// and its enabling mark the layout it belongs to (SetLayoutDirty).
+// A graphic is hit by a raycast when
 // it is active and enabled, a raycast target, and the point lies in its
 // rect (GraphicRaycaster adds masks, groups and order).
 
@@ -24,7 +27,7 @@ public:
     const Color& color() const { return m_Color; }
     void SetColor(const Color& c);
     bool raycastTarget() const { return m_RaycastTarget; }
-    void SetRaycastTarget(bool v) { m_RaycastTarget = v; }
+    void SetRaycastTarget(bool v);
     // The texture the mesh samples (none for a plain graphic).
     virtual Texture2D* mainTexture() const { return nullptr; }
 
@@ -37,6 +40,8 @@ public:
 
     // Marks the mesh for the next canvas update.
     void SetVerticesDirty();
+    // Marks the layout this graphic's object belongs to (LayoutRebuilder).
+    void SetLayoutDirty();
     bool isDirty() const { return m_Dirty; }
     // Builds the mesh now (the canvas update calls it for marked graphics).
     void Rebuild();
@@ -44,12 +49,21 @@ public:
     // How often the mesh was built.
     int meshBuildCount() const { return m_BuildCount; }
 
-    // Whether a world-space point lies in the rect (the graphic's own test;
-    // masks and groups are the raycaster's).
-    virtual bool Raycast(const Vector3& worldPoint) const;
+    // Whether a world-space point lies in the rect and the graphic accepts
+    // it (IsRaycastLocationValid); masks and groups are the raycaster's.
+    bool Raycast(const Vector3& worldPoint) const;
+    // A derived graphic's own test of a point inside its rect (an alpha
+    // test, a shape); the base accepts every point. The raycaster asks it
+    // only for points inside the rect. One whose answer changes without a
+    // rect or enabled change calls UIModule::MarkRaycastChanged.
+    virtual bool IsRaycastLocationValid(const Vector3& worldPoint) const {
+        (void)worldPoint;
+        return true;
+    }
 
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnRectTransformDimensionsChange() override;
 
 protected:
     virtual void OnPopulateMesh(UIMesh& mesh);

@@ -1,7 +1,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 
-#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/object/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -37,60 +37,187 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     Raycast(data.position, results);
 }
 
+// --- the cache -----------------------------------------------------------------
+
 namespace {
 
-struct Walk {
-    const GraphicRaycaster* self;
-    Vector3 point;
-    int depth = 0;
-    int sortingOrder = 0;
-    uint64_t canvasOrder = 0;
-    Vector2 screen;
-    std::vector<RaycastResult>* out;
+bool Living(const GameObject* go) { return go->IsAlive() && go->activeInHierarchy(); }
 
-    // `owned`: the nearest raycaster above is this one; `blocks`: the
-    // counted groups above let raycasts through.
-    void Visit(const Transform* t, bool owned, bool blocks) {
-        const GameObject* go = t->gameObject();
-        if (!go->IsAlive() || !go->activeInHierarchy()) return;
-        for (const Component* c : go->GetComponents<GraphicRaycaster>())
-            if (c->enabled()) owned = c == self;
-        bool ignoreParents = false, groupBlocks = true;
-        bool hasGroup = false;
-        for (const CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            hasGroup = true;
-            groupBlocks = groupBlocks && g->m_BlocksRaycasts;
-            ignoreParents = ignoreParents || g->m_IgnoreParentGroups;
-        }
-        if (hasGroup) blocks = ignoreParents ? groupBlocks : blocks && groupBlocks;
-        for (const Mask* m : go->GetComponents<Mask>())
-            if (m->enabled() && !m->Passes(point)) return;  // nothing below can be hit
-        for (Graphic* g : go->GetComponents<Graphic>()) {
-            const int at = depth++;
-            if (!owned || !blocks || !g->enabled() || !g->raycastTarget()) continue;
-            if (!g->Raycast(point)) continue;
-            RaycastResult r;
-            r.gameObject = Ref<GameObject>(const_cast<GameObject*>(go));
-            r.module = const_cast<GraphicRaycaster*>(self);
-            r.depth = at;
-            r.sortingOrder = sortingOrder;
-            r.canvasOrder = canvasOrder;
-            r.screenPosition = screen;
-            r.worldPosition = point;
-            out->push_back(r);
-        }
-        for (size_t i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i), owned, blocks);
-    }
-};
+bool NoRotation(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
+
+// The local rect of a rect child from its parent's rect (RectTransform::rect
+// without the walk up).
+Rect LocalRect(const RectTransform* rt, const Rect& parent) {
+    const Vector2 size = Vector2::Scale(rt->anchorMax() - rt->anchorMin(), parent.size()) + rt->sizeDelta();
+    return Rect(-Vector2::Scale(rt->pivot(), size), size);
+}
 
 }  // namespace
+
+GraphicRaycaster::Box GraphicRaycaster::BoxOf(const RectTransform* rect, bool aligned, const Vector3& position,
+                                              const Vector3& scale, const Rect& local) {
+    Box box;
+    box.aligned = aligned && rect;
+    if (!box.aligned) return box;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    // world = position + scale * local on each axis; a zero scale maps
+    // every world point to local 0 (Transform's inverse rule).
+    const auto span = [&](float p, float s, float lo, float hi) {
+        Span out;
+        if (s > 0) {
+            out.lo = p + s * lo;
+            out.hi = p + s * hi;
+        } else if (s < 0) {
+            out.lo = p + s * hi;
+            out.hi = p + s * lo;
+            out.mirrored = true;
+        } else if (lo <= 0 && 0 < hi) {
+            out.lo = -kInf;
+            out.hi = kInf;
+        } else {
+            out.lo = kInf;
+            out.hi = -kInf;
+        }
+        return out;
+    };
+    box.x = span(position.x, scale.x, local.xMin(), local.xMax());
+    box.y = span(position.y, scale.y, local.yMin(), local.yMax());
+    return box;
+}
+
+void GraphicRaycaster::Build(Canvas* own) {
+    Canvas* root = own->rootCanvas();
+    m_Root = Ref<Canvas>(root);
+    m_Own = Ref<Canvas>(own);
+    m_Nodes.clear();
+    m_Entries.clear();
+    m_Masks.clear();
+    m_Groups.clear();
+    int depth = 0;
+    struct Walker {
+        GraphicRaycaster* self;
+        int& depth;
+        void Visit(Transform* t, int parent, bool owned, int mask, int group) {
+            GameObject* go = t->gameObject();
+            if (!Living(go)) return;
+            const int node = static_cast<int>(self->m_Nodes.size());
+            self->m_Nodes.push_back({t, RectTransform::Cast(t), parent});
+            std::vector<Ref<CanvasGroup>> groups;
+            for (size_t i = 0, n = go->ComponentCount(); i < n; ++i) {
+                Component* c = go->GetComponentAt(i);
+                if (!c || !c->IsAlive()) continue;
+                if (auto* r = dynamic_cast<GraphicRaycaster*>(c)) {
+                    if (r->enabled()) owned = r == self;
+                } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+                    if (g->enabled()) groups.emplace_back(g);
+                }
+            }
+            if (!groups.empty()) {
+                self->m_Groups.push_back({std::move(groups), group});
+                group = static_cast<int>(self->m_Groups.size()) - 1;
+            }
+            for (size_t i = 0, n = go->ComponentCount(); i < n; ++i)
+                if (auto* m = dynamic_cast<Mask*>(go->GetComponentAt(i)); m && m->IsAlive() && m->enabled()) {
+                    self->m_Masks.push_back({Ref<Mask>(m), node, mask, {}});
+                    mask = static_cast<int>(self->m_Masks.size()) - 1;
+                }
+            for (size_t i = 0, n = go->ComponentCount(); i < n; ++i)
+                if (auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i)); g && g->IsAlive()) {
+                    const int at = depth++;
+                    if (owned) self->m_Entries.push_back({Ref<Graphic>(g), node, at, mask, group, {}});
+                }
+            for (size_t i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i), node, owned, mask, group);
+        }
+    };
+    Walker{this, depth}.Visit(root->transform(), -1, false, -1, -1);
+    const UIModule* ui = UIModule::Current();
+    m_Version = ui ? ui->raycastVersion() : 0;
+    Refresh();
+    m_Stamp = Transform::LastStamp();
+    m_MaskPass.assign(m_Masks.size(), 0);
+    m_GroupOpen.assign(m_Groups.size(), 0);
+    ++m_Builds;
+}
+
+bool GraphicRaycaster::Refresh() {
+    struct World {
+        Vector3 position, scale;
+        Rect rect;
+        bool aligned;
+    };
+    std::vector<World> world(m_Nodes.size());
+    size_t next = 0;
+    struct Walker {
+        std::vector<Node>& nodes;
+        std::vector<World>& world;
+        size_t& next;
+        bool Visit(Transform* t, int parent) {
+            if (next >= nodes.size() || nodes[next].transform != t || nodes[next].parent != parent) return false;
+            // The kind is read again: an object made where a destroyed one
+            // was may sit at the same address.
+            Node& n = nodes[next];
+            n.rect = RectTransform::Cast(t);
+            const int index = static_cast<int>(next++);
+            World& w = world[static_cast<size_t>(index)];
+            if (parent < 0) {
+                bool aligned = true;
+                for (const Transform* up = t; up; up = up->parent()) aligned = aligned && NoRotation(up->localRotation());
+                w = {t->position(), t->lossyScale(), n.rect ? n.rect->rect() : Rect(), aligned};
+            } else {
+                const World& p = world[static_cast<size_t>(parent)];
+                const Vector3 local = t->localPosition();
+                w.position = p.position + Vector3::Scale(p.scale, local);
+                w.scale = Vector3::Scale(p.scale, t->localScale());
+                w.aligned = p.aligned && NoRotation(t->localRotation());
+                w.rect = n.rect ? LocalRect(n.rect, p.rect) : Rect();
+            }
+            for (size_t i = 0; i < t->childCount(); ++i) {
+                Transform* child = t->GetChild(i);
+                if (!Living(child->gameObject())) continue;
+                if (!Visit(child, index)) return false;
+            }
+            return true;
+        }
+    };
+    if (m_Nodes.empty()) return true;
+    if (!Walker{m_Nodes, world, next}.Visit(m_Nodes[0].transform, -1) || next != m_Nodes.size()) return false;
+    for (Entry& e : m_Entries) {
+        const World& w = world[static_cast<size_t>(e.node)];
+        e.box = BoxOf(m_Nodes[static_cast<size_t>(e.node)].rect, w.aligned, w.position, w.scale, w.rect);
+    }
+    for (MaskEntry& m : m_Masks) {
+        const World& w = world[static_cast<size_t>(m.node)];
+        m.box = BoxOf(m_Nodes[static_cast<size_t>(m.node)].rect, w.aligned, w.position, w.scale, w.rect);
+    }
+    return true;
+}
+
+bool GraphicRaycaster::Validate(Canvas* own) {
+    const UIModule* ui = UIModule::Current();
+    const uint64_t version = ui ? ui->raycastVersion() : 0;
+    if (m_Builds == 0 || m_Own.Get() != own || !m_Root || version != m_Version) {
+        Build(own);
+        return true;
+    }
+    if (Transform::LastStamp() == m_Stamp) return true;
+    // Something moved somewhere: the same objects in the same order under
+    // the same root keep the list; the rects are placed again.
+    if (own->rootCanvas() != m_Root.Get() || !Refresh())
+        Build(own);
+    else
+        ++m_Refreshes;
+    m_Stamp = Transform::LastStamp();
+    return true;
+}
+
+// --- the raycast ------------------------------------------------------------------
 
 void GraphicRaycaster::Raycast(const Vector2& screenPoint, std::vector<RaycastResult>& results) {
     Canvas* own = canvas();
     if (!own || !isActiveAndEnabled()) return;
-    Canvas* root = own->rootCanvas();
-    const size_t first = results.size();
+    Validate(own);
+    Canvas* root = m_Root.Get();
+    if (!root) return;
     Vector3 point(screenPoint.x, screenPoint.y, root->transform()->position().z);
     float distance = 0.0f;
     if (const Camera* cam = root->eventCamera()) {
@@ -104,14 +231,54 @@ void GraphicRaycaster::Raycast(const Vector2& screenPoint, std::vector<RaycastRe
         if (distance < 0) return;
         point = ray.GetPoint(distance);
     }
-    Walk walk{this, point, 0, root->sortingOrder(), root->creationOrder(), screenPoint, &results};
-    // The groups above the root canvas count too.
+    // The groups above the root canvas count too; then each group object's
+    // chain, parents first (they come first in the list).
     const Transform* above = root->transform()->parent();
-    const bool blocks = above ? CanvasGroup::EffectiveBlocksRaycasts(above->gameObject()) : true;
-    walk.Visit(root->transform(), false, blocks);
-    for (size_t i = first; i < results.size(); ++i) results[i].distance = distance;
-    std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
-                     [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    const bool openAbove = above ? CanvasGroup::EffectiveBlocksRaycasts(above->gameObject()) : true;
+    for (size_t i = 0; i < m_Groups.size(); ++i) {
+        const GroupEntry& ge = m_Groups[i];
+        bool blocks = true, ignore = false;
+        for (const Ref<CanvasGroup>& r : ge.groups)
+            if (const CanvasGroup* g = r.Get()) {
+                blocks = blocks && g->m_BlocksRaycasts;
+                ignore = ignore || g->m_IgnoreParentGroups;
+            }
+        const bool parentOpen = ge.parent < 0 ? openAbove : m_GroupOpen[static_cast<size_t>(ge.parent)] != 0;
+        m_GroupOpen[i] = (ignore ? blocks : parentOpen && blocks) ? 1 : 0;
+    }
+    for (size_t i = 0; i < m_Masks.size(); ++i) {
+        const MaskEntry& me = m_Masks[i];
+        bool pass = me.parent < 0 || m_MaskPass[static_cast<size_t>(me.parent)] != 0;
+        if (pass)
+            if (const Mask* m = me.mask.Get(); m && m->enabled())
+                pass = me.box.aligned ? me.box.x.Holds(point.x) && me.box.y.Holds(point.y) : m->Passes(point);
+        m_MaskPass[i] = pass ? 1 : 0;
+    }
+    const int sortingOrder = root->m_SortingOrder;
+    const uint64_t canvasOrder = root->creationOrder();
+    // Later drawn first: the list is in draw order.
+    for (size_t i = m_Entries.size(); i-- > 0;) {
+        const Entry& e = m_Entries[i];
+        if (e.box.aligned && !(e.box.x.Holds(point.x) && e.box.y.Holds(point.y))) continue;
+        Graphic* g = e.graphic.Get();
+        if (!g || !g->enabled() || !g->raycastTarget()) continue;
+        if (e.mask >= 0 && !m_MaskPass[static_cast<size_t>(e.mask)]) continue;
+        if (!(e.group < 0 ? openAbove : m_GroupOpen[static_cast<size_t>(e.group)] != 0)) continue;
+        GameObject* go = g->gameObject();
+        if (!Living(go)) continue;
+        if (!e.box.aligned && !g->rectTransform()->ContainsWorldPoint(point)) continue;
+        if (!g->IsRaycastLocationValid(point)) continue;
+        RaycastResult r;
+        r.gameObject = Ref<GameObject>(go);
+        r.module = this;
+        r.depth = e.depth;
+        r.sortingOrder = sortingOrder;
+        r.canvasOrder = canvasOrder;
+        r.screenPosition = screenPoint;
+        r.worldPosition = point;
+        r.distance = distance;
+        results.push_back(r);
+    }
 }
 
 void GraphicRaycaster::OnEnabled() {

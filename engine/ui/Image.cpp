@@ -41,10 +41,12 @@ void Image::SetSprite(Sprite* sprite) {
     if (m_Sprite.Get() == sprite) return;
     m_Sprite = Ref<Sprite>(sprite);
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void Image::SetType(ImageType type) {
     m_Type = type;
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void Image::SetFillMethod(FillMethod method) {
     m_FillMethod = method;
@@ -67,6 +69,7 @@ void Image::SetFillClockwise(bool v) {
 void Image::SetPreserveAspect(bool v) {
     m_PreserveAspect = v;
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 
 Texture2D* Image::mainTexture() const {
@@ -80,6 +83,16 @@ float Image::pixelsPerUnit() const {
     const Canvas* c = canvas();
     const float reference = c ? c->referencePixelsPerUnit() : 100.0f;
     return reference > 0 ? spritePpu / reference : 1.0f;
+}
+
+float Image::preferredWidth() const {
+    const Sprite* s = m_Sprite.Get();
+    return s ? s->rect().width / pixelsPerUnit() : 0.0f;
+}
+
+float Image::preferredHeight() const {
+    const Sprite* s = m_Sprite.Get();
+    return s ? s->rect().height / pixelsPerUnit() : 0.0f;
 }
 
 void Image::SetNativeSize() {

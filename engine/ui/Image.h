@@ -7,6 +7,7 @@
 #include "engine/content/assets/Sprite.h"
 #include "engine/core/object/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/layout/ILayoutElement.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ enum class FillMethod : int32_t { Horizontal = 0, Vertical = 1, Radial90 = 2, Ra
 void Reflect(EnumBuilder<ImageType>& e);
 void Reflect(EnumBuilder<FillMethod>& e);
 
-class Image : public Graphic {
+class Image : public Graphic, public ILayoutElement {
     BD_REFLECT_OBJECT(Image)
 public:
     Sprite* sprite() const { return m_Sprite.Get(); }
@@ -39,6 +40,18 @@ public:
     float pixelsPerUnit() const;
     // Sizes the rect to the sprite's pixel size over pixelsPerUnit.
     void SetNativeSize();
+
+    // Layout element (priority 0): min 0, no flexible size, preferred the
+    // sprite's pixel size over pixelsPerUnit (0 without a sprite).
+    float minWidth() const override { return 0; }
+    float minHeight() const override { return 0; }
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+    float flexibleWidth() const override { return -1; }
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 0; }
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
 
 protected:
     void OnPopulateMesh(UIMesh& mesh) override;

@@ -16,6 +16,10 @@ public:
     void SetShowMaskGraphic(bool v) { m_ShowMaskGraphic = v; }
     // Whether a world point passes the mask (lies in its rect).
     bool Passes(const Vector3& worldPoint) const;
+
+    // Raycasters see the mask come and go.
+    void OnEnabled() override;
+    void OnDisabled() override;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/UIModule.h"
 
 BD_REGISTER_TYPE(engine::PointerInputModule)
 
@@ -54,18 +55,31 @@ PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& touc
     data->Reset();
     pressed = created || touch.phase == TouchPhase::Began;
     released = touch.phase == TouchPhase::Canceled || touch.phase == TouchPhase::Ended;
+    const bool moved = touch.position.x != data->position.x || touch.position.y != data->position.y;
     data->delta = pressed ? Vector2(0, 0) : touch.position - data->position;
     data->position = touch.position;
     data->button = InputButton::Left;
     data->scrollDelta = Vector2(0, 0);
     if (touch.phase == TouchPhase::Canceled) {
         data->pointerCurrentRaycast = RaycastResult();
-    } else if (EventSystem* es = eventSystem()) {
-        std::vector<RaycastResult> hits;
-        es->RaycastAll(*data, hits);
-        data->pointerCurrentRaycast = FindFirstRaycast(hits);
+        m_RaycastKeys.erase(touch.fingerId);
+    } else {
+        UpdatePointerRaycast(*data, pressed || released || moved);
     }
     return data;
+}
+
+void PointerInputModule::UpdatePointerRaycast(PointerEventData& data, bool fresh) {
+    EventSystem* es = eventSystem();
+    if (!es) return;
+    const UIModule* ui = UIModule::Current();
+    const uint64_t key = ui ? ui->RaycastStateKey() : 0;
+    auto it = m_RaycastKeys.find(data.pointerId);
+    if (!fresh && it != m_RaycastKeys.end() && it->second == key) return;  // the last hit still holds
+    std::vector<RaycastResult> hits;
+    es->RaycastAll(data, hits);
+    data.pointerCurrentRaycast = FindFirstRaycast(hits);
+    m_RaycastKeys[data.pointerId] = key;
 }
 
 FramePressState PointerInputModule::StateForMouseButton(int button) {
@@ -83,6 +97,7 @@ PointerInputModule::MouseState PointerInputModule::GetMousePointerEventData() {
     left->Reset();
     const Vector2 pos = Input::mousePosition();
     if (created) left->position = pos;
+    const bool moved = pos.x != left->position.x || pos.y != left->position.y;
     left->delta = pos - left->position;
     left->position = pos;
     left->scrollDelta = Input::mouseScrollDelta();
@@ -91,10 +106,10 @@ PointerInputModule::MouseState PointerInputModule::GetMousePointerEventData() {
         // A locked cursor points at the centre and hits nothing.
         left->delta = Vector2(0, 0);
         left->pointerCurrentRaycast = RaycastResult();
-    } else if (EventSystem* es = eventSystem()) {
-        std::vector<RaycastResult> hits;
-        es->RaycastAll(*left, hits);
-        left->pointerCurrentRaycast = FindFirstRaycast(hits);
+        m_RaycastKeys.erase(kMouseLeftId);
+    } else {
+        // A press or release at a still pointer hits what the last ray hit.
+        UpdatePointerRaycast(*left, created || moved);
     }
     // The other buttons share the position and the hit.
     const auto copy = [&](int id, InputButton button) {

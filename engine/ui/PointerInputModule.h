@@ -4,7 +4,14 @@
 //
 // Pointer data is kept per pointer id (finger ids; the mouse buttons are
 // kMouseLeftId, kMouseRightId and kMouseMiddleId) in id order, so every
-// walk over it is deterministic. The steps and senders are protected and
+// walk over it is deterministic.
+//
+// A pointer is raycast again only when it moved, was pressed or released,
+// or the UI changed since its last raycast (UIModule::RaycastStateKey: a
+// transform, the hierarchy, an enabled flag, a group's or canvas's raycast
+// values); otherwise its last hit still holds and is kept. So a still
+// pointer hears exit and enter in the frame after the UI under it changes,
+// and an idle frame casts no ray. The steps and senders are protected and
 // virtual: a derived module overrides one step and reuses the rest.
 
 #include <map>
@@ -62,6 +69,10 @@ protected:
     // The mouse buttons' data for this frame (raycast once, shared).
     virtual MouseState GetMousePointerEventData();
     static FramePressState StateForMouseButton(int button);
+    // Casts the pointer's ray into pointerCurrentRaycast unless its last
+    // hit still holds (see above): `fresh` when it moved, was pressed or
+    // released, or its data was made now.
+    void UpdatePointerRaycast(PointerEventData& data, bool fresh);
 
     // Enter and exit as the pointer moves.
     virtual void ProcessMove(PointerEventData& data);
@@ -84,6 +95,7 @@ protected:
 
     std::map<int, std::unique_ptr<PointerEventData>> m_PointerData;  // by pointer id
     std::vector<std::unique_ptr<PointerEventData>> m_Retired;         // removed, freed at the next update
+    std::map<int, uint64_t> m_RaycastKeys;  // per pointer id: the UI state key of its last raycast
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
+
 #include "engine/content/ContentLoader.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/ui/UIBehaviour.h"
 
 BD_REGISTER_TYPE(engine::RectTransform)
 
@@ -35,7 +38,7 @@ void RectTransform::SetAnchorMax(const Vector2& v) {
 }
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
     m_AnchoredPosition = v;
-    ApplySelf();  // the size is unchanged: children keep their local positions
+    ApplySelf(ParentRect());  // the size is unchanged: children keep their local positions
 }
 void RectTransform::SetSizeDelta(const Vector2& v) {
     m_SizeDelta = v;
@@ -62,8 +65,16 @@ void RectTransform::SetSizeWithCurrentAnchors(const Vector2& size) {
     SetSizeDelta(size - span);
 }
 
+RectTransform* RectTransform::Cast(Transform* t) {
+    if (!t) return nullptr;
+    const std::type_info& type = typeid(*t);
+    if (type == typeid(RectTransform)) return static_cast<RectTransform*>(t);
+    if (type == typeid(Transform)) return nullptr;
+    return dynamic_cast<RectTransform*>(t);
+}
+
 Rect RectTransform::ParentRect() const {
-    const auto* p = dynamic_cast<const RectTransform*>(parent());
+    const RectTransform* p = Cast(parent());
     return p ? p->rect() : Rect();
 }
 
@@ -90,18 +101,46 @@ bool RectTransform::ContainsWorldPoint(const Vector3& world) const {
     return rect().Contains(local);
 }
 
-void RectTransform::ApplySelf() {
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Rect parent = ParentRect();
+    Vector2 delta = m_SizeDelta;
+    if (axis == 0)
+        delta.x = size - (m_AnchorMax.x - m_AnchorMin.x) * parent.width;
+    else
+        delta.y = size - (m_AnchorMax.y - m_AnchorMin.y) * parent.height;
+    if (delta.x == m_SizeDelta.x && delta.y == m_SizeDelta.y) return;
+    SetSizeDelta(delta);
+}
+
+Rect RectTransform::ApplySelf(const Rect& parent) {
     const Vector2 lo = parent.min() + Vector2::Scale(m_AnchorMin, parent.size());
     const Vector2 hi = parent.min() + Vector2::Scale(m_AnchorMax, parent.size());
     const Vector2 at = lo + Vector2::Scale(hi - lo, m_Pivot) + m_AnchoredPosition;
-    SetLocalPosition(Vector3(at.x, at.y, localPosition().z));
+    const Vector3& local = localPosition();
+    if (local.x != at.x || local.y != at.y) SetLocalPosition(Vector3(at.x, at.y, local.z));
+    const Vector2 size = (hi - lo) + m_SizeDelta;
+    const Rect own(-Vector2::Scale(m_Pivot, size), size);
+    if (own == m_AppliedRect) return own;
+    const bool resized = own.width != m_AppliedRect.width || own.height != m_AppliedRect.height;
+    m_AppliedRect = own;
+    MarkChanged();
+    if (!resized) return own;
+    GameObject* go = gameObject();
+    if (!go || !go->IsAlive()) return own;
+    // Components may change the object's component list; walk by index.
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (auto* ui = dynamic_cast<UIBehaviour*>(go->GetComponentAt(i)); ui && ui->IsAlive() && ui->enabled())
+            ui->OnRectTransformDimensionsChange();
+    return own;
 }
 
-void RectTransform::Apply() {
-    ApplySelf();
+void RectTransform::Apply() { ApplyTree(ParentRect()); }
+
+void RectTransform::ApplyTree(const Rect& parent) {
+    // Each level hands its rect down instead of every child asking up the chain.
+    const Rect own = ApplySelf(parent);
     for (size_t i = 0; i < childCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) child->Apply();
+        if (RectTransform* child = Cast(GetChild(i))) child->ApplyTree(own);
 }
 
 }  // namespace engine

@@ -16,6 +16,12 @@
 //     next change of this rect or its parent's writes the position again.
 //   - A canvas update (UIModule) applies every canvas tree once more, which
 //     covers objects moved under a new parent.
+//   - Applying writes the local position only when it differs, and raises
+//     the change stamp when the position or the local rect changed, so an
+//     apply that changes nothing hands out no stamp (the raycast cache and
+//     the physics world read stamps). When the rect's size changed, the
+//     enabled UI components on the object hear OnRectTransformDimensionsChange
+//     (graphics rebuild their meshes, layouts mark themselves).
 // Authored in content with the object key "rect" (docs/CONTENT_FORMAT.md).
 
 #include <array>
@@ -25,6 +31,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/layout/LayoutParts.h"
 
 namespace engine {
 
@@ -46,6 +53,8 @@ public:
                       const Vector2& anchoredPosition, const Vector2& sizeDelta);
     // Sets sizeDelta so the rect has `size` with the current anchors.
     void SetSizeWithCurrentAnchors(const Vector2& size);
+    // The same on one axis (0 horizontal, 1 vertical); the other keeps its size.
+    void SetSizeWithCurrentAnchors(int axis, float size);
 
     // The rect in this object's own space: its pivot at the origin.
     Rect rect() const;
@@ -58,18 +67,28 @@ public:
     // Whether a world point, brought into this object's space, lies in its rect.
     bool ContainsWorldPoint(const Vector3& world) const;
 
+    // `t` as a RectTransform, or null (a type check cheaper than a dynamic cast
+    // for the two kinds a UI tree holds).
+    static RectTransform* Cast(Transform* t);
+    static const RectTransform* Cast(const Transform* t) { return Cast(const_cast<Transform*>(t)); }
+
     // Writes the local position from the anchored values, then the same for
     // every RectTransform below (each keeps its anchored values).
     void Apply();
 
 private:
-    void ApplySelf();
+    friend struct LayoutParts;
+    // Places this rect in `parent` (the parent's rect) and returns its own rect.
+    Rect ApplySelf(const Rect& parent);
+    void ApplyTree(const Rect& parent);
 
     Vector2 m_AnchorMin{0.5f, 0.5f};        // lower-left anchor, fraction of the parent's rect
     Vector2 m_AnchorMax{0.5f, 0.5f};        // upper-right anchor, fraction of the parent's rect
     Vector2 m_AnchoredPosition{0.0f, 0.0f};  // pivot relative to its place between the anchors
     Vector2 m_SizeDelta{100.0f, 100.0f};    // size added to the distance between the anchors
     Vector2 m_Pivot{0.5f, 0.5f};            // fraction of the own rect at the anchored position
+    Rect m_AppliedRect{0, 0, -1, -1};        // the local rect at the last apply (none yet: negative size)
+    mutable LayoutParts m_LayoutParts;       // layout's view of the object's components (LayoutParts.h)
 };
 
 }  // namespace engine

@@ -17,6 +17,9 @@ public:
     std::string RefusedOn(const GameObject& owner) const override;
     // The object's RectTransform (every UI component has one).
     RectTransform* rectTransform() const;
+    // Called when the object's rect changed size (its RectTransform tells
+    // the enabled UI components on its object at once).
+    virtual void OnRectTransformDimensionsChange() {}
 };
 
 }  // namespace engine

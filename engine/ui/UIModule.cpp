@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/errors/Exceptions.h"
@@ -22,6 +23,12 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -43,10 +50,15 @@ void RegisterUITypes() {
     TypeOf<Button>();
     TypeOf<Toggle>();
     TypeOf<ToggleGroup>();
+    TypeOf<LayoutElement>();
+    TypeOf<HorizontalLayoutGroup>();
+    TypeOf<VerticalLayoutGroup>();
+    TypeOf<GridLayoutGroup>();
+    TypeOf<ContentSizeFitter>();
     ContentLoader::RegisterTransformKey("rect", *TypeOf<RectTransform>());
 }
 
-UIModule::UIModule() : EngineModule(ModuleOrder::UI) { RegisterUITypes(); }
+UIModule::UIModule() : EngineModule(ModuleOrder::UI), m_Layout(std::make_unique<LayoutRebuilder>()) { RegisterUITypes(); }
 
 UIModule::~UIModule() = default;
 
@@ -98,10 +110,52 @@ std::vector<T*> Living(const std::vector<Ref<T>>& list) {
 
 }  // namespace
 
-void UIModule::RegisterCanvas(Canvas* canvas) { AddOnce(m_Canvases, canvas); }
-void UIModule::UnregisterCanvas(Canvas* canvas) { RemoveFrom(m_Canvases, canvas); }
-void UIModule::RegisterRaycaster(GraphicRaycaster* r) { AddOnce(m_Raycasters, r); }
-void UIModule::UnregisterRaycaster(GraphicRaycaster* r) { RemoveFrom(m_Raycasters, r); }
+void UIModule::RegisterCanvas(Canvas* canvas) {
+    AddOnce(m_Canvases, canvas);
+    MarkRaycastChanged();
+}
+void UIModule::UnregisterCanvas(Canvas* canvas) {
+    RemoveFrom(m_Canvases, canvas);
+    MarkRaycastChanged();
+}
+void UIModule::RegisterRaycaster(GraphicRaycaster* r) {
+    AddOnce(m_Raycasters, r);
+    MarkRaycastChanged();
+}
+void UIModule::UnregisterRaycaster(GraphicRaycaster* r) {
+    RemoveFrom(m_Raycasters, r);
+    MarkRaycastChanged();
+}
+void UIModule::RegisterGroup(CanvasGroup* group) {
+    AddOnce(m_Groups, group);
+    MarkRaycastChanged();
+}
+void UIModule::UnregisterGroup(CanvasGroup* group) {
+    RemoveFrom(m_Groups, group);
+    MarkRaycastChanged();
+}
+
+uint64_t UIModule::RaycastStateKey() const {
+    // FNV-1a over the values; a change of any of them changes the key.
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (i * 8)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(Transform::LastStamp());
+    mix(m_RaycastVersion);
+    for (const Ref<CanvasGroup>& r : m_Groups)
+        if (const CanvasGroup* g = r.Get()) mix((g->m_BlocksRaycasts ? 1u : 0u) | (g->m_IgnoreParentGroups ? 2u : 0u));
+    for (const Ref<Canvas>& r : m_Canvases)
+        if (const Canvas* c = r.Get()) {
+            mix(static_cast<uint64_t>(static_cast<uint32_t>(c->m_SortingOrder)));
+            mix(static_cast<uint64_t>(c->renderMode()));
+            mix(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c->worldCamera())));
+        }
+    return h;
+}
 std::vector<Canvas*> UIModule::Canvases() const { return Living(m_Canvases); }
 std::vector<GraphicRaycaster*> UIModule::Raycasters() const { return Living(m_Raycasters); }
 
@@ -121,14 +175,19 @@ void UIModule::OnSceneLoaded(Scene scene, LoadSceneMode mode) {
 }
 
 void UIModule::CanvasUpdate() {
-    // Root canvases: scalers first, then the root rect over the screen
-    // (which applies every rect below).
+    // Root canvases: scalers first, then the root rect over the screen.
+    // The trees below are applied again only when something may have
+    // changed them (see the header).
+    const AnimationModule* anim = Application::GetModule<AnimationModule>();
+    const bool reapply = !m_Applied || Transform::LastStamp() != m_AppliedStamp || (anim && anim->count() > 0);
     for (Canvas* canvas : Canvases()) {
         if (!canvas->IsAlive() || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         for (CanvasScaler* scaler : canvas->gameObject()->GetComponents<CanvasScaler>())
             if (scaler->enabled()) scaler->Handle();
-        canvas->UpdateRootRect();
+        canvas->UpdateRootRect(reapply);
     }
+    m_Applied = true;
+    m_Layout->Update();
     // Only marked graphics rebuild. A graphic that died or went inactive
     // keeps its mark cleared: enabling it marks it again.
     std::vector<Ref<Graphic>> dirty;
@@ -140,6 +199,7 @@ void UIModule::CanvasUpdate() {
         g->Rebuild();
         ++m_MeshBuilds;
     }
+    m_AppliedStamp = Transform::LastStamp();
 }
 
 }  // namespace engine

@@ -6,12 +6,28 @@
 // OnCreated), so a component reading a rect in OnCreated sees it placed.
 // At OnAfterLateFrame (after OnLateFrame, before the render module) the
 // canvas update runs over the enabled root canvases in creation order: each
-// canvas's scalers, the root rect over the screen, layout, then the
-// graphics marked changed rebuild their meshes (only those).
+// canvas's scalers and the root rect over the screen; then the marked
+// layouts rebuild (LayoutRebuilder), then the graphics marked changed
+// rebuild their meshes (only those).
 //
 // The screen the root canvases cover is the render layer's Screen.
+//
+// The canvas update re-applies every canvas tree only when a transform
+// change stamp was handed out since the last update (a move, a re-parent,
+// a sibling change, an activation) or an Animation or Animator is enabled
+// (clips write rect fields directly); otherwise the trees are as placed.
+//
+// Raycast state. raycastVersion() grows whenever the set of things a UI
+// raycast can see changes: a canvas, raycaster, graphic, mask or canvas
+// group enabled or disabled (added, destroyed, activated), a graphic's
+// raycastTarget set. RaycastStateKey() combines it with the last transform
+// change stamp and the live values raycasts read directly (each enabled
+// group's blocksRaycasts and ignoreParentGroups, each canvas's sorting
+// order, mode and camera): when the key is unchanged a raycast at the same
+// point gives the same hits, so the input module need not cast again.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/app/EngineModule.h"
@@ -22,6 +38,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class GraphicRaycaster;
 class LayoutRebuilder;
@@ -56,8 +73,18 @@ public:
     // Enabled canvases in creation order.
     std::vector<Canvas*> Canvases() const;
 
+    // Raycast state (see above). A derived graphic whose own hit test
+    // changes calls MarkRaycastChanged.
+    uint64_t raycastVersion() const { return m_RaycastVersion; }
+    void MarkRaycastChanged() { ++m_RaycastVersion; }
+    uint64_t RaycastStateKey() const;
+    void RegisterGroup(CanvasGroup* group);
+    void UnregisterGroup(CanvasGroup* group);
+
     // Runs the canvas update now (a forced rebuild).
     void CanvasUpdate();
+    // The layout pass and its queue of marked layouts.
+    LayoutRebuilder& layout() { return *m_Layout; }
     // Meshes rebuilt since the module was made (changed graphics only).
     uint64_t meshBuilds() const { return m_MeshBuilds; }
 
@@ -65,9 +92,14 @@ public:
     void OnAfterLateFrame() override { CanvasUpdate(); }
 
 private:
+    std::unique_ptr<LayoutRebuilder> m_Layout;  // marked layouts, rebuilt in the canvas update
     std::vector<Ref<Canvas>> m_Canvases;   // enabled canvases, creation order
     std::vector<Ref<GraphicRaycaster>> m_Raycasters;  // enabled raycasters, creation order
     std::vector<Ref<Graphic>> m_Dirty;     // graphics whose meshes wait for a rebuild
+    std::vector<Ref<CanvasGroup>> m_Groups;  // enabled canvas groups, creation order
+    uint64_t m_RaycastVersion = 1;         // grows with every change of what raycasts see
+    uint64_t m_AppliedStamp = 0;           // the last transform stamp the canvas update saw
+    bool m_Applied = false;                // a canvas update has placed the trees once
     uint64_t m_MeshBuilds = 0;             // meshes rebuilt so far
 };
 

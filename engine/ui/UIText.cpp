@@ -82,10 +82,12 @@ void UIText::SetText(std::string value) {
     if (m_Text == value) return;
     m_Text = std::move(value);
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void UIText::SetFontSize(int size) {
     m_FontSize = std::max(0, size);
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void UIText::SetAlignment(TextAnchor a) {
     m_Alignment = a;
@@ -94,10 +96,12 @@ void UIText::SetAlignment(TextAnchor a) {
 void UIText::SetSupportRichText(bool v) {
     m_RichText = v;
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void UIText::SetHorizontalOverflow(HorizontalWrapMode m) {
     m_HorizontalOverflow = m;
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 void UIText::SetVerticalOverflow(VerticalWrapMode m) {
     m_VerticalOverflow = m;
@@ -106,6 +110,7 @@ void UIText::SetVerticalOverflow(VerticalWrapMode m) {
 void UIText::SetLineSpacing(float s) {
     m_LineSpacing = s;
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 
 std::string UIText::VisibleText() const {
@@ -136,10 +141,21 @@ float UIText::LineWidth(const std::string& line) const {
     return ems * static_cast<float>(m_FontSize);
 }
 
-float UIText::preferredWidth() const {
+bool UIText::Measured() const {
+    if (m_Measure.fontSize == m_FontSize && m_Measure.richText == m_RichText && m_Measure.text == text()) return true;
+    m_Measure.text = text();
+    m_Measure.fontSize = m_FontSize;
+    m_Measure.richText = m_RichText;
+    m_Measure.wrapWidth = -1;
     float widest = 0;
     for (const std::string& line : SplitLines(VisibleText())) widest = std::max(widest, LineWidth(line));
-    return widest;
+    m_Measure.width = widest;
+    return false;
+}
+
+float UIText::preferredWidth() const {
+    Measured();
+    return m_Measure.width;
 }
 
 namespace {
@@ -197,7 +213,15 @@ int UIText::LineCount(float width) const {
 float UIText::preferredHeight() const {
     const RectTransform* rt = rectTransform();
     const float width = m_HorizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->rect().width : 0.0f;
-    return static_cast<float>(LineCount(width)) * lineHeight();
+    Measured();
+    // Lines at a width of 0 or less are the unwrapped ones, as are any at a
+    // width the longest line fits in.
+    const float key = width <= 0 || width >= m_Measure.width ? 0.0f : width;
+    if (m_Measure.wrapWidth != key) {
+        m_Measure.lines = LineCount(key);
+        m_Measure.wrapWidth = key;
+    }
+    return static_cast<float>(m_Measure.lines) * lineHeight();
 }
 
 void UIText::OnPopulateMesh(UIMesh& mesh) {

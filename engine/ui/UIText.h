@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/layout/ILayoutElement.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ void Reflect(EnumBuilder<TextAnchor>& e);
 void Reflect(EnumBuilder<HorizontalWrapMode>& e);
 void Reflect(EnumBuilder<VerticalWrapMode>& e);
 
-class UIText : public Graphic {
+class UIText : public Graphic, public ILayoutElement {
     BD_REFLECT_OBJECT(UIText)
 public:
     virtual const std::string& text() const { return m_Text; }
@@ -53,10 +54,18 @@ public:
 
     // The text without its rich-text tags (the text itself with rich text off).
     std::string VisibleText() const;
-    // Width of the longest line, unwrapped.
-    float preferredWidth() const;
-    // Height of the lines, wrapped to the rect when wrapping.
-    float preferredHeight() const;
+    // Layout element (priority 0): min 0, no flexible size; the preferred
+    // width is the longest unwrapped line, the preferred height the lines
+    // wrapped to the rect's width (set by the horizontal pass) when wrapping.
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+    float minWidth() const override { return 0; }
+    float minHeight() const override { return 0; }
+    float flexibleWidth() const override { return -1; }
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 0; }
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
     // Lines after wrapping to `width` (0 or less: no wrapping).
     int LineCount(float width) const;
     // Width of one line of visible text.
@@ -75,6 +84,20 @@ protected:
     HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;  // lines break at the rect's width
     VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;    // lines below the rect are dropped
     float m_LineSpacing = 1.0f;                                   // line height multiplier
+
+private:
+    // The last measurement, kept while the text and its metrics are the
+    // same (layout asks for both sizes several times a pass).
+    struct Measure {
+        std::string text;         // the text measured
+        int fontSize = -1;        // its font size
+        bool richText = false;    // its rich-text flag
+        float width = 0;          // its preferred width
+        float wrapWidth = -1;     // the width `lines` was counted at (-1: not yet)
+        int lines = 0;            // lines at wrapWidth
+    };
+    bool Measured() const;
+    mutable Measure m_Measure;
 };
 
 }  // namespace engine

@@ -140,6 +140,7 @@ void Transform::SetSiblingIndex(int index) {
     MainThread::Check("Transform::SetSiblingIndex");
     if (m_Parent) MoveTo(m_Parent->m_Children, this, index);
     else if (gameObject()->m_Scene) MoveTo(gameObject()->m_Scene->m_Roots, gameObject(), index);
+    MarkChanged();  // the draw and hit order of UI trees follows the sibling order
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -157,7 +157,7 @@ public:
 
     // --- change stamps ----------------------------------------------------------
     // A number that grows whenever this transform's local position, rotation
-    // or scale, its parent, its object's layer or active flag, or the
+    // or scale, its parent or sibling index, its object's layer or active flag, or the
     // enabled flag of one of its object's components changes. The clock is
     // one increasing count, so a reader (the physics world pushing collider
     // poses) keeps the largest stamp it has seen and asks whether anything

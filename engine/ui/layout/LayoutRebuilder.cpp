@@ -1,0 +1,141 @@
+#include "engine/ui/layout/LayoutRebuilder.h"
+
+#include <algorithm>
+
+#include "engine/core/object/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIModule.h"
+#include "engine/ui/layout/ILayoutController.h"
+#include "engine/ui/layout/ILayoutElement.h"
+#include "engine/ui/layout/LayoutParts.h"
+#include "engine/ui/layout/LayoutGroup.h"
+
+namespace engine {
+
+namespace {
+
+// The root being rebuilt by the running pass, if any (one thread: the main).
+Transform* s_Building = nullptr;
+
+size_t Depth(const Transform* t) {
+    size_t d = 0;
+    for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+bool Active(const Transform* t) { return t->gameObject()->IsAlive() && t->gameObject()->activeInHierarchy(); }
+
+// Children before parents: an element's sizes use its children's.
+void Calculate(RectTransform* rect, int axis) {
+    const LayoutParts& parts = LayoutParts::Of(rect);
+    if (!parts.AnyGroup() && !parts.AnyElement()) return;  // nothing below is this tree's
+    for (size_t i = 0; i < rect->childCount(); ++i)
+        if (RectTransform* child = RectTransform::Cast(rect->GetChild(i)); child && Active(child))
+            Calculate(child, axis);
+    // The list is the object's own: a callback does not add components.
+    for (const auto& p : parts.elements) {
+        if (!p.usable()) continue;
+        if (axis == 0)
+            p.part->CalculateLayoutInputHorizontal();
+        else
+            p.part->CalculateLayoutInputVertical();
+    }
+}
+
+// Parents before children: a child's size is set before it lays out its own.
+void Control(RectTransform* rect, int axis) {
+    const LayoutParts& parts = LayoutParts::Of(rect);
+    if (!parts.AnyController()) return;
+    const auto run = [axis](const LayoutParts::Part<ILayoutController>& p) {
+        if (!p.usable()) return;
+        if (axis == 0)
+            p.part->SetLayoutHorizontal();
+        else
+            p.part->SetLayoutVertical();
+    };
+    for (const auto& p : parts.selfControllers) run(p);
+    for (const auto& p : parts.groupControllers) run(p);
+    for (size_t i = 0; i < rect->childCount(); ++i)
+        if (RectTransform* child = RectTransform::Cast(rect->GetChild(i)); child && Active(child))
+            Control(child, axis);
+}
+
+}  // namespace
+
+bool LayoutRebuilder::IsRebuildingLayout() { return s_Building != nullptr; }
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    if (!rect || !rect->gameObject() || !rect->gameObject()->IsAlive()) return;
+    RectTransform* root = rect;
+    // Marks made by the running pass inside its own tree are covered by it.
+    if (s_Building && rect->IsChildOf(s_Building)) return;
+    while (RectTransform* parent = RectTransform::Cast(root->parent())) {
+        if (!Active(parent) || !LayoutParts::Of(parent).AnyGroup()) break;
+        root = parent;
+    }
+    if (root == rect && !LayoutParts::Of(rect).AnyController()) return;
+    if (UIModule* ui = UIModule::Obtain()) ui->layout().Queue(root);
+}
+
+void LayoutRebuilder::Queue(RectTransform* root) {
+    // The running pass already covers its own tree.
+    if (s_Building && root->IsChildOf(s_Building)) return;
+    for (const Ref<Transform>& r : m_Queue)
+        if (r.Get() == root) return;
+    m_Queue.emplace_back(root);
+}
+
+void LayoutRebuilder::RegisterGroup(LayoutGroup* group) {
+    for (const Ref<LayoutGroup>& g : m_Groups)
+        if (g.Get() == group) return;
+    m_Groups.emplace_back(group);
+}
+
+void LayoutRebuilder::UnregisterGroup(LayoutGroup* group) {
+    m_Groups.erase(std::remove_if(m_Groups.begin(), m_Groups.end(),
+                                  [&](const Ref<LayoutGroup>& g) { return !g || g.Get() == group; }),
+                   m_Groups.end());
+}
+
+void LayoutRebuilder::Rebuild(RectTransform* root) {
+    Transform* outer = s_Building;
+    s_Building = root;
+    LayoutParts::BeginPass();
+    Calculate(root, 0);
+    Control(root, 0);
+    Calculate(root, 1);
+    Control(root, 1);
+    LayoutParts::EndPass();
+    s_Building = outer;
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+    if (!rect || !Active(rect)) return;
+    Rebuild(rect);
+    if (UIModule* ui = UIModule::Current()) ++ui->layout().m_Rebuilds;
+}
+
+void LayoutRebuilder::Update() {
+    // A group whose children list changed (added, removed, reordered,
+    // (de)activated) lays out again.
+    for (size_t i = 0; i < m_Groups.size(); ++i)
+        if (LayoutGroup* g = m_Groups[i].Get(); g && g->isActiveAndEnabled() && g->ChildrenChanged())
+            MarkLayoutForRebuild(g->rectTransform());
+    // A rebuild may mark other roots (a fitter resizing a rect that a
+    // layout elsewhere reads); they run in this update, a few rounds at most.
+    for (int round = 0; round < 4 && !m_Queue.empty(); ++round) {
+        std::vector<Ref<Transform>> queue;
+        queue.swap(m_Queue);
+        std::vector<RectTransform*> roots;
+        for (const Ref<Transform>& r : queue)
+            if (RectTransform* rt = RectTransform::Cast(r.Get()); rt && Active(rt)) roots.push_back(rt);
+        std::stable_sort(roots.begin(), roots.end(),
+                         [](const Transform* a, const Transform* b) { return Depth(a) < Depth(b); });
+        for (RectTransform* root : roots) {
+            Rebuild(root);
+            ++m_Rebuilds;
+        }
+    }
+}
+
+}  // namespace engine

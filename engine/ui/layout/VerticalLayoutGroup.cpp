@@ -1,0 +1,19 @@
+#include "engine/ui/layout/VerticalLayoutGroup.h"
+
+BD_REGISTER_TYPE(engine::VerticalLayoutGroup)
+
+namespace engine {
+
+void VerticalLayoutGroup::Reflect(TypeBuilder<VerticalLayoutGroup>& type) {
+    type.Base<HorizontalOrVerticalLayoutGroup>();
+}
+
+void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
+    LayoutGroup::CalculateLayoutInputHorizontal();
+    CalcAlongAxis(0, true);
+}
+void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
+void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
+void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+
+}  // namespace engine

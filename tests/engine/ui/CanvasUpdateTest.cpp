@@ -1,0 +1,84 @@
+// When the canvas update places the canvas trees again: after a clip wrote
+// a rect field, after a re-parent, and never in an idle frame (which hands
+// out no change stamp, so cached rects stay valid).
+
+#include <memory>
+
+#include "UIFixture.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/assets/AssetStore.h"
+
+namespace ui_test {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+GameObject* HitAt(engine::UIModule* ui, Vector2 point) {
+    std::vector<engine::RaycastResult> results;
+    ui->RaycastAll(point, results);
+    return results.empty() ? nullptr : results.front().gameObject.Get();
+}
+
+TEST_F(UIFixture, AClipMovingARectIsPlacedAndHitWhereItWent) {
+    m_App->AddModule<engine::AnimationModule>();
+    GameObject* canvas = MakeCanvas();
+    GameObject* a = MakeImage("A", canvas, {0, 0}, {100, 100});
+    auto clip = std::make_unique<engine::AnimationClip>();
+    clip->SetName("Slide");
+    clip->m_Length = 1;
+    clip->m_WrapMode = engine::WrapMode::Once;
+    clip->m_Curves = {engine::AnimationCurveBinding{"", "RectTransform", "anchoredPosition.x",
+                                                    engine::AnimationCurve::Linear(0, 0, 1, 300)}};
+    engine::AnimationClip* slide = clip.get();
+    engine::AssetStore::Adopt(std::move(clip));
+    auto* animation = a->AddComponent<engine::Animation>();
+    animation->m_PlayAutomatically = false;
+    animation->AddClip(slide, "Slide");
+    engine::Application::StepFrame(0.1);
+    EXPECT_EQ(HitAt(m_UI, {640, 360}), a);
+    animation->Play("Slide");
+    engine::Application::StepFrame(0.25);
+    engine::Application::StepFrame(0.25);
+    EXPECT_NEAR(Rect(a)->anchoredPosition().x, 150, 1e-3f);
+    EXPECT_NEAR(Rect(a)->localPosition().x, 150, 1e-3f) << "the canvas update placed the written value";
+    EXPECT_EQ(HitAt(m_UI, {640, 360}), nullptr);
+    EXPECT_EQ(HitAt(m_UI, {790, 360}), a);
+}
+
+TEST_F(UIFixture, ARectMovedUnderAnotherParentTakesItsAnchorsThere) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* left = MakeRect("Left", canvas, {-300, 0}, {200, 200});
+    GameObject* right = MakeRect("Right", canvas, {300, 0}, {400, 100});
+    // Anchored at its parent's lower left corner.
+    GameObject* a = MakeRect("A", left, {10, 10}, {20, 20}, {0, 0}, {0, 0}, {0, 0});
+    a->AddComponent<engine::Image>();
+    engine::Application::StepFrame(1.0 / 60.0);
+    a->transform()->SetParent(right->transform(), false);
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_NEAR(Rect(a)->localPosition().x, -200 + 10, 1e-3f);
+    EXPECT_NEAR(Rect(a)->localPosition().y, -50 + 10, 1e-3f);
+    // Screen: Right's lower left is (640 + 300 - 200, 360 - 50).
+    EXPECT_EQ(HitAt(m_UI, {740 + 15, 310 + 15}), a);
+}
+
+TEST_F(UIFixture, AnIdleFrameHandsOutNoChangeStamp) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* panel = MakeRect("Panel", canvas, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    MakeImage("A", panel, {10, 0}, {100, 100});
+    engine::Application::StepFrame(1.0 / 60.0);
+    engine::Application::StepFrame(1.0 / 60.0);
+    const uint64_t stamp = engine::Transform::LastStamp();
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(engine::Transform::LastStamp(), stamp);
+    // A real change still lands, in the frame it is made.
+    engine::Screen::SetResolution(1000, 500);
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(Rect(panel)->rect().width, 1000);
+    EXPECT_NE(engine::Transform::LastStamp(), stamp);
+}
+
+}  // namespace
+}  // namespace ui_test
