@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "ui/input/PlaceTransform.h"
 
 BD_REGISTER_TYPE(JoystickBase)
 
@@ -82,9 +83,7 @@ engine::Vector2 JoystickBase::CanvasLocalPoint(const engine::Vector2& screen) co
     return {local.x, local.y};
 }
 
-void JoystickBase::SetLocalXY(engine::RectTransform* t, engine::Vector2 p) {
-    t->SetLocalPosition(engine::Vector3(p.x, p.y, 0));
-}
+void JoystickBase::SetLocalXY(engine::RectTransform* t, engine::Vector2 p) { ui_input::SetLocalXY(t, p); }
 
 engine::Vector2 JoystickBase::LocalXY(const engine::RectTransform* t) {
     const engine::Vector3& p = t->localPosition();

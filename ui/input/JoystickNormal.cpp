@@ -2,6 +2,7 @@
 
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
+#include "ui/input/PlaceTransform.h"
 
 BD_REGISTER_TYPE(JoystickNormal)
 BD_REGISTER_TYPE(Zestrun::JoystickNormal)
@@ -41,7 +42,7 @@ engine::Vector2 JoystickNormal::JoystickAxis() const {
 void JoystickNormal::SetJoystickAxis(engine::Vector2 value) {
     if (!Ready()) return;
     const engine::Vector2 p = Start() + engine::Vector2::ClampMagnitude(value * _spring, _spring);
-    _joystickGraphic->SetPosition(engine::Vector3(p.x, p.y, 0));
+    ui_input::SetWorldPosition(_joystickGraphic.Get(), engine::Vector3(p.x, p.y, 0));
     _isAxisChanged = true;
     RaiseValue();
 }
@@ -49,7 +50,7 @@ void JoystickNormal::SetJoystickAxis(engine::Vector2 value) {
 void JoystickNormal::MoveKnob(engine::Vector2 p) {
     const engine::Vector2 start = Start();
     const engine::Vector2 k = start + engine::Vector2::ClampMagnitude(p - start, _spring);
-    _joystickGraphic->SetPosition(engine::Vector3(k.x, k.y, 0));
+    ui_input::SetWorldPosition(_joystickGraphic.Get(), engine::Vector3(k.x, k.y, 0));
     RaiseValue();
 }
 
@@ -90,6 +91,9 @@ void JoystickNormal::OnEndDrag(engine::PointerEventData& data) {
 void JoystickNormal::OnPointerUp(engine::PointerEventData& data) {
     Selectable::OnPointerUp(data);
     if (!Ready() || !isActiveAndEnabled()) return;
+    // The press is over: the stick is idle again (it is no longer raised
+    // each frame), whether or not a drag follows with its end.
+    _isDragging = false;
     OnReleased.Invoke();
     const engine::Vector2 axis = JoystickAxis();
     if (axis.x == 0 && axis.y == 0) OnClicked.Invoke();

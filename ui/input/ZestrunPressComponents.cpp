@@ -1,4 +1,5 @@
 #include "engine/core/object/Transform.h"
+#include "ui/input/PlaceTransform.h"
 #include "ui/input/ZestrunButtonLongPressFunction.h"
 #include "ui/input/ZestrunTouchEffectFunction.h"
 
@@ -44,7 +45,7 @@ void TouchEffectFunction::PlayTouchEffect(const engine::Vector2& p) {
     if (!m_TouchEffect) return;  // the effect's own enable destroyed it
     const engine::Camera* cam = m_UICam.Get();
     const engine::Vector3 world = cam ? cam->ScreenToWorldPoint(engine::Vector3(p.x, p.y, 0)) : engine::Vector3(p.x, p.y, 0);
-    effect->transform()->SetPosition(engine::Vector3(world.x, world.y, 0));
+    ui_input::SetWorldPosition(effect->transform(), engine::Vector3(world.x, world.y, 0));
 }
 
 }  // namespace Zestrun

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "fx/audio/AudioMixerGroupManager.h"
 #include "ui/input/NavigationInput.h"
+#include "ui/input/PlaceTransform.h"
 #include "ui/input/PressedControl.h"
 #include "ui/input/ZestrunButtonClickOverrideBase.h"
 #include "ui/input/ZestrunButtonLongPressFunction.h"
@@ -123,7 +124,7 @@ engine::Routine StandaloneInputModuleCS::PlayLoadingAnim(engine::Vector3 point) 
     engine::Image* ring = m_LongPressLoadingImage.Get();
     if (!ring) co_return;
     ring->SetFillAmount(0);
-    ring->transform()->SetPosition(engine::Vector3(point.x, point.y + 0.25f, 0));
+    ui_input::SetWorldPosition(ring->transform(), engine::Vector3(point.x, point.y + 0.25f, 0));
     while (m_LongPressLoadingImage && m_LongPressLoadingImage->fillAmount() < 1) {
         co_yield engine::WaitForEndOfFrame{};
         engine::Image* r = m_LongPressLoadingImage.Get();
