@@ -96,7 +96,7 @@ BENCHMARK_TEMPLATE(FiveMovingTouches, Zestrun::StandaloneInputModuleCS)->Name("M
 void MapperGetAxis(benchmark::State& state) {
     Application app;
     for (int i = 0; i < 20; ++i) InputMapper::setTranslateAxis("Logical" + std::to_string(i), i % 2 ? "Horizontal" : "Vertical", false);
-    const std::string names[] = {"Logical3", "Logical17", "Logical10", "Unmapped"};
+    const std::string names[] = {"Logical3", "Logical17", "Logical10", "Horizontal"};  // the last is unmapped
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(InputMapper::GetAxis(names[i++ & 3]));
@@ -106,9 +106,11 @@ void MapperGetAxis(benchmark::State& state) {
 BENCHMARK(MapperGetAxis)->Name("InputMapper::GetAxis/20");
 
 void MapperLoad(benchmark::State& state) {
-    std::string text;
+    // Stored text is what the writer wrote: entries in name order.
+    InputMapper::Map source;
     const int entries = Short() ? 100 : 1000;
-    for (int i = 0; i < entries; ++i) text += "Axis" + std::to_string(i) + "=(Target" + std::to_string(i) + ");";
+    for (int i = 0; i < entries; ++i) source["Axis" + std::to_string(i)] = "Target" + std::to_string(i);
+    const std::string text = InputMapper::saveDictionary(source);
     for (auto _ : state) {
         InputMapper::Map map;
         InputMapper::loadDictionary(map, text);
