@@ -1,8 +1,9 @@
 // The arena's realtime path: the KCP-over-UDP socket against the arena peer
 // on loopback (64-byte frames at 0, 10 and 30% loss each way: messages per
 // second and round trips), the snapshot frame codec against bare protobuf on
-// the same message, and KCP over an in-memory link. Each prints its target
-// beside its figure.
+// the same message, KCP over an in-memory link, and the realtime client's
+// main-thread cost per physics step with 20 remote units. Each prints its
+// target beside its figure.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "engine/core/app/Application.h"
+#include "foundation/config/ZestrunGameConfig.h"
+#include "realtime/client/ArenaSeam.h"
+#include "realtime/client/NetworkManager.h"
 #include "foundation/protocol/PbForward.h"
 #include "realtime/kcp/Kcp.h"
 #include "realtime/messages/PbMessages.h"
@@ -184,5 +188,116 @@ void BM_KcpInMemory(benchmark::State& state) {
     state.SetLabel("target >= 50000 msgs/s");
 }
 BENCHMARK(BM_KcpInMemory);
+
+// The client's share of a physics step in a full arena: 20 remote units
+// each send a snapshot every step (50 Hz). The peer relays them; each timed
+// iteration is one frame with one physics step, in which the client's
+// routines update the socket, decode each frame, queue it and dispatch it
+// to a replica that does nothing with it. Getting the datagrams onto the
+// loopback is not timed.
+class NullReplica : public Zestrun::IRoomReplica {
+public:
+    bool IsGameStart() const override { return true; }
+    void Quit() override {}
+    void CleanUp() override {}
+    Zestrun::IRoomMember* GetLobbyPlayer(uint32_t) override { return nullptr; }
+    void InstantiateDummuUnit(std::shared_ptr<pb::CreateCharInfo>) override {}
+    void DestroyDummuUnit(uint32_t) override {}
+    void UpdateRoomState(std::shared_ptr<pb::RoomStateSync>) override {}
+    void InstantiateCrystal(std::shared_ptr<pb::CreateCrystalInfo>) override {}
+    void DestroyCrystal(uint32_t) override {}
+    void InstantiateHealthPack(std::shared_ptr<pb::CreateHealthPackInfo>) override {}
+    void DestroyHealthPack(uint32_t) override {}
+    void InstantiateWeaponChest(std::shared_ptr<pb::CreateWeaponChestInfo>) override {}
+    void DestroyWeaponChest(uint32_t) override {}
+    void InstantiateLandmine(std::shared_ptr<pb::CreateLandmineInfo>) override {}
+    void EnqueueActionPack(std::shared_ptr<pb::CmdUnitSnapShot>) override { ++snapshots; }
+    void ReceiveUpgradeInfo(std::shared_ptr<pb::LevelUpgradeTypeInfo>) override {}
+    void RevivePlayer(std::shared_ptr<pb::CreateCharInfo>) override {}
+    void AIControlTakeOver(uint32_t) override {}
+    uint64_t snapshots = 0;  // handed over
+};
+
+class NullHost : public Zestrun::IArenaHost {
+public:
+    PlayerRecord PlayerInfo() const override { return {"Bench", 1, 10006}; }
+    uint32_t StartMatchingId() const override { return 0; }
+    std::optional<std::string> StageMapScene(uint32_t) const override { return std::nullopt; }
+    void LoadWithBattleScene(const std::string&, const std::optional<std::string>&) override {}
+    void LoadMainScene() override {}
+};
+
+void BM_ClientStepTwentyUnits(benchmark::State& state) {
+    constexpr int kUnits = 20;
+    engine::Application app;
+    NullReplica replica;
+    NullHost host;
+    Zestrun::ArenaSeam::RegisterReplica(&replica);
+    Zestrun::ArenaSeam::RegisterHost(&host);
+    arenapeer::ArenaPeer peer;
+    if (!peer.Start()) {
+        state.SkipWithError("peer did not start");
+        return;
+    }
+    peer.SetHandler([](uint32_t, const arenapeer::Frame& f) {
+        return f.id == 0 ? std::vector<arenapeer::Frame>{{1, f.payload}} : std::vector<arenapeer::Frame>{};
+    });
+    Zestrun::GameConfig::KcpAddress = "127.0.0.1";
+    Zestrun::GameConfig::KcpPort = peer.Port();
+    const uint64_t sentBase = KcpProject::v2::UdpSocket::TotalSentDatagrams();
+    Zestrun::NetworkManager* nm = Zestrun::NetworkManager::I();
+    nm->Connect("Bench", Zestrun::RoomMode::ROOM_MODE_FREE_FOR_ALL);
+    // Lets the peer see the conversation before it sends to it.
+    for (int i = 0; i < 200 && peer.Conversations() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        peer.Update(KcpProject::v2::UdpSocket::iclock());
+    }
+    // One snapshot per unit, as the server relays it (about 40 bytes each).
+    std::vector<arenapeer::Frame> snapshots;
+    for (int u = 0; u < kUnits; ++u) {
+        pb::CmdUnitSnapShot snap;
+        snap.set_playerindex(static_cast<uint32_t>(100 + u));
+        snap.set_frameindex(1000);
+        snap.set_movevecx(0.6f);
+        snap.set_movevecz(-0.8f);
+        snap.set_curstate(4);
+        snap.mutable_transformattrib()->set_xpos(12.5f + static_cast<float>(u));
+        snap.mutable_transformattrib()->set_zpos(-3.25f);
+        snap.mutable_transformattrib()->set_facevecx(0.6f);
+        snap.mutable_transformattrib()->set_facevecz(-0.8f);
+        snapshots.push_back({23, Zestrun::PbMessages::Encode(snap)});
+    }
+    double stepNs = 0, worstNs = 0;
+    uint64_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& f : snapshots) peer.Broadcast(f);
+        peer.Update(KcpProject::v2::UdpSocket::iclock());
+        const uint64_t want = peer.DatagramsOut();
+        for (int i = 0; i < 2000 && nm->m_KcpClient->ReceivedDatagrams() < want; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        engine::Application::StepFrame(0.02);
+        const double ns = static_cast<double>((Clock::now() - t0).count());
+        state.PauseTiming();
+        stepNs += ns;
+        worstNs = std::max(worstNs, ns);
+        ++steps;
+        // The client's acks reach the peer before its next send.
+        const uint64_t acks = KcpProject::v2::UdpSocket::TotalSentDatagrams() - sentBase;
+        for (int i = 0; i < 2000 && peer.DatagramsIn() < acks; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        peer.Update(KcpProject::v2::UdpSocket::iclock());
+        state.ResumeTiming();
+    }
+    state.counters["ms_per_step"] = steps ? stepNs / static_cast<double>(steps) / 1e6 : 0;
+    state.counters["worst_ms"] = worstNs / 1e6;
+    state.counters["snapshots_per_step"] =
+        steps ? static_cast<double>(replica.snapshots) / static_cast<double>(steps) : 0;
+    state.counters["connected"] = nm->IsConnected() ? 1 : 0;
+    state.SetLabel("target ms_per_step <= 0.5 (2.5% of the 20 ms step)");
+}
+BENCHMARK(BM_ClientStepTwentyUnits)->Iterations(Short() ? 50 : 1000)->UseRealTime();
 
 }  // namespace

@@ -2,8 +2,13 @@
 // content folder by name, runs it for a number of frames or seconds of
 // simulated time and prints what ran.
 //
-//   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]]
+//   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer]
+//
+// --arena-peer starts a stand-in for the arena's realtime server in the
+// process, on 127.0.0.1 at a port the OS picks (it answers pings), points
+// the arena's realtime address and port at it and runs on the real-time
+// clock, since the peer is real.
 //
 // Exit codes: 0 after a run, 2 for bad arguments, 3 when the scene cannot
 // be loaded, 4 when the build configuration (config/build.json) or the
@@ -30,6 +35,15 @@
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/config/GameConfig.h"
+#include "foundation/config/ZestrunGameConfig.h"
+#include "realtime/net/UdpSocket.h"
+#if BD_HAVE_ARENA_PEER
+#include "tests/servers/arena/ScriptedRoom.h"
+#endif
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -41,15 +55,17 @@ struct Options {
     long frames = -1;       // frames to run, or -1
     double seconds = -1.0;  // simulated seconds to run, or -1
     std::string dataDir;    // persistent-data folder ("" = default)
+    std::string streamingRoot;  // streaming-assets folder ("" = <content>/streaming)
     int screenWidth = engine::Screen::kDefaultWidth;    // the screen stood in for
     int screenHeight = engine::Screen::kDefaultHeight;
     float screenDpi = engine::Screen::kDefaultDpi;
     bool screenGiven = false;  // --screen was given (the run reports it)
+    bool arenaPeer = false;    // run the in-process arena peer (real-time clock)
 };
 
 const char* const kUsage =
-    "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]]\n";
+    "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -93,10 +109,18 @@ int main(int argc, char** argv) {
             if (!value(v) || !ParseSeconds(v, o.seconds)) return Usage("--seconds needs a number of seconds >= 0");
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return Usage("--data-dir needs a folder");
+        } else if (arg == "--streaming-root") {
+            if (!value(o.streamingRoot)) return Usage("--streaming-root needs a folder");
         } else if (arg == "--screen") {
             if (!value(v) || !engine::Screen::ParseResolution(v, o.screenWidth, o.screenHeight, o.screenDpi))
                 return Usage("--screen needs WIDTHxHEIGHT or WIDTHxHEIGHT@DPI, sizes of at least 1, a density of 0 or more");
             o.screenGiven = true;
+        } else if (arg == "--arena-peer") {
+#if BD_HAVE_ARENA_PEER
+            o.arenaPeer = true;
+#else
+            return Usage("--arena-peer needs a build with the test servers (BD_TESTS or BD_BENCH)");
+#endif
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -122,7 +146,7 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        engine::Application app;
+        engine::Application app(o.arenaPeer ? engine::Clock::Mode::RealTime : engine::Clock::Mode::Simulated);
         engine::Screen::SetResolution(o.screenWidth, o.screenHeight, o.screenDpi);
         if (o.screenGiven)
             std::printf("screen %dx%d at %g dpi\n", engine::Screen::width(), engine::Screen::height(),
@@ -130,6 +154,7 @@ int main(int argc, char** argv) {
         // The folders the engine reads and writes (the data folder is created on first write).
         engine::Folders::SetContentRoot(o.content);
         if (!o.dataDir.empty()) engine::Folders::SetPersistentDataPath(o.dataDir);
+        if (!o.streamingRoot.empty()) engine::Folders::SetStreamingAssetsPath(o.streamingRoot);
         // The build's deployment values (hosts, salts, keys) before any game code runs.
         const std::string configPath = (std::filesystem::path(o.content) / "config" / "build.json").string();
         bool configured = true;
@@ -157,6 +182,38 @@ int main(int argc, char** argv) {
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();
         app.AddModule<engine::AnimationModule>();
+#if BD_HAVE_ARENA_PEER
+        // The arena peer answers pings only; it lives until the run ends.
+        std::unique_ptr<arenapeer::ArenaPeer> peer;
+        std::unique_ptr<arenapeer::ScriptedRoom> room;
+        if (configured && o.arenaPeer) {
+            peer = std::make_unique<arenapeer::ArenaPeer>();
+            if (!peer->Start()) {
+                std::fprintf(stderr, "brawlden: the arena peer could not start\n");
+                configured = false;
+                exitCode = 4;
+            } else {
+                arenapeer::ScriptedRoom::Options pingsOnly;
+                pingsOnly.answerConnect = false;
+                room = std::make_unique<arenapeer::ScriptedRoom>(*peer, pingsOnly);
+                Zestrun::GameConfig::KcpAddress = "127.0.0.1";
+                Zestrun::GameConfig::KcpPort = peer->Port();
+                std::printf("arena peer on 127.0.0.1:%u\n", static_cast<unsigned>(peer->Port()));
+            }
+        }
+        // One frame of the game, then the peer's turn; on the real clock
+        // frames are paced at about 60 a second.
+        auto step = [&](double seconds) {
+            const bool running = engine::Application::StepFrame(seconds);
+            if (peer) {
+                peer->Update(KcpProject::v2::UdpSocket::iclock());
+                std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6)));
+            }
+            return running;
+        };
+#else
+        auto step = [](double seconds) { return engine::Application::StepFrame(seconds); };
+#endif
         engine::ContentLoader loader(o.content);
         loader.Install();
         // UI objects in content carry the "rect" key and their canvases update each frame.
@@ -169,7 +226,7 @@ int main(int argc, char** argv) {
             exitCode = 3;
         } else {
             engine::SceneManager::LoadScene(o.scene);
-            engine::Application::StepFrame(kFrameSeconds);  // the load lands at the end of this frame
+            step(kFrameSeconds);  // the load lands at the end of this frame
             const engine::Scene active = engine::SceneManager::GetActiveScene();
             if (active.name() != o.scene) {
                 std::fprintf(stderr, "brawlden: scene \"%s\" could not be loaded (see the error above)\n",
@@ -182,15 +239,16 @@ int main(int argc, char** argv) {
                 long frames = 1;
                 if (o.frames >= 0) {
                     for (; frames < o.frames; ++frames)
-                        if (!engine::Application::StepFrame(kFrameSeconds)) break;
+                        if (!step(kFrameSeconds)) break;
                 } else {
                     while (engine::Time::realtimeSinceStartup() + 1e-9 < o.seconds)
-                        if (!engine::Application::StepFrame(kFrameSeconds))
+                        if (!step(kFrameSeconds))
                             break;
                         else
                             ++frames;
                 }
-                std::printf("ran %ld frames, %.3f simulated seconds\n", frames, engine::Time::realtimeSinceStartup());
+                std::printf("ran %ld frames, %.3f %s seconds\n", frames, engine::Time::realtimeSinceStartup(),
+                            o.arenaPeer ? "real" : "simulated");
             }
         }
         engine::Application::Quit();

@@ -143,8 +143,11 @@ bool DatagramSocket::Open(const NetEndpoint& local, const NetEndpoint* remote, R
 void DatagramSocket::Send(std::vector<uint8_t> bytes) {
     MainThread::Check("engine::DatagramSocket::Send");
     if (!m_State || !m_State->open.load() || m_State->core == nullptr) return;
+    // The handler tests the socket itself, not `open`: a Close posted after
+    // this send runs after it on the thread, so a last datagram handed on
+    // just before closing still leaves.
     asio::post(m_State->core->io, [state = m_State, bytes = std::move(bytes)] {
-        if (!state->open.load() || !state->socket) return;
+        if (!state->socket || !state->socket->is_open()) return;
         std::error_code ec;
         if (state->connected)
             state->socket->send(asio::buffer(bytes), 0, ec);
@@ -158,7 +161,7 @@ void DatagramSocket::SendTo(std::vector<uint8_t> bytes, const NetEndpoint& to) {
     MainThread::Check("engine::DatagramSocket::SendTo");
     if (!m_State || !m_State->open.load() || m_State->core == nullptr) return;
     asio::post(m_State->core->io, [state = m_State, bytes = std::move(bytes), to = detail::ToAsio(to)] {
-        if (!state->open.load() || !state->socket) return;
+        if (!state->socket || !state->socket->is_open()) return;
         std::error_code ec;
         state->socket->send_to(asio::buffer(bytes), to, 0, ec);
         if (ec && state->sendErrors.fetch_add(1) == 0) Log::Warning("datagram send failed: " + ec.message());

@@ -15,8 +15,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIText.h"
@@ -207,8 +211,34 @@ void DumpObject(const GameObject* go, std::vector<std::string>& out) {
     bool interactable = CanvasGroup::EffectiveInteractable(go);
     if (const Selectable* s = go->GetComponent<Selectable>()) interactable = s->IsInteractable();
     line += interactable ? "true" : "false";
-    if (const UIText* t = go->GetComponent<UIText>()) line += " text=\"" + t->text() + "\"";
+    if (const UIText* t = go->GetComponent<UIText>()) {
+        // Typed text is never logged: a field's label shows only its length.
+        bool typed = false;
+        for (const Transform* p = go->transform(); p && !typed; p = p->parent())
+            for (const InputField* f : p->gameObject()->GetComponents<InputField>())
+                if (f->textComponent() == t) typed = true;
+        if (typed)
+            line += " text=<" + std::to_string(InputField::CodePointCount(t->text())) + " code points>";
+        else
+            line += " text=\"" + t->text() + "\"";
+    }
+    if (const InputField* f = go->GetComponent<InputField>())
+        line += " input=<" + std::to_string(InputField::CodePointCount(f->text())) + " code points>";
     if (const Toggle* t = go->GetComponent<Toggle>()) line += std::string(" on=") + (t->isOn() ? "true" : "false");
+    if (const Slider* s = go->GetComponent<Slider>()) {
+        std::snprintf(buf, sizeof buf, " value=%.2f", static_cast<double>(s->value()));
+        line += buf;
+    }
+    if (const Scrollbar* s = go->GetComponent<Scrollbar>()) {
+        std::snprintf(buf, sizeof buf, " value=%.2f size=%.2f", static_cast<double>(s->value()),
+                      static_cast<double>(s->size()));
+        line += buf;
+    }
+    if (const ScrollRect* s = go->GetComponent<ScrollRect>()) {
+        const Vector2 p = s->normalizedPosition();
+        std::snprintf(buf, sizeof buf, " position=(%.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y));
+        line += buf;
+    }
     out.push_back(line);
     for (size_t i = 0; i < go->transform()->childCount(); ++i) DumpObject(go->transform()->GetChild(i)->gameObject(), out);
 }

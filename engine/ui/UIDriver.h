@@ -72,6 +72,9 @@ public:
     static bool InvokeClick(const std::string& path);
     // One line per active object under every root that has a canvas, in tree
     // order: "<path> alpha=1.00 interactable=true" plus text="..." and on=...
+    // value=... for sliders and scroll bars (size=... too), position=(x, y)
+    // for scroll views (normalized). An input field's text (its own and its
+    // label's) shows only as a count of code points: typed text is never logged.
     static std::vector<std::string> DumpTree();
 
 private:

@@ -23,6 +23,10 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
@@ -50,6 +54,10 @@ void RegisterUITypes() {
     TypeOf<Button>();
     TypeOf<Toggle>();
     TypeOf<ToggleGroup>();
+    TypeOf<Slider>();
+    TypeOf<Scrollbar>();
+    TypeOf<ScrollRect>();
+    TypeOf<InputField>();
     TypeOf<LayoutElement>();
     TypeOf<HorizontalLayoutGroup>();
     TypeOf<VerticalLayoutGroup>();

@@ -246,6 +246,15 @@ void Kcp::Update(uint32_t current) {
     }
 }
 
+void Kcp::FlushNow(uint32_t current) {
+    m_Current = current;
+    if (!m_Updated) {
+        m_Updated = true;
+        m_TsFlush = current + m_Interval;
+    }
+    Flush();
+}
+
 uint32_t Kcp::Check(uint32_t current) const {
     if (!m_Updated) return current;
     uint32_t tsFlush = m_TsFlush;

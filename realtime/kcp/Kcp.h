@@ -70,6 +70,9 @@ public:
     // Advances the clock; flushes acks, window probes, new and due segments
     // every `interval` ms.
     void Update(uint32_t current);
+    // Flushes now (acks, probes, new and due segments) at clock `current`,
+    // whatever the flush schedule; the schedule itself is left alone.
+    void FlushNow(uint32_t current);
     // When Update is next due, at or after `current` (at most `interval`
     // ahead; `current` when due now).
     uint32_t Check(uint32_t current) const;

@@ -28,7 +28,10 @@ void UdpSocket::Connect(const std::string& host, uint16_t port, int32_t senderId
 
 void UdpSocket::init_kcp(uint32_t conv) {
     mKcp = std::make_unique<Kcp>(conv, [this](const uint8_t* data, size_t size) {
-        if (mUdpClient) mUdpClient->Send(data, size);
+        if (!mUdpClient) return;
+        mUdpClient->Send(data, size);
+        mSent++;
+        sTotalSent++;
     });
     // The arena's settings: quick resends, no congestion window, a 30 ms
     // timeout floor, 32 segments in flight, 128 held for reassembly; MTU
@@ -59,6 +62,12 @@ void UdpSocket::update(uint32_t current) {
         mUpdatedOnce = true;
         mKcpUpdates++;
     }
+}
+
+void UdpSocket::Flush() {
+    if (!mKcp) return;
+    mKcp->FlushNow(iclock());
+    mNeedUpdateFlag = false;
 }
 
 void UdpSocket::process_recv_queue() {

@@ -50,6 +50,9 @@ public:
     void Send(const std::string& text);
     // update(iclock()).
     void Update();
+    // Puts what KCP holds on the wire now, whatever its schedule, without
+    // taking in received datagrams (a last frame before Close).
+    void Flush();
     void update(uint32_t current);
     // Feeds every queued datagram to KCP and hands on the messages each one
     // completes, in order.
@@ -68,6 +71,9 @@ public:
     uint32_t NextUpdateTime() const { return mNextUpdateTime; }
     uint64_t KcpUpdates() const { return mKcpUpdates; }
     uint64_t ReceivedDatagrams() const { return mReceived.load(); }
+    uint64_t SentDatagrams() const { return mSent; }
+    // Datagrams every socket of the process has handed on (main thread).
+    static uint64_t TotalSentDatagrams() { return sTotalSent; }
     uint64_t DroppedDatagrams() const { return mDropped.load(); }
     engine::NetEndpoint LocalEndpoint() const;
 
@@ -82,6 +88,8 @@ private:
     bool mUpdatedOnce = false;                           // the first Update updates whatever the clock
     uint32_t mNextUpdateTime = 0;                        // when KCP asked to be updated next
     uint64_t mKcpUpdates = 0;                            // KCP updates run
+    uint64_t mSent = 0;                                  // datagrams handed to the UDP socket
+    inline static uint64_t sTotalSent = 0;               // by every socket (diagnostics)
     SwitchQueue<std::vector<uint8_t>> mRecvQueue{128};   // datagrams from the receive thread
     std::atomic<uint64_t> mReceived{0};                  // datagrams queued (receive thread)
     std::atomic<uint64_t> mDropped{0};                   // datagrams dropped: queue full

@@ -152,6 +152,27 @@ TEST_F(DatagramSocketTest, CloseReturnsOnlyWhenNoCallbackCanRun) {
     server.Close();  // twice is fine
 }
 
+TEST_F(DatagramSocketTest, DatagramsSentBeforeCloseStillLeave) {
+    // A last frame handed on just before closing (a disconnect) goes out:
+    // the close takes effect after the sends posted ahead of it.
+    Inbox serverIn;
+    DatagramSocket server;
+    ASSERT_TRUE(server.Bind("127.0.0.1", 0, serverIn.Callback()));
+    for (int round = 0; round < 20; ++round) {
+        DatagramSocket client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.LocalEndpoint().port, [](Datagram&&) {}));
+        client.Send(Bytes({static_cast<uint8_t>(round), 1}));
+        client.Send(Bytes({static_cast<uint8_t>(round), 2}));
+        client.Close();
+        client.Send(Bytes({static_cast<uint8_t>(round), 3}));  // after the close: dropped
+    }
+    ASSERT_TRUE(WaitFor([&] { return serverIn.Count() >= 40; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<Datagram> got = serverIn.Take();
+    ASSERT_EQ(got.size(), 40u);
+    for (const Datagram& d : got) EXPECT_NE(d.bytes[1], 3);
+}
+
 TEST(DatagramSocketLifetimeTest, TheApplicationsEndClosesItsSocketsAndThread) {
     auto client = std::make_unique<DatagramSocket>();
     std::atomic<int> calls{0};

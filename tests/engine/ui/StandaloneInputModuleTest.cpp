@@ -118,6 +118,23 @@ TEST_F(ModuleFixture, NavigationMovesOnceThenRepeatsAfterTheDelayAtTenASecond) {
     EXPECT_EQ(Of("Selected"), Strings{"Submit"});
 }
 
+// A key let go and pressed again is a new move at once, whichever way it
+// points: the repeat timing applies only while a direction is held.
+TEST_F(ModuleFixture, EachFreshPressOfANavigationKeyMovesAtOnce) {
+    Recorder* selected = MakeTarget("Selected", {0, 0}, {100, 100});
+    m_System->SetSelectedGameObject(selected->gameObject());
+    for (const engine::KeyCode key : {engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow,
+                                      engine::KeyCode::DownArrow, engine::KeyCode::UpArrow}) {
+        Events().clear();
+        for (int i = 0; i < 3; ++i) {
+            engine::InputDriver::PressKey(key);
+            engine::InputDriver::ReleaseKey(key);
+            Run(1.0 / 60.0);
+        }
+        EXPECT_EQ(Of("Selected").size(), 3u) << static_cast<int>(key);
+    }
+}
+
 // A module overriding the three hooks: it records them, refuses clicks on
 // "NoClick" and turns a release over "Bin" into a drop without a drag.
 class HookedModule : public engine::StandaloneInputModule {

@@ -10,7 +10,31 @@ ArenaPeer::ArenaPeer(Impairment inbound, Impairment outbound, uint32_t seed)
 ArenaPeer::~ArenaPeer() { m_Socket.Close(); }
 
 bool ArenaPeer::Start() {
-    return m_Socket.Bind("127.0.0.1", 0, [this](engine::Datagram&& d) { m_Inbox.Push(std::move(d)); });
+    return m_Socket.Bind("127.0.0.1", 0, [this](engine::Datagram&& d) {
+        m_Inbox.Push(std::move(d));
+        m_DatagramsIn.fetch_add(1);
+    });
+}
+
+uint64_t ArenaPeer::DatagramsOutTo(const engine::NetEndpoint& endpoint) const {
+    auto it = m_OutTo.find(endpoint.ToString());
+    return it == m_OutTo.end() ? 0 : it->second;
+}
+
+void ArenaPeer::Restart() {
+    m_Conversations.clear();
+    m_Delayed.clear();
+}
+
+void ArenaPeer::SetImpairment(Impairment inbound, Impairment outbound) {
+    m_Impair[0] = inbound;
+    m_Impair[1] = outbound;
+}
+
+void ArenaPeer::SendTo(std::vector<uint8_t> bytes, const engine::NetEndpoint& endpoint) {
+    m_DatagramsOut++;
+    m_OutTo[endpoint.ToString()]++;
+    m_Socket.SendTo(std::move(bytes), endpoint);
 }
 
 std::vector<uint8_t> ArenaPeer::WriteFrame(const Frame& frame) {
@@ -51,13 +75,16 @@ void ArenaPeer::Impair(bool toClient, const engine::NetEndpoint& endpoint, std::
     const Impairment& im = m_Impair[toClient ? 1 : 0];
     std::mt19937& rng = m_Random[toClient ? 1 : 0];
     std::uniform_real_distribution<double> u(0, 1);
-    if (u(rng) < im.loss) return;
+    if (u(rng) < im.loss) {
+        m_Lost++;
+        return;
+    }
     const int copies = u(rng) < im.duplication ? 2 : 1;
     for (int i = 0; i < copies; ++i) {
         uint32_t delay = im.delayMs;
         if (u(rng) < im.reorder) delay += 1 + static_cast<uint32_t>(rng() % std::max<uint32_t>(im.reorderMs, 1));
         if (delay == 0 && toClient) {
-            m_Socket.SendTo(i + 1 < copies ? bytes : std::move(bytes), endpoint);
+            SendTo(i + 1 < copies ? bytes : std::move(bytes), endpoint);
             continue;
         }
         m_Delayed.push_back({m_Now + delay, m_Serial++, toClient, endpoint, bytes});
@@ -91,8 +118,9 @@ void ArenaPeer::Update(uint32_t nowMs) {
     m_Inbox.Switch();
     while (!m_Inbox.Empty()) {
         engine::Datagram d = m_Inbox.Pop();
-        Impair(false, d.from, std::move(d.bytes));
+        if (!m_Silent) Impair(false, d.from, std::move(d.bytes));
     }
+    if (m_Silent) return;
     // Release what is due, earliest first (wrap-safe order).
     std::stable_sort(m_Delayed.begin(), m_Delayed.end(), [](const Delayed& a, const Delayed& b) {
         const int32_t d = static_cast<int32_t>(a.due - b.due);
@@ -106,7 +134,7 @@ void ArenaPeer::Update(uint32_t nowMs) {
     m_Delayed.erase(m_Delayed.begin(), m_Delayed.begin() + static_cast<std::ptrdiff_t>(released));
     for (Delayed& d : due) {
         if (d.toClient)
-            m_Socket.SendTo(std::move(d.bytes), d.endpoint);
+            SendTo(std::move(d.bytes), d.endpoint);
         else
             Feed(d.endpoint, d.bytes);
     }

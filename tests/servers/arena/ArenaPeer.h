@@ -14,7 +14,15 @@
 // - Driven on the test's thread: Update(now) feeds what arrived, releases
 //   delayed datagrams and updates every control block. The receive thread
 //   only queues datagrams.
+// - On demand: silence (every datagram that arrives is dropped and nothing
+//   is sent, acks included, as a server that hangs), a restart (every
+//   conversation and held datagram forgotten, as a server process that
+//   came back), and new impairment settings.
+// - Counts datagrams in (as they arrive, receive thread) and out (as they
+//   are handed to the socket), so a test on the simulated clock can wait
+//   until everything sent has arrived before it steps the clock on.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,6 +69,20 @@ public:
     // Sends a frame to every conversation (payload + 4 length).
     void Broadcast(const Frame& frame);
 
+    // Silence on demand: a silent peer drops what arrives and sends nothing.
+    void SetSilent(bool silent) { m_Silent = silent; }
+    bool Silent() const { return m_Silent; }
+    // Forgets every conversation and every held datagram.
+    void Restart();
+    void SetImpairment(Impairment inbound, Impairment outbound);
+
+    // Datagrams that reached the socket (any thread), and that the peer sent.
+    uint64_t DatagramsIn() const { return m_DatagramsIn.load(); }
+    uint64_t DatagramsOut() const { return m_DatagramsOut; }
+    uint64_t DatagramsOutTo(const engine::NetEndpoint& endpoint) const;
+    // Datagrams the impairment dropped, both ways.
+    uint64_t DatagramsLost() const { return m_Lost; }
+
     size_t Conversations() const { return m_Conversations.size(); }
     uint64_t FramesRead() const { return m_FramesRead; }
     uint64_t MalformedFrames() const { return m_MalformedFrames; }
@@ -82,6 +104,7 @@ private:
         engine::NetEndpoint endpoint;
         std::vector<uint8_t> bytes;
     };
+    void SendTo(std::vector<uint8_t> bytes, const engine::NetEndpoint& endpoint);
     void Impair(bool toClient, const engine::NetEndpoint& endpoint, std::vector<uint8_t> bytes);
     void Feed(const engine::NetEndpoint& endpoint, const std::vector<uint8_t>& bytes);
     Conversation& ConversationFor(const engine::NetEndpoint& endpoint, uint32_t conv);
@@ -95,6 +118,11 @@ private:
     uint64_t m_Serial = 0;                                    // keeps equal due times in order
     uint32_t m_Now = 0;                                       // clock of the last Update
     Handler m_Handler;                                        // answers frames (none: echo)
+    bool m_Silent = false;                                    // drop everything, send nothing
+    std::atomic<uint64_t> m_DatagramsIn{0};                   // arrived at the socket
+    uint64_t m_DatagramsOut = 0;                              // handed to the socket
+    uint64_t m_Lost = 0;                                      // dropped by the impairment
+    std::map<std::string, uint64_t> m_OutTo;                  // of those, by end point
     uint64_t m_FramesRead = 0;
     uint64_t m_MalformedFrames = 0;
 };
