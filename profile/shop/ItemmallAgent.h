@@ -15,21 +15,13 @@
 #include <vector>
 
 #include "engine/core/reflect/Text.h"
+#include "profile/shop/ItemmallStatus.h"
 
 class ItemmallData;
 class ItemmallGiftData;
 class ItemmallPurchased;
 class ResourceData;
 class ShopRebateData;
-
-enum class ItemmallStatus : int32_t {
-    Ok = 0,
-    NoItemmallFound = 1,
-    AlreadyPurchased = 2,
-    CashNotEnough = 3,
-    GoldcoinNotEnough = 4,
-    NotSupportedType = 5,
-};
 
 class ItemmallAgent {
 public:

@@ -39,7 +39,7 @@
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "shop/popups/EggPoolData.h"
-#include "shop/popups/ItemmallStatus.h"
+#include "profile/shop/ItemmallStatus.h"
 #include "ui/base/PopupBase.h"
 #include "ui/popups/ConfirmPanel.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// ItemmallStatus — outcome of an item-mall purchase with in-game currency.
+// ItemmallStatus — outcome of an item-mall purchase. The profile's purchases
+// answer 0-5; the store's own outcomes (6-8) come from the store screens.
 
 #include <cstdint>
 
