@@ -220,9 +220,10 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     FileInfoReadResult result;
     result.table = std::make_shared<FileInfoTable>();
     FileInfoTable& table = *result.table;
-    // Row indexes by REFERID (views into `text`), and accepted rows' DEPEND cells
-    // resolved once every row is read.
-    std::unordered_map<std::string_view, size_t> byReferId;
+    // Accepted rows' REFERIDs (views into `text`) with their row indexes, in
+    // file order; sorted once every row is read (no node per row). Then the
+    // accepted rows' DEPEND cells are resolved against them.
+    std::vector<std::pair<std::string_view, size_t>> byReferId;
     std::vector<std::pair<size_t, std::string_view>> pendingDepends;
     std::optional<std::string_view> signature;
     int flags = 0;
@@ -294,10 +295,7 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
             row->crc32 = crc;
             row->encloseVersion = enclose;
             const size_t index = table.rows.size();
-            if (!byReferId.emplace(referId, index).second) {
-                flags |= static_cast<int>(FileInfoError::DUPLICATE_REFER_ID);
-                row->referId.reset();
-            }
+            byReferId.emplace_back(referId, index);
             if (has(dependCol) && !cells[static_cast<size_t>(dependCol)].empty())
                 pendingDepends.emplace_back(index, cells[static_cast<size_t>(dependCol)]);
             table.byName.emplace(std::string_view(row->assetBundleName), row);
@@ -319,6 +317,20 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     }
     if (!signatureMatches) flags |= static_cast<int>(FileInfoError::BAD_SIGNATURE);
 
+    // A repeated REFERID keeps its first row (file order: the sort is stable);
+    // the later rows lose theirs.
+    std::stable_sort(byReferId.begin(), byReferId.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < byReferId.size(); ++i) {
+        if (byReferId[i].first != byReferId[i - 1].first) continue;
+        flags |= static_cast<int>(FileInfoError::DUPLICATE_REFER_ID);
+        table.rows[byReferId[i].second]->referId.reset();
+    }
+    auto findReferId = [&byReferId](std::string_view id) -> const std::pair<std::string_view, size_t>* {
+        auto it = std::lower_bound(byReferId.begin(), byReferId.end(), id,
+                                   [](const auto& entry, std::string_view key) { return entry.first < key; });
+        return it != byReferId.end() && it->first == id ? &*it : nullptr;
+    };
     std::vector<std::string_view> pieces;
     // Only accepted rows wait here: a failed row gets no links (it could
     // close a cycle nothing would break).
@@ -327,11 +339,10 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
         std::vector<AssetBundleFileInfo::Ptr> dependencies;
         dependencies.reserve(pieces.size());
         for (std::string_view piece : pieces) {
-            auto it = byReferId.find(piece);
-            if (it == byReferId.end())
-                flags |= static_cast<int>(FileInfoError::BAD_DEPENDENCY);
+            if (const auto* entry = findReferId(piece))
+                dependencies.push_back(table.rows[entry->second]);
             else
-                dependencies.push_back(table.rows[it->second]);
+                flags |= static_cast<int>(FileInfoError::BAD_DEPENDENCY);
         }
         table.rows[index]->setDependencies(std::move(dependencies));
     }
