@@ -137,7 +137,14 @@ BENCHMARK(BM_DecryptAssetBundle_VsAesSha1)->Unit(benchmark::kMillisecond);
 // warm cache per round, against opening the same bytes from memory.
 void BM_ManagerWarmCache_VsLoadFromMemory(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("bd_bench_bundles_" + std::to_string(::getpid()));
+    // A private folder of its own (mkdtemp), so runs beside one another
+    // share no files.
+    std::string pattern = (fs::temp_directory_path() / "bd_bench_bundles_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("no private temporary folder");
+        return;
+    }
+    const fs::path dir = pattern;
     fs::create_directories(dir / "serve" / "AssetBundle");
     const int count = 20;
     const size_t payload = Short() ? 4096 : 65536;
@@ -215,6 +222,6 @@ void BM_ManagerWarmCache_VsLoadFromMemory(benchmark::State& state) {
     server.Stop();
     fs::remove_all(dir);
 }
-BENCHMARK(BM_ManagerWarmCache_VsLoadFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManagerWarmCache_VsLoadFromMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

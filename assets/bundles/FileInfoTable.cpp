@@ -220,8 +220,11 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     FileInfoReadResult result;
     result.table = std::make_shared<FileInfoTable>();
     FileInfoTable& table = *result.table;
-    std::unordered_map<std::string_view, AssetBundleFileInfo::Ptr> byReferId;  // views into `text`
-    std::vector<std::pair<AssetBundleFileInfo::Ptr, std::string_view>> pendingDepends;
+    // Accepted rows' REFERIDs (views into `text`) with their row indexes, in
+    // file order; sorted once every row is read (no node per row). Then the
+    // accepted rows' DEPEND cells are resolved against them.
+    std::vector<std::pair<std::string_view, size_t>> byReferId;
+    std::vector<std::pair<size_t, std::string_view>> pendingDepends;
     std::optional<std::string_view> signature;
     int flags = 0;
     HmacMd5 hmac(keyPhrase);
@@ -231,6 +234,7 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     table.rows.reserve(lineCount);
     table.byName.reserve(lineCount);
     byReferId.reserve(lineCount);
+    pendingDepends.reserve(lineCount);
     LineReader lines(text);
     std::string_view line;
     if (!lines.Next(line)) {
@@ -270,25 +274,32 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
         }
         try {
             if (!engine::IsDeliveryBundleName(name)) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
-            auto row = std::make_shared<AssetBundleFileInfo>();
-            row->assetBundleName = std::string(name);
+            // Every cell is checked before the row is allocated: a failing
+            // row costs no allocation, an accepted one a single one (its
+            // record) plus its map entries.
             const std::string_view referId = cells[static_cast<size_t>(referCol)];
-            row->referId = std::string(referId);
             const auto hash = engine::Hash128::Parse(cells[static_cast<size_t>(hashCol)]);
             if (!hash) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
+            const int64_t fileLength = has(lengthCol) ? ParseNumber<int64_t>(cells[static_cast<size_t>(lengthCol)]) : 0;
+            const uint32_t crc = has(crcCol) ? ParseNumber<uint32_t>(cells[static_cast<size_t>(crcCol)]) : 0;
+            const int32_t enclose =
+                has(encloseCol) ? ParseNumber<int32_t>(cells[static_cast<size_t>(encloseCol)]) : 0;
+            // The name is looked up in the table's view-keyed map first; the
+            // key then views the row's own copy.
+            if (table.byName.find(name) != table.byName.end()) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
+            auto row = std::make_shared<AssetBundleFileInfo>();
+            row->assetBundleName.assign(name);
+            row->referId.emplace(referId);
             row->assetBundleHash = *hash;
-            if (has(lengthCol)) row->fileLength = ParseNumber<int64_t>(cells[static_cast<size_t>(lengthCol)]);
-            if (has(crcCol)) row->crc32 = ParseNumber<uint32_t>(cells[static_cast<size_t>(crcCol)]);
-            if (has(encloseCol)) row->encloseVersion = ParseNumber<int32_t>(cells[static_cast<size_t>(encloseCol)]);
+            row->fileLength = fileLength;
+            row->crc32 = crc;
+            row->encloseVersion = enclose;
+            const size_t index = table.rows.size();
+            byReferId.emplace_back(referId, index);
             if (has(dependCol) && !cells[static_cast<size_t>(dependCol)].empty())
-                pendingDepends.emplace_back(row, cells[static_cast<size_t>(dependCol)]);
-            if (!table.byName.try_emplace(row->assetBundleName, row).second)
-                throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
-            table.rows.push_back(row);
-            if (!byReferId.emplace(referId, row).second) {
-                flags |= static_cast<int>(FileInfoError::DUPLICATE_REFER_ID);
-                row->referId.reset();
-            }
+                pendingDepends.emplace_back(index, cells[static_cast<size_t>(dependCol)]);
+            table.byName.emplace(std::string_view(row->assetBundleName), row);
+            table.rows.push_back(std::move(row));
             hmac.Update(line);
         } catch (const RowFailure& failure) {
             flags |= static_cast<int>(failure.flag);
@@ -306,20 +317,34 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     }
     if (!signatureMatches) flags |= static_cast<int>(FileInfoError::BAD_SIGNATURE);
 
+    // A repeated REFERID keeps its first row (file order: the sort is stable);
+    // the later rows lose theirs.
+    std::stable_sort(byReferId.begin(), byReferId.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < byReferId.size(); ++i) {
+        if (byReferId[i].first != byReferId[i - 1].first) continue;
+        flags |= static_cast<int>(FileInfoError::DUPLICATE_REFER_ID);
+        table.rows[byReferId[i].second]->referId.reset();
+    }
+    auto findReferId = [&byReferId](std::string_view id) -> const std::pair<std::string_view, size_t>* {
+        auto it = std::lower_bound(byReferId.begin(), byReferId.end(), id,
+                                   [](const auto& entry, std::string_view key) { return entry.first < key; });
+        return it != byReferId.end() && it->first == id ? &*it : nullptr;
+    };
     std::vector<std::string_view> pieces;
-    for (auto& [row, cell] : pendingDepends) {
+    // Only accepted rows wait here: a failed row gets no links (it could
+    // close a cycle nothing would break).
+    for (const auto& [index, cell] : pendingDepends) {
         Split(cell, '+', pieces);
         std::vector<AssetBundleFileInfo::Ptr> dependencies;
+        dependencies.reserve(pieces.size());
         for (std::string_view piece : pieces) {
-            auto it = byReferId.find(piece);
-            if (it == byReferId.end())
-                flags |= static_cast<int>(FileInfoError::BAD_DEPENDENCY);
+            if (const auto* entry = findReferId(piece))
+                dependencies.push_back(table.rows[entry->second]);
             else
-                dependencies.push_back(it->second);
+                flags |= static_cast<int>(FileInfoError::BAD_DEPENDENCY);
         }
-        // A row that failed after its DEPEND cell was read is in no table:
-        // it gets no links (it could close a cycle nothing would break).
-        if (table.Find(row->assetBundleName) == row) row->setDependencies(std::move(dependencies));
+        table.rows[index]->setDependencies(std::move(dependencies));
     }
     result.flags = static_cast<FileInfoError>(flags);
     return result;

@@ -84,7 +84,9 @@ public:
     FileInfoTable& operator=(const FileInfoTable&) = delete;
 
     std::vector<AssetBundleFileInfo::Ptr> rows;                      // accepted rows, in file order
-    std::unordered_map<std::string, AssetBundleFileInfo::Ptr> byName;  // the same rows by bundle name
+    // The same rows by bundle name; each key views its row's assetBundleName
+    // (rows are shared and their names are not changed once read).
+    std::unordered_map<std::string_view, AssetBundleFileInfo::Ptr> byName;
 
     AssetBundleFileInfo::Ptr Find(const std::string& name) const;
     // Whether the named bundle lies on a cycle of DEPEND links (it can reach

@@ -2,7 +2,11 @@
 
 #include "engine/io/AtomicWrite.h"
 #include "engine/io/Folders.h"
-#include <fstream>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -27,16 +31,24 @@ bool BundleCache::IsCached(const std::string& bundleName, const Hash128& hash) {
 bool BundleCache::Read(const std::string& bundleName, const Hash128& hash, std::vector<uint8_t>& bytes) {
     const auto path = PathOf(bundleName, hash);
     if (!path) return false;
-    // Straight into the caller's buffer: a hit is on the loading path.
-    std::error_code ec;
-    if (!fs::is_regular_file(*path, ec)) return false;
-    const auto size = fs::file_size(*path, ec);
-    if (ec) return false;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    return static_cast<uintmax_t>(in.gcount()) == size;
+    // Straight into the caller's buffer with one open, one stat and plain
+    // reads: a hit is on the loading path.
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            ok = got > 0;
+            if (ok) done += static_cast<size_t>(got);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool BundleCache::Store(const std::string& bundleName, const Hash128& hash, const std::vector<uint8_t>& bytes,
