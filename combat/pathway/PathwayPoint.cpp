@@ -14,6 +14,7 @@ engine::Vector3 PathwayPoint::position() const { return transform()->position();
 
 void PathwayPoint::OnCreated() {
     const engine::Vector3 here = position();
+    searchPos = here;  // waypoints stay where they were placed: link lengths are measured once too
     adjacencyDist.assign(adjacency.size(), 0.0f);
     for (std::size_t i = 0; i < adjacency.size(); ++i) {
         if (PathwayPoint* n = adjacency[i].Get()) adjacencyDist[i] = engine::Vector3::Distance(here, n->position());

@@ -32,6 +32,7 @@ public:
     float fdist = 0;                                        // route length from the start position
     float hdist = 0;                                        // straight distance to the destination
     float gdist = 0;                                        // fdist + hdist, the open list's sort key
+    engine::Vector3 searchPos;                              // position at creation, read by the search
 
     void OnCreated() override;
     void OnDestroyed() override;

@@ -180,7 +180,7 @@ bool PathwayRoot::findNodePath(std::vector<PathwayPoint*>& resultPathArray, cons
             } else {
                 n->initSearch(num, x);
                 n->fdist = f;
-                n->hdist = Vector3::Distance(n->position(), destPos);
+                n->hdist = Vector3::Distance(n->searchPos, destPos);
                 n->gdist = f + n->hdist;
                 insertOpenSorted(n);
             }
