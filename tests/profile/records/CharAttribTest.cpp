@@ -260,6 +260,33 @@ TEST_F(CharRecords, CurrentAttributesCombineDefinitionGemsEquipmentAndSupporter)
     EXPECT_EQ(cur.phyDef, 60);
 }
 
+TEST_F(CharRecords, SoldierSetFollowsPrimaryAttributesRarityAndSupporterGain) {
+    m_Char->initCharPrimaryAttrib.str = 5;
+    m_Char->initCharPrimaryAttrib.vit = 20;
+    m_Char->initCharPrimaryAttrib.dex = 8;
+    m_Char->initCharPrimaryAttrib.lead = 10;
+    auto c = CharAttrib::createCharAttrib(m_Char);
+    ASSERT_EQ(UnitAttrib::RareMulti(c->charRare), 110);
+    SoldierAttrib s;
+    c->calcBaseSoldierAttrib(s, nullptr);
+    EXPECT_EQ(s.spMax, 1770);       // (500 + 200) x 110 / 100 + 1000
+    EXPECT_EQ(s.phyAtkLow, 149);    // 136 x 110 / 100
+    EXPECT_EQ(s.phyAtkHigh, 149);
+    EXPECT_EQ(s.phyDef, 77);        // 70 x 110 / 100
+    EXPECT_EQ(s.critical, 2);       // (8 x 110 x 25 / 100) / (1 + 100)
+    EXPECT_EQ(s.orderSpeed, 117);   // 8 x 110 x 2 / 100 + 100
+    // A supporter's gain adds to each primary attribute before the formulas.
+    CharPrimaryAttrib gain;
+    gain.lead = 2;
+    gain.dex = 4;
+    c->calcBaseSoldierAttrib(s, &gain);
+    EXPECT_EQ(s.spMax, 1880);       // (600 + 200) x 110 / 100 + 1000
+    EXPECT_EQ(s.phyAtkLow, 180);    // (20 + 24 + 120) x 110 / 100
+    EXPECT_EQ(s.phyDef, 83);        // 76 x 110 / 100
+    EXPECT_EQ(s.critical, 3);       // (12 x 110 x 25 / 100) / 101
+    EXPECT_EQ(s.orderSpeed, 126);   // 12 x 110 x 2 / 100 + 100
+}
+
 TEST_F(CharRecords, SkillsFollowTheLevelAndWeaponTypeFallsBack) {
     auto* skill = engine::GameObject::Create("Skill")->AddComponent<SkillInfo>();
     skill->levelInfoArray.resize(3);
