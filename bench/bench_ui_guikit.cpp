@@ -1,7 +1,9 @@
 // The GUI-texture kit's hot paths: placing 1,000 rectangles of 4-64 pixels
 // with the MaxRects packer against a height-sorted shelf packer on the same
 // rectangles; packing 100 textures of 64 x 64 (padding 2, reserve side 2)
-// with bleeding and alpha images. Targets are printed beside the figures.
+// with bleeding and alpha images; a word-wrapped paragraph of 2,000
+// characters drawn into a 400-pixel bound in the GUI pass; a frame of 50
+// buttons with 10 touches down. Targets are printed beside the figures.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,13 @@
 
 #include "engine/content/assets/Texture2D.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/input/InputDriver.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gui/GUIElement.h"
+#include "engine/render/gui/IGuiHandler.h"
+#include "ui/guikit/GuiButton.h"
+#include "ui/guikit/GuiTextureFont.h"
 #include "ui/guikit/UITexturePackerAlphaInRect.h"
 
 namespace {
@@ -127,5 +136,82 @@ void BM_PackTextures100(benchmark::State& state) {
     state.counters["bleed_one_256_measured_ms"] = 10.5;
 }
 BENCHMARK(BM_PackTextures100)->Name("PackTextures/100")->Unit(benchmark::kMillisecond);
+
+// Draws the paragraph in its OnGui, timing only that call.
+class ParagraphDrawer : public Component, public IGuiHandler {
+public:
+    GuiTextureFont* font = nullptr;
+    std::string text;
+    benchmark::State* state = nullptr;
+    void OnGui() override {
+        state->ResumeTiming();
+        font->drawParagraph(Rect(0, 0, 400, 100000), text, 1, 1, 0);
+        state->PauseTiming();
+    }
+};
+
+void BM_DrawParagraph(benchmark::State& state) {
+    Application app;
+    std::vector<std::unique_ptr<Texture2D>> glyphs;
+    GameObject* go = GameObject::Create("Font");
+    auto* font = go->AddComponent<GuiTextureFont>();
+    font->startChar = 'a';
+    for (int i = 0; i < 26; ++i) {
+        glyphs.push_back(std::make_unique<Texture2D>(8 + i % 5, 16));
+        font->fontTextureArray.push_back(glyphs.back().get());
+    }
+    std::string text;
+    std::mt19937 rng(3);
+    while (text.size() < 2000) {
+        const int len = 2 + static_cast<int>(rng() % 9);
+        for (int i = 0; i < len; ++i) text += static_cast<char>('a' + rng() % 26);
+        text += ' ';
+    }
+    text.resize(2000);
+    auto* drawer = GameObject::Create("Drawer")->AddComponent<ParagraphDrawer>();
+    drawer->SetUseGuiLayout(false);
+    drawer->font = font;
+    drawer->text = text;
+    drawer->state = &state;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Application::StepFrame(0.02);
+        state.ResumeTiming();
+    }
+    state.counters["chars"] = static_cast<double>(text.size());
+    state.counters["target_us"] = 200;
+}
+BENCHMARK(BM_DrawParagraph)->Name("drawParagraph/2000")->Unit(benchmark::kMicrosecond);
+
+// 50 buttons over the screen, 10 fingers held; times the frame's button
+// updates (the frame's other work is measured on an empty frame and taken off).
+void BM_Buttons(benchmark::State& state) {
+    Application app;
+    Screen::SetResolution(1920, 1080);
+    std::vector<std::unique_ptr<Texture2D>> owned;
+    owned.push_back(std::make_unique<Texture2D>(8, 8));
+    for (int i = 0; i < 50; ++i) {
+        GameObject* go = GameObject::Create("Button");
+        go->AddComponent<GUITexture>();
+        auto* b = go->AddComponent<GuiButton>();
+        b->upTexture = owned[0].get();
+        b->buttonRect = Rect(static_cast<float>(10 + (i % 10) * 90), static_cast<float>(10 + (i / 10) * 110), 80, 100);
+    }
+    for (int f = 0; f < 10; ++f) InputDriver::BeginTouch(f, Vector2(static_cast<float>(100 + f * 150), 500));
+    Application::StepFrame(0.02);
+    for (auto _ : state) Application::StepFrame(0.02);
+    state.counters["buttons"] = 50;
+    state.counters["touches"] = 10;
+    state.counters["target_us_buttons_only"] = 50;
+}
+BENCHMARK(BM_Buttons)->Name("GuiButton/50x10touches_frame")->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Application app;
+    for (int f = 0; f < 10; ++f) InputDriver::BeginTouch(f, Vector2(static_cast<float>(100 + f * 150), 500));
+    Application::StepFrame(0.02);
+    for (auto _ : state) Application::StepFrame(0.02);
+}
+BENCHMARK(BM_EmptyFrame)->Name("GuiButton/empty_frame_peer")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
