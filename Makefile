@@ -5,7 +5,13 @@ SECONDS ?=
 ARGS    ?=
 JOBS    ?= $(shell nproc)
 
-RUN_ARGS = --content $(CURDIR)/content --scene $(SCENE) $(if $(SECONDS),--seconds $(SECONDS),--frames $(FRAMES)) $(ARGS)
+# The bundle demo reads the delivery set that bundletool builds into a
+# streaming folder of its own (through its file: prefix).
+DEMO_STREAMING = $(CURDIR)/build/release/streaming
+BUNDLE_DEMO    = $(filter BundleDemo,$(SCENE))
+
+RUN_ARGS = --content $(CURDIR)/content --scene $(SCENE) $(if $(SECONDS),--seconds $(SECONDS),--frames $(FRAMES)) \
+           $(if $(BUNDLE_DEMO),--streaming-root $(DEMO_STREAMING)) $(ARGS)
 
 .PHONY: setup run test bench fuzz clean
 
@@ -14,7 +20,8 @@ setup:
 
 run: setup
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release --target brawlden -j $(JOBS)
+	@cmake --build --preset release --target brawlden $(if $(BUNDLE_DEMO),bundletool) -j $(JOBS)
+	@$(if $(BUNDLE_DEMO),./build/release/apps/bundletool/bundletool build --content $(CURDIR)/content --out $(DEMO_STREAMING) >/dev/null)
 	@./build/release/apps/brawlden/brawlden $(RUN_ARGS)
 
 test: setup

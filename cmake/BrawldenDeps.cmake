@@ -12,6 +12,13 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # engine/net's UDP socket: standalone Asio (libasio-dev), a small Find module.
 find_package(Asio REQUIRED)
+# engine/net's HTTP requests: libcurl's multi interface (libcurl4-openssl-dev).
+find_package(CURL REQUIRED)
+# The local HTTP server of the tests: cpp-httplib, a compiled library whose
+# compile definitions come with its pkg-config target.
+if((BD_TESTS OR BD_BENCH) AND NOT BD_FUZZ)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
 # The arena schema: libprotobuf-dev, and protoc from protobuf-compiler run on
 # realtime/pb.proto (CMake's own FindProtobuf gives protobuf_generate).
 find_package(Protobuf REQUIRED)

@@ -33,16 +33,22 @@ function(bd_library name dirs)
   endif()
 endfunction()
 
-# bd_tests(name dir libs...): one GoogleTest binary per test folder.
+# bd_tests(name dir libs... [EXCLUDE regex]): one GoogleTest binary per test
+# folder; EXCLUDE leaves out the sources whose path matches (a subfolder
+# that has a binary of its own).
 function(bd_tests name dir)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${BD_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     BD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BD_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

@@ -2,7 +2,7 @@
 // content folder by name, runs it for a number of frames or seconds of
 // simulated time and prints what ran.
 //
-//   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]
+//   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
 //            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer]
 //
 // --arena-peer starts a stand-in for the arena's realtime server in the
@@ -55,6 +55,7 @@ struct Options {
     long frames = -1;       // frames to run, or -1
     double seconds = -1.0;  // simulated seconds to run, or -1
     std::string dataDir;    // persistent-data folder ("" = default)
+    std::string streamingRoot;  // streaming-assets folder ("" = <content>/streaming)
     int screenWidth = engine::Screen::kDefaultWidth;    // the screen stood in for
     int screenHeight = engine::Screen::kDefaultHeight;
     float screenDpi = engine::Screen::kDefaultDpi;
@@ -63,7 +64,7 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR]\n"
+    "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
     "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer]\n";
 
 int Usage(const std::string& problem) {
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
             if (!value(v) || !ParseSeconds(v, o.seconds)) return Usage("--seconds needs a number of seconds >= 0");
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return Usage("--data-dir needs a folder");
+        } else if (arg == "--streaming-root") {
+            if (!value(o.streamingRoot)) return Usage("--streaming-root needs a folder");
         } else if (arg == "--screen") {
             if (!value(v) || !engine::Screen::ParseResolution(v, o.screenWidth, o.screenHeight, o.screenDpi))
                 return Usage("--screen needs WIDTHxHEIGHT or WIDTHxHEIGHT@DPI, sizes of at least 1, a density of 0 or more");
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
         // The folders the engine reads and writes (the data folder is created on first write).
         engine::Folders::SetContentRoot(o.content);
         if (!o.dataDir.empty()) engine::Folders::SetPersistentDataPath(o.dataDir);
+        if (!o.streamingRoot.empty()) engine::Folders::SetStreamingAssetsPath(o.streamingRoot);
         // The build's deployment values (hosts, salts, keys) before any game code runs.
         const std::string configPath = (std::filesystem::path(o.content) / "config" / "build.json").string();
         bool configured = true;

@@ -63,8 +63,12 @@ bool DynLoadedInlineRes::isLoadResInProgress() const {
     return StoreAssetPathLoader::isLoadResInProgress(*this);
 }
 
-// Bundle download progress comes with the bundle manager; nothing to add yet.
-void DynLoadedInlineRes::collectLoadResProgress(ReportProgressResult&) {}
+// Nothing for restored and null references; otherwise the loader's
+// collection for this reference, whichever road it loads by.
+void DynLoadedInlineRes::collectLoadResProgress(ReportProgressResult& result) {
+    if (isRestoredResRef() || isNullResRef()) return;
+    StoreAssetPathLoader::collectLoadResProgress(*this, result);
+}
 
 std::string DynLoadedInlineRes::resourcesLoadPath() const { return dynloaded::ResourcesLoadPath(assetPath); }
 

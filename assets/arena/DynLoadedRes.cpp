@@ -94,9 +94,13 @@ bool DynLoadedRes::isLoadResInProgress() const {
     return StoreAssetPathLoader::isLoadResInProgress(*this);
 }
 
-// Progress of bundle downloads comes with the bundle manager; until then
-// there is nothing to add on either road.
-void DynLoadedRes::collectLoadResProgress(ReportProgressResult&) {}
+// Nothing for restored and null references or on the resources road;
+// otherwise the loader's collection for this reference.
+void DynLoadedRes::collectLoadResProgress(ReportProgressResult& result) {
+    if (isRestoredResRef() || isNullResRef()) return;
+    if (actualDynLoadMethod() == DynLoadMethod::LOAD_RESOURCES) return;
+    StoreAssetPathLoader::collectLoadResProgress(*this, result);
+}
 
 std::string DynLoadedRes::resourcesLoadPath() const { return dynloaded::ResourcesLoadPath(assetPath); }
 

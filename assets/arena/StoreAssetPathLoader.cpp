@@ -4,6 +4,7 @@
 
 #include "engine/core/app/Log.h"
 #include "engine/core/app/Static.h"
+#include "assets/bundles/AssetBundleManagerSingleton.h"
 
 namespace Zestrun {
 namespace {
@@ -74,9 +75,19 @@ engine::Routine StoreAssetPathLoader::loadRes(IAssetBundleLoadable& reference) {
             SetStep(reference, *loadVars, SUCCESS_STATIC);
             reference.onLoadResSuccess();
             loadVars->InvokeFinishEvent();
-        } else {
-            FailWithoutManager(reference, *loadVars);
+            co_return;
         }
+        const engine::Ref<engine::Component> host = AssetBundleManagerSingleton::CoroutineHost();
+        if (!host.Get()) {
+            FailWithoutManager(reference, *loadVars);
+            co_return;
+        }
+        loadVars->loadingCoroutineHost = host;
+        const engine::RoutineHandle handle = host.Get()->StartRoutine(LoadAssetBundleCoroutine(reference, loadVars));
+        loadVars->loadingCoroutine = handle;
+        if (handle.IsRunning()) co_yield handle;
+        loadVars->loadingCoroutine = {};
+        loadVars->loadingCoroutineHost = nullptr;
         co_return;
     }
     if (!reference.isLoadResInProgress()) {
@@ -124,6 +135,134 @@ void StoreAssetPathLoader::freeRes(IAssetBundleLoadable& reference) {
     }
     loadVars->InvokeUnloadEvent();
     if (loadVars->loadResStep != FAIL_STEP) SetStep(reference, *loadVars, INIT_STEP);
+}
+
+engine::Routine StoreAssetPathLoader::LoadAssetBundleCoroutine(IAssetBundleLoadable& reference,
+                                                               std::shared_ptr<LoadVars> loadVars) {
+    using Handler = engine::Event<>::Handler;
+    auto cancelled = std::make_shared<bool>(false);
+    bool failed = false;
+    loadVars->cancelLoadEvent() += Handler([cancelled] { *cancelled = true; });
+
+    SetStep(reference, *loadVars, LOAD_PARENTS_STEP);
+    loadVars->loadingParent = 0;
+    if (auto parents = reference.getDependentParents()) {
+        for (IAssetBundleLoadable* parent : *parents) {
+            if (!parent) continue;
+            // Freed on unload even when its load fails.
+            loadVars->unloadEvent() += Handler([parent] { parent->freeRes(); });
+            engine::Routine load = parent->loadRes();
+            while (!*cancelled && load.MoveNext()) co_yield load.Current();
+            if (*cancelled) co_return;
+            if (parent->isLoadResSuccess()) {
+                ++loadVars->loadingParent;
+            } else {
+                failed = true;
+                break;
+            }
+        }
+    }
+
+    if (!failed) {
+        SetStep(reference, *loadVars, BUNDLE_NAME_STEP);
+        loadVars->loadingParent = 0;
+        if (loadVars->assetBundleName.empty()) {
+            if (!reference.getAssetBundleName().empty()) {
+                loadVars->assetBundleName = reference.getAssetBundleName();
+            } else {
+                const Handler freeTable(&AssetBundleManagerSingleton::FreeAssetPathTable);
+                loadVars->cancelLoadEvent() += freeTable;
+                const engine::Wait wait = AssetBundleManagerSingleton::LoadAssetPathTable();
+                if (wait.kind != engine::Wait::Kind::None) co_yield wait;
+                if (*cancelled) co_return;
+                loadVars->assetBundleName =
+                    AssetBundleManagerSingleton::AssetPathToBundleName(reference.getAssetPath()).value_or("");
+                if (loadVars->assetBundleName.empty()) failed = true;
+                loadVars->cancelLoadEvent() -= freeTable;
+                AssetBundleManagerSingleton::FreeAssetPathTable();
+            }
+        }
+    }
+    const std::string bundleName = loadVars->assetBundleName;
+
+    engine::AssetBundle* bundle = nullptr;
+    if (!failed) {
+        SetStep(reference, *loadVars, LOAD_BUNDLE_STEP);
+        loadVars->loadingParent = 0;
+        if (!*s_RegisterClearLoadVarsDict) {
+            AssetBundleManagerSingleton::AddCleanUpEvent(Handler(&StoreAssetPathLoader::onClearLoadVarsDict));
+            *s_RegisterClearLoadVarsDict = true;
+        }
+        loadVars->unloadEvent() += Handler([bundleName] { AssetBundleManagerSingleton::FreeAssetBundle(bundleName); });
+        const engine::Wait wait = AssetBundleManagerSingleton::LoadAssetBundle(bundleName);
+        if (wait.kind != engine::Wait::Kind::None) co_yield wait;
+        if (*cancelled) co_return;
+        SetStep(reference, *loadVars, BUNDLE_RESULT_STEP);
+        if (AssetBundleManagerSingleton::GetLoadStatus(bundleName) == AssetBundleManager::LoadState::SUCCESS)
+            bundle = AssetBundleManagerSingleton::GetLoadedResult(bundleName);
+        else
+            failed = true;
+    }
+    if (!failed) {
+        loadVars->loadResStep = MY_LAST_STEP;
+        if (!reference.setResLoadedFromAssetBundle(bundle, bundleName)) failed = true;
+    }
+    if (failed) {
+        SetStep(reference, *loadVars, FAIL_STEP);
+        *s_LoadResErrorFlag = true;
+    } else {
+        SetStep(reference, *loadVars, SUCCESS_DYNAMIC);
+        reference.onLoadResSuccess();
+    }
+    loadVars->InvokeFinishEvent();
+    loadVars->ClearCancelLoadEvent();
+}
+
+void StoreAssetPathLoader::onClearLoadVarsDict() {
+    // Taken first: a handler may make new records.
+    LoadVarsDict taken;
+    taken.swap(*s_LoadVarsDict);
+    for (auto& [key, loadVars] : taken) {
+        if (loadVars->loadRefCount < 1) continue;
+        if (loadVars->loadResStep > 0) loadVars->InvokeCancelLoadEvent();
+        loadVars->InvokeUnloadEvent();
+    }
+    *s_RegisterClearLoadVarsDict = false;
+}
+
+void StoreAssetPathLoader::collectLoadResProgress(IAssetBundleLoadable& reference, ReportProgressResult& result) {
+    if (!result.Add(std::make_shared<ReportProgress>(reference.getAssetBundleName()))) return;
+    if (auto parents = reference.getDependentParents())
+        for (IAssetBundleLoadable* parent : *parents)
+            if (parent) collectLoadResProgress(*parent, result);
+    collectDependenciesReportProgress(reference.getAssetBundleName(), result);
+}
+
+void StoreAssetPathLoader::collectDependenciesReportProgress(const std::string& assetBundleName,
+                                                              ReportProgressResult& result) {
+    // No live manager: no table to ask, no dependencies to add.
+    if (!AssetBundleManagerSingleton::HasLiveInstance()) return;
+    for (const std::string& name : AssetBundleManagerSingleton::GetDirectDependencies(assetBundleName))
+        if (result.Add(std::make_shared<ReportProgress>(name))) collectDependenciesReportProgress(name, result);
+}
+
+int64_t StoreAssetPathLoader::ReportProgress::progress() const {
+    return AssetBundleManagerSingleton::GetLoadedBytes(assetBundleName);
+}
+
+AssetBundleFileInfo::Ptr StoreAssetPathLoader::ReportProgress::fileInfo() const {
+    if (!m_CachedFileInfo) m_CachedFileInfo = AssetBundleManagerSingleton::GetAssetBundleFileInfo(assetBundleName);
+    return m_CachedFileInfo;
+}
+
+int64_t StoreAssetPathLoader::ReportProgress::fileSize() const {
+    auto row = fileInfo();
+    return row ? row->fileLength : 0;
+}
+
+bool StoreAssetPathLoader::ReportProgress::Equals(const IReportProgress& other) const {
+    auto* o = dynamic_cast<const ReportProgress*>(&other);
+    return o != nullptr && o->assetBundleName == assetBundleName;
 }
 
 void StoreAssetPathLoader::addLoadResRefCount(IAssetBundleLoadable& reference) { ++getLoadVars(reference).loadRefCount; }

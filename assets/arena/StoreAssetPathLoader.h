@@ -14,11 +14,17 @@
 //   holder cannot drive the count below zero and break the next holder.
 // - A failed record stays failed for the run: later loads count and end at
 //   once as failed, without retrying.
-// - The bundle road needs the bundle manager's host to run its loading
-//   routine. No bundle manager exists in this build, so a first bundle-road
-//   load ends at FAIL_STEP with loadResErrorFlag set and one error naming
-//   the path; it never throws. A later load joins a load running on the
-//   record (a step above 0), waiting frame by frame.
+// - The bundle road runs its loading routine on the bundle manager's host
+//   (AssetBundleManagerSingleton::CoroutineHost): the dependent parents one
+//   after another, the bundle name (the reference's own, or from the asset
+//   path table), the bundle through the manager, then the reference takes
+//   its object. Everything acquired is recorded as a release in the unload
+//   event. Without a live manager a first bundle-road load ends at
+//   FAIL_STEP with loadResErrorFlag set and one error naming the path; it
+//   never throws. A later load joins a load running on the record (a step
+//   above 0), waiting frame by frame.
+// - When the manager is destroyed its clean-up event runs onClearLoadVarsDict:
+//   every held record is cancelled and unloaded and the table emptied.
 // - The cancel and unload events run their handlers newest first; the
 //   finish event oldest first. Each Invoke empties its event before it
 //   runs the taken list.
@@ -32,6 +38,8 @@
 #include <unordered_map>
 
 #include "assets/arena/IAssetBundleLoadable.h"
+#include "assets/arena/ReportProgressResult.h"
+#include "assets/bundles/FileInfoTable.h"
 #include "engine/core/events/Event.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
@@ -149,6 +157,31 @@ public:
 
     // Sets the record's step and copies it to the reference.
     static void SetStep(IAssetBundleLoadable& reference, LoadVars& loadVars, int32_t step);
+
+    // Adds the reference's bundle, its parents' and its bundle's
+    // dependencies to the collector, each bundle once.
+    static void collectLoadResProgress(IAssetBundleLoadable& reference, ReportProgressResult& result);
+    static void collectDependenciesReportProgress(const std::string& assetBundleName, ReportProgressResult& result);
+    // The loading routine of the bundle road (only loadRes starts it).
+    static engine::Routine LoadAssetBundleCoroutine(IAssetBundleLoadable& reference, std::shared_ptr<LoadVars> loadVars);
+    // The manager's clean-up handler.
+    static void onClearLoadVarsDict();
+
+    // One bundle download, for progress collectors; equal by bundle name.
+    class ReportProgress : public IReportProgress {
+    public:
+        explicit ReportProgress(std::string name) : assetBundleName(std::move(name)) {}
+        std::string assetBundleName;  // the bundle
+        int64_t progress() const override;
+        int64_t fileSize() const override;
+        bool Equals(const IReportProgress& other) const override;
+        size_t Hash() const override { return std::hash<std::string>{}(assetBundleName); }
+        // The bundle's file-info row, looked up once found.
+        AssetBundleFileInfo::Ptr fileInfo() const;
+
+    private:
+        mutable AssetBundleFileInfo::Ptr m_CachedFileInfo;  // the row once found
+    };
 
 private:
     static void FailWithoutManager(IAssetBundleLoadable& reference, LoadVars& loadVars);

@@ -5,7 +5,9 @@
 // run time. The skill action and the range estimate come with combat.
 
 #include <array>
+#include <concepts>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/data/SkillEvent.h"
@@ -14,7 +16,9 @@
 #include "engine/content/assets/Sprite.h"
 #include "engine/content/assets/Texture2D.h"
 #include "engine/core/object/Component.h"
+#include "engine/core/errors/Exceptions.h"
 #include "engine/math/AnimationCurve.h"
+#include "foundation/util/IComparer.h"
 
 class ILearnSkill;
 
@@ -69,4 +73,62 @@ public:
     // The highest skill level: the number of per-level entries.
     int MaxSkilllevel() const { return static_cast<int>(levelInfoArray.size()); }
     bool EqualSkillInfo(const ILearnSkill& learnSkill) const;
+
+    // The reach of the skill's first damage, bullet or bomb event and its
+    // time: isBulletRange when a fired bullet carries the reach. 0 and 0
+    // without such an event. Needs the bullets and bombs, so it is defined
+    // with combat (library combat).
+    float calcAttackRange(bool& isBulletRange, float& attackDelay) const;
+
+    // A stable exchange sort of changeArray[start, start + length): passes
+    // swap neighbours that compare positive, each pass one shorter, until a
+    // pass swaps nothing. No range check: the range must lie in the array.
+    // Forms without a range sort the whole array; without an order, the
+    // natural one (operator<); the comparer forms require a comparer.
+    template <class T, class F>
+        requires std::invocable<F&, const T&, const T&>
+    static void StableSort(std::vector<T>& changeArray, int start, int length, F cmpFunc) {
+        if (length < 2) return;
+        int end = start + length;
+        for (;;) {
+            end = end - 1;
+            if (start >= end) return;
+            bool swapped = false;
+            for (int i = start; i < end; ++i) {
+                if (cmpFunc(changeArray.at(size_t(i)), changeArray.at(size_t(i + 1))) > 0) {
+                    std::swap(changeArray[size_t(i)], changeArray[size_t(i + 1)]);
+                    swapped = true;
+                }
+            }
+            if (!swapped) return;
+        }
+    }
+    template <class T>
+    static void StableSort(std::vector<T>& changeArray, int start, int length, const IComparer<T>* icmparer) {
+        if (!icmparer) throw ArgumentException("icmparer");
+        StableSort(changeArray, start, length, [icmparer](const T& a, const T& b) { return icmparer->Compare(a, b); });
+    }
+    template <class T>
+    static void StableSort(std::vector<T>& changeArray, int start, int length) {
+        StableSort(changeArray, start, length, NaturalOrder<T>);
+    }
+    template <class T, class F>
+        requires std::invocable<F&, const T&, const T&>
+    static void StableSort(std::vector<T>& changeArray, F cmpFunc) {
+        StableSort(changeArray, 0, int(changeArray.size()), cmpFunc);
+    }
+    template <class T>
+    static void StableSort(std::vector<T>& changeArray, const IComparer<T>* icmparer) {
+        StableSort(changeArray, 0, int(changeArray.size()), icmparer);
+    }
+    template <class T>
+    static void StableSort(std::vector<T>& changeArray) {
+        StableSort(changeArray, 0, int(changeArray.size()), NaturalOrder<T>);
+    }
+
+private:
+    template <class T>
+    static int NaturalOrder(const T& a, const T& b) {
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
 };

@@ -49,7 +49,7 @@ public:
     virtual void rendererOn(int handPos) { (void)handPos; }
     virtual void rendererOff(int handPos) { (void)handPos; }
     virtual bool equip(engine::Transform* bipRoot, engine::Transform* attachModelPrefab, int weaponRare,
-                       engine::Transform* attachModelPrefab2, const WeaponOnHandParam& weaponOnHandParam) {
+                       engine::Transform* attachModelPrefab2, const WeaponOnHandParam* weaponOnHandParam) {
         (void)bipRoot, (void)attachModelPrefab, (void)weaponRare, (void)attachModelPrefab2, (void)weaponOnHandParam;
         return false;
     }

@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 struct FolderSettings {
+    std::filesystem::path streamingRoot; // empty: <content root>/streaming
     std::filesystem::path contentRoot;   // empty: the default "content"
     std::filesystem::path dataOverride;  // empty: the user's data folder
 };
@@ -40,7 +41,12 @@ void Folders::SetContentRoot(const std::filesystem::path& root) { Settings().con
 
 std::filesystem::path Folders::ResourcesPath() { return ContentRoot() / "resources"; }
 
-std::filesystem::path Folders::StreamingAssetsPath() { return ContentRoot() / "streaming"; }
+std::filesystem::path Folders::StreamingAssetsPath() {
+    const FolderSettings& s = Settings();
+    return s.streamingRoot.empty() ? ContentRoot() / "streaming" : s.streamingRoot;
+}
+
+void Folders::SetStreamingAssetsPath(const std::filesystem::path& folder) { Settings().streamingRoot = folder; }
 
 std::filesystem::path Folders::PersistentDataPath() {
     const FolderSettings& s = Settings();
@@ -55,7 +61,8 @@ bool Folders::ApplyArguments(const std::vector<std::string>& arguments, std::str
         void (*apply)(const std::filesystem::path&);
     };
     static constexpr Option kOptions[] = {{"--data-dir", &Folders::SetPersistentDataPath},
-                                          {"--content-root", &Folders::SetContentRoot}};
+                                          {"--content-root", &Folders::SetContentRoot},
+                                          {"--streaming-root", &Folders::SetStreamingAssetsPath}};
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         for (const Option& option : kOptions) {

@@ -3,7 +3,8 @@
 //
 //   content root       "content" (relative to the working folder) unless set
 //   resources          <content root>/resources   templates and assets loaded by path
-//   streaming assets   <content root>/streaming   files read as they are
+//   streaming assets   <content root>/streaming   files read as they are (or the
+//                      --streaming-root folder: a delivery set built elsewhere)
 //   persistent data    the --data-dir folder when given; else $XDG_DATA_HOME/brawlden
 //                      when XDG_DATA_HOME is an absolute path; else
 //                      $HOME/.local/share/brawlden; else ./brawlden-data
@@ -24,13 +25,16 @@ public:
     static void SetContentRoot(const std::filesystem::path& root);
     static std::filesystem::path ResourcesPath();
     static std::filesystem::path StreamingAssetsPath();
+    // An empty path goes back to <content root>/streaming.
+    static void SetStreamingAssetsPath(const std::filesystem::path& folder);
 
     static std::filesystem::path PersistentDataPath();
     // An empty path goes back to the user's data folder.
     static void SetPersistentDataPath(const std::filesystem::path& folder);
 
-    // Applies "--data-dir <folder>", "--data-dir=<folder>", "--content-root <folder>"
-    // and "--content-root=<folder>" from command-line arguments; other
+    // Applies "--data-dir <folder>", "--content-root <folder>" and
+    // "--streaming-root <folder>" (each also as "--name=<folder>") from
+    // command-line arguments; other
     // arguments are left to their readers. False (with a message) when one of
     // these options has no value.
     static bool ApplyArguments(const std::vector<std::string>& arguments, std::string* error = nullptr);

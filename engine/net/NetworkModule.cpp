@@ -4,6 +4,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/core/errors/Exceptions.h"
+#include "engine/net/HttpCore.h"
 #include "engine/net/NetCore.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ NetworkModule::NetworkModule() : EngineModule(ModuleOrder::Network), m_Core(std:
 }
 
 NetworkModule::~NetworkModule() {
+    // Transfers first: their requests are told the run has ended.
+    m_Http.reset();
     // Close every socket still open, then let the thread finish what is
     // queued (the aborted receives) and end.
     for (auto& weak : m_Core->sockets) {
@@ -40,6 +43,15 @@ NetworkModule::~NetworkModule() {
             state->core = nullptr;
         }
     }
+}
+
+detail::HttpCore& NetworkModule::Http() {
+    if (!m_Http) m_Http = std::make_unique<detail::HttpCore>();
+    return *m_Http;
+}
+
+void NetworkModule::OnFrameStart() {
+    if (m_Http) m_Http->Drive();
 }
 
 NetworkModule& NetworkModule::Current() {

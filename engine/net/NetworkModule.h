@@ -11,6 +11,10 @@
 // - Destroying the module closes every socket still open and joins the
 //   thread before it returns: nothing of the network outlives its run, and
 //   no receive callback of a socket runs once its Application has ended.
+// - HTTP transfers (HttpRequest) run on one libcurl multi handle made on
+//   the first Send, driven at each frame start on the main thread (no
+//   thread of their own). Destroying the module ends every transfer still
+//   running with an error.
 // - Main thread only, like every engine object.
 
 #include <memory>
@@ -21,6 +25,7 @@ namespace engine {
 
 namespace detail {
 struct NetCore;
+struct HttpCore;
 }
 
 class NetworkModule final : public EngineModule {
@@ -34,9 +39,14 @@ public:
 
     // Engine-internal: the io_context, the thread and the open sockets.
     detail::NetCore& Core() { return *m_Core; }
+    // Engine-internal: the HTTP transfers, made on first use.
+    detail::HttpCore& Http();
+
+    void OnFrameStart() override;
 
 private:
     std::unique_ptr<detail::NetCore> m_Core;  // io_context, thread, open sockets
+    std::unique_ptr<detail::HttpCore> m_Http; // running HTTP transfers, or none yet
 };
 
 }  // namespace engine

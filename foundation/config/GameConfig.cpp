@@ -13,6 +13,7 @@
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/crypto/Base64.h"
 #include "foundation/crypto/Hash.h"
+#include "foundation/crypto/RsaKeyValue.h"
 #include "foundation/json/JSONObject.h"
 #include "foundation/json/JSONObjectParser.h"
 #include "foundation/tables/OfflineTable.h"
@@ -177,6 +178,15 @@ bool IsOneLineBase64(const std::string& text) {
     }
 }
 
+// A required setting of hex digits of a fixed length.
+const std::string& RequiredHex(const std::map<std::string, std::string>& settings, const std::string& key,
+                               size_t length) {
+    const std::string& text = Required(settings, key, length);
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        throw FormatException("Build setting " + key + " must be hex digits");
+    return text;
+}
+
 }  // namespace
 
 void GameConfig::Load(const std::string& path) {
@@ -220,6 +230,17 @@ void GameConfig::Load(const std::string& path) {
     if (Hash::IsWeakDesKey(desKey)) throw FormatException("Build setting des_key is a weak or semi-weak DES key");
     const std::string& desIv = Required(settings, "des_iv", 8);
     Required(settings, "save_digest_key", 64);
+    // The delivered bundles' keys: the file-info table's HMAC phrase, the
+    // enclosed bundles' AES key and IV, and the RSA key that checks them.
+    Required(settings, "bundle_info_key_phrase", 16);
+    RequiredHex(settings, "bundle_aes_key", 64);
+    RequiredHex(settings, "bundle_aes_iv", 32);
+    try {
+        if (RsaKeyValue::FromXml(Required(settings, "bundle_rsa_public_key")).bits() != 1024)
+            throw FormatException("not 1024 bits");
+    } catch (const FormatException&) {
+        throw FormatException("Build setting bundle_rsa_public_key must be a 1024-bit RSA key value");
+    }
     Required(settings, "friend_hash_salt");
     uint8_t xorBit = 0;
     if (!OfflineTable::ParseXorBit(Required(settings, "offline_table_xor_bit"), xorBit))

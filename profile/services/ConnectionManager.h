@@ -15,7 +15,7 @@
 
 #include "engine/core/time/DateTime.h"
 #include "foundation/util/PeristentSingleton.h"
-#include "profile/services/CharInfoLimitData.h"
+#include "profile/defs/CharInfo.h"  // CharInfoLimitData
 
 class AchievementQuestData;
 

@@ -285,6 +285,7 @@ std::vector<PackedBundle> BundlePacker::Pack(const std::string& contentDir) {
         packed.name = d.name;
         packed.fileName = ContainerFileName(d.name);
         packed.bytes = writer.Write();
+        packed.dependencies = d.dependencies;
         out.push_back(std::move(packed));
     }
     return out;

@@ -34,6 +34,7 @@ struct PackedBundle {
     std::string name;            // the bundle's name ("prefab/units")
     std::string fileName;        // its container file ("prefab-units.bytes")
     std::vector<uint8_t> bytes;  // the container
+    std::vector<std::string> dependencies;  // names of the bundles it needs directly, as declared
 };
 
 class BundlePacker {

@@ -94,12 +94,19 @@ TEST_F(FoldersTest, CommandLineSetsTheFolders) {
         std::string error;
         EXPECT_EQ(Folders::ApplyArguments(c.arguments, &error), c.ok) << c.arguments[0];
         if (c.ok) {
+            EXPECT_EQ(Folders::StreamingAssetsPath(), Folders::ContentRoot() / "streaming") << c.arguments[0];
             EXPECT_EQ(Folders::PersistentDataPath(), fs::path(c.data)) << c.arguments[0];
             EXPECT_EQ(Folders::ContentRoot(), fs::path(c.content)) << c.arguments[0];
         } else {
             EXPECT_NE(error.find("needs a folder"), std::string::npos) << c.arguments[0];
         }
     }
+    // A streaming root of its own (a delivery set built elsewhere).
+    Folders::Reset();
+    ASSERT_TRUE(Folders::ApplyArguments({"--content-root", "/c", "--streaming-root=/built/streaming"}));
+    EXPECT_EQ(Folders::StreamingAssetsPath(), fs::path("/built/streaming"));
+    EXPECT_EQ(Folders::ResourcesPath(), fs::path("/c/resources"));
+    EXPECT_FALSE(Folders::ApplyArguments({"--streaming-root"}));
 }
 
 }  // namespace

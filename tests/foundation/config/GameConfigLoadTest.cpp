@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -15,6 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A text value of the content pack's own build file (its test RSA key),
+// read from the file's text so that no load changes the configuration.
+std::string ContentSetting(const std::string& key) {
+    std::ifstream in(BD_CONTENT_DIR "/config/build.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("\"" + key + "\"");
+    const size_t open = text.find('"', text.find(':', at) + 1);
+    return text.substr(open + 1, text.find('"', open + 1) - open - 1);
+}
+
 // Test values of the right shapes; written to a fresh file per case.
 std::map<std::string, std::string> ValidSettings() {
     return {
@@ -27,6 +38,10 @@ std::map<std::string, std::string> ValidSettings() {
         {"des_key", "k1k2k3k4"},
         {"des_iv", "v1v2v3v4"},
         {"save_digest_key", std::string(64, 'z')},
+        {"bundle_info_key_phrase", "0123456789abcdef"},
+        {"bundle_aes_key", std::string(64, 'a')},
+        {"bundle_aes_iv", std::string(32, 'F')},
+        {"bundle_rsa_public_key", ContentSetting("bundle_rsa_public_key")},
         {"friend_hash_salt", "salt-of-test"},
         {"offline_table_xor_bit", "165"},
     };
@@ -204,6 +219,12 @@ TEST_F(GameConfigLoadTest, BadValuesFailAndChangeNothing) {
         {"des_key", "7chars!"},
         {"des_iv", "ninechars"},
         {"save_digest_key", std::string(63, 'z')},
+        {"bundle_info_key_phrase", "fifteen-chars!!"},
+        {"bundle_aes_key", std::string(63, 'a')},
+        {"bundle_aes_key", std::string(64, 'g')},
+        {"bundle_aes_iv", std::string(32, 'x')},
+        {"bundle_rsa_public_key", "<RSAKeyValue><Modulus>AQAB</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>"},
+        {"bundle_rsa_public_key", "<RSAKeyValue><Modulus>" + std::string(172, '!') + "</Modulus></RSAKeyValue>"},
         {"friend_hash_salt", ""},
         {"offline_table_xor_bit", "0"},
         {"offline_table_xor_bit", "256"},

@@ -1,0 +1,117 @@
+#pragma once
+// engine::HttpRequest — one GET of an http, https or file: URL, as an
+// AsyncOperation that routines wait on.
+//
+// Rules it keeps:
+// - A request is made (Get), optionally tuned, then sent (Send); nothing
+//   moves before Send. Transfers belong to the network module of the
+//   Application that was current at Send and are driven there once per
+//   frame, at the frame start, on the main thread; several run at once.
+// - Redirects are followed only between http and https, at most five; a
+//   redirect to another scheme (file:, ftp:, ...) or a sixth one fails the
+//   transfer. https verifies the peer and its host name.
+// - The body is capped (256 MiB unless set lower): a larger body fails the
+//   transfer and what was received is dropped.
+// - Time-outs: connecting (15 s by default) and stalling (no byte for 30 s
+//   by default) fail the transfer.
+// - isNetworkError is true only when the transfer itself failed (no
+//   connection, a time-out, a cut body, the cap, a refused redirect, an
+//   abort, the Application ending). An HTTP error status is no network
+//   error: it is a finished transfer with responseCode() >= 400
+//   (isHttpError), whose body is the server's page.
+// - Abort stops the transfer at once; the request is then done with the
+//   network error "aborted". Dropping the last pointer to a request that is
+//   running aborts it. When its Application ends, a running request is done
+//   with the error "the application ended".
+// - The completion callback runs on the main thread at the frame start in
+//   which the transfer ended (not after Abort). It may abort, drop or start
+//   requests, this one included.
+// Main thread only.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/routine/AsyncOperation.h"
+
+namespace engine {
+
+namespace detail {
+struct HttpCore;
+}
+
+class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
+public:
+    static constexpr int64_t kMaxBodyBytes = int64_t{256} * 1024 * 1024;  // the largest body accepted
+    static constexpr double kConnectTimeout = 15.0;                       // seconds to connect
+    static constexpr double kStallTimeout = 30.0;                         // seconds without a byte
+
+    // A GET of `url`, not yet sent.
+    static std::shared_ptr<HttpRequest> Get(std::string url);
+    ~HttpRequest() override;
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // Settings, before Send. The cap cannot be raised above kMaxBodyBytes.
+    void SetMaxBodyBytes(int64_t bytes);
+    void SetConnectTimeout(double seconds);
+    void SetStallTimeout(double seconds);
+    // Runs once when the transfer ends (successfully, with an error status
+    // or a network error), but not after Abort.
+    void SetCompletion(std::function<void(HttpRequest&)> onComplete);
+
+    // Starts the transfer; returns the request as the operation to wait on.
+    // A second Send does nothing. Without a living Application the request
+    // is done at once with a network error.
+    std::shared_ptr<HttpRequest> Send();
+    // Stops a running transfer (done, network error "aborted"); nothing
+    // once done.
+    void Abort();
+
+    const std::string& url() const { return m_Url; }
+    bool isSent() const { return m_Sent; }
+    bool isDone() const override;
+    // Bytes received / announced length while running (0 while the length
+    // is unknown); 1 when done.
+    float progress() const override;
+    int64_t downloadedBytes() const { return static_cast<int64_t>(m_Body.size()); }
+    // The HTTP status of the last response (0 for file: URLs and before
+    // any response).
+    long responseCode() const { return m_Status; }
+    bool isNetworkError() const { return !m_Error.empty(); }
+    bool isHttpError() const { return m_Status >= 400; }
+    // The network error's text; empty without one.
+    const std::string& error() const { return m_Error; }
+    // The body as received (empty after a network error).
+    const std::vector<uint8_t>& data() const { return m_Body; }
+    std::string text() const { return std::string(m_Body.begin(), m_Body.end()); }
+
+private:
+    friend struct detail::HttpCore;
+    explicit HttpRequest(std::string url);
+    // Called by the core when the transfer ended with curl's result code.
+    void Finish(int curlCode);
+    // Ends the request with a network error and no body.
+    void Fail(std::string error);
+    static size_t OnWrite(char* data, size_t size, size_t count, void* self);
+
+    std::string m_Url;                       // the URL asked for
+    void* m_Easy = nullptr;                  // curl's handle while running
+    detail::HttpCore* m_Core = nullptr;      // the module's transfer set while running
+    std::vector<uint8_t> m_Body;             // bytes received
+    std::string m_Error;                     // network error text; empty when none
+    char m_ErrorBuffer[256] = {};            // curl's detailed message
+    std::function<void(HttpRequest&)> m_OnComplete;  // completion callback
+    int64_t m_MaxBody = kMaxBodyBytes;       // body cap
+    double m_ConnectTimeout = kConnectTimeout;
+    double m_StallTimeout = kStallTimeout;
+    std::chrono::steady_clock::time_point m_LastByte;  // start, or the last byte received (stall check)
+    long m_Status = 0;                       // HTTP status
+    bool m_Sent = false;                     // Send was called
+    bool m_TooLarge = false;                 // the body went past the cap
+};
+
+}  // namespace engine

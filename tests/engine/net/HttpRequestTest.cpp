@@ -1,0 +1,257 @@
+// HTTP GETs against the local delivery server and file: URLs: bodies,
+// error statuses, several transfers at once, cut and oversized bodies,
+// redirects, stalls, aborts and the end of the Application mid-transfer.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/app/Application.h"
+#include "engine/net/HttpRequest.h"
+#include "tests/servers/http/DeliveryServer.h"
+
+using engine::HttpRequest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Steps frames (each with the wall time it took, so curl's clocks and the
+// game's agree) until `done` holds, for at most five seconds.
+bool StepUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        engine::Application::StepFrame(0.002);
+    }
+    return true;
+}
+
+class HttpRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Root = fs::temp_directory_path() / ("bd_http_" + std::to_string(getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_Root / "sub");
+        Write("hello.txt", "hello, robots");
+        Write("sub/big.bin", std::string(200000, 'x'));
+        server = std::make_unique<httppeer::DeliveryServer>(m_Root);
+        ASSERT_TRUE(server->Start());
+    }
+    void TearDown() override {
+        server.reset();
+        fs::remove_all(m_Root);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(m_Root / name, std::ios::binary) << bytes;
+    }
+    std::string Url(const std::string& path) const { return server->BaseUrl() + path; }
+    std::string FileUrl(const std::string& path) const { return "file://" + (m_Root / path).string(); }
+
+    std::shared_ptr<HttpRequest> Fetch(const std::string& url) {
+        auto request = HttpRequest::Get(url)->Send();
+        EXPECT_TRUE(StepUntil([&] { return request->isDone(); })) << url;
+        return request;
+    }
+
+    engine::Application app;
+    fs::path m_Root;
+    std::unique_ptr<httppeer::DeliveryServer> server;
+};
+
+TEST_F(HttpRequestTest, AGetFinishesWithTheBodyAndItsLength) {
+    auto request = HttpRequest::Get(Url("hello.txt"));
+    EXPECT_FALSE(request->isDone());
+    EXPECT_TRUE(server->Log().empty()) << "nothing moves before Send";
+    request->Send();
+    ASSERT_TRUE(StepUntil([&] { return request->isDone(); }));
+    EXPECT_FALSE(request->isNetworkError()) << request->error();
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->text(), "hello, robots");
+    EXPECT_EQ(request->downloadedBytes(), 13);
+    EXPECT_FLOAT_EQ(request->progress(), 1.0f);
+}
+
+TEST_F(HttpRequestTest, AnErrorStatusIsAFinishedTransferWithTheServersPage) {
+    server->SetFault("hello.txt", httppeer::Fault::Status(500));
+    for (const std::string path : {"missing.txt", "hello.txt", "../etc/passwd"}) {
+        auto request = Fetch(Url(path));
+        EXPECT_FALSE(request->isNetworkError()) << path << ": " << request->error();
+        EXPECT_TRUE(request->isHttpError()) << path;
+        EXPECT_GE(request->responseCode(), 400) << path;
+        EXPECT_NE(request->text().find("<html>"), std::string::npos) << path;
+    }
+}
+
+TEST_F(HttpRequestTest, FileUrlsReadTheFileAndAMissingOneIsANetworkError) {
+    auto found = Fetch(FileUrl("sub/big.bin"));
+    EXPECT_FALSE(found->isNetworkError()) << found->error();
+    EXPECT_EQ(found->data().size(), 200000u);
+    EXPECT_EQ(found->responseCode(), 0);
+
+    auto missing = Fetch(FileUrl("nothing.bin"));
+    EXPECT_TRUE(missing->isNetworkError());
+    EXPECT_FALSE(missing->error().empty());
+    EXPECT_TRUE(missing->data().empty());
+}
+
+TEST_F(HttpRequestTest, SeveralTransfersRunAtOnceAndEachCompletesOnce) {
+    server->SetFault("hello.txt", httppeer::Fault::Delay(150));
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    int completions = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto request = HttpRequest::Get(Url(i % 2 ? "hello.txt" : "sub/big.bin"));
+        request->SetCompletion([&completions](HttpRequest& r) {
+            EXPECT_TRUE(r.isDone());
+            ++completions;
+        });
+        requests.push_back(request->Send());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StepUntil([&] {
+        for (auto& r : requests)
+            if (!r->isDone()) return false;
+        return true;
+    }));
+    // Two delayed answers in sequence would take 300 ms.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
+    EXPECT_EQ(completions, 4);
+    for (auto& r : requests) EXPECT_FALSE(r->isNetworkError()) << r->error();
+}
+
+TEST_F(HttpRequestTest, CutOversizedAndStalledBodiesFailWithoutABody) {
+    struct Case {
+        const char* what;
+        httppeer::Fault fault;
+        int64_t cap;
+        double stallTimeout;
+    } cases[] = {
+        {"cut", httppeer::Fault::Cut(50000), HttpRequest::kMaxBodyBytes, 30},
+        {"over the cap", httppeer::Fault(), 100000, 30},
+        {"over the cap while streaming", httppeer::Fault::Cut(150000), 100000, 30},
+        {"stalled", httppeer::Fault::Stall(1000, 3000), HttpRequest::kMaxBodyBytes, 1},
+    };
+    for (const Case& c : cases) {
+        server->SetFault("sub/big.bin", c.fault);
+        auto request = HttpRequest::Get(Url("sub/big.bin"));
+        request->SetMaxBodyBytes(c.cap);
+        request->SetStallTimeout(c.stallTimeout);
+        request->Send();
+        ASSERT_TRUE(StepUntil([&] { return request->isDone(); })) << c.what;
+        EXPECT_TRUE(request->isNetworkError()) << c.what;
+        EXPECT_TRUE(request->data().empty()) << c.what;
+    }
+}
+
+TEST_F(HttpRequestTest, RedirectsAreFollowedOnlyBetweenHttpAndHttpsAndAtMostFiveTimes) {
+    server->SetFault("a", httppeer::Fault::Redirect(Url("hello.txt")));
+    auto followed = Fetch(Url("a"));
+    EXPECT_FALSE(followed->isNetworkError()) << followed->error();
+    EXPECT_EQ(followed->text(), "hello, robots");
+
+    server->SetFault("tofile", httppeer::Fault::Redirect(FileUrl("hello.txt")));
+    auto toFile = Fetch(Url("tofile"));
+    EXPECT_TRUE(toFile->isNetworkError()) << "a redirect to file: is refused";
+    EXPECT_TRUE(toFile->data().empty());
+
+    // r0 -> r1 -> ... -> r6 -> hello.txt: six redirects.
+    for (int i = 0; i < 7; ++i)
+        server->SetFault("r" + std::to_string(i), httppeer::Fault::Redirect(Url(i == 6 ? "hello.txt" : "r" + std::to_string(i + 1))));
+    auto tooMany = Fetch(Url("r0"));
+    EXPECT_TRUE(tooMany->isNetworkError());
+    auto five = Fetch(Url("r2"));
+    EXPECT_FALSE(five->isNetworkError()) << "five redirects are followed: " << five->error();
+}
+
+TEST_F(HttpRequestTest, AbortStopsATransferMidWayAndSkipsTheCompletion) {
+    server->SetFault("sub/big.bin", httppeer::Fault::Stall(1000, 600));
+    bool completed = false;
+    auto request = HttpRequest::Get(Url("sub/big.bin"));
+    request->SetCompletion([&](HttpRequest&) { completed = true; });
+    request->Send();
+    ASSERT_TRUE(StepUntil([&] { return request->downloadedBytes() > 0; }));
+    request->Abort();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), "aborted");
+    EXPECT_TRUE(request->data().empty());
+    for (int i = 0; i < 5; ++i) engine::Application::StepFrame(0.01);
+    EXPECT_FALSE(completed);
+    request->Abort();  // once done, nothing
+    EXPECT_EQ(request->error(), "aborted");
+}
+
+TEST_F(HttpRequestTest, CompletionsMayDropAndAbortOtherRequests) {
+    std::shared_ptr<HttpRequest> slow = HttpRequest::Get(Url("sub/big.bin"));
+    server->SetFault("sub/big.bin", httppeer::Fault::Delay(300));
+    slow->Send();
+    std::weak_ptr<HttpRequest> slowWatch = slow;
+    std::shared_ptr<HttpRequest> first = HttpRequest::Get(Url("hello.txt"));
+    std::shared_ptr<HttpRequest> second = HttpRequest::Get(Url("hello.txt"));
+    int calls = 0;
+    // Whichever finishes first aborts the slow one and drops all three,
+    // itself included.
+    auto onDone = [&](HttpRequest&) {
+        ++calls;
+        if (slow) slow->Abort();
+        slow.reset();
+        first.reset();
+        second.reset();
+    };
+    first->SetCompletion(onDone);
+    second->SetCompletion(onDone);
+    first->Send();
+    second->Send();
+    ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
+    for (int i = 0; i < 5; ++i) engine::Application::StepFrame(0.01);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(slowWatch.lock());
+}
+
+TEST_F(HttpRequestTest, DroppingARunningRequestAbortsIt) {
+    server->SetFault("sub/big.bin", httppeer::Fault::Delay(300));
+    {
+        auto dropped = HttpRequest::Get(Url("sub/big.bin"))->Send();
+        engine::Application::StepFrame(0.01);
+    }
+    auto next = Fetch(Url("hello.txt"));
+    EXPECT_EQ(next->text(), "hello, robots");
+}
+
+TEST(HttpRequestAcrossRuns, ARunningRequestEndsWithItsApplication) {
+    const fs::path root = fs::temp_directory_path() / ("bd_http_runs_" + std::to_string(getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "slow.bin", std::ios::binary) << std::string(1000, 'x');
+    httppeer::DeliveryServer server(root);
+    ASSERT_TRUE(server.Start());
+    server.SetFault("slow.bin", httppeer::Fault::Delay(400));
+    std::shared_ptr<HttpRequest> kept;
+    {
+        engine::Application app;
+        kept = HttpRequest::Get(server.BaseUrl() + "slow.bin")->Send();
+        engine::Application::StepFrame(0.01);
+        EXPECT_FALSE(kept->isDone());
+    }
+    EXPECT_TRUE(kept->isDone());
+    EXPECT_EQ(kept->error(), "the application ended");
+    kept->Abort();
+    kept.reset();
+    server.Stop();
+    fs::remove_all(root);
+}
+
+TEST(HttpRequestWithoutApplication, IsDoneAtOnceWithAnError) {
+    auto request = HttpRequest::Get("http://127.0.0.1:1/")->Send();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_TRUE(request->isNetworkError());
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "tests/servers/http/DeliveryServer.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace httppeer {
+
+namespace {
+
+// A plain relative name: segments joined by "/", none empty, "." or "..",
+// no "\" and no control bytes, so no request reaches outside the root.
+bool IsPlainRelative(const std::string& path) {
+    if (path.empty() || path.find('\\') != std::string::npos) return false;
+    for (char c : path)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        const std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
+bool ReadWhole(const std::filesystem::path& path, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+DeliveryServer::DeliveryServer(std::filesystem::path root) : m_Root(std::move(root)) {}
+
+DeliveryServer::~DeliveryServer() { Stop(); }
+
+bool DeliveryServer::Start() {
+    if (m_Server) return true;
+    m_Server = std::make_unique<httplib::Server>();
+    // One request per connection: Stop then never waits for an idle
+    // keep-alive connection to time out.
+    m_Server->set_keep_alive_max_count(1);
+    m_Server->Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+        std::string path = request.path.size() > 1 ? request.path.substr(1) : std::string();
+        std::string query;
+        for (const auto& [key, value] : request.params) query += (query.empty() ? "" : "&") + key + "=" + value;
+        std::optional<Fault> fault;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_Log.push_back({path, query});
+        }
+        fault = FaultFor(path);
+        if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
+        if (fault && !fault->redirectTo.empty()) {
+            response.set_redirect(fault->redirectTo);
+            return;
+        }
+        if (fault && fault->status != 0) {
+            response.status = fault->status;
+            response.set_content("<html><body>error " + std::to_string(fault->status) + "</body></html>", "text/html");
+            return;
+        }
+        auto body = std::make_shared<std::string>();
+        if (!IsPlainRelative(path) || !ReadWhole(m_Root / path, *body)) {
+            response.status = 404;
+            response.set_content("<html><body>not found</body></html>", "text/html");
+            return;
+        }
+        if (!fault || (!fault->cutAfter && !fault->stallAfter)) {
+            response.set_content(*body, "application/octet-stream");
+            return;
+        }
+        const Fault f = *fault;
+        response.set_content_provider(
+            body->size(), "application/octet-stream",
+            [body, f](size_t offset, size_t length, httplib::DataSink& sink) {
+                size_t end = offset + length;
+                if (f.cutAfter) {
+                    if (offset >= *f.cutAfter) return false;  // close: the body is cut
+                    end = std::min(end, *f.cutAfter);
+                }
+                if (f.stallAfter && offset <= *f.stallAfter && end > *f.stallAfter) {
+                    sink.write(body->data() + offset, *f.stallAfter - offset);
+                    std::this_thread::sleep_for(f.stall);
+                    offset = *f.stallAfter;
+                }
+                // Small pieces, so a cut or stall lands mid-transfer.
+                end = std::min(end, offset + 4096);
+                return sink.write(body->data() + offset, end - offset);
+            });
+    });
+    const int port = m_Server->bind_to_any_port("127.0.0.1");
+    if (port <= 0) {
+        m_Server.reset();
+        return false;
+    }
+    m_Port = static_cast<uint16_t>(port);
+    m_Thread = std::thread([server = m_Server.get()] { server->listen_after_bind(); });
+    // A stop before the loop runs would be lost (and the join would wait for
+    // ever): return only once it serves.
+    for (int i = 0; i < 2000 && !m_Server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_Server->is_running();
+}
+
+void DeliveryServer::Stop() {
+    if (!m_Server) return;
+    m_Server->stop();
+    if (m_Thread.joinable()) m_Thread.join();
+    m_Server.reset();
+}
+
+std::string DeliveryServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_Port) + "/"; }
+
+void DeliveryServer::SetFault(const std::string& path, Fault fault) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Faults[path] = std::move(fault);
+}
+
+void DeliveryServer::SetDefaultFault(Fault fault) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_DefaultFault = std::move(fault);
+}
+
+void DeliveryServer::ClearFaults() {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Faults.clear();
+    m_DefaultFault.reset();
+}
+
+std::optional<Fault> DeliveryServer::FaultFor(const std::string& path) const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    auto it = m_Faults.find(path);
+    if (it != m_Faults.end()) return it->second;
+    return m_DefaultFault;
+}
+
+std::vector<LoggedRequest> DeliveryServer::Log() const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Log;
+}
+
+size_t DeliveryServer::CountOf(const std::string& path) const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    size_t n = 0;
+    for (const auto& r : m_Log) n += r.path == path ? 1 : 0;
+    return n;
+}
+
+void DeliveryServer::ClearLog() {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Log.clear();
+}
+
+}  // namespace httppeer
