@@ -1,5 +1,5 @@
 # Entry points. `make run` plays the game headless; `make test` runs every test.
-SCENE   ?= Sample
+SCENE   ?= StartPageScene
 FRAMES  ?= 120
 SECONDS ?=
 ARGS    ?=

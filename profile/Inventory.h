@@ -410,8 +410,6 @@ public:
     bool loadGame();
     // The 64-byte save key (the same for every version), from the build setting.
     static std::string generateHmackey(int32_t saveVersion);
-    // Checks the save key setting; an error naming the setting (never its value).
-    static void CheckSaveKeySetting();
     // The save file's path in the persistent-data folder.
     static std::filesystem::path SaveFilePath();
     // The whole file text for the profile as it is now (four lines).
@@ -514,5 +512,6 @@ private:
     bool m_IsOnlineInfoDirty = false;  // upload the public information again
     bool m_SaveBlocked = false;        // a refused file could not be moved aside: never save over it
     bool m_RefusedFilePresent = false; // loadGame found a file it refused (moved aside before the first save)
+    size_t m_LastSaveBytes = 0;        // size of the last save text, reserved for the next
 };
 void Reflect(engine::EnumBuilder<Inventory::TutorLesson>& e);

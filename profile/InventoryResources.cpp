@@ -217,10 +217,10 @@ void ReadTiers(const engine::Text& text, std::map<int32_t, bool>& set, std::vect
     std::string_view rest = *text;
     for (;;) {
         const size_t bar = rest.find('|');
-        const std::string_view piece = rest.substr(0, bar);
+        const std::string_view token = rest.substr(0, bar);
         int32_t value = 0;
-        const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (!piece.empty() && ec == std::errc() && end == piece.data() + piece.size()) MarkTier(set, order, value);
+        const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+        if (!token.empty() && ec == std::errc() && end == token.data() + token.size()) MarkTier(set, order, value);
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);
     }

@@ -114,8 +114,6 @@ std::string Inventory::generateHmackey(int32_t saveVersion) {
     return key;
 }
 
-void Inventory::CheckSaveKeySetting() { (void)generateHmackey(SAVE_VERSION); }
-
 std::filesystem::path Inventory::SaveFilePath() {
     return engine::Folders::PersistentDataPath() / saveFilename;
 }
@@ -123,18 +121,21 @@ std::filesystem::path Inventory::SaveFilePath() {
 // ---- writing ------------------------------------------------------------------
 
 std::string Inventory::BuildSaveFileText() {
+    // The header and version go first into the writer's own buffer, so the
+    // record is written in place and the file is never copied whole.
     SaveSerializer serializer;
-    serializer.strBld.reserve(256 * 1024);
-    serializer.writeClassObject(*this);
-    const std::string& record = serializer.strBld;
-    const std::string digest = Base64::Encode(Hash::hmacMd5(generateHmackey(SAVE_VERSION), record));
-    std::string text;
-    text.reserve(record.size() + 64);
+    std::string& text = serializer.strBld;
+    text.reserve(m_LastSaveBytes + 4096);
     text.append(SAVE_HEADER).push_back('\n');
     text.append(std::to_string(SAVE_VERSION)).push_back('\n');
-    text.append(record).push_back('\n');
+    const size_t recordStart = text.size();
+    serializer.writeClassObject(*this);
+    const std::string_view record = std::string_view(text).substr(recordStart);
+    const std::string digest = Base64::Encode(Hash::hmacMd5(generateHmackey(SAVE_VERSION), record));
+    text.push_back('\n');
     text.append(digest).push_back('\n');
-    return text;
+    m_LastSaveBytes = text.size();
+    return std::move(text);
 }
 
 void Inventory::saveGame() {
@@ -159,8 +160,12 @@ void Inventory::saveGame() {
     // The password lives in the credential store only, written when it changed.
     if (playerUniquePw && engine::CredentialStore::Get(PLAYER_UNIQUE_PW_KEY) != playerUniquePw)
         engine::CredentialStore::Set(PLAYER_UNIQUE_PW_KEY, *playerUniquePw);
+    // The profile is rewritten in every frame it changes, so only its first
+    // write pays for the folder's flush: a crash may bring back the previous
+    // complete save, never a damaged one.
     std::string error;
-    if (!engine::AtomicWrite(path, text, &error)) engine::Log::Info("saveGame fail " + error);
+    if (!engine::AtomicWrite(path, text, &error, engine::FileAccess::Shared, engine::FolderSync::WhenCreated))
+        engine::Log::Info("saveGame fail " + error);
 }
 
 void Inventory::AppendSaveString(SaveSerializer& s) const {

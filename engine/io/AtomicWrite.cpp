@@ -43,7 +43,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool AtomicWrite(const std::filesystem::path& path, std::string_view bytes, std::string* error, FileAccess access) {
+bool AtomicWrite(const std::filesystem::path& path, std::string_view bytes, std::string* error, FileAccess access,
+                 FolderSync folderSync) {
     if (path.filename().empty()) return Fail(error, path, "no file name", EINVAL);
     const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     std::error_code ec;
@@ -72,7 +73,10 @@ bool AtomicWrite(const std::filesystem::path& path, std::string_view bytes, std:
     const int closeResult = ::close(fd);
     fd = -1;
     if (closeResult != 0) return abandon("close failed", errno);
+    struct stat existing {};
+    const bool replacing = ::lstat(path.c_str(), &existing) == 0;
     if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon("rename failed", errno);
+    if (replacing && folderSync == FolderSync::WhenCreated) return true;
 
     // Make the rename durable too; a failure here loses nothing already written.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

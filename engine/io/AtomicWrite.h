@@ -20,8 +20,16 @@ enum class FileAccess {
     OwnerOnly,  // 0600: only the owner may read or write; for secrets
 };
 
+// When the folder is synced after the rename.
+enum class FolderSync {
+    Always,       // every write: the new contents survive a crash that follows the call
+    WhenCreated,  // only when the file is new: replacing an existing file, a crash
+                  // right after the call may bring back the previous (complete)
+                  // contents, never a half-written file; it saves one disk flush
+                  // per write, for files rewritten every frame they change
+};
 bool AtomicWrite(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
-                 FileAccess access = FileAccess::Shared);
+                 FileAccess access = FileAccess::Shared, FolderSync folderSync = FolderSync::Always);
 
 // Renames `from` to `to` unless `to` exists, atomically where the file
 // system allows (renameat2 with RENAME_NOREPLACE, else a hard link). 0 on

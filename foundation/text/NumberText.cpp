@@ -56,14 +56,16 @@ void NumberText::AppendInteger(std::string& out, int64_t value)
 {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    // By length, not by an iterator pair: the pair takes the string's general
+    // replace path, a sixth of the profile save's time.
+    out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
 void NumberText::AppendUnsigned(std::string& out, uint64_t value)
 {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
 std::string NumberText::FormatGeneral(double value, int significantDigits)

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -24,7 +26,15 @@
 #include "profile/defs/NPCInfo.h"
 #include "profile/defs/StageInfo.h"
 #include "profile/defs/SupporterInfo.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/io/Folders.h"
+#include "foundation/config/GameConfig.h"
+#include "profile/Inventory.h"
+#include "profile/defs/CharHelperInfoRes.h"
 #include "profile/records/CharAttrib.h"
+#include "profile/records/PartyGroup.h"
+#include "profile/records/SupporterAttrib.h"
+#include "profile/rewards/OfflineManager.h"
 
 namespace {
 
@@ -292,6 +302,93 @@ TEST_F(ContentPack, CompositionTablesReferToTableEntriesAndAssetChainsLoad) {
     for (int slot = 0; slot < CharAttrib::EQUIP_SLOT_COUNT; ++slot)
         owned->equipment[size_t(slot)] = InvItemData::createItemData(items->getItemInfo(gear[slot]), 1, 0);
     Loads("CharInfoRes/Striker equipped", *owned);
+}
+
+}  // namespace
+
+// The start scene's narrator belongs to the game program; this binary has a
+// silent one of the same name so that the scene loads here.
+class ProfileReport : public engine::Component {
+    BD_REFLECT_OBJECT(ProfileReport)
+};
+BD_REGISTER_TYPE(ProfileReport)
+void ProfileReport::Reflect(engine::TypeBuilder<ProfileReport>& type) { type.Base<engine::Component>(); }
+
+namespace {
+
+TEST_F(ContentPack, TheGuestTableHasEveryKindOfRow) {
+    auto* table = Table<CharHelperInfoRes>("CharHelperInfoRes");
+    ASSERT_NE(table, nullptr);
+    std::set<int> vipLevels;
+    int normal = 0, useCount = 0;
+    for (const auto& row : table->m_HelperInfoArray) {
+        if (!row.m_CharInfo) Fault("CharHelperInfoRes", "row", "no character");
+        switch (row.m_HelperType) {
+            case CharHelperInfoRes::HelperType::NORMAL: ++normal; break;
+            case CharHelperInfoRes::HelperType::VIP: vipLevels.insert(row.m_TypeIndex); break;
+            case CharHelperInfoRes::HelperType::USE_COUNT:
+                ++useCount;
+                if (row.m_TypeIndex < 1) Fault("CharHelperInfoRes", "use-count row", "no uses");
+                break;
+        }
+    }
+    EXPECT_GE(normal, 1);
+    EXPECT_GE(useCount, 1);
+    EXPECT_EQ(vipLevels, (std::set<int>{1, 2, 3, 4}));
+}
+
+// The new game the start scene authors: characters that exist, decimal ids
+// once each, a party of owned characters, a tutorial guest with uses, and
+// every flag and list in place.
+TEST_F(ContentPack, TheStartSceneAuthorsAConsistentNewGame) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "bd-startscene-data";
+    std::filesystem::remove_all(data);
+    engine::Folders::SetPersistentDataPath(data);
+    GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");
+    engine::SceneManager::LoadScene("StartPageScene");
+    engine::Application::StepFrame(1.0 / 60.0);
+    Inventory* inv = Inventory::mainInstance();
+    ASSERT_NE(inv, nullptr);
+    EXPECT_TRUE(inv->isNewGame);
+    EXPECT_NE(OfflineManager::Registered(), nullptr);
+    std::set<std::string> ids;
+    for (const auto& c : inv->charAttribArray) {
+        ASSERT_TRUE(c && c->charInfo);
+        ASSERT_TRUE(c->charUniqueId);
+        EXPECT_TRUE(ids.insert(*c->charUniqueId).second) << *c->charUniqueId;
+        EXPECT_NO_THROW(ParseUniqueId(c->charUniqueId));
+        EXPECT_TRUE(c->defaultWeaponData) << *c->charUniqueId;
+    }
+    EXPECT_GE(inv->charAttribArray.size(), 1u);
+    ASSERT_EQ(inv->partyGroupArray.size(), 1u);
+    EXPECT_EQ(inv->partyGroupArray[0]->m_PartyOrder, 0);
+    for (const engine::Text& slot : inv->partyGroupArray[0]->GetEnumerator())
+        if (slot && !slot->empty()) EXPECT_TRUE(inv->getCharAttrib(slot)) << *slot;
+    ASSERT_EQ(inv->helperAttribArray.size(), 1u);
+    EXPECT_GE(inv->helperAttribArray[0]->exp, 1);
+    EXPECT_EQ(inv->tutorFlags.size(), 32u);
+    EXPECT_EQ(inv->intFlagArray.size(), 14u);
+    for (const auto& s : inv->supporterAttribArray) EXPECT_TRUE(s && s->supporterInfo);
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_TRUE(inv->loadGameFinished);
+    std::filesystem::remove_all(data);
+}
+
+// Floor items add their prize with addQuantityResource, which takes any
+// non-zero amount; a negative one would have taken currency away, so the
+// content refuses it wherever it is authored.
+TEST_F(ContentPack, NoAuthoredPrizeAmountIsNegative) {
+    const std::regex negative("\"prizeResourceQty\"\\s*:\\s*-");
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(BD_CONTENT_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_FALSE(std::regex_search(text.str(), negative)) << entry.path() << ": a negative prizeResourceQty";
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace

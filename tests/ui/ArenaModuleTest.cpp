@@ -9,7 +9,9 @@
 
 #include "InputFixture.h"
 #include "PressProbes.h"
+#include "engine/audio/AudioRecorder.h"
 #include "engine/ui/Image.h"
+#include "fx/audio/AudioMixerGroupManager.h"
 #include "ui/input/ZestrunButtonLongPressFunction.h"
 #include "ui/input/ZestrunButtonSoundOverride.h"
 #include "ui/input/ZestrunStandaloneInputModuleCS.h"
@@ -231,6 +233,33 @@ TEST_F(ArenaModuleTest, AHeldDirectionWaitsTheRepeatDelayThenRepeatsAtTheRate) {
     engine::InputDriver::SetAxisRaw("Horizontal", -1.0f);
     engine::Application::StepFrame(1.0 / 16.0);
     EXPECT_EQ(counter->moves, 5) << "a new direction moves once 0.1 s have passed";
+}
+
+}  // namespace
+}  // namespace ui_input_test
+
+namespace ui_input_test {
+namespace {
+
+TEST_F(ArenaModuleTest, TheClickSoundsBindToTheArenasSoundManager) {
+    auto* sounds = engine::GameObject::Create("Sounds")->AddComponent<Zestrun::AudioMixerGroupManager>();
+    engine::AudioClip confirm(0.1f), cancel(0.1f);
+    confirm.SetName("Confirm");
+    cancel.SetName("Cancel");
+    sounds->m_BtnClip = engine::Ref<engine::AudioClip>(&confirm);
+    sounds->m_CancelBtnClip = engine::Ref<engine::AudioClip>(&cancel);
+    m_Module->buttonClicked[0].AddListener([this] { m_Module->PlayConfirmSFX(); });
+    m_Module->buttonClicked[1].AddListener([this] { m_Module->PlayCancelSFX(); });
+    engine::Button* b = MakeButton("Button");
+    ClickAt(640, 360);
+    b->gameObject()->AddComponent<Zestrun::ButtonSoundOverride>();  // Negative
+    ClickAt(640, 360);
+    std::vector<std::string> played;
+    for (const engine::AudioRecord& r : engine::AudioRecorder::records())
+        if (r.oneShot()) played.push_back(r.clip);
+    EXPECT_EQ(played, (std::vector<std::string>{"Confirm", "Cancel"}));
+    sounds->m_BtnClip = engine::Ref<engine::AudioClip>();
+    sounds->m_CancelBtnClip = engine::Ref<engine::AudioClip>();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "InputFixture.h"
 #include "PressProbes.h"
 #include "backend/ButtonClickOverrideTrak.h"
+#include "foundation/config/GameConfig.h"
+#include "profile/services/PavikTrakPlugin.h"
 #include "engine/android/AndroidJava.h"
 #include "engine/core/events/IBeginDragHandler.h"
 #include "engine/core/events/IDragHandler.h"
@@ -202,6 +204,22 @@ TEST_F(TouchModuleTest, WithoutTouchInputTheMouseIsAFakedTouch) {
     EXPECT_EQ(m_Module->ToString().rfind("Input: Faked\npointer -1:", 0), 0u) << m_Module->ToString();
     // A faked touch leaves at its release, as a finger does.
     EXPECT_FALSE(m_System->IsPointerOverGameObject(-1));
+}
+
+}  // namespace
+}  // namespace ui_input_test
+
+namespace ui_input_test {
+namespace {
+
+TEST_F(CampaignModuleTest, TheReportingHookSendsNothingWhileThePublisherSdkIsOff) {
+    engine::Button* button = MakeButton("Back");
+    button->gameObject()->AddComponent<ButtonClickOverrideTrak>()->ButtonName = "Back";
+    GameConfig::EnablePavik = false;
+    ClickAt(640, 360);
+    GameConfig::EnablePavik = true;
+    EXPECT_TRUE(engine::AndroidBridge::CallsOf(PavikTrakPlugin::TrakClassName).empty());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"sound"}));
 }
 
 }  // namespace

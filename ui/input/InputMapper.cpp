@@ -103,8 +103,9 @@ void InputMapper::loadDictionary(Map& map, std::string_view text) {
         const size_t targetStart = open + 2;
         const size_t close = text.find(");", targetStart);
         const size_t targetEnd = close == std::string_view::npos ? text.size() : close;
-        // A repeated name keeps its last target.
-        map.insert_or_assign(std::string(text.substr(start, open - start)),
+        // A repeated name keeps its last target. Stored text comes in name
+        // order (the writer's), so the end is the usual place of a new entry.
+        map.insert_or_assign(map.end(), std::string(text.substr(start, open - start)),
                              std::string(text.substr(targetStart, targetEnd - targetStart)));
         start = close == std::string_view::npos ? text.size() : close + 2;
     }

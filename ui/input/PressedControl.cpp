@@ -17,20 +17,22 @@ bool IsInteractableControl(engine::GameObject* pressed) {
     return control && control->IsInteractable();
 }
 
-void RaiseCampaignPress(engine::GameObject* pressed, engine::BoundEvent<>& buttonClicked,
+void RaiseCampaignPress(engine::Component* module, engine::GameObject* pressed, engine::BoundEvent<>& buttonClicked,
                         engine::BoundEvent<>& negButtonClicked) {
     const engine::Ref<engine::GameObject> object(pressed);
+    const engine::Ref<engine::Component> owner(module);
+    const auto gone = [&] { return !object || !owner || !owner->isActiveAndEnabled(); };
     if (const ButtonSoundOverride* sound = pressed->GetComponent<ButtonSoundOverride>()) {
         if (sound->m_PlayNegativeSound) negButtonClicked.Invoke();
     } else {
         buttonClicked.Invoke();
     }
-    if (!object) return;
+    if (gone()) return;
     std::vector<engine::Ref<ButtonClickOverrideBase>> hooks;
     for (ButtonClickOverrideBase* hook : object->GetComponents<ButtonClickOverrideBase>())
         hooks.emplace_back(hook);
     for (const auto& hook : hooks) {
-        if (!object) return;
+        if (gone()) return;
         if (ButtonClickOverrideBase* h = hook.Get()) h->OnButtonClick();
     }
 }

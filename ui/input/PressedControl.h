@@ -5,6 +5,7 @@
 // modules (the arena module has its own sound list and hook class).
 
 #include "engine/core/events/BoundEvent.h"
+#include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 
 namespace ui_input {
@@ -16,8 +17,9 @@ bool IsInteractableControl(engine::GameObject* pressed);
 // Without a ButtonSoundOverride the normal sound event; with one the
 // negative event when it asks for it, else none. Then OnButtonClick on every
 // ButtonClickOverrideBase of the object, in component order. Stops early
-// when a listener or hook destroys the object.
-void RaiseCampaignPress(engine::GameObject* pressed, engine::BoundEvent<>& buttonClicked,
+// when a listener or hook destroys the object or the module (`module`, the
+// owner of both events), or switches the module off.
+void RaiseCampaignPress(engine::Component* module, engine::GameObject* pressed, engine::BoundEvent<>& buttonClicked,
                         engine::BoundEvent<>& negButtonClicked);
 
 }  // namespace ui_input

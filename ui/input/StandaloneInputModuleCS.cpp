@@ -54,7 +54,7 @@ void StandaloneInputModuleCS::Process() {
 
 void StandaloneInputModuleCS::OnPressedObject(engine::PointerEventData& data, engine::GameObject* pressed) {
     (void)data;
-    if (ui_input::IsInteractableControl(pressed)) ui_input::RaiseCampaignPress(pressed, buttonClicked, negButtonClicked);
+    if (ui_input::IsInteractableControl(pressed)) ui_input::RaiseCampaignPress(this, pressed, buttonClicked, negButtonClicked);
 }
 
 engine::ReleaseAction StandaloneInputModuleCS::ChooseRelease(const engine::PointerEventData& data,

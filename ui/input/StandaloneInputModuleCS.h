@@ -13,6 +13,8 @@
 // whether or not the press ends in a click.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "engine/core/events/BoundEvent.h"
 #include "engine/ui/StandaloneInputModule.h"
@@ -32,6 +34,14 @@ public:
     void SetAllowActivationOnMobileDevice(bool v) { m_AllowActivationOnMobileDevice = v; }
     float inputActionsPerSecond() const { return m_InputActionsPerSecond; }
     void SetInputActionsPerSecond(float v) { m_InputActionsPerSecond = v; }
+    const std::string& horizontalAxis() const { return m_HorizontalAxis; }
+    void SetHorizontalAxis(std::string v) { m_HorizontalAxis = std::move(v); }
+    const std::string& verticalAxis() const { return m_VerticalAxis; }
+    void SetVerticalAxis(std::string v) { m_VerticalAxis = std::move(v); }
+    const std::string& submitButton() const { return m_SubmitButton; }
+    void SetSubmitButton(std::string v) { m_SubmitButton = std::move(v); }
+    const std::string& cancelButton() const { return m_CancelButton; }
+    void SetCancelButton(std::string v) { m_CancelButton = std::move(v); }
 
     bool IsModuleSupported() const override;
     bool ShouldActivateModule() const override;

@@ -86,7 +86,7 @@ void TouchInputModuleCS::FakeTouches() {
 
 void TouchInputModuleCS::OnPressedObject(engine::PointerEventData& data, engine::GameObject* pressed) {
     (void)data;
-    if (ui_input::IsInteractableControl(pressed)) ui_input::RaiseCampaignPress(pressed, buttonClicked, negButtonClicked);
+    if (ui_input::IsInteractableControl(pressed)) ui_input::RaiseCampaignPress(this, pressed, buttonClicked, negButtonClicked);
 }
 
 engine::ReleaseAction TouchInputModuleCS::ChooseRelease(const engine::PointerEventData& data,

@@ -96,13 +96,13 @@ void StandaloneInputModuleCS::OnPressedObject(engine::PointerEventData& data, en
     const ButtonSoundOverride* sound = pressed->GetComponent<ButtonSoundOverride>();
     const int index = static_cast<int>(sound ? sound->m_PlayNegativeSound : ButtonSoundEnum::Positive);
     if (index >= 0 && static_cast<size_t>(index) < buttonClicked.size()) buttonClicked[static_cast<size_t>(index)].Invoke();
-    if (!self || !object) return;
+    if (!self || !object || !isActiveAndEnabled()) return;
 
     // Click hooks, in component order.
     std::vector<engine::Ref<ButtonClickOverrideBase>> hooks;
     for (ButtonClickOverrideBase* hook : pressed->GetComponents<ButtonClickOverrideBase>()) hooks.emplace_back(hook);
     for (const auto& hook : hooks) {
-        if (!self || !object) return;
+        if (!self || !object || !isActiveAndEnabled()) return;
         if (ButtonClickOverrideBase* h = hook.Get()) h->OnButtonClick();
     }
     if (!self || !object || !isActiveAndEnabled()) return;

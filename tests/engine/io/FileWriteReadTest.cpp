@@ -58,6 +58,22 @@ TEST(AtomicWrite, WritesReplacesAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(Names(target.parent_path()), std::vector<std::string>{"file.txt"});
 }
 
+// Syncing the folder only for a new file changes durability, not contents:
+// a new file and each replacement read back whole, with no file left over.
+TEST(AtomicWrite, EitherFolderSyncWritesAndReplacesWhole) {
+    for (engine::FolderSync sync : {engine::FolderSync::Always, engine::FolderSync::WhenCreated}) {
+        TempFolder temp;
+        const fs::path target = temp / "save" / "file.sav";
+        std::string error;
+        ASSERT_TRUE(AtomicWrite(target, "first", &error, FileAccess::Shared, sync)) << error;
+        EXPECT_EQ(Read(target), "first");
+        ASSERT_TRUE(AtomicWrite(target, "second, longer", &error, FileAccess::OwnerOnly, sync)) << error;
+        EXPECT_EQ(Read(target), "second, longer");
+        EXPECT_EQ(Mode(target), 0600u);
+        EXPECT_EQ(Names(target.parent_path()), std::vector<std::string>{"file.sav"});
+    }
+}
+
 TEST(AtomicWrite, PermissionsFollowTheAccessAsked) {
     TempFolder temp;
     const mode_t previous = ::umask(022);

@@ -38,6 +38,35 @@ TEST(HashTest, DigestsAreLowerCaseHexOfTheUtf8Bytes) {
     }
 }
 
+// RFC 2104 / RFC 2202 test cases, and a 64-byte key like the save key's
+// (HMAC uses a key of the block size as it is, a longer one hashed).
+TEST(HashTest, HmacMd5MatchesThePublishedVectors) {
+    struct Case {
+        std::string key;
+        std::string data;
+        std::string hex;
+    };
+    const Case cases[] = {
+        {std::string(16, '\x0b'), "Hi There", "9294727a3638bb1c13f48ef8158bfc9d"},
+        {"Jefe", "what do ya want for nothing?", "750c783e6ab0b503eaa86e310a5db738"},
+        {std::string(16, '\xaa'), std::string(50, '\xdd'), "56be34521d144c88dbb8c733f0e8b3f6"},
+        {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd"},
+    };
+    for (const Case& c : cases) {
+        const std::string mac = Hash::hmacMd5(c.key, c.data);
+        ASSERT_EQ(mac.size(), 16u);
+        std::string hex;
+        for (unsigned char b : mac) {
+            static const char kHex[] = "0123456789abcdef";
+            hex += kHex[b >> 4];
+            hex += kHex[b & 15];
+        }
+        EXPECT_EQ(hex, c.hex) << c.data;
+    }
+    EXPECT_EQ(Base64::Encode(Hash::hmacMd5("", "")).size(), 24u);
+}
+
 TEST(HashTest, DigestKeepsLeadingZeroOfEveryByte) {
     // Every byte is two digits, so the length never varies; find a digest
     // with a byte below 16 and check its two digits sit on an even place.

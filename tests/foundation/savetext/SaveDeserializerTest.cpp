@@ -313,3 +313,23 @@ TEST(SaveDeserializerTest, RoundTripsWhatTheWriterWrote)
 }
 
 }  // namespace
+
+// Skipping passes over one stored value of any shape: nested groups,
+// strings holding closing characters and escaped quotes, bare tokens.
+TEST(SaveDeserializerTest, SkipValuePassesOverWholeValues)
+{
+    SaveDeserializer r(u"[3,{1,\"a}b\",[2,{5},nil]},\"x\\\"]\", nil ],42,{\"}\"}");
+    ASSERT_EQ(r.readArrayStart(), 3);
+    r.skipValue();
+    r.skipValue();
+    r.skipValue();
+    r.readArrayEnd();
+    EXPECT_EQ(r.readInt(), 42);
+    r.skipValue();
+    EXPECT_TRUE(r.isEnd());
+
+    for (const char16_t* bad : {u"{1,[2}", u"\"open", u",", u"[1,2"}) {
+        SaveDeserializer b(bad);
+        EXPECT_THROW(b.skipValue(), SerializationException) << std::string(bad, bad + std::char_traits<char16_t>::length(bad)).size();
+    }
+}

@@ -155,7 +155,7 @@ TEST_F(InventoryParties, GuestUsesRunOutAndRenumber) {
     m_Inv->IsDirty(false);
     m_Inv->reduceHelperAttribUseCount(engine::Text("40000"));
     EXPECT_EQ(m_Inv->helperAttribArray[0]->exp, 1);
-    EXPECT_FALSE(m_Inv->IsDirty());  // kept as specified: the caller's grant saves it
+    EXPECT_FALSE(m_Inv->IsDirty());  // on purpose: the caller's grant saves it
     m_Inv->reduceHelperAttribUseCount(engine::Text("40001"));
     ASSERT_EQ(m_Inv->helperAttribArray.size(), 2u);
     EXPECT_EQ(m_Inv->helperAttribArray[1]->charUniqueId, "40001");

@@ -114,7 +114,7 @@ TEST_F(InventoryRanks, TheDailyChoiceRenewsAtFive) {
     m_Inv->UpdateDailyAchievement();
     EXPECT_EQ(m_Inv->dailyAchievementResetTime, reset.AddDays(1));
     EXPECT_EQ(m_Inv->getAchievementQuest(m_Inv->dailyAchievementIdArray[0])->_counter, 0);
-    // Renewed at 03:00 the next day (kept as specified): the next reset is
+    // Renewed at 03:00 the next day (on purpose): the next reset is
     // 05:00 of the day after, so that choice lasts 26 hours.
     SetNow(reset.AddDays(2).AddHours(-2));
     m_Inv->UpdateDailyAchievement();

@@ -497,9 +497,14 @@ TEST_F(InventorySaveFile, FilesCutAtEveryLineAreRefused) {
     for (size_t i = 0; i < good.size(); ++i)
         if (good[i] == '\n') ends.push_back(i);
     ASSERT_EQ(ends.size(), 4u);
-    // Cut after each of the first three lines, and in the middle of the record.
-    const std::vector<std::string> cuts = {good.substr(0, ends[0] + 1), good.substr(0, ends[1] + 1),
-                                           good.substr(0, ends[2] + 1), good.substr(0, ends[1] + 40)};
+    // Cut in the middle of every line and after each of the first three.
+    std::vector<std::string> cuts;
+    size_t start = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        cuts.push_back(good.substr(0, start + (ends[i] - start) / 2));
+        if (i < 3) cuts.push_back(good.substr(0, ends[i] + 1));
+        start = ends[i] + 1;
+    }
     for (const std::string& cut : cuts) {
         SCOPED_TRACE(cut.size());
         WriteSave(cut);
@@ -570,7 +575,7 @@ TEST_F(InventorySaveFile, AFailedReadChangesNothing) {
 }
 
 TEST_F(InventorySaveFile, TheKeySettingMustBeSixtyFourBytes) {
-    EXPECT_NO_THROW(Inventory::CheckSaveKeySetting());
+    EXPECT_EQ(Inventory::generateHmackey(26).size(), 64u);
     const std::string key = GameConfig::GetBuildSetting("save_digest_key");
     EXPECT_EQ(Inventory::generateHmackey(1), Inventory::generateHmackey(26));
     const auto path = m_Data / "build.json";

@@ -1,0 +1,17 @@
+#pragma once
+// ProfileReport — the start page's narrator: once the profile has loaded or
+// built itself, logs which it was and how many characters it holds, so a
+// run of the start scene shows the save file at work.
+
+#include "engine/core/object/Component.h"
+#include "engine/core/reflect/Reflection.h"
+
+class ProfileReport : public engine::Component {
+    BD_REFLECT_OBJECT(ProfileReport)
+public:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    void Report();
+};

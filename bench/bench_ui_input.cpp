@@ -1,0 +1,123 @@
+// The input modules over a screen of 2,000 buttons: the campaign module
+// against the engine's own on a held, moving mouse, and the arena module
+// against the engine's on five moving touches (each frame the pointers move,
+// raycast and drag); and the remapping's axis read with 20 mapped names and
+// the map reader on 1,000 entries. Targets are printed beside the figures.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/input/InputDriver.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/StandaloneInputModule.h"
+#include "engine/ui/UIModule.h"
+#include "ui/input/InputMapper.h"
+#include "ui/input/StandaloneInputModuleCS.h"
+#include "ui/input/ZestrunStandaloneInputModuleCS.h"
+
+namespace {
+
+using namespace engine;
+
+bool Short() { return std::getenv("BD_BENCH_SHORT") != nullptr; }
+
+// 2,000 buttons in a 50 x 40 grid over 1280 x 720, with the module M.
+template <class M>
+struct ButtonScreen {
+    std::unique_ptr<Application> app;
+    ButtonScreen() {
+        app = std::make_unique<Application>();
+        app->AddModule<UIModule>();
+        engine::Screen::SetResolution(1280, 720);
+        GameObject* canvasObject = GameObject::Create<RectTransform>("Canvas");
+        canvasObject->AddComponent<Canvas>()->UpdateRootRect();
+        canvasObject->AddComponent<GraphicRaycaster>();
+        for (int i = 0; i < 2000; ++i) {
+            GameObject* go = GameObject::Create<RectTransform>("B" + std::to_string(i), canvasObject->transform());
+            const float x = static_cast<float>(i % 50) * 25.6f - 640 + 12.8f;
+            const float y = static_cast<float>(i / 50) * 18.0f - 360 + 9.0f;
+            static_cast<RectTransform*>(go->transform())
+                ->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {24, 16});
+            go->AddComponent<Image>();
+            go->AddComponent<Button>();
+        }
+        GameObject* es = GameObject::Create("EventSystem");
+        es->AddComponent<EventSystem>();
+        es->AddComponent<M>();
+        Application::StepFrame(1.0 / 60.0);
+    }
+};
+
+template <class M>
+void HeldMovingMouse(benchmark::State& state) {
+    ButtonScreen<M> screen;
+    InputDriver::MoveMouse({100, 100});
+    InputDriver::PressMouseButton(0);
+    Application::StepFrame(1.0 / 60.0);
+    float x = 100;
+    for (auto _ : state) {
+        x = x > 1200 ? 100 : x + 7;
+        InputDriver::MoveMouse({x, 100 + x / 4});
+        Application::StepFrame(1.0 / 60.0);
+    }
+    state.counters["target_x_engine"] = 1.2;
+}
+
+template <class M>
+void FiveMovingTouches(benchmark::State& state) {
+    ButtonScreen<M> screen;
+    for (int f = 0; f < 5; ++f) InputDriver::BeginTouch(f, {100.0f + 200.0f * static_cast<float>(f), 200});
+    Application::StepFrame(1.0 / 60.0);
+    float d = 0;
+    for (auto _ : state) {
+        d = d > 300 ? 0 : d + 5;
+        for (int f = 0; f < 5; ++f) InputDriver::MoveTouch(f, {100.0f + 200.0f * static_cast<float>(f) + d, 200 + d});
+        Application::StepFrame(1.0 / 60.0);
+    }
+    state.counters["target_x_engine"] = 1.2;
+}
+
+BENCHMARK_TEMPLATE(HeldMovingMouse, StandaloneInputModule)->Name("Module/engine/mouse")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(HeldMovingMouse, StandaloneInputModuleCS)->Name("Module/campaign")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(FiveMovingTouches, StandaloneInputModule)->Name("Module/engine/touches")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(FiveMovingTouches, Zestrun::StandaloneInputModuleCS)->Name("Module/arena")->Unit(benchmark::kMicrosecond);
+
+void MapperGetAxis(benchmark::State& state) {
+    Application app;
+    for (int i = 0; i < 20; ++i) InputMapper::setTranslateAxis("Logical" + std::to_string(i), i % 2 ? "Horizontal" : "Vertical", false);
+    const std::string names[] = {"Logical3", "Logical17", "Logical10", "Horizontal"};  // the last is unmapped
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(InputMapper::GetAxis(names[i++ & 3]));
+    }
+    state.counters["target_ns"] = 100;
+}
+BENCHMARK(MapperGetAxis)->Name("InputMapper::GetAxis/20");
+
+void MapperLoad(benchmark::State& state) {
+    // Stored text is what the writer wrote: entries in name order.
+    InputMapper::Map source;
+    const int entries = Short() ? 100 : 1000;
+    for (int i = 0; i < entries; ++i) source["Axis" + std::to_string(i)] = "Target" + std::to_string(i);
+    const std::string text = InputMapper::saveDictionary(source);
+    for (auto _ : state) {
+        InputMapper::Map map;
+        InputMapper::loadDictionary(map, text);
+        benchmark::DoNotOptimize(map);
+    }
+    state.counters["target_us"] = 200;
+}
+BENCHMARK(MapperLoad)->Name("InputMapper::loadDictionary/1000")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "shop/popups/UITokenEventPanel.h"
+
+bool UITokenEventPanel::IsRunningActivity() { return false; }

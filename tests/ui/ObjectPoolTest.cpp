@@ -1,0 +1,57 @@
+// The arena's UI object pool and its list cells: parked cells come back
+// reset, under their new parent, and the pool is one per scene.
+
+#include "PopupFixture.h"
+#include "arena/ui/UIObjectPool.h"
+#include "arena/ui/UIScrollItemSlotBase.h"
+
+namespace popups_test {
+namespace {
+
+using Zestrun::UIObjectPool;
+using Zestrun::UIScrollItemSlotBase;
+
+TEST_F(PopupFixture, PooledCellsAreReusedResetAndPlaced) {
+    engine::GameObject* templGo = Rect("Cell");
+    templGo->SetActive(false);
+    static_cast<engine::RectTransform*>(templGo->transform())->SetAnchorMin({0, 1});
+    static_cast<engine::RectTransform*>(templGo->transform())->SetAnchorMax({1, 1});
+    auto* templ = templGo->AddComponent<UIScrollItemSlotBase>();
+    engine::GameObject* content = Rect("Content");
+    content->transform()->SetLocalScale({2, 2, 2});
+
+    UIObjectPool* pool = UIObjectPool::I();
+    ASSERT_EQ(UIObjectPool::I(), pool);
+    EXPECT_EQ(pool->gameObject()->GetName(), engine::TypeOf<UIObjectPool>()->FullName());
+    UIScrollItemSlotBase* cell = pool->CreateObject(templ, content->transform());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(cell, templ);
+    EXPECT_TRUE(cell->gameObject()->activeSelf());
+    EXPECT_EQ(cell->transform()->parent(), content->transform());
+    EXPECT_EQ(cell->transform()->localPosition(), engine::Vector3(0, 0, 0));
+    EXPECT_EQ(cell->transform()->localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_EQ(static_cast<engine::RectTransform*>(cell->transform())->anchorMin(), engine::Vector2(0, 1));
+
+    cell->SetupSlot(std::any(5));
+    cell->OnSlotSelected = engine::Delegate<void(std::any)>([](std::any) {});
+    const std::string key = engine::TypeOf<UIScrollItemSlotBase>()->FullName();
+    pool->returnObjectToPool(key, cell->gameObject());
+    EXPECT_FALSE(cell->gameObject()->activeSelf());
+    EXPECT_EQ(cell->transform()->parent(), pool->transform());
+
+    UIScrollItemSlotBase* again = pool->CreateObject(templ, content->transform());
+    EXPECT_EQ(again, cell) << "the parked cell is handed out again";
+    EXPECT_FALSE(again->m_SlotData.has_value()) << "reset by the pool's message";
+    EXPECT_FALSE(again->OnSlotSelected);
+    again->SetupSlot(std::any());
+    EXPECT_FALSE(again->gameObject()->activeSelf()) << "no record: the cell hides";
+
+    engine::Object::Destroy(pool->gameObject());
+    Step();
+    EXPECT_TRUE(UIObjectPool::IsDestroy());
+    EXPECT_NE(UIObjectPool::I(), nullptr) << "a new pool is made on the next use";
+    EXPECT_FALSE(UIObjectPool::IsDestroy());
+}
+
+}  // namespace
+}  // namespace popups_test

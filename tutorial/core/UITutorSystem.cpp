@@ -1,0 +1,3 @@
+#include "tutorial/core/UITutorSystem.h"
+
+engine::Static<bool> UITutorSystem::InTutorMode{false};
