@@ -8,7 +8,7 @@
 
 #include "InputFixture.h"
 #include "PressProbes.h"
-#include "backend/ButtonClickOverrideTrak.h"
+#include "backend/analytics/ButtonClickOverrideTrak.h"
 #include "foundation/config/GameConfig.h"
 #include "profile/services/PavikTrakPlugin.h"
 #include "engine/android/AndroidJava.h"

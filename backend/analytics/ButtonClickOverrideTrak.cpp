@@ -1,4 +1,4 @@
-#include "backend/ButtonClickOverrideTrak.h"
+#include "backend/analytics/ButtonClickOverrideTrak.h"
 
 #include "profile/services/TrakPluginHelper.h"
 
