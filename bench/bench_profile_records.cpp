@@ -2,9 +2,11 @@
 // parties and lists: calcCurAttrib, GetBattlePoint and calcPower over 300
 // fully equipped characters (five items with gems, a supporter), with the
 // heap allocations per call counted; and 2,000 display wrappers sorted by
-// each comparer. Targets: under 2 us per character with no allocation, and
-// under 2 ms per sort, in the release build. BD_BENCH_SHORT=1 uses 30
-// characters and 200 wrappers.
+// each comparer; and calcTeamTotalPower, which every stage button reads, for
+// a full party of three with a guest at VIP level 1. Targets: under 2 us per
+// character with no allocation, under 2 ms per sort and under 10 us per
+// party power, in the release build. BD_BENCH_SHORT=1 uses 30 characters
+// and 200 wrappers.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include "profile/defs/SupporterInfo.h"
 #include "profile/display/ItemCharSupporterInfo.h"
 #include "profile/records/CharAttrib.h"
+#include "profile/records/PartyGroup.h"
 #include "profile/records/SupporterAttrib.h"
 
 // Every heap allocation of the program is counted.
@@ -201,5 +204,35 @@ void BM_SortWrappers(benchmark::State& state) {
     state.SetLabel("target: < 2 ms per sort of " + std::to_string(party.wrappers.size()) + " wrappers (release)");
 }
 BENCHMARK(BM_SortWrappers)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+void BM_CalcTeamTotalPower(benchmark::State& state) {
+    Party& party = TheParty();
+    Inventory* inv = Inventory::mainInstance();
+    inv->charAttribArray.clear();
+    for (int i = 0; i < 3; ++i) {
+        party.chars[size_t(i)]->charUniqueId = std::to_string(100 + i);
+        inv->charAttribArray.push_back(party.chars[size_t(i)]);
+    }
+    auto group = std::make_shared<PartyGroup>();
+    for (int i = 0; i < 3; ++i) group->AddCharUniqueId(std::to_string(100 + i));
+    inv->partyGroupArray = {group};
+    inv->selectedPartyGroup = 0;
+    auto guest = party.chars[3]->Clone();
+    guest->exp = 5;
+    inv->battleGuestCharArray = {guest};
+    inv->helperSelectedIndex = 0;
+    inv->vipLevelSave = 1;
+    inv->buyVipDate = engine::DateTime::Today().AddDays(-1);
+    inv->vipLevelAvailableTime = engine::DateTime::Today().AddDays(30);
+    int64_t sink = 0;
+    for (auto _ : state) {
+        int32_t power = 0;
+        inv->calcTeamTotalPower(power);
+        sink += power;
+    }
+    benchmark::DoNotOptimize(sink);
+    state.SetLabel("target: < 10 us per party of three and a guest (release)");
+}
+BENCHMARK(BM_CalcTeamTotalPower)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

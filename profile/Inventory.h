@@ -36,7 +36,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/app/Static.h"
@@ -62,6 +64,7 @@ class SlotItemCompoundInfoRes;
 class ItemCompoundInfoRes;
 class CharHelperInfoRes;
 class CharInfo;
+class SupporterInfo;
 class InvItemInfo;
 class CharAttrib;
 class SupporterAttrib;
@@ -75,6 +78,8 @@ class KeycodeUsed;
 class FriendAttrib;
 class LadderFightSetting;
 class SaveSerializer;
+class RewardItemRec;
+class RewardItemReceived;
 class SaveDeserializer;
 
 // Indices of Inventory::intFlagArray. 0, 2-5 and 10-12 carry the names the
@@ -494,6 +499,64 @@ public:
     std::shared_ptr<InvItemData> getCompoundItem(int32_t itemId);
     std::shared_ptr<CharAttrib> getCompoundChar(int32_t itemId);
     std::shared_ptr<SupporterAttrib> getCompoundSupporter(int32_t itemId);
+
+    // ---- owned characters and their upgrades (InventoryProgression.cpp) ----
+    std::shared_ptr<CharAttrib> addCharAttrib(CharInfo* charInfo, int32_t rare, int32_t quality, int32_t level,
+                                              bool triggerCharAddEvent);
+    std::shared_ptr<SupporterAttrib> addSupporterAttrib(SupporterInfo* supporterInfo, int32_t quality, bool allowFewer);
+    std::shared_ptr<CharAttrib> getCharAttrib(int32_t charInfoId) const;
+    bool upgradeCharAttribLevel(const engine::Text& charUniqueId, bool triggerEvent);
+    bool upgradeCharAttribQuality(const engine::Text& charUniqueId, bool triggerEvent);
+    bool upgradeCharAttribRare(const engine::Text& charUniqueId, bool triggerEvent);
+    bool upgradeCharAttribWeaponLevel(const engine::Text& charUniqueId, bool triggerEvent);
+    bool upgradeCharAttribWeaponQuality(const engine::Text& charUniqueId, bool triggerEvent);
+    bool upgradeCharGemLevel(const engine::Text& charUniqueId, int32_t gemType, bool triggerEvent);
+    bool upgradeCharSuperTransformLevel(const engine::Text& charUniqueId, bool triggerEvent);
+    std::shared_ptr<CharAttrib> mergeCompositionCharAttrib(CharInfo* charInfo);
+    void forceUpdateCharAttrib(int32_t charInfoId) { charAttribChanged.Invoke(charInfoId); }
+    // Takes qty of the item across every stack of it, in bag order; takes
+    // nothing and answers false when the stacks hold fewer.
+    bool removeInvItemQtyAcrossStacks(int32_t itemId, int32_t qty);
+
+    // ---- stage and chapter progress (InventoryStages.cpp) ----
+    std::shared_ptr<StageProgress> getStageProcess(int32_t stageId) const;
+    std::shared_ptr<ChapterProgress> getChapterProcess(int32_t chapterId) const;
+    bool isStageCleared(int32_t stageId) const;
+    void updateStageProgress(int32_t stageId, bool isFinish, bool isWin, int32_t clearTime, int32_t killCount,
+                             int32_t maxChainCount, bool stageQuest1, bool stageQuest2, bool stageQuest3,
+                             bool isQuickPlay);
+    std::shared_ptr<StageProgress> updateStageProgress(const std::shared_ptr<StageProgress>& stageProcess);
+    std::shared_ptr<ChapterProgress> updateChapterProgress(const std::shared_ptr<ChapterProgress>& chapterProcess);
+    bool isShowStage(const StageInfo* stageInfo) const;
+    StageInfo* getProgressStage(int32_t hardMode, StageType stageType) const;
+    int32_t isStageRequirementPass(const StageInfo* stageInfo);
+    int32_t isStageRequirementPassQuickPlay(const StageInfo* stageInfo) const;
+    void payStageRequirement(const StageInfo*) {}
+    StageInfo* getNextStageEnabled(const StageInfo* stageInfo, bool checkRequirement = true);
+    void calcTeamTotalPower(int32_t& power);
+    bool SetNormalBossChallengeStageId(int32_t difficult, int32_t stageId);
+    bool SetTimedBossChallengeStageId(int32_t difficult, int32_t stageId);
+    bool SetConstellationStageId(int32_t index, int32_t stageId);
+    StageInfo* GetNormalBossChallengeStageInfo(int32_t difficult) const;
+    StageInfo* GetTimedBossChallengeStageInfo(int32_t difficult) const;
+    int32_t GetConstellationStageId(int32_t index) const;
+    engine::TimeSpan nextResetStageAvailableTime(int32_t chapterNameId) const;
+    void syncResetStageAvailableTime(int32_t chapterNameId, int64_t seconds);
+    int32_t resetStageQuickPlayCount(int32_t chapterNameId, bool testCanReset);
+
+    // ---- stage, chapter and friend-challenge rewards (InventoryRewards.cpp) ----
+    using RewardRecQtyPair = std::pair<std::shared_ptr<RewardItemRec>, int32_t>;
+    using RewardReceivedList = std::vector<std::shared_ptr<RewardItemReceived>>;
+    // 2 while a VIP level is held, else 1; read anew at every use.
+    int32_t vipRewardMultiplier() { return vipLevel() > 0 ? 2 : 1; }
+    // Grants one reward entry with quantity q (the quality of equipment,
+    // characters and supporters) and fills the received record.
+    void grantRewardItem(const RewardItemRec& rec, int32_t q, const engine::Text& reason, RewardItemReceived& received);
+    std::optional<RewardReceivedList> gainStageReward(const StageInfo* stageInfo,
+                                                      const std::vector<RewardRecQtyPair>* rewardRecQtyPairs);
+    std::shared_ptr<RewardItemReceived> gainChapterReward(int32_t chapterId, int32_t hardMode, int32_t rewardIndex);
+    void gainFriendChallengeStageReward(const StageInfo* stageInfo, bool isWin, int32_t mobKilled, float timeLeft,
+                                        int32_t& mobPoint, int32_t& timePoint, int32_t& crystalPoint);
 
     // ---- engine callbacks ----
     void OnCreated() override;

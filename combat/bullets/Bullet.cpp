@@ -310,7 +310,7 @@ void Bullet::damageTarget(IAttacked* target, bool hitByExplode) {
             target->addImpact(Vector3B::EulerYQuaternion(yaw()) * e.paraVelocity);
         PlaceHitEffect(e.paraPrefab.Get(), target, transform()->position(), yaw());
         const float now = engine::Time::time();
-        if (e.sound && now > lastHitSoundTime && GameConfigManager::I().EnableSFX.Value()) {
+        if (e.sound && now > lastHitSoundTime && GameConfigManager::I()->EnableSFX->Value()) {
             if (auto* audio = target->gameObject()->GetComponent<engine::AudioSource>()) {
                 audio->PlayOneShot(e.sound.Get());
                 lastHitSoundTime = now;

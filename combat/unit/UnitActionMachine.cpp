@@ -345,7 +345,7 @@ void Unit::playCurActionAnimation() {
 
 void Unit::playActionSound() {
     engine::AudioSource* src = audioSource();
-    if (!GameConfigManager::I().EnableSFX.Value()) {
+    if (!GameConfigManager::I()->EnableSFX->Value()) {
         if (audioPlaying == SoundSource::ACTION) {
             if (src) src->Stop();
             audioPlaying = SoundSource::NONE;

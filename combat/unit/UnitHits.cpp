@@ -65,7 +65,7 @@ void Unit::damageTarget(IAttacked* target, const UnitBattleAttrib* attackerBattl
             engine::Instantiate(fx->gameObject(), c, engine::Quaternion::Euler(0, heading, 0));
         }
         const float now = engine::Time::time();
-        if (skillEvent.sound && now > lastHitSoundTime && GameConfigManager::I().EnableSFX.Value()) {
+        if (skillEvent.sound && now > lastHitSoundTime && GameConfigManager::I()->EnableSFX->Value()) {
             if (auto* src = target->gameObject()->GetComponent<engine::AudioSource>()) src->PlayOneShot(skillEvent.sound.Get());
             lastHitSoundTime = now;
         }

@@ -35,7 +35,7 @@
 #include "profile/defs/NPCInfo.h"
 
 namespace {
-bool SfxOn() { return GameConfigManager::I().EnableSFX.Value(); }
+bool SfxOn() { return GameConfigManager::I()->EnableSFX->Value(); }
 
 void SetLayerRecursive(engine::Transform* t, int layer) {
     t->gameObject()->SetLayer(layer);

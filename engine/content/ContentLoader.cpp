@@ -1,5 +1,6 @@
 #include "engine/content/ContentLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -396,6 +397,23 @@ std::string ContentLoader::ScenePath(const std::string& sceneName) const {
     return m_ContentDir + "/scenes/" + sceneName + ".json";
 }
 
+int ContentLoader::SceneBuildIndex(const std::string& sceneName) const {
+    // The content's scene list is its scene files in byte-wise order of
+    // their names (sub-folders included), so the index is stable per pack.
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    const fs::path root = m_ContentDir + "/scenes";
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        std::string rel = fs::relative(it->path(), root, ec).replace_extension().generic_string();
+        if (!ec) names.push_back(std::move(rel));
+    }
+    std::sort(names.begin(), names.end());
+    const auto at = std::find(names.begin(), names.end(), sceneName);
+    return at == names.end() ? 0 : static_cast<int>(at - names.begin());
+}
+
 std::string ContentLoader::ResourcesDir() const { return m_ContentDir + "/resources"; }
 
 std::string ContentLoader::ReadFile(const std::string& path) {
@@ -420,13 +438,17 @@ ContentLoadStats ContentLoader::BuildText(const std::string& text, const std::st
 bool ContentLoader::Build(const std::string& sceneName, SceneBuilder& builder, std::string& error) {
     // Open bundles serve their scenes before the content folder.
     error.clear();
-    if (AssetBundle::BuildScene(sceneName, builder, error)) return true;
+    if (AssetBundle::BuildScene(sceneName, builder, error)) {
+        builder.SetBuildIndex(-1);
+        return true;
+    }
     if (!error.empty()) return false;
     const std::string path = ScenePath(sceneName);
     try {
         if (!IsContainedPath(sceneName))
             throw ContentError(path, "", "not a scene name");
         m_LastStats = BuildText(ReadFile(path), path, builder, nullptr);
+        builder.SetBuildIndex(SceneBuildIndex(sceneName));
         return true;
     } catch (const ContentError& e) {
         error = e.what();

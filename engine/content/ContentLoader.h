@@ -48,6 +48,8 @@ public:
 
     const std::string& ContentDir() const { return m_ContentDir; }
     std::string ScenePath(const std::string& sceneName) const;
+    // A content-folder scene's place in the content's scene list.
+    int SceneBuildIndex(const std::string& sceneName) const;
     std::string ResourcesDir() const;
     // Counts of the last successful Build.
     const ContentLoadStats& LastStats() const { return m_LastStats; }

@@ -1,12 +1,19 @@
 #pragma once
-// engine::Material — a named surface setting: its shader's name and its main
-// colour. Nothing is drawn; renderers and effects refer to a material by
-// reference, and game code reads, compares, swaps or tints them.
+// engine::Material — a surface setting: the shader it draws with and its
+// main colour. Nothing is drawn; renderers, UI graphics and effects refer to
+// a material by reference, and game code reads, compares, swaps or tints
+// them. Materials are shared: a change is seen by every holder.
+//
+// A document names the shader by reference: {"resource": "Shaders/Standard"}
+// for the application's own, or a shader asset of the same document or
+// bundle (a bundle's material keeps the copy it was built with).
 
 #include <string>
 
 #include "engine/content/assets/Asset.h"
+#include "engine/core/object/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -14,13 +21,16 @@ class Material : public Asset {
     BD_REFLECT_OBJECT(Material)
 public:
     Material() = default;
+    explicit Material(Shader* shader) : m_Shader(shader) {}
 
-    const std::string& shader() const { return m_Shader; }
+    // The shader, or null when it has none (or it was unloaded).
+    Shader* shader() const { return m_Shader.Get(); }
+    void SetShader(Shader* s) { m_Shader = s; }
     const Color& color() const { return m_Color; }
     void SetColor(const Color& c) { m_Color = c; }
 
-    std::string m_Shader = "Standard";  // the shader's name (a Shader asset once shaders are assets)
-    Color m_Color = Color::white;       // main colour, the tint effects fade
+    Ref<Shader> m_Shader;          // the shader it draws with
+    Color m_Color = Color::white;  // main colour, the tint effects fade
 };
 
 }  // namespace engine

@@ -24,4 +24,15 @@ void Renderer::SetSharedMaterial(Material* m) {
     else m_Materials.front() = m;
 }
 
+std::vector<Material*> Renderer::sharedMaterials() const {
+    std::vector<Material*> out;
+    out.reserve(m_Materials.size());
+    for (const Ref<Material>& m : m_Materials) out.push_back(m.Get());
+    return out;
+}
+
+void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
+    m_Materials.assign(materials.begin(), materials.end());
+}
+
 }  // namespace engine

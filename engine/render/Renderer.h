@@ -26,6 +26,10 @@ public:
     // The first material, or null.
     Material* sharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials.front().Get(); }
     void SetSharedMaterial(Material* m);
+    // Every material slot in order; a slot whose material is none or
+    // unloaded reads null.
+    std::vector<Material*> sharedMaterials() const;
+    void SetSharedMaterials(const std::vector<Material*>& materials);
 
     ShadowCastingMode m_ShadowCastingMode = ShadowCastingMode::On;  // casts shadows
     bool m_ReceiveShadows = true;                                   // shows shadows cast on it

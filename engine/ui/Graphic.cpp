@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/content/assets/AssetStore.h"
+#include "engine/core/app/Static.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
@@ -15,7 +18,39 @@ namespace engine {
 void Graphic::Reflect(TypeBuilder<Graphic>& type) {
     type.Base<UIBehaviour>()
         .Field("m_Color", &Graphic::m_Color, Protected | SerializeField)
-        .Field("m_RaycastTarget", &Graphic::m_RaycastTarget, Protected | SerializeField);
+        .Field("m_RaycastTarget", &Graphic::m_RaycastTarget, Protected | SerializeField)
+        .Field("m_Material", &Graphic::m_Material, Protected | SerializeField);
+}
+
+namespace {
+// The UI's shared default material; made on first use in each Application
+// (the Ref tests false once the previous Application freed its assets).
+Static<Ref<Material>> s_DefaultMaterial;
+}  // namespace
+
+Material* Graphic::defaultGraphicMaterial() {
+    Ref<Material>& held = *s_DefaultMaterial;
+    if (!held) {
+        auto m = std::make_unique<Material>(Shader::Find("UI/Default"));
+        m->SetName("Default UI Material");
+        Material* adopted = static_cast<Material*>(AssetStore::Adopt(std::move(m)));
+        AssetStore::Retain(adopted);  // shared by every graphic: never unloaded as unused
+        held = adopted;
+    }
+    return held.Get();
+}
+
+Material* Graphic::defaultMaterial() const { return defaultGraphicMaterial(); }
+
+Material* Graphic::material() const {
+    Material* m = m_Material.Get();
+    return m ? m : defaultMaterial();
+}
+
+void Graphic::SetMaterial(Material* m) {
+    if (m_Material.Get() == m) return;
+    m_Material = m;
+    SetVerticesDirty();
 }
 
 void Graphic::SetColor(const Color& c) {

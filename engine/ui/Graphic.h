@@ -10,7 +10,13 @@
 // A graphic is hit by a raycast when
 // it is active and enabled, a raycast target, and the point lies in its
 // rect (GraphicRaycaster adds masks, groups and order).
+//
+// Its material is the one set on it, or else its default material: the
+// UI's shared default (shader "UI/Default"), one per Application, held by
+// the asset store for the Application's life. A derived graphic may name
+// another default.
 
+#include "engine/core/object/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/UIBehaviour.h"
@@ -19,6 +25,7 @@
 namespace engine {
 
 class Canvas;
+class Material;
 class Texture2D;
 
 class Graphic : public UIBehaviour {
@@ -28,6 +35,14 @@ public:
     void SetColor(const Color& c);
     bool raycastTarget() const { return m_RaycastTarget; }
     void SetRaycastTarget(bool v);
+    // The material set on it, or its default material when none is set.
+    Material* material() const;
+    // Sets the material (null: back to the default); marks the mesh.
+    void SetMaterial(Material* m);
+    // The material used when none is set.
+    virtual Material* defaultMaterial() const;
+    // The UI's shared default material of the running Application.
+    static Material* defaultGraphicMaterial();
     // The texture the mesh samples (none for a plain graphic).
     virtual Texture2D* mainTexture() const { return nullptr; }
 
@@ -70,6 +85,7 @@ protected:
 
     Color m_Color{1, 1, 1, 1};    // tint of the whole mesh
     bool m_RaycastTarget = true;  // can be hit by the pointer
+    Ref<Material> m_Material;     // the material set on it (none: the default)
 
 private:
     UIMesh m_Mesh;          // the last built mesh

@@ -16,10 +16,16 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/reflect/Text.h"
 #include "foundation/util/PeristentSingleton.h"
 #include "profile/rewards/AchievementTypeEnum.h"
 
 class AchievementQuestData;
+class ResourceData;
+class ItemmallAgent;
+class VipAgent;
+struct BuyItemmallResultInfo;
+enum class ItemmallStatus : int32_t;
 class Inventory;
 
 class OfflineManager : public PeristentSingleton<OfflineManager> {
@@ -44,6 +50,50 @@ public:
     bool UpdateAchievement(AchievementTypeEnum type, int32_t key1, int32_t value,
                            const AchievementUpdateCallback& callback = {});
     bool UpdateAchievement(AchievementTypeEnum type, int32_t value, const AchievementUpdateCallback& callback = {});
+
+    // ---- grants (OfflineManagerGrants.cpp) ----
+    // Grants one record by its type word (at least 1 of anything but
+    // "none"), reports what it granted to analytics and marks the profile
+    // dirty. Equipment named by an "item" record comes as that many new
+    // records at the record's quality; a "helper" record adds one guest
+    // with that many uses.
+    void AddResourceData(const ResourceData* data, const engine::Text& reason, bool triggerEvent);
+    // Each record of the list in order, with the character-added event; none for a null list.
+    template <class T>
+    void AddResourceData(const std::vector<std::shared_ptr<T>>* list, const engine::Text& reason) {
+        if (!list) return;
+        for (const auto& data : *list) AddResourceData(data.get(), reason, true);
+    }
+    // 30 days of the month or member card from the server's date (the local
+    // date, with an error logged, before the server data arrived).
+    void BuyMonthCardOk();
+    void BuyMemberCardOk();
+
+    // What an item-mall product identifier delivers besides the entry itself.
+    struct ProductDelivery {
+        enum class Kind { Other, Vip, MonthCard, MemberCard };
+        Kind kind = Kind::Other;
+        int32_t vipLevel = 0;  // 1..GameConfig::MAX_VIP_LEVEL for a VIP product that reads as one; 0 otherwise
+    };
+    // Reads an identifier from outside (SDK callbacks, scanned codes): any
+    // text, never throws. A "vip" identifier whose level is not a plain
+    // decimal number within 1..MAX_VIP_LEVEL is a Vip delivery with level 0.
+    static ProductDelivery ParseProductIdentifier(const engine::Text& productIdentifier);
+
+    // ---- item-mall purchases and deliveries (OfflineManagerItemmall.cpp) ----
+    using ItemmallCallback = std::function<void(ItemmallStatus status, const BuyItemmallResultInfo* result)>;
+    // The order a "composition" product carries: the character it merges.
+    struct CompositionOrder {
+        int32_t charInfoId = 0;  // the composition character's definition id
+    };
+    bool BuyItemmall(int32_t itemmallId, const ItemmallCallback& callback = {});
+    bool BuyItemmall(ItemmallAgent& agent, const ItemmallCallback& callback = {});
+    void GainItemmallGift(ItemmallAgent& agent, const ItemmallCallback& callback = {});
+    // Delivers a store product by its identifier, then its entry's grants.
+    bool PayItemmallResultOK(ItemmallAgent& agent, const ItemmallCallback& callback = {},
+                             const CompositionOrder* order = nullptr);
+    // Grants the agent's VIP level when the agent names a known product.
+    bool BuyVipOk(VipAgent& agent);
 
 protected:
     bool RegisterSingleton() override;

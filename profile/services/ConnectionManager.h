@@ -19,6 +19,8 @@
 
 class AchievementQuestData;
 
+class ShopRebateData;
+
 class ConnectionManager : public PeristentSingleton<ConnectionManager> {
     BD_REFLECT_OBJECT(ConnectionManager)
 public:
@@ -32,5 +34,6 @@ public:
     std::optional<AchievementList> NetAchievementDataList;                 // server achievements; none until read
     std::optional<std::vector<CharInfoLimitData>> CharInfoLimitDataList;  // characters the channel hides; none until read
     engine::DateTime ServerDate;                                           // local date (midnight) of the last server reply; MinValue until then
+    std::optional<std::vector<std::shared_ptr<ShopRebateData>>> ShopRebateDataList;  // server rebates per product; none until read
     bool loadServerDataOk = false;                                         // the server data of this run arrived and passed its checks
 };

@@ -37,6 +37,7 @@ public:
     bool m_Persistent = false;         // the scene of the persistent objects
     bool m_Unloading = false;          // being torn down: new roots go to the active scene instead
     bool m_RootsDirty = false;         // holds destroyed roots until the destroy batch ends
+    int m_BuildIndex = 0;              // place among the content's scenes; -1 for a bundle's scene
 
 private:
     std::string m_Name;         // scene name ("" for a scene made at start-up)

@@ -35,6 +35,7 @@ CallScope::~CallScope() {
 World::World() {
     auto persistent = std::make_unique<SceneState>("DontDestroyOnLoad");
     persistent->m_Persistent = true;
+    persistent->m_BuildIndex = -1;
     persistent->m_LoadSeq = 0;
     m_Scenes.push_back(std::move(persistent));
     auto first = std::make_unique<SceneState>("");
@@ -540,6 +541,14 @@ std::vector<SceneState*> World::LoadedScenes() const {
     return out;
 }
 
+std::vector<SceneState*> World::KnownScenes() const {
+    std::vector<SceneState*> out;
+    for (const auto& s : m_Scenes)
+        if (!s->m_Persistent) out.push_back(s.get());
+    if (m_Building) out.push_back(m_Building);
+    return out;
+}
+
 void World::AttachRoot(GameObject* go, SceneState* scene) {
     MoveToScene(go, scene);
     scene->m_Roots.push_back(go);
@@ -706,7 +715,9 @@ bool World::ApplySceneRequest(SceneLoadOperation& op) {
     if (!source) {
         error = "no scene source is installed";
     } else {
+        m_Building = raw;  // known (valid, not loaded) while its source builds it
         Guarded(nullptr, "building a scene", [&] { ok = source->Build(name, builder, error); });
+        m_Building = nullptr;
         if (!ok && error.empty()) error = "the scene could not be built";
     }
     if (!ok) {

@@ -116,6 +116,9 @@ public:
     SceneState* activeScene() const { return m_Active; }
     // Loaded scenes (persistent one excluded), in load order.
     std::vector<SceneState*> LoadedScenes() const;
+    // Every scene that exists (persistent one excluded): loaded ones in
+    // scene order, those being torn down, and the one being built, last.
+    std::vector<SceneState*> KnownScenes() const;
     // Every scene in scene order, the persistent one first.
     const std::vector<std::unique_ptr<SceneState>>& scenes() const { return m_Scenes; }
     void MoveToScene(GameObject* root, SceneState* scene);
@@ -209,6 +212,7 @@ private:
     uint64_t m_Phase = 0;                          // phase counter of the frame loop
     std::vector<std::unique_ptr<SceneState>> m_Scenes;  // persistent first, then loaded scenes
     SceneState* m_Active = nullptr;                     // active scene
+    SceneState* m_Building = nullptr;                   // the scene its source is building, or null
     uint64_t m_NextLoadSeq = 1;                    // scene order of the next loaded scene
     std::deque<std::shared_ptr<SceneLoadOperation>> m_LoadQueue;  // scene requests in order
     std::vector<std::pair<int, UnloadedListener>> m_UnloadedListeners;  // by id, in registration order

@@ -17,6 +17,12 @@ bool Scene::isLoaded() const {
     return s && s->m_Loaded;
 }
 
+int Scene::buildIndex() const {
+    MainThread::Check("Scene::buildIndex");
+    const detail::SceneState* s = detail::SceneState::Of(*this);
+    return s ? s->m_BuildIndex : -1;
+}
+
 std::string Scene::name() const {
     MainThread::Check("Scene::name");
     const detail::SceneState* s = detail::SceneState::Of(*this);

@@ -42,6 +42,10 @@ public:
     explicit operator bool() const { return IsValid(); }
     // Listed by the manager as loaded.
     bool isLoaded() const;
+    // The scene's place in the content's scene list (the scene made at
+    // start-up is 0); -1 for a scene built from a bundle, the persistent
+    // objects' scene, and a stale handle.
+    int buildIndex() const;
     // The scene's name ("" for the scene made at start-up, and for a stale handle).
     std::string name() const;
     // Living, fully built root objects in order (none for a stale handle).

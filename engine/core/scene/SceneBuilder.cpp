@@ -18,6 +18,10 @@ SceneBuilder::~SceneBuilder() {
     for (GameObject* root : Roots()) world.DiscardBuilt(root);
 }
 
+void SceneBuilder::SetBuildIndex(int index) {
+    if (detail::SceneState* s = detail::SceneState::Of(m_Scene)) s->m_BuildIndex = index;
+}
+
 GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent) {
     return CreateObject(std::move(name), parent, nullptr);
 }

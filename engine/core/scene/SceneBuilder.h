@@ -47,6 +47,9 @@ public:
     SceneBuilder& operator=(const SceneBuilder&) = delete;
 
     Scene scene() const { return m_Scene; }
+    // Records the target scene's build index (a scene source calls it while
+    // it builds: -1 for a scene that comes from a bundle).
+    void SetBuildIndex(int index);
 
     // A dormant object: the last child of `parent`, or a root of the scene.
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);

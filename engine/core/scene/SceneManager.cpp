@@ -64,6 +64,13 @@ Scene SceneManager::GetSceneAt(int index) {
                                                                     : Scene();
 }
 
+std::vector<Scene> SceneManager::GetKnownScenes() {
+    MainThread::Check("SceneManager::GetKnownScenes");
+    std::vector<Scene> out;
+    for (detail::SceneState* s : Application::World().KnownScenes()) out.push_back(s->handle());
+    return out;
+}
+
 Scene SceneManager::GetPersistentScene() {
     MainThread::Check("SceneManager::GetPersistentScene");
     return Application::World().persistentScene()->handle();

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneLoadOperation.h"
@@ -57,6 +58,12 @@ public:
     static int sceneCount();
     // The loaded scene at `index` in load order, or none.
     static Scene GetSceneAt(int index);
+    // Every scene that exists, loaded or not (IsValid is true for each):
+    // the loaded ones in load order, those whose unload is under way, and
+    // one being built, last. The persistent objects' scene is not listed.
+    // Scenes become loaded within one frame step, so a scene that is not
+    // loaded is seen only by code its build or its unload runs.
+    static std::vector<Scene> GetKnownScenes();
     // The scene of the persistent objects.
     static Scene GetPersistentScene();
 

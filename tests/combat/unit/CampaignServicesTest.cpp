@@ -74,11 +74,11 @@ TEST_F(UnitFixture, WithSoundEffectsOffUnitsPlayNoSound) {
     SkillEvent shot = Event(0, SkillEventEnum::SOUND_ONESHOT);
     shot.sound = bang;
     SkillInfo* skill = MakeSkill("Loud", {shot});
-    GameConfigManager::I().EnableSFX.SetValue(false);
+    GameConfigManager::I()->EnableSFX->Value(false);
     engine::AudioRecorder::Clear();
     u->executeSkillEvent(skill, 1, 0, 0);
     EXPECT_TRUE(engine::AudioRecorder::records().empty());
-    GameConfigManager::I().EnableSFX.SetValue(true);
+    GameConfigManager::I()->EnableSFX->Value(true);
     u->executeSkillEvent(skill, 1, 0, 0);
     EXPECT_EQ(engine::AudioRecorder::records().size(), 1u);
     engine::Preferences::DeleteAll();

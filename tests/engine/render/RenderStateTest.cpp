@@ -66,16 +66,20 @@ TEST_F(RenderStateTest, ASkinnedMeshKeepsItsBonesAndADestroyedBoneReadsAsNull) {
 
 TEST_F(RenderStateTest, MaterialsAndMeshesReadFromDocumentsAndBadIndicesNameTheirPlace) {
     auto assets = AssetStore::BuildDocument(
-        R"({"assets": [{"type": "Material", "fields": {"m_Shader": "Unlit/Color", "m_Color": [1, 0, 0, 0.5]}},
+        R"({"assets": [{"type": "Material", "fields": {"m_Shader": {"resource": "Fx/Red", "name": "Unlit/Color"},
+                                                      "m_Color": [1, 0, 0, 0.5]}},
+                       {"type": "Shader", "name": "Unlit/Color"},
                        {"type": "Mesh", "name": "Quad", "fields": {"m_Vertices": [[0,0,0],[0,0,1],[1,0,1],[1,0,0]],
                                                                    "m_Triangles": [0,1,2,0,2,3]}}]})",
         "Fx/Red.json", "Fx/Red");
     auto* m = dynamic_cast<Material*>(assets[0].get());
     ASSERT_TRUE(m);
     EXPECT_EQ(m->GetName(), "Red");
-    EXPECT_EQ(m->shader(), "Unlit/Color");
+    ASSERT_TRUE(m->shader());
+    EXPECT_EQ(m->shader(), assets[1].get());
+    EXPECT_EQ(m->shader()->GetName(), "Unlit/Color");
     EXPECT_FLOAT_EQ(m->color().a, 0.5f);
-    EXPECT_EQ(dynamic_cast<Mesh*>(assets[1].get())->triangles().size(), 6u);
+    EXPECT_EQ(dynamic_cast<Mesh*>(assets[2].get())->triangles().size(), 6u);
 
     struct Case {
         const char* fields;

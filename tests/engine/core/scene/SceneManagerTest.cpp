@@ -209,3 +209,40 @@ TEST_F(SceneManagerTest, UnloadRaisesTheNoticeAndRefusesTheLastScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Known scenes: every valid one (the persistent objects' scene apart) with
+// its build index, loaded or not: the one being built is listed last, and
+// one whose unload is under way stays listed until its notices have run.
+TEST_F(SceneManagerTest, KnownScenesListValidScenesWithTheirBuildIndex) {
+    auto describe = [] {
+        Strings out;
+        for (engine::Scene s : SceneManager::GetKnownScenes())
+            out.push_back(s.name() + ":" + std::to_string(s.buildIndex()) + (s.isLoaded() ? "" : " (not loaded)"));
+        return out;
+    };
+    Strings duringBuild, duringUnload;
+    source.scenes["Remote"] = [&](engine::SceneBuilder& b, std::string&) {
+        b.SetBuildIndex(-1);
+        b.CreateObject("RemoteRoot");
+        duringBuild = describe();
+        return true;
+    };
+    EXPECT_EQ(describe(), (Strings{":0"}));  // the start-up scene
+    EXPECT_EQ(SceneManager::GetPersistentScene().buildIndex(), -1);
+    SceneManager::LoadScene("Remote", LoadSceneMode::Additive);
+    Step();
+    EXPECT_EQ(duringBuild, (Strings{":0", "Remote:-1 (not loaded)"}));
+    EXPECT_EQ(describe(), (Strings{":0", "Remote:-1"}));
+
+    const int id = SceneManager::AddSceneUnloadedListener([&](engine::Scene) { duringUnload = describe(); });
+    SceneManager::UnloadSceneAsync("Remote");
+    Step();
+    SceneManager::RemoveSceneUnloadedListener(id);
+    EXPECT_EQ(duringUnload, (Strings{":0", "Remote:-1 (not loaded)"}));
+    EXPECT_EQ(describe(), (Strings{":0"}));
+    EXPECT_EQ(engine::Scene().buildIndex(), -1);  // none
+}
+
+}  // namespace

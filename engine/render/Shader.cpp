@@ -1,0 +1,20 @@
+#include "engine/render/Shader.h"
+
+#include "engine/content/Resources.h"
+#include "engine/content/assets/AssetStore.h"
+
+BD_REGISTER_TYPE(engine::Shader)
+
+namespace engine {
+
+void Shader::Reflect(TypeBuilder<Shader>& type) { type.Base<Asset>(); }
+
+Shader* Shader::Find(const std::string& name) {
+    const std::string path = "Shaders/" + name;
+    // The name becomes a path: only a plain resources path is looked up.
+    if (name.empty() || !AssetStore::IsResourcePath(path)) return nullptr;
+    Shader* s = Resources::Load<Shader>(path);
+    return s && s->GetName() == name ? s : nullptr;
+}
+
+}  // namespace engine
