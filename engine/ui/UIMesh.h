@@ -8,13 +8,25 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 
 namespace engine {
 
+// A vertex; the channels a builder does not set keep the default vertex's
+// values (normal facing the viewer, tangent along x, further texture
+// channels zero).
 struct UIVertex {
-    Vector3 position;  // in the graphic's own space
-    Color color;       // vertex colour (graphic colour times group alpha is applied when drawn)
-    Vector2 uv;        // texture coordinate
+    Vector3 position;               // in the graphic's own space
+    Color color;                    // vertex colour (graphic colour times group alpha is applied when drawn)
+    Vector2 uv;                     // texture coordinate
+    Vector3 normal{0, 0, -1};       // towards the viewer
+    Vector4 tangent{1, 0, 0, -1};   // along x
+    Vector2 uv1;                    // second texture channel
+    Vector2 uv2;                    // third texture channel
+    Vector2 uv3;                    // fourth texture channel
+
+    // The vertex every builder starts from.
+    static UIVertex simpleVert() { return UIVertex{}; }
 };
 
 class UIMesh {
@@ -27,7 +39,11 @@ public:
         indices.clear();
     }
     void AddVertex(const Vector3& position, const Color& color, const Vector2& uv) {
-        vertices.push_back({position, color, uv});
+        UIVertex v = UIVertex::simpleVert();
+        v.position = position;
+        v.color = color;
+        v.uv = uv;
+        vertices.push_back(v);
     }
     void AddTriangle(int32_t a, int32_t b, int32_t c) {
         indices.push_back(a);

@@ -26,3 +26,55 @@ void Texture2D::Reflect(TypeBuilder<Texture2D>& type) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::vector<Color32>& Texture2D::Pixels() const {
+    const size_t n = static_cast<size_t>(m_Width > 0 ? m_Width : 0) * static_cast<size_t>(m_Height > 0 ? m_Height : 0);
+    if (m_Pixels.size() != n) m_Pixels.assign(n, Color32());
+    return m_Pixels;
+}
+
+Color32 Texture2D::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return Color32();
+    return Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)];
+}
+
+void Texture2D::SetPixel(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+    Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)] = c;
+}
+
+std::vector<Color32> Texture2D::GetPixels(int x, int y, int w, int h) const {
+    std::vector<Color32> out(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0));
+    for (int k = 0; k < h; ++k)
+        for (int j = 0; j < w; ++j) out[static_cast<size_t>(k) * static_cast<size_t>(w) + static_cast<size_t>(j)] = GetPixel(x + j, y + k);
+    return out;
+}
+
+const std::vector<Color32>& Texture2D::GetPixels() const { return Pixels(); }
+
+void Texture2D::SetPixels(int x, int y, int w, int h, const std::vector<Color32>& block) {
+    if (w <= 0 || h <= 0 || block.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+    std::vector<Color32>& px = Pixels();
+    const int x0 = x < 0 ? 0 : x, x1 = x + w > m_Width ? m_Width : x + w;
+    const int y0 = y < 0 ? 0 : y, y1 = y + h > m_Height ? m_Height : y + h;
+    for (int k = y0; k < y1; ++k)
+        for (int j = x0; j < x1; ++j)
+            px[static_cast<size_t>(k) * static_cast<size_t>(m_Width) + static_cast<size_t>(j)] =
+                block[static_cast<size_t>(k - y) * static_cast<size_t>(w) + static_cast<size_t>(j - x)];
+}
+
+void Texture2D::Resize(int width, int height) {
+    m_Width = width > 0 ? width : 0;
+    m_Height = height > 0 ? height : 0;
+    m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), Color32());
+}
+
+void Texture2D::SettleContent(std::vector<AssetProblem>& problems) {
+    if (m_Width < 1) problems.push_back({"/m_Width", "a texture is at least 1 pixel wide"});
+    if (m_Height < 1) problems.push_back({"/m_Height", "a texture is at least 1 pixel high"});
+    m_Pixels.clear();
+}
+
+}  // namespace engine

@@ -305,7 +305,7 @@ TEST_F(ArenaReferenceTest, TakesFromALoadedBundle) {
               Bytes(kRobot));
     w.AddFile("Assets/Arena/Art/Sheet.json", engine::BundlePayloadKind::Document,
               {{"Sheet", "Texture2D"}, {"Small", "Texture2D"}},
-              Bytes(R"({"assets": [{"type": "Texture2D"}, {"type": "Texture2D", "name": "Small"}]})"));
+              Bytes(R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 1, "m_Height": 1}}, {"type": "Texture2D", "name": "Small", "fields": {"m_Width": 1, "m_Height": 1}}]})"));
     w.AddScene("Assets/Arena/Scenes/City.json", Bytes(R"({"objects": [{"name": "Street"}]})"));
     engine::AssetBundle* bundle = engine::AssetBundle::LoadFromMemory(w.Write());
     ASSERT_NE(bundle, nullptr);

@@ -16,7 +16,7 @@ class ArenaResourcesLoadedTest : public ArenaAssetsFixture {
 protected:
     void SetUp() override {
         ArenaAssetsFixture::SetUp();
-        Write("resources/Icons/Gem.json", R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 4}}]})");
+        Write("resources/Icons/Gem.json", R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 4, "m_Height": 4}}]})");
         Write("resources/Maps/Crate.json", R"({"objects": [{"name": "Crate"}]})");
     }
     static ResourcesLoadedInlineTexture2D Texture(const std::string& path) {
@@ -60,7 +60,7 @@ TEST_F(ArenaResourcesLoadedTest, ReferencesOfOnePathShareOneRecordOfAnyType) {
     Zestrun::ResourcesLoadedInlineSprite second;
     second.assetPath = first.assetPath;
     Run(first);
-    Write("resources/Icons/None.json", R"({"assets": [{"type": "Texture2D"}]})");
+    Write("resources/Icons/None.json", R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 1, "m_Height": 1}}]})");
     Run(second);  // the record was tried: nothing happens
     EXPECT_FALSE(second.isLoadResSuccess());
     EXPECT_EQ(&first.getLoadVars(), &second.getLoadVars());
@@ -120,7 +120,7 @@ TEST_F(ArenaResourcesLoadedTest, TheComponentFormTriesOncePerComponent) {
 }
 
 TEST_F(ArenaResourcesLoadedTest, AnAssetCollectionSearchesTheFirstGroupOfANameExactly) {
-    Write("resources/Icons/Ruby.json", R"({"assets": [{"type": "Texture2D"}]})");
+    Write("resources/Icons/Ruby.json", R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 1, "m_Height": 1}}]})");
     auto* gem = dynamic_cast<engine::Asset*>(engine::Resources::Load("Icons/Gem", engine::TypeOf<engine::Texture2D>()));
     auto* ruby = dynamic_cast<engine::Asset*>(engine::Resources::Load("Icons/Ruby", engine::TypeOf<engine::Texture2D>()));
     ASSERT_TRUE(gem && ruby);

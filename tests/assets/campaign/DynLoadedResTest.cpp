@@ -218,7 +218,7 @@ TEST_F(DynLoadedResTest, LoadedObjectsAreTakenByKind) {
     EXPECT_TRUE(anim->isLoadResSuccess());
     EXPECT_EQ(anim->getResLoaded(), nullptr);
     // An asset is no component source.
-    Write("resources/Icons/Dot.json", R"({"assets": [{"type": "Texture2D"}]})");
+    Write("resources/Icons/Dot.json", R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 1, "m_Height": 1}}]})");
     auto* onAsset = Make<DynLoadedTransform>("D", "Assets/Resources/Icons/Dot.png");
     EXPECT_THROW(onAsset->setResLoaded(engine::Resources::Load("Icons/Dot", engine::TypeOf<engine::Texture2D>())),
                  InvalidCastException);

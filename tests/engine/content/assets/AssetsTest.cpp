@@ -294,11 +294,50 @@ TEST_F(ContentFixture, AFileWithADestroyedAssetIsBuiltAgainWhole) {
 
 TEST_F(ContentFixture, AssetFilesThatReferToEachOtherFailInsteadOfLooping) {
     Write("resources/Loop/A.json", R"({"assets": [{"type": "Sprite", "fields": {"m_Texture": {"resource": "Loop/B"}}}]})");
-    Write("resources/Loop/B.json", R"({"assets": [{"type": "Texture2D"},
+    Write("resources/Loop/B.json", R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 1, "m_Height": 1}},
         {"type": "Sprite", "name": "Back", "fields": {"m_Texture": {"resource": "Loop/A"}}}]})");
     engine::LogCapture log;
     EXPECT_EQ(Resources::Load<Sprite>("Loop/A"), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "refers to itself"), 1);
+}
+
+}  // namespace
+}  // namespace content_test
+
+namespace content_test {
+namespace {
+
+TEST_F(ContentFixture, ATextureHoldsPixelsThatStartTransparentBlack) {
+    Texture2D tex(4, 3);
+    EXPECT_EQ(tex.GetPixel(3, 2), engine::Color32());
+    EXPECT_EQ(tex.GetPixels().size(), 12u);
+    tex.SetPixel(1, 2, engine::Color32(10, 20, 30, 40));
+    tex.SetPixel(9, 9, engine::Color32(1, 1, 1, 1));  // outside: ignored
+    EXPECT_EQ(tex.GetPixel(1, 2), engine::Color32(10, 20, 30, 40));
+    EXPECT_EQ(tex.GetPixels()[2 * 4 + 1], engine::Color32(10, 20, 30, 40));  // rows from the bottom
+    // A block written over the right edge is clipped; read back with the outside transparent.
+    const std::vector<engine::Color32> block = {{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255}, {4, 0, 0, 255}};
+    tex.SetPixels(3, 0, 2, 2, block);
+    const std::vector<engine::Color32> back = tex.GetPixels(3, 0, 2, 2);
+    EXPECT_EQ(back[0], block[0]);
+    EXPECT_EQ(back[1], engine::Color32());
+    EXPECT_EQ(back[2], block[2]);
+    tex.Resize(2, 2);
+    EXPECT_EQ(tex.width(), 2);
+    EXPECT_EQ(tex.GetPixel(1, 1), engine::Color32());
+    tex.Apply();
+    EXPECT_EQ(tex.applyCount(), 1);
+}
+
+TEST_F(ContentFixture, ATextureDocumentWithoutASizeFailsNamingTheField) {
+    Write("resources/Icons/Flat.json", R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 8, "m_Height": 0}}]})");
+    Write("resources/Icons/Sized.json", R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 2, "m_Height": 2}}]})");
+    engine::LogCapture log;
+    EXPECT_EQ(Resources::Load<Texture2D>("Icons/Flat"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "/m_Height"), 1);
+    Texture2D* sized = Resources::Load<Texture2D>("Icons/Sized");
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(sized->GetPixel(1, 1), engine::Color32());
 }
 
 }  // namespace

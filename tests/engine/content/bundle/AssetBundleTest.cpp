@@ -126,7 +126,7 @@ TEST_F(ContentFixture, AFileThatDoesNotMatchItsDirectoryLeavesNothingBehind) {
     w.AddFile("Assets/Bundled/Art/Skin.json", BundlePayloadKind::Document, {{"Other", "Texture2D"}, {"Eye", "Sprite"}},
               Bytes(kSheet));
     w.AddFile("Assets/Bundled/Art/Two.json", BundlePayloadKind::Document, {{"Two", "Texture2D"}},
-              Bytes(R"({"assets": [{"type": "Texture2D"}, {"type": "Texture2D", "name": "Extra"}]})"));
+              Bytes(R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 1, "m_Height": 1}}, {"type": "Texture2D", "name": "Extra", "fields": {"m_Width": 1, "m_Height": 1}}]})"));
     AssetBundle* liar = AssetBundle::LoadFromMemory(w.Write());
     ASSERT_NE(liar, nullptr);
     engine::LogCapture log;
@@ -262,7 +262,7 @@ TEST_F(ContentFixture, ABundleUnloadedWhileItBuildsAFileIsFreedWhenTheLoadReturn
         w.AddFile("Assets/Units/Bomb.json", BundlePayloadKind::Document, {{"Bomb", "GameObject"}},
                   Bytes(R"({"objects": [{"name": "Bomb", "components": [{"type": "UnloadingPart"}]}]})"));
         w.AddFile("Assets/Art/Skin.json", BundlePayloadKind::Document, {{"Skin", "Texture2D"}},
-                  Bytes(R"({"assets": [{"type": "Texture2D"}]})"));
+                  Bytes(R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 1, "m_Height": 1}}]})"));
         AssetBundle* bundle = AssetBundle::LoadFromMemory(w.Write());
         ASSERT_NE(bundle, nullptr);
         engine::Ref<Texture2D> skin = bundle->LoadAsset<Texture2D>("Skin");

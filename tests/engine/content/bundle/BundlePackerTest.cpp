@@ -14,7 +14,7 @@ namespace {
 using engine::AssetBundle;
 using engine::BundlePacker;
 
-const char* const kTexture = R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 8}},
+const char* const kTexture = R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 8, "m_Height": 8}},
     {"type": "Sprite", "name": "Dot", "fields": {"m_Texture": {"asset": "Assets/Bundled/Art/Tex.json"}}}]})";
 // AssetUser is the asset-holding component of the asset tests.
 const char* const kUnit = R"({"objects": [{"name": "Unit", "components": [{"type": "Probe"}, {"type": "AssetUser",
@@ -67,7 +67,7 @@ TEST_F(BundlePackerFixture, PacksDeclaredBundlesThatOpenAndServeTheirFiles) {
 
 TEST_F(BundlePackerFixture, RefusesWhatCannotBePackedAndNamesIt) {
     WriteSample();
-    Write("resources/Loose.json", R"({"assets": [{"type": "Texture2D"}]})");
+    Write("resources/Loose.json", R"({"assets": [{"type": "Texture2D", "fields": {"m_Width": 1, "m_Height": 1}}]})");
     Write("bundled/Refs/ToScene.json", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "fields": {
         "m_Object": {"asset": "Assets/Bundled/Scenes/Stage.json"}}}]}]})");
     struct Case {
