@@ -15,7 +15,7 @@
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/math/Vector2.h"
-#include "ui/input/CanvasScalarAspectRatio.h"
+#include "ui/input/CanvasScalerByRatio.h"
 
 class InputDemo : public engine::Component {
     BD_REFLECT_OBJECT(InputDemo)

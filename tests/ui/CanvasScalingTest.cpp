@@ -7,9 +7,9 @@
 #include "InputFixture.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
-#include "ui/input/CanvasScalarAspectRatio.h"
+#include "ui/input/CanvasScalerByRatio.h"
 #include "ui/input/ContentSizeFitterCS.h"
-#include "ui/input/ZestrunCanvasScalarAspectRatio.h"
+#include "ui/input/ZestrunCanvasScalerByRatio.h"
 
 namespace ui_input_test {
 namespace {

@@ -2,7 +2,7 @@
 // Zestrun::CanvasScalarAspectRatio — the arena's twin of the campaign
 // scaler (see CanvasScalarAspectRatio), with its own class-wide switch.
 
-#include "ui/input/CanvasScalarAspectRatio.h"
+#include "ui/input/CanvasScalerByRatio.h"
 
 namespace Zestrun {
 

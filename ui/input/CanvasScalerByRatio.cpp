@@ -1,4 +1,4 @@
-#include "ui/input/CanvasScalarAspectRatio.h"
+#include "ui/input/CanvasScalerByRatio.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
-#include "ui/input/ZestrunCanvasScalarAspectRatio.h"
+#include "ui/input/ZestrunCanvasScalerByRatio.h"
 
 BD_REGISTER_TYPE(CanvasScalarAspectRatio)
 BD_REGISTER_TYPE(Zestrun::CanvasScalarAspectRatio)
@@ -29,7 +29,7 @@ void AdjustDragThreshold(bool adjust, bool& skip) {
     if (engine::Application::platform() == engine::RuntimePlatform::Android) skip = true;
 }
 
-float AspectMatch(engine::Vector2 reference, int width, int height) {
+float WidthOrHeightMatch(engine::Vector2 reference, int width, int height) {
     return reference.y * static_cast<float>(width) >= reference.x * static_cast<float>(height) ? 1.0f : 0.0f;
 }
 
@@ -49,7 +49,7 @@ void CanvasScalarAspectRatio::Handle() {
 
 void CanvasScalarAspectRatio::HandleScaleWithScreenSize() {
     m_MatchWidthOrHeight =
-        ui_input::AspectMatch(m_ReferenceResolution, engine::Screen::width(), engine::Screen::height());
+        ui_input::WidthOrHeightMatch(m_ReferenceResolution, engine::Screen::width(), engine::Screen::height());
     engine::CanvasScaler::HandleScaleWithScreenSize();
 }
 
@@ -66,7 +66,7 @@ void CanvasScalarAspectRatio::Handle() {
 
 void CanvasScalarAspectRatio::HandleScaleWithScreenSize() {
     m_MatchWidthOrHeight =
-        ui_input::AspectMatch(m_ReferenceResolution, engine::Screen::width(), engine::Screen::height());
+        ui_input::WidthOrHeightMatch(m_ReferenceResolution, engine::Screen::width(), engine::Screen::height());
     engine::CanvasScaler::HandleScaleWithScreenSize();
 }
 

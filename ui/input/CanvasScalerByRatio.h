@@ -1,7 +1,7 @@
 #pragma once
 // CanvasScalarAspectRatio — the campaign's canvas scaler. In the
 // scale-with-screen-size mode it matches the reference height when the
-// screen is at least as wide as the reference aspect (ry * w >= rx * h) and
+// screen is at least as wide, for its height, as the reference (ry * w >= rx * h) and
 // the width otherwise; and before each of its updates it sets the current
 // event system's pixel drag threshold from the screen's density:
 // trunc(dpi * 0.2) clamped to [5, min(w, h) / 5]. On Android the threshold
@@ -19,7 +19,7 @@ int SuggestDragThreshold();
 // Sets the threshold when `adjust`; marks `skip` on Android.
 void AdjustDragThreshold(bool adjust, bool& skip);
 // 1 (match the height) or 0 (match the width) for a reference and a screen.
-float AspectMatch(engine::Vector2 reference, int width, int height);
+float WidthOrHeightMatch(engine::Vector2 reference, int width, int height);
 }  // namespace ui_input
 
 class CanvasScalarAspectRatio : public engine::CanvasScaler {
