@@ -119,6 +119,29 @@ void ItemmallAgent::BuyOk() {
     inv->IsDirty(true);
 }
 
+namespace {
+
+std::vector<std::shared_ptr<ResourceData>> Granted(const std::shared_ptr<ItemmallData>& product,
+                                                   const ItemmallAgent::GiftList& gifts,
+                                                   const std::shared_ptr<ShopRebateData>& rebate) {
+    std::vector<std::shared_ptr<ResourceData>> out;
+    if (product && !product->IsType("none")) out.push_back(product);
+    for (const auto& gift : gifts)
+        if (gift) out.push_back(gift);
+    if (rebate) out.push_back(rebate);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<ResourceData>> ItemmallAgent::ConvertToResourceDataList() {
+    return Granted(itemmallData(), ItemmallGiftViewDataList(), shopRebateData());
+}
+
+std::vector<std::shared_ptr<ResourceData>> BuyItemmallResultInfo::ConvertToResourceDataList() const {
+    return Granted(itemmallData, itemmallGiftDataList, shopRebateData);
+}
+
 VipAgent::VipAgent(int32_t vipLevel)
     : m_VipLevel(vipLevel), m_Agent(engine::Text("vip" + std::to_string(vipLevel)), engine::Text(std::string())) {}
 

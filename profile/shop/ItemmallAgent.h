@@ -42,6 +42,9 @@ public:
     ItemmallStatus CheckBuyStatus();
     void DeductBuyRequire();
     void BuyOk();
+    // What the next purchase brings: the product unless it grants "none",
+    // the gifts of the next purchase, the rebate.
+    std::vector<std::shared_ptr<ResourceData>> ConvertToResourceDataList();
 
 private:
     int32_t m_Id = 0;                                  // the product's Id
@@ -57,6 +60,9 @@ struct BuyItemmallResultInfo {
     std::shared_ptr<ItemmallData> itemmallData;           // the product
     ItemmallAgent::GiftList itemmallGiftDataList;         // the gifts granted with it
     std::shared_ptr<ShopRebateData> shopRebateData;       // the rebate, or none
+
+    // What the purchase granted: the product unless it grants "none", the gifts, the rebate.
+    std::vector<std::shared_ptr<ResourceData>> ConvertToResourceDataList() const;
 };
 
 class VipAgent {
