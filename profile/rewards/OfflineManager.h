@@ -95,6 +95,8 @@ public:
     };
     bool BuyItemmall(int32_t itemmallId, const ItemmallCallback& callback = {});
     bool BuyItemmall(ItemmallAgent& agent, const ItemmallCallback& callback = {});
+    // Records and grants a purchase; a product the catalogue lacks answers
+    // NoItemmallFound (no result) and changes nothing.
     void GainItemmallGift(ItemmallAgent& agent, const ItemmallCallback& callback = {});
     // Delivers a store product by its identifier, then its entry's grants.
     bool PayItemmallResultOK(ItemmallAgent& agent, const ItemmallCallback& callback = {},
