@@ -30,6 +30,16 @@ std::shared_ptr<ItemmallData> ItemmallAgent::itemmallData() {
     return nullptr;
 }
 
+CharInfo* ItemmallAgent::GetCharInfo() {
+    const auto data = itemmallData();
+    return data ? data->GetCharInfo() : nullptr;
+}
+
+InvItemInfo* ItemmallAgent::GetItemInfo() {
+    const auto data = itemmallData();
+    return data ? data->GetItemInfo() : nullptr;
+}
+
 std::shared_ptr<ItemmallPurchased> ItemmallAgent::itemmallPurchased() {
     if (m_Purchased) return m_Purchased;
     if (Inventory* inv = Inventory::mainInstance())

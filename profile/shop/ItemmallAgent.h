@@ -17,6 +17,8 @@
 #include "engine/core/reflect/Text.h"
 #include "profile/shop/ItemmallStatus.h"
 
+class CharInfo;
+class InvItemInfo;
 class ItemmallData;
 class ItemmallGiftData;
 class ItemmallPurchased;
@@ -33,6 +35,10 @@ public:
 
     int32_t Id() const { return m_Id; }
     std::shared_ptr<ItemmallData> itemmallData();
+    // The definition a "char" (or "item") product grants, from the profile's
+    // tables; null for a product of another kind, or none.
+    CharInfo* GetCharInfo();
+    InvItemInfo* GetItemInfo();
     const GiftList& ItemmallGiftDataList();
     GiftList ItemmallGiftViewDataList();
     std::shared_ptr<ShopRebateData> shopRebateData();

@@ -142,6 +142,22 @@ TEST_F(ItemmallGifts, TheServersGroupReplacesAProductsGrantAndGifts) {
     EXPECT_EQ(OfflineResourceLoader::GetItemmallGiftDataList(), gifts);
 }
 
+TEST_F(ItemmallGifts, AProductNamesTheDefinitionOfWhatItGrants) {
+    CharInfo* robot = Char(1004);
+    EXPECT_EQ(ItemmallAgent(3).GetCharInfo(), robot);  // "char" 1004
+    EXPECT_EQ(ItemmallAgent(3).GetItemInfo(), nullptr);
+    EXPECT_EQ(ItemmallAgent(1).GetCharInfo(), nullptr);  // cash
+    EXPECT_EQ(ItemmallAgent(9999).GetCharInfo(), nullptr);
+    const auto rows = OfflineResourceLoader::GetItemmallDataList();
+    ASSERT_TRUE(rows);
+    for (const auto& r : *rows)
+        if (r->Id == 1) {
+            r->ResourceType = std::string("item");
+            r->ItemOrCharInfoId = 4001;
+        }
+    EXPECT_EQ(ItemmallAgent(1).GetItemInfo(), m_Item);
+}
+
 TEST_F(ItemmallGifts, IdentifiersReadAsProductNumbersIgnoringCase) {
     struct Case {
         engine::Text text;
