@@ -59,3 +59,25 @@ void DayGiftTrack::Pick(Inventory& inv, int32_t day) const {
     inv.*takenCount = day;
     inv.IsDirty(true);
 }
+
+int32_t DayGiftTrack::RowCount() const {
+    ConnectionManager* connection = ConnectionManager::Registered();
+    if (!connection || !connection->DownloadDayGiftDataList) return 0;
+    int32_t count = 0;
+    for (const auto& row : *connection->DownloadDayGiftDataList)
+        if (row && row->Type == std::string(type)) ++count;
+    return count;
+}
+
+void RestartFinishedDayGiftTracks() {
+    Inventory* inv = Inventory::mainInstance();
+    if (!inv) return;
+    const engine::DateTime serverDate = DayGiftServerDate();
+    for (const DayGiftTrack* track : {&DayGiftTrack::Login, &kVip[0], &kVip[1], &kVip[2], &kVip[3]}) {
+        const int32_t rows = track->RowCount();
+        if (rows > 0 && inv->*track->takenCount >= rows && (inv->*track->lastPick).Date() < serverDate) {
+            inv->*track->takenCount = 0;
+            inv->IsDirty(true);
+        }
+    }
+}

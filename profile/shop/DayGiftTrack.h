@@ -5,7 +5,7 @@
 // server day; the profile keeps, per track, the day number of the last
 // gift taken and the server date of that pick.
 //
-// Internal to the day-gift agents.
+// Shared by the day-gift agents and the restart of finished tracks.
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +39,17 @@ struct DayGiftTrack {
     // Records a pick of the day: the server date and the day number, and
     // marks the profile dirty.
     void Pick(Inventory& inv, int32_t day) const;
+
+    // The number of server rows of this track (0 without a list).
+    int32_t RowCount() const;
 };
+
+// Run once the server's day-gift list has loaded: every track that has rows,
+// whose taken count reached its number of rows and whose last pick is before
+// the server date, starts again at day 1 (taken count 0; the profile marked
+// dirty), so its first gift can be taken the same day. A track finished on
+// the server date itself waits for a later one.
+void RestartFinishedDayGiftTracks();
 
 // The server's date as the tracks read it: MinValue without a manager.
 engine::DateTime DayGiftServerDate();

@@ -10,6 +10,7 @@
 
 #include "profile/services/DownloadDayGiftData.h"
 #include "profile/shop/DayGiftLoginAgent.h"
+#include "profile/shop/DayGiftTrack.h"
 #include "profile/shop/DayGiftVipAgent.h"
 #include "profile/shop/ItemmallAgent.h"
 #include "tests/profile/shop/GrantsFixture.h"
@@ -184,6 +185,38 @@ TEST_F(DayGift, AGiftOfAnUnknownKindIsRecordedButGrantsNothing) {
     EXPECT_EQ(m_Inv->cash, 0);
     EXPECT_TRUE(Events("AddResourceData").empty());
     EXPECT_FALSE(m_Grants->PickDayGiftLogin(1));  // taken once only
+}
+
+TEST_F(DayGift, AFinishedTrackStartsAgainOnALaterServerDay) {
+    // Login: all three days taken, the last yesterday; VIP 1: all taken today;
+    // VIP 2: two of three taken long ago.
+    m_Inv->gotDayLoginGiftCount = 3;
+    m_Inv->lastGotDayLoginGiftDate = m_Server->ServerDate.AddDays(-1).AddHours(23);
+    m_Inv->gotVip1LoginGiftCount = 3;
+    m_Inv->lastGotVip1LoginGiftDate = m_Server->ServerDate.AddHours(1);
+    m_Inv->gotVip2LoginGiftCount = 2;
+    m_Inv->lastGotVip2LoginGiftDate = m_Server->ServerDate.AddDays(-30);
+    m_Inv->gotVip3LoginGiftCount = 5;  // a track without rows is left alone
+    RestartFinishedDayGiftTracks();
+    EXPECT_EQ(m_Inv->gotDayLoginGiftCount, 0);
+    EXPECT_EQ(m_Inv->gotVip1LoginGiftCount, 3);
+    EXPECT_EQ(m_Inv->gotVip2LoginGiftCount, 2);
+    EXPECT_EQ(m_Inv->gotVip3LoginGiftCount, 5);
+    EXPECT_TRUE(m_Inv->IsDirty());
+    EXPECT_EQ(Login(1), L::Ok);  // the same day
+
+    NextServerDay();
+    m_Inv->IsDirty(false);
+    RestartFinishedDayGiftTracks();
+    EXPECT_EQ(m_Inv->gotVip1LoginGiftCount, 0);
+    EXPECT_TRUE(m_Inv->IsDirty());
+
+    m_Inv->IsDirty(false);
+    m_Server->DownloadDayGiftDataList.reset();  // no list: nothing restarts
+    m_Inv->gotDayLoginGiftCount = 3;
+    RestartFinishedDayGiftTracks();
+    EXPECT_EQ(m_Inv->gotDayLoginGiftCount, 3);
+    EXPECT_FALSE(m_Inv->IsDirty());
 }
 
 }  // namespace
