@@ -293,6 +293,54 @@ TEST_F(UnitPlayerTest, ATransformTurnsTheUnitOrBackAndIsDroppedWhileBusy) {
     m_DefaultInfo->noTransformState = false;
 }
 
+TEST_F(UnitPlayerTest, AHeldSkillWaitsUntilItsCostCanBePaidOrTheButtonIsReleased) {
+    SkillInfo* lastStand = MakeSkill("LastStand", {Event(0.3f, SkillEventEnum::NONE)});
+    lastStand->levelInfoArray[0].reqLifePerMax = -50;  // only at half HP or less
+    m_DefaultInfo->skillAttacks = {nullptr, lastStand};
+    hub->skillTwoButtonPressedEvent.Invoke(true);
+    EXPECT_EQ(player->PendingSkillIndex(), 1);
+    EXPECT_EQ(player->m_PendingSkillInfo.Get(), lastStand);
+    EXPECT_EQ(player->m_PendingSkilllevel, 1);
+    Steps(5);
+    EXPECT_NE(hero->LatestActionEnum(), ActionEnum::SKILL_ATTACK);
+    hero->stats()->curHpDec = hero->stats()->curHpDec / 2;
+    engine::Application::StepFrame(0.02);
+    ASSERT_EQ(hero->LatestActionEnum(), ActionEnum::SKILL_ATTACK);
+    EXPECT_EQ(PendingSkill()->skill(), lastStand);
+    // Skill one is empty: selecting it selects nothing, and nothing is asked.
+    hub->skillTwoButtonPressedEvent.Invoke(false);
+    hero->setPendingAction(ActionEnum::IDLE);
+    Steps(20);
+    ASSERT_EQ(hero->LatestActionEnum(), ActionEnum::IDLE);
+    hub->skillOneButtonPressedEvent.Invoke(true);
+    EXPECT_EQ(player->m_PendingSkillInfo.Get(), nullptr);
+    EXPECT_EQ(player->m_PendingSkilllevel, 0);
+    Steps(2);
+    EXPECT_NE(hero->LatestActionEnum(), ActionEnum::SKILL_ATTACK);
+}
+
+TEST_F(UnitPlayerTest, ALockedTargetIsReplacedWithItsListsAndALostOneIsDroppedAlone) {
+    Unit* first = MakeUnit({.name = "First", .side = 2, .at = {0, 0, 5}});
+    Unit* second = MakeUnit({.name = "Second", .side = 2, .at = {5, 0, 0}});
+    Steps(1);
+    player->setTarget(first);
+    player->setTarget(first);  // the same target again changes nothing
+    EXPECT_EQ(first->TargetByList().size(), 1u);
+    player->replaceTarget(second, first);  // not the locked one: ignored
+    EXPECT_EQ(player->getTarget(), first);
+    player->replaceTarget(first, second);
+    EXPECT_EQ(player->getTarget(), second);
+    EXPECT_TRUE(first->TargetByList().empty());
+    EXPECT_TRUE(first->RefererList().empty());
+    EXPECT_EQ(second->TargetByList().size(), 1u);
+    EXPECT_EQ(second->RefererList().size(), 1u);
+    player->onTargetLost(second);
+    EXPECT_EQ(player->getTarget(), nullptr);
+    EXPECT_EQ(second->TargetByList().size(), 1u);  // the lost target's own lists are its business
+    second->TargetByList().clear();
+    second->RefererList().clear();
+}
+
 TEST_F(UnitPlayerTest, TheEnemyArrowSearchReachesSixtyFour) {
     Unit* far = MakeUnit({.name = "Far", .side = 2, .at = {0, 0, 60}});
     MakeUnit({.name = "Beyond", .side = 2, .at = {0, 0, 70}});
