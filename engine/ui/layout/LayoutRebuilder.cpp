@@ -29,7 +29,10 @@ bool Active(const Transform* t) { return t->gameObject()->IsAlive() && t->gameOb
 // Children before parents: an element's sizes use its children's.
 void Calculate(RectTransform* rect, int axis) {
     const LayoutParts& parts = LayoutParts::Of(rect);
-    if (!parts.AnyGroup() && !parts.AnyElement()) return;  // nothing below is this tree's
+    // Nothing below is this tree's. Every object the placement step below
+    // reaches (a chain of controllers) is reached here too, so a group never
+    // places children it collected in an earlier pass.
+    if (!parts.AnyGroup() && !parts.AnyElement() && !parts.AnyController()) return;
     for (size_t i = 0; i < rect->childCount(); ++i)
         if (RectTransform* child = RectTransform::Cast(rect->GetChild(i)); child && Active(child))
             Calculate(child, axis);

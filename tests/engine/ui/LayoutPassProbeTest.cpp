@@ -9,6 +9,9 @@
 
 #include "UIFixture.h"
 #include "engine/core/app/Log.h"
+#include "engine/core/routine/Routine.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/layout/ILayoutController.h"
 #include "engine/ui/layout/ILayoutElement.h"
 #include "engine/ui/layout/LayoutElement.h"
@@ -131,6 +134,39 @@ TEST_F(LayoutPassProbe, AFailedPassLeavesNothingForTheNextApplication) {
     Frame();
     EXPECT_EQ(Height(row), 40);
     EXPECT_FALSE(engine::LayoutRebuilder::IsRebuildingLayout());
+}
+
+
+// Destroys its target at the end of the frame, after the canvas update.
+class LateDestroyer : public engine::Component {
+public:
+    engine::Routine DestroyAtEndOfFrame(GameObject* target) {
+        co_yield engine::WaitForEndOfFrame{};
+        engine::Object::Destroy(target);
+    }
+};
+
+// A group below a rect that only fits itself is reached by the outer
+// group's placement but not by its size pass; a child it placed before and
+// that died since must not be touched when the outer group lays out first.
+TEST_F(LayoutPassProbe, AnInnerGroupBelowAFitterNeverPlacesAChildThatDiedSinceItsLastPass) {
+    GameObject* fitted = MakeRect("Fitted", list, {0, 0}, {5, 5});
+    fitted->AddComponent<engine::ContentSizeFitter>();
+    GameObject* strip = MakeRect("Strip", fitted, {0, 0}, {100, 40});
+    strip->AddComponent<engine::HorizontalLayoutGroup>();
+    GameObject* left = MakeRect("Left", strip, {0, 0}, {5, 5});
+    left->AddComponent<engine::LayoutElement>()->SetPreferredWidth(30);
+    GameObject* right = MakeRect("Right", strip, {0, 0}, {5, 5});
+    right->AddComponent<engine::LayoutElement>()->SetPreferredWidth(30);
+    Frame();
+    // Dies after this frame's canvas update and is freed at its end.
+    canvas->AddComponent<LateDestroyer>()->StartRoutine(
+        canvas->GetComponent<LateDestroyer>()->DestroyAtEndOfFrame(right));
+    Frame();
+    // The outer list lays out again in the same update as the strip.
+    list->GetComponent<engine::VerticalLayoutGroup>()->SetSpacing(3);
+    Frame();
+    EXPECT_EQ(Rect(left)->rect().width, 100) << "the strip's one child takes its width";
 }
 
 }  // namespace
