@@ -147,7 +147,10 @@ void LayoutRebuilder::Update() {
             if (RectTransform* rt = RectTransform::Cast(r.Get()); rt && Active(rt)) roots.push_back(rt);
         std::stable_sort(roots.begin(), roots.end(),
                          [](const Transform* a, const Transform* b) { return Depth(a) < Depth(b); });
+        // A root that an earlier root's pass deactivated or destroyed is left
+        // alone: its components hear nothing while it is off.
         for (RectTransform* root : roots) {
+            if (!Active(root)) continue;
             Rebuild(root);
             ++m_Rebuilds;
         }

@@ -169,5 +169,38 @@ TEST_F(LayoutPassProbe, AnInnerGroupBelowAFitterNeverPlacesAChildThatDiedSinceIt
     EXPECT_EQ(Rect(left)->rect().width, 100) << "the strip's one child takes its width";
 }
 
+
+// A root that game code deactivated or destroyed while an earlier root of
+// the same update was being laid out is not laid out: its components hear
+// nothing while their object is inactive or dead.
+TEST_F(LayoutPassProbe, ARootSwitchedOffByAnEarlierRootOfTheSameUpdateIsNotLaidOut) {
+    GameObject* other = MakeRect("Other", canvas, {0, 0}, {100, 100});
+    other->AddComponent<engine::VerticalLayoutGroup>();
+    MakeRect("OtherRow", other, {0, 0}, {5, 5});
+    int heard = 0;  // kept outside the component, which may be gone
+    other->AddComponent<HookElement>()->hook = [&](HookElement&) { ++heard; };
+    const engine::Ref<GameObject> otherHeld(other);
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        Frame();
+        auto* switcher = rows[0]->AddComponent<HookElement>();
+        switcher->hook = [&](HookElement&) {
+            if (destroy)
+                engine::Object::DestroyImmediate(other);
+            else
+                other->SetActive(false);
+        };
+        // Both roots wait for the same update; the list (made first) goes first.
+        rows[1]->GetComponent<engine::LayoutElement>()->SetPreferredHeight(destroy ? 35 : 45);
+        other->GetComponent<engine::VerticalLayoutGroup>()->SetSpacing(destroy ? 2 : 1);
+        const int before = heard;
+        Frame();
+        EXPECT_EQ(switcher->calls, 1);
+        EXPECT_EQ(heard, before);
+        engine::Object::DestroyImmediate(switcher);
+        if (otherHeld) other->SetActive(true);
+    }
+}
+
 }  // namespace
 }  // namespace ui_test
