@@ -121,12 +121,26 @@ void BM_FrameOfMovingComponents(benchmark::State& state) {
     std::shuffle(objects.begin(), objects.end(), rng);
     for (engine::GameObject* go : objects) go->AddComponent<Mover>();
     engine::Application::StepFrame(1.0 / 60);  // starts
-    const LoopClock clock;
-    for (auto _ : state) engine::Application::StepFrame(1.0 / 60);
-    state.counters["ns_per_component"] = clock.NsPer(static_cast<double>(state.iterations()) * count);
+    // Warm-up: caches, the allocator and the frame's own lists settle.
+    for (int i = 0; i < 60; ++i) engine::Application::StepFrame(1.0 / 60);
+    // Each frame is timed on its own. On a shared machine the mean follows
+    // whatever else runs; the median is the typical frame and the minimum the
+    // frame undisturbed, and both stay put from run to run.
+    std::vector<double> perComponent;
+    perComponent.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const LoopClock clock;
+        engine::Application::StepFrame(1.0 / 60);
+        perComponent.push_back(clock.NsPer(count));
+    }
+    std::sort(perComponent.begin(), perComponent.end());
+    state.counters["ns_per_component_median"] = perComponent[perComponent.size() / 2];
+    state.counters["ns_per_component_min"] = perComponent.front();
     state.counters["target_ns_per_component"] = kTargetNsPerComponent;
 }
-BENCHMARK(BM_FrameOfMovingComponents)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames (a sixth of them without a physics step) so each
+// run takes the same sample.
+BENCHMARK(BM_FrameOfMovingComponents)->Unit(benchmark::kMicrosecond)->Iterations(ShortRun() ? 60 : 600);
 
 void BM_RoutineResumes(benchmark::State& state) {
     const int count = ShortRun() ? 100 : 1000;
