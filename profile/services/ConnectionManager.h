@@ -20,6 +20,8 @@
 class AchievementQuestData;
 
 class ShopRebateData;
+class TokenEventDetailData;
+class TokenEventItemData;
 
 class ConnectionManager : public PeristentSingleton<ConnectionManager> {
     BD_REFLECT_OBJECT(ConnectionManager)
@@ -35,5 +37,7 @@ public:
     std::optional<std::vector<CharInfoLimitData>> CharInfoLimitDataList;  // characters the channel hides; none until read
     engine::DateTime ServerDate;                                           // local date (midnight) of the last server reply; MinValue until then
     std::optional<std::vector<std::shared_ptr<ShopRebateData>>> ShopRebateDataList;  // server rebates per product; none until read
+    std::shared_ptr<TokenEventDetailData> TokenEventDetail;               // the running token event; none until read
+    std::optional<std::vector<std::shared_ptr<TokenEventItemData>>> TokenEventDataList;  // its rewards; none until read
     bool loadServerDataOk = false;                                         // the server data of this run arrived and passed its checks
 };
