@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/errors/Exceptions.h"
@@ -186,8 +185,8 @@ void UIModule::CanvasUpdate() {
     // Root canvases: scalers first, then the root rect over the screen.
     // The trees below are applied again only when something may have
     // changed them (see the header).
-    const AnimationModule* anim = Application::GetModule<AnimationModule>();
-    const bool reapply = !m_Applied || Transform::LastStamp() != m_AppliedStamp || (anim && anim->count() > 0);
+    const bool reapply = !m_Applied || Transform::LastStamp() != m_AppliedStamp;
+    if (reapply) ++m_TreeApplies;
     for (Canvas* canvas : Canvases()) {
         if (!canvas->IsAlive() || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         for (CanvasScaler* scaler : canvas->gameObject()->GetComponents<CanvasScaler>())
