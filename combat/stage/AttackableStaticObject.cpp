@@ -40,7 +40,7 @@ bool AttackableStaticObject::isTargetType(IAttacker*, int32_t sourceSideId, Skil
     if ((static_cast<int32_t>(targetType) & static_cast<int32_t>(SkillTargetEnum::HOSTILE)) == 0) return false;
     // A side the array does not name (beyond its end, or negative) may attack.
     if (sourceSideId < 0 || sourceSideId >= static_cast<int32_t>(attackableSide.size())) return true;
-    return attackableSide[static_cast<size_t>(sourceSideId)];
+    return attackableSide[static_cast<size_t>(sourceSideId)] != 0;
 }
 
 engine::Collider* AttackableStaticObject::collider() const { return gameObject()->GetComponent<engine::Collider>(); }

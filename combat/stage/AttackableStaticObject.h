@@ -44,7 +44,7 @@ public:
     int32_t curHp = 0;                                      // current HP, whole points
     int32_t phyDef = 0;                                     // defence the damage formula reads
     int32_t damageResist = 0;                               // percent taken off damage (PHY_DAMAGE_RESIST)
-    std::vector<bool> attackableSide;                       // by side id: may that side attack it
+    std::vector<uint8_t> attackableSide;                      // by side id: may that side attack it
     engine::Ref<engine::Animation> targetAnimationComponent;  // plays hit and death, or none
     std::string hittedAnimationName;                        // hit animation
     std::string dieAnimationName;                           // death animation

@@ -8,6 +8,7 @@
 // alone, so it can fall asleep.
 
 #include "engine/core/object/Component.h"
+#include "engine/core/reflect/Reflection.h"
 #include "engine/core/object/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector2.h"

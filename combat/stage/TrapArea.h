@@ -53,7 +53,7 @@ public:
     bool accmulateEffect = false;                 // authored, read by no rule
     int32_t triggerLimit = -1;                    // triggers left; negative: unlimited
     float triggerInterval = 0;                    // s to wait after a trigger
-    std::vector<bool> affectSideId;               // by side id: does that side trigger it
+    std::vector<uint8_t> affectSideId;            // by side id: does that side trigger it
     bool affectOtherSideId = true;                // answer for sides outside the array
     bool affectPlayerOnly = false;                // only player units trigger it
     TrapTypeEnum trapType = TrapTypeEnum::NONE;   // the effect

@@ -20,6 +20,7 @@
 #include "engine/core/events/IZoneEnteredHandler.h"
 #include "engine/core/events/IZoneLeftHandler.h"
 #include "engine/core/object/Component.h"
+#include "engine/core/reflect/Reflection.h"
 #include "engine/physics/Collision.h"
 
 class TrapArea;
