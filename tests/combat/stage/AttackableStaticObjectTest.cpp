@@ -17,7 +17,7 @@ protected:
                                        std::vector<uint8_t> sides = {}) {
         engine::GameObject* go = engine::GameObject::Create("Barrel");
         go->SetActive(false);
-        go->SetLayer(engine::LayerMask::NameToLayer("UnitsEnemy"));
+        go->SetLayer(engine::LayerMask::NameToLayer("Destructibles"));
         go->transform()->SetPosition(at);
         go->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
         auto* obj = go->AddComponent<AttackableStaticObject>();
