@@ -31,7 +31,7 @@
 #include "engine/nav/NavMeshPath.h"
 
 class CharInfo;
-class SkillEvent;
+struct SkillEvent;
 
 class UnitAI : public UnitControllerBase {
     BD_REFLECT_OBJECT(UnitAI)
