@@ -11,15 +11,34 @@
 //                           party units against 12 enemies, all driven by
 //                           UnitAI, per AI and step, without the unit's own
 //                           step and the controller's move (target <= 3 us).
+//   Wave/fight              the Wave scene's whole fight (a party of three
+//                           against thirty, traps, rock and cannon) stepped
+//                           frame by frame as fast as possible until it ends
+//                           (at most 180 simulated seconds; 10 in the short
+//                           mode), as simulated seconds per real second,
+//                           sim_x_real (target >= 200, aim 2000), with the
+//                           share of the stepping spent in physics, AI,
+//                           actions and skill events beside it.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "WaveFight.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/app/StepProfile.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/time/Time.h"
+#include "engine/nav/NavigationModule.h"
+#include "engine/ui/UIModule.h"
+#include "foundation/config/GameConfig.h"
 #include "assets/campaign/DynLoadedAnimation.h"
 #include "combat/ai/UnitAI.h"
 #include "combat/data/WeaponOnHand.h"
@@ -221,7 +240,64 @@ void AiOnUpdate(benchmark::State& state) {
     state.SetLabel("target <= 3000 ns per AI and step");
 }
 
+
+// The Wave fight as the game runs it (the same settings, modules and
+// content), timed over the frames of the fight only.
+void WaveFight180(benchmark::State& state) {
+    const bool shortRun = std::getenv("BD_BENCH_SHORT") != nullptr;
+    const double limit = shortRun ? 10.0 : 180.0;
+    constexpr double kFrame = 1.0 / 60.0;
+    double simulated = 0, real = 0;
+    std::array<double, engine::StepProfile::Count> shares{};
+    int kills = 0;
+    for (auto _ : state) {
+        auto app = std::make_unique<engine::Application>();
+        const std::string content = BD_CONTENT_DIR;
+        GameConfig::Load(content + "/config/build.json");
+        engine::ProjectSettings::Load(content + "/config/project.json").Apply();
+        app->AddModule<engine::NavigationModule>();
+        app->AddModule<engine::AnimationModule>();
+        engine::ContentLoader loader(content);
+        loader.Install();
+        app->AddModule<engine::UIModule>();
+        engine::SceneManager::LoadScene("Wave");
+        engine::Application::StepFrame(kFrame);
+        engine::GameObject* go = engine::GameObject::Find("/Fight");
+        WaveFight* fight = go ? go->GetComponent<WaveFight>() : nullptr;
+        if (!fight) {
+            state.SkipWithError("the Wave scene has no fight");
+            return;
+        }
+        fight->printLines = false;
+        fight->quitAtEnd = false;
+        engine::StepProfile::Reset();
+        engine::StepProfile::SetEnabled(true);
+        const double t0 = engine::Time::time();
+        const auto r0 = std::chrono::steady_clock::now();
+        while (!fight->Done() && engine::Time::time() - t0 < limit) engine::Application::StepFrame(kFrame);
+        const auto r1 = std::chrono::steady_clock::now();
+        engine::StepProfile::SetEnabled(false);
+        const double spent = std::chrono::duration<double>(r1 - r0).count();
+        state.SetIterationTime(spent);
+        simulated += engine::Time::time() - t0;
+        real += spent;
+        for (int i = 0; i < engine::StepProfile::Count; ++i)
+            shares[static_cast<size_t>(i)] += engine::StepProfile::Seconds(static_cast<engine::StepProfile::Section>(i));
+        kills = fight->Kills();
+        app.reset();
+    }
+    state.counters["sim_x_real"] = real > 0 ? simulated / real : 0;
+    for (int i = 0; i < engine::StepProfile::Count; ++i) {
+        const auto section = static_cast<engine::StepProfile::Section>(i);
+        state.counters[std::string(engine::StepProfile::Name(section)) + "_pct"] =
+            real > 0 ? 100.0 * shares[static_cast<size_t>(i)] / real : 0;
+    }
+    state.counters["kills"] = kills;
+    state.SetLabel("target sim_x_real >= 200 (aim 2000)");
+}
+
 }  // namespace
 
+BENCHMARK(WaveFight180)->Name("Wave/fight")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetDispersedPos8)->Name("UnitAI/getDispersedPos/8_blockers")->Unit(benchmark::kMicrosecond);
 BENCHMARK(AiOnUpdate)->Name("UnitAI/onUpdate/15_ais")->UseManualTime()->Unit(benchmark::kMicrosecond);

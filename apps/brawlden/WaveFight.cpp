@@ -116,12 +116,13 @@ void WaveFight::OnStarted() {
     boss->readySkillInfo = bossReadySkill;
     m_Total = static_cast<int>(m_Enemies.size());
     m_Started = true;
-    std::printf("wave: %d enemies against a party of %zu\n", m_Total, m_Party.size());
+    if (printLines) std::printf("wave: %d enemies against a party of %zu\n", m_Total, m_Party.size());
     std::fflush(stdout);
 }
 
 void WaveFight::onEnemyDied(Unit* enemy, IAttacker* killer) {
     ++m_Kills;
+    if (!printLines) return;
     std::string by = "the stage";
     if (killer)
         if (engine::GameObject* go = killer->gameObject()) by = go->GetName();
@@ -153,10 +154,10 @@ void WaveFight::finish(const char* outcome) {
                 hp += s->curHp();
                 max += s->CurAttrib().hpMax;
             }
-    std::printf("wave: %s at %.2f s, kills %d/%d, party HP %ld/%ld\n", outcome,
+    if (printLines) std::printf("wave: %s at %.2f s, kills %d/%d, party HP %ld/%ld\n", outcome,
                 static_cast<double>(engine::Time::time()), m_Kills, m_Total, hp, max);
     std::fflush(stdout);
-    if (std::string(outcome) != "time") engine::Application::Quit();
+    if (quitAtEnd && std::string(outcome) != "time") engine::Application::Quit();
 }
 
 void WaveFight::OnAppQuit() {

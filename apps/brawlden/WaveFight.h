@@ -54,6 +54,11 @@ public:
     engine::Vector3 waveOrigin{-12, 0, 8};          // first spot of the wave's grid
     int32_t waveColumns = 10;                       // spots per row of the grid
     float waveSpacing = 2.6f;                       // metres between spots
+    bool printLines = true;                         // print the kills and the outcome (off in benchmarks)
+    bool quitAtEnd = true;                          // quit the application once won or lost
+
+    int Kills() const { return m_Kills; }
+    bool Done() const { return m_Done; }
 
     void OnStarted() override;
     void OnPhysicsStep() override;

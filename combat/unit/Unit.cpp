@@ -1,4 +1,5 @@
 #include "combat/unit/Unit.h"
+#include "engine/core/app/StepProfile.h"
 
 #include <algorithm>
 
@@ -275,14 +276,20 @@ void Unit::OnPhysicsStep() {
     const float now = engine::Time::time();
     walkGiven = false;
     if (UnitAttribCPN* s = unitAttribComponent.Get()) s->onUpdate();
-    if (UnitControllerBase* c = unitControllerComponent.Get(); c && c->enabled()) c->onUpdate();
+    if (UnitControllerBase* c = unitControllerComponent.Get(); c && c->enabled()) {
+        engine::StepProfile::Scope profile(engine::StepProfile::AI);
+        c->onUpdate();
+    }
     if (protectAttackerFlag && now > protectSameAttackerExpireTime && now > protectOtherAttackExpireTime) {
         protectAttackerFlag = false;
         protectAttackerUnitInstId = 0;
     }
     if (painlessFlag && now > painlessExpireTime) painlessFlag = false;
     if (controlDisabledExpireTime > 0 && now >= controlDisabledExpireTime) updateControlDisabled();
-    if (!controlDisabled) updateAction();
+    if (!controlDisabled) {
+        engine::StepProfile::Scope profile(engine::StepProfile::Actions);
+        updateAction();
+    }
 }
 
 std::string Unit::describeEvent(const SkillInfo* skill, const SkillEvent* e) {
