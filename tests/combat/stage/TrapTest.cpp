@@ -3,7 +3,13 @@
 // attribute modifiers and knock-back, and clean-up when either side goes.
 #include "../unit/UnitFixture.h"
 
+#include "campaign/battle/BattleLogicController.h"
+#include "campaign/battle/UISceneBattle.h"
 #include "combat/data/BuffInfo.h"
+#include "combat/player/UnitPlayer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 #include "combat/stage/TrapArea.h"
 #include "combat/stage/UnitTrapVictim.h"
 #include "engine/core/time/Time.h"
@@ -151,6 +157,44 @@ TEST_F(TrapTest, PrisonCountsNestAndTheBreakAdvancesEachPrison) {
     EXPECT_EQ(u->controlDisabledCount, 0);
     EXPECT_FALSE(u->ControlDisabled());
     EXPECT_EQ(ctrl->tryUnfreezeTrap.Count(), 0u);
+}
+
+TEST_F(TrapTest, TheBattleScreensAttackButtonWorksThePrisonBreak) {
+    // The battle screen's hub where the player controller finds it.
+    auto* hub = engine::GameObject::Create("BattleUI")->AddComponent<UISceneBattle>();
+    engine::GameObject::Create("BattleLogicController")->AddComponent<BattleLogicController>()->m_PlayerInputInterface = hub;
+    TrapArea* cage = MakeTrap("Cage", TrapTypeEnum::PRISON, {10, 0, 0});
+    cage->para2 = 250;
+    auto* programme = cage->gameObject()->AddComponent<ParticleProgramme>();
+    programme->events.resize(1);
+    programme->events[0].time = 30;
+    engine::GameObject* go = engine::GameObject::Create("Hero");
+    go->SetActive(false);
+    go->SetLayer(engine::LayerMask::NameToLayer("UnitsPlayer"));
+    go->SetTag("Player");
+    auto* cc = go->AddComponent<engine::CharacterController>();
+    cc->SetCenter({0, 1.08f, 0});
+    cc->SetHeight(2);
+    cc->SetRadius(0.5f);
+    go->AddComponent<engine::Rigidbody>()->SetMass(1);
+    go->AddComponent<engine::AudioSource>()->m_PlayOnAwake = false;
+    auto* stats = go->AddComponent<TestStats>();
+    stats->info = m_DefaultInfo;
+    stats->base.hpMax = 1000;
+    stats->base.moveSpeed = 100;
+    go->AddComponent<UnitPlayer>();
+    go->AddComponent<UnitTrapVictim>();
+    Unit* hero = go->AddComponent<Unit>();
+    hero->sideId = 1;
+    go->SetActive(true);
+    Steps(2);
+    MoveTo(hero, {10, 0, 0});
+    Steps(3);
+    ASSERT_TRUE(hero->ControlDisabled());
+    const float before = programme->startTime;
+    hub->attackButtonPressedEvent.Invoke(true);
+    hub->attackButtonPressedEvent.Invoke(false);
+    EXPECT_NEAR(before - programme->startTime, 0.5f, 1e-4f);  // press and release: 2 x 250 ms
 }
 
 TEST_F(TrapTest, ATeleportBlocksTheNextTeleportForAtLeastOneSecond) {
