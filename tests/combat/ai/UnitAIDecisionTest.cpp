@@ -3,6 +3,9 @@
 // authored probabilities, never striking a target behind it.
 #include "tests/combat/ai/AiFixture.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "combat/actions/UnitActions.h"
 #include "engine/core/time/Time.h"
 
@@ -164,6 +167,53 @@ TEST_F(AiDecisionTest, ATargetBehindIsNotStruckButTurnedTo) {
         struck = ai->LatestActionEnum() == ActionEnum::MELEE_ATTACK;
     }
     EXPECT_TRUE(struck);
+}
+
+}  // namespace
+}  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(AiDecisionTest, SkillRangesComeFromTheSkillsAndSelfSkillsReachTwelve) {
+    SkillInfo* self = MakeSkill("Roar", {Event(0.2f, SkillEventEnum::ACCEPT_BUFFER_ACTION)});
+    self->targetMask = SkillTargetEnum::SELF;
+    SkillEvent far = Hit(0.4f, SkillEventEnum::DAMAGE_SINGLE);
+    far.paraPos = {1, 1, 3};
+    SkillInfo* slash = MakeSkill("Slash", {far});
+    CharInfo* info = MakeCharInfo("Skilled");
+    info->skillAttacks = {self, slash};
+    Unit* u = MakeAi({.name = "Skilled", .info = info});
+    UnitAI* s = Ai(u);
+    ASSERT_TRUE(s->skillAttackRange.has_value());
+    EXPECT_EQ(*s->skillAttackRange, (std::vector<float>{UnitAI::SELF_SKILL_USE_DISTANCE, 0.5f + 3}));
+    EXPECT_FLOAT_EQ(s->maxSkillAttackRange, 3.5f);  // only targeting skills count
+
+    Unit* plain = MakeAi({.name = "Plain"});
+    EXPECT_FALSE(Ai(plain)->skillAttackRange.has_value());
+    EXPECT_EQ(Ai(plain)->maxSkillAttackRange, -1);
+}
+
+TEST_F(AiDecisionTest, TheDistanceFromAnAttacksAreaIsMeasuredFromTheBody) {
+    Duel(1);
+    SkillEvent box = Hit(0.3f, SkillEventEnum::DAMAGE_SINGLE);
+    box.paraPos = {1, 1, 2};  // half width 1, length 2 ahead of the hero
+    hero->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));  // facing the AI
+    struct Case {
+        engine::Vector3 aiAt;  // the AI's position in the hero's frame (x right, z ahead)
+        float dist;            // both radii 0.5
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, -1.0f},                      // inside: as deep as both bodies
+        {{0, 0, 5}, 2.0f},                       // 3 beyond the far end
+        {{3, 0, 1}, 1.0f},                       // 2 beside it
+        {{3, 0, 5}, std::sqrt(13.f) - 1.0f},     // off a corner
+    };
+    for (const Case& k : cases) {
+        ai->transform()->SetPosition(hero->transform()->TransformPoint(k.aiAt));
+        EXPECT_NEAR(c->getDistFromAttackEvent(hero, box), k.dist, 1e-3) << k.aiAt.x << "," << k.aiAt.z;
+    }
+    EXPECT_EQ(c->getDistFromAttackEvent(hero, Event(0.1f, SkillEventEnum::ACCEPT_BUFFER_ACTION)), FLT_MAX);
 }
 
 }  // namespace
