@@ -288,3 +288,22 @@ TEST_F(AiMovementTest, PatrolGoalsAreReachablePointsAndWithoutAMeshTheUnitStops)
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(AiMovementTest, AStandingUnitOnAPathCornerAsksForNoMotion) {
+    Unit* ai = MakeAi({.name = "Rooted", .moveSpeed = 0});
+    UnitAI* c = Ai(ai);
+    const engine::Vector3 me = ai->transform()->position();
+    c->pathMoveEnable = true;
+    c->pathMoveWayPoints = {me, me + engine::Vector3(3, 0, 0)};
+    c->pathMoveStepHeading = 0;
+    ASSERT_TRUE(c->onUpdatePathMove());
+    const engine::Vector3 v = ai->MoveActionVelocity();
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.z));
+    EXPECT_EQ(v, engine::Vector3::zero);
+}
+
+}  // namespace
+}  // namespace aitest
