@@ -218,3 +218,45 @@ TEST_F(AiDecisionTest, TheDistanceFromAnAttacksAreaIsMeasuredFromTheBody) {
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+struct ThreatCase {
+    const char* what;
+    float heroHitTime;  // when the hero's swing hits, 0 = the hero does not swing
+    bool attacks;
+};
+
+class AiThreatTest : public AiDecisionTest, public ::testing::WithParamInterface<ThreatCase> {};
+
+// The AI's own jab hits 0.3 s after it starts; it reads the hero's swing.
+TEST_P(AiThreatTest, AnAiDoesNotSwingIntoAHitThatLandsFirst) {
+    const ThreatCase& k = GetParam();
+    Duel(1.2f);
+    hero->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
+    c->aiPara.analyzeAction = true;
+    c->aiPara.noDelayAttack = true;
+    if (k.heroHitTime > 0) {
+        SkillEvent hit = Hit(k.heroHitTime, SkillEventEnum::DAMAGE_SINGLE);
+        hit.paraPos = {1, 1, 1.5f};
+        hero->setPendingAction(ActionEnum::MELEE_ATTACK, MakeSkill("HeroJab", {hit}), 180, 0, 1);
+        Steps(1);
+        ASSERT_EQ(hero->LatestActionEnum(), ActionEnum::MELEE_ATTACK);
+    }
+    c->setTarget(hero);
+    Steps(1);
+    EXPECT_EQ(ai->LatestActionEnum() == ActionEnum::MELEE_ATTACK, k.attacks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Swings, AiThreatTest,
+                         ::testing::Values(ThreatCase{"hero idle", 0, true}, ThreatCase{"hero hits first", 0.3f, false},
+                                           ThreatCase{"own hit lands first", 0.5f, true}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n) if (ch == ' ') ch = '_';
+                             return n;
+                         });
+
+}  // namespace
+}  // namespace aitest
