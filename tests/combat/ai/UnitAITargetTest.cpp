@@ -263,3 +263,30 @@ TEST_F(AiTargetTest, ASummonsDelayedDisableSwitchesTheControllerOff) {
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(AiTargetTest, AnAiAndItsTargetRemovedTogetherLeaveNothingBehind) {
+    for (bool targetFirst : {true, false}) {
+        SCOPED_TRACE(targetFirst ? "target made first" : "AI made first");
+        Unit* hero = nullptr;
+        Unit* ai = nullptr;
+        if (targetFirst) hero = unittest::UnitFixture::MakeUnit({.name = "Hero", .side = 1, .at = {0, 0, 3}});
+        ai = MakeAi({.name = "Ai"});
+        if (!targetFirst) hero = unittest::UnitFixture::MakeUnit({.name = "Hero", .side = 1, .at = {0, 0, 3}});
+        Unit* leader = unittest::UnitFixture::MakeUnit({.name = "Leader", .side = 2, .at = {2, 0, 0}});
+        Steps(1);
+        Ai(ai)->setTarget(hero);
+        Ai(ai)->setFollowUnit(leader);
+        engine::Object::Destroy(hero->gameObject());
+        engine::Object::Destroy(ai->gameObject());
+        Steps(2);
+        EXPECT_TRUE(leader->RefererList().empty());
+        engine::Object::Destroy(leader->gameObject());
+        Steps(1);
+    }
+}
+
+}  // namespace
+}  // namespace aitest
