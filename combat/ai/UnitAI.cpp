@@ -63,13 +63,13 @@ float UnitAI::targetRadiusOf(IAttacked* t) const {
 }
 
 void UnitAI::joinTarget(IAttacked* t) {
-    Unit* u = unitComponent.Get();
+    Unit* u = m_ListedAs;
     AddOnce<IAttackedReferer>(t->RefererList(), u);
     AddOnce<IAttacker>(t->TargetByList(), u);
 }
 
 void UnitAI::leaveTarget(IAttacked* t) {
-    Unit* u = unitComponent.Get();
+    Unit* u = m_ListedAs;
     EraseOne<IAttacker>(t->TargetByList(), u);
     EraseOne<IAttackedReferer>(t->RefererList(), u);
 }
@@ -78,12 +78,14 @@ void UnitAI::leaveTarget(IAttacked* t) {
 
 void UnitAI::OnCreated() {
     UnitControllerBase::OnCreated();
+    m_ListedAs = unitComponent.Get();
     aiPara = *NPCAiPara::defaultPara();
 }
 
 void UnitAI::onStart() {
     Unit* u = unitComponent.Get();
     if (!u) return;
+    m_ListedAs = u;
     const float now = engine::Time::time();
     UnitAttribCPN* stats = u->stats();
     CharInfo* info = stats ? stats->getCharInfo() : nullptr;
@@ -131,7 +133,7 @@ void UnitAI::onStart() {
 
 void UnitAI::OnDestroyed() {
     aiClearTarget(false);
-    Unit* own = unitComponent.Get();
+    Unit* own = m_ListedAs;
     if (curFollowUnit && own) EraseOne<IAttackedReferer>(curFollowUnit->RefererList(), own);
     curFollowUnit = nullptr;
     if (backgroundCommandTarget && own) EraseOne<IAttackedReferer>(backgroundCommandTarget->RefererList(), own);
@@ -383,7 +385,7 @@ void UnitAI::setTarget(IAttacked* newTarget) {
 }
 
 void UnitAI::replaceTarget(IAttacked* oldTarget, IAttacked* newTarget) {
-    Unit* own = unitComponent.Get();
+    Unit* own = m_ListedAs;
     if (!own) return;
     if (oldTarget && oldTarget == curTarget) {
         leaveTarget(oldTarget);
@@ -428,11 +430,11 @@ void UnitAI::setBackgroundCommand(CommandEnum commandType, IAttacked* comandTarg
     backgroundCommandTarget = comandTarget;
     hasBackgroundCommand = true;
     if (comandTarget)
-        if (Unit* own = unitComponent.Get()) AddOnce<IAttackedReferer>(comandTarget->RefererList(), own);
+        if (Unit* own = m_ListedAs) AddOnce<IAttackedReferer>(comandTarget->RefererList(), own);
 }
 
 void UnitAI::setFollowUnit(Unit* followUnit) {
-    Unit* own = unitComponent.Get();
+    Unit* own = m_ListedAs;
     if (curFollowUnit && own) EraseOne<IAttackedReferer>(curFollowUnit->RefererList(), own);
     curFollowUnit = nullptr;
     if (followUnit) {

@@ -214,4 +214,8 @@ private:
     void leaveTarget(IAttacked* t);
 
     engine::Ref<Unit> m_SubscribedUnit;  // the unit whose hit and revive events this AI listens to
+    // The own unit as it stands in other units' lists. Kept raw because a
+    // unit being destroyed already reads as absent through its Ref, while
+    // its entries must still be taken out; it is only compared, never used.
+    Unit* m_ListedAs = nullptr;
 };

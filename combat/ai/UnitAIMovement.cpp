@@ -272,7 +272,7 @@ bool UnitAI::onUpdatePathMove() {
         toWp = pathMoveWayPoints[static_cast<size_t>(pathMoveStepHeading)] - me;
         m = Vector3B::HMagnitude(toWp);
     }
-    engine::Vector3 v = step > m ? toWp / dt : toWp * (speed / m);
+    engine::Vector3 v = step > m ? toWp / dt : (m > 0 ? toWp * (speed / m) : engine::Vector3::zero);
     v.y = 0;
     u->setPendingAction(ActionEnum::WALK, v);
     setExpectMove(me, v * dt);

@@ -133,6 +133,10 @@ Unit* Unit::getUnit(engine::Collider* collider) {
     if (!collider || !collider->IsAlive()) return nullptr;
     engine::GameObject* go = collider->gameObject();
     if ((*allUnitsLayerMask & (1 << go->layer())) == 0) return nullptr;
+    // Exact type first: dispersal and the crowded searches ask this for every
+    // collider they overlap, and a type comparison is much cheaper than a
+    // cast walking each component's hierarchy.
+    if (Unit* u = go->GetComponentExact<Unit>()) return u;
     if (Unit* u = go->GetComponent<Unit>()) return u;
     if (engine::Rigidbody* body = collider->attachedRigidbody())
         if (Unit* u = body->gameObject()->GetComponent<Unit>()) return u;

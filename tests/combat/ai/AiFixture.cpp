@@ -28,12 +28,11 @@ Unit* AiFixture::MakeAi(const AiSpec& spec, bool activeSearch) {
     stats->base.mpMax = 100;
     stats->base.phyAtk = 100;
     stats->base.moveSpeed = spec.moveSpeed;
-    auto* ai = go->AddComponent<UnitAI>();
+    go->AddComponent<UnitAI>();
     auto* unit = go->AddComponent<Unit>();
     unit->sideId = spec.side;
     unit->meleeWeaponMotion = spec.moves;
     go->SetActive(true);
-    (void)ai;
     Steps(1);
     Ai(unit)->aiPara.activeSearchAttackTarget = activeSearch;
     return unit;

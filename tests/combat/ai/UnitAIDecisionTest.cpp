@@ -3,6 +3,9 @@
 // authored probabilities, never striking a target behind it.
 #include "tests/combat/ai/AiFixture.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "combat/actions/UnitActions.h"
 #include "engine/core/time/Time.h"
 
@@ -165,6 +168,95 @@ TEST_F(AiDecisionTest, ATargetBehindIsNotStruckButTurnedTo) {
     }
     EXPECT_TRUE(struck);
 }
+
+}  // namespace
+}  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(AiDecisionTest, SkillRangesComeFromTheSkillsAndSelfSkillsReachTwelve) {
+    SkillInfo* self = MakeSkill("Roar", {Event(0.2f, SkillEventEnum::ACCEPT_BUFFER_ACTION)});
+    self->targetMask = SkillTargetEnum::SELF;
+    SkillEvent far = Hit(0.4f, SkillEventEnum::DAMAGE_SINGLE);
+    far.paraPos = {1, 1, 3};
+    SkillInfo* slash = MakeSkill("Slash", {far});
+    CharInfo* info = MakeCharInfo("Skilled");
+    info->skillAttacks = {self, slash};
+    Unit* u = MakeAi({.name = "Skilled", .info = info});
+    UnitAI* s = Ai(u);
+    ASSERT_TRUE(s->skillAttackRange.has_value());
+    EXPECT_EQ(*s->skillAttackRange, (std::vector<float>{UnitAI::SELF_SKILL_USE_DISTANCE, 0.5f + 3}));
+    EXPECT_FLOAT_EQ(s->maxSkillAttackRange, 3.5f);  // only targeting skills count
+
+    Unit* plain = MakeAi({.name = "Plain"});
+    EXPECT_FALSE(Ai(plain)->skillAttackRange.has_value());
+    EXPECT_EQ(Ai(plain)->maxSkillAttackRange, -1);
+}
+
+TEST_F(AiDecisionTest, TheDistanceFromAnAttacksAreaIsMeasuredFromTheBody) {
+    Duel(1);
+    SkillEvent box = Hit(0.3f, SkillEventEnum::DAMAGE_SINGLE);
+    box.paraPos = {1, 1, 2};  // half width 1, length 2 ahead of the hero
+    hero->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));  // facing the AI
+    struct Case {
+        engine::Vector3 aiAt;  // the AI's position in the hero's frame (x right, z ahead)
+        float dist;            // both radii 0.5
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, -1.0f},                      // inside: as deep as both bodies
+        {{0, 0, 5}, 2.0f},                       // 3 beyond the far end
+        {{3, 0, 1}, 1.0f},                       // 2 beside it
+        {{3, 0, 5}, std::sqrt(13.f) - 1.0f},     // off a corner
+    };
+    for (const Case& k : cases) {
+        ai->transform()->SetPosition(hero->transform()->TransformPoint(k.aiAt));
+        EXPECT_NEAR(c->getDistFromAttackEvent(hero, box), k.dist, 1e-3) << k.aiAt.x << "," << k.aiAt.z;
+    }
+    EXPECT_EQ(c->getDistFromAttackEvent(hero, Event(0.1f, SkillEventEnum::ACCEPT_BUFFER_ACTION)), FLT_MAX);
+}
+
+}  // namespace
+}  // namespace aitest
+
+namespace aitest {
+namespace {
+
+struct ThreatCase {
+    const char* what;
+    float heroHitTime;  // when the hero's swing hits, 0 = the hero does not swing
+    bool attacks;
+};
+
+class AiThreatTest : public AiDecisionTest, public ::testing::WithParamInterface<ThreatCase> {};
+
+// The AI's own jab hits 0.3 s after it starts; it reads the hero's swing.
+TEST_P(AiThreatTest, AnAiDoesNotSwingIntoAHitThatLandsFirst) {
+    const ThreatCase& k = GetParam();
+    Duel(1.2f);
+    hero->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
+    c->aiPara.analyzeAction = true;
+    c->aiPara.noDelayAttack = true;
+    if (k.heroHitTime > 0) {
+        SkillEvent hit = Hit(k.heroHitTime, SkillEventEnum::DAMAGE_SINGLE);
+        hit.paraPos = {1, 1, 1.5f};
+        hero->setPendingAction(ActionEnum::MELEE_ATTACK, MakeSkill("HeroJab", {hit}), 180, 0, 1);
+        Steps(1);
+        ASSERT_EQ(hero->LatestActionEnum(), ActionEnum::MELEE_ATTACK);
+    }
+    c->setTarget(hero);
+    Steps(1);
+    EXPECT_EQ(ai->LatestActionEnum() == ActionEnum::MELEE_ATTACK, k.attacks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Swings, AiThreatTest,
+                         ::testing::Values(ThreatCase{"hero idle", 0, true}, ThreatCase{"hero hits first", 0.3f, false},
+                                           ThreatCase{"own hit lands first", 0.5f, true}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n) if (ch == ' ') ch = '_';
+                             return n;
+                         });
 
 }  // namespace
 }  // namespace aitest

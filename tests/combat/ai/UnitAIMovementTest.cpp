@@ -217,3 +217,93 @@ INSTANTIATE_TEST_SUITE_P(Window, AiWakeupTest,
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+struct FollowCase {
+    float distance;    // from the leader, centre to centre
+    bool walking;      // the follower is already walking
+    int leaderSpeed;   // stats speed of the leader
+    float speed;       // world speed expected, 0 = idles facing the leader
+};
+
+class AiFollowTest : public AiFixture, public ::testing::WithParamInterface<FollowCase> {};
+
+// Both radii are 0.5 and the follower's own speed 20: it starts beyond
+// 0.5 + 0.5 + 2, keeps walking beyond + 1, at full speed from + 2 and
+// blending down to a quarter of its speed (or half the leader's) at + 1.5.
+TEST_P(AiFollowTest, AFollowerKeepsItsDistanceAndSlowsNearItsLeader) {
+    const FollowCase& k = GetParam();
+    Unit* leader = MakeAi({.name = "Leader", .side = 1, .at = {0, 0, 0}, .moveSpeed = k.leaderSpeed});
+    Unit* f = MakeAi({.name = "Follower", .side = 1, .at = {0, 0, -k.distance}});
+    UnitAI* c = Ai(f);
+    c->setFollowUnit(leader);
+    if (k.walking) f->setPendingAction(ActionEnum::WALK, engine::Vector3(0, 0, 1));
+    c->onUpdateFollow();
+    if (k.speed == 0) {
+        EXPECT_EQ(f->LatestActionEnum(), ActionEnum::IDLE);
+        return;
+    }
+    ASSERT_EQ(f->LatestActionEnum(), ActionEnum::WALK);
+    const engine::Vector3 v = f->MoveActionVelocity();
+    EXPECT_NEAR(v.magnitude(), k.speed, 1e-3);
+    EXPECT_GT(v.z, 0);  // toward the leader
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, AiFollowTest,
+                         ::testing::Values(FollowCase{2.9f, false, 100, 0}, FollowCase{3.1f, false, 100, 20},
+                                           FollowCase{1.9f, true, 100, 0}, FollowCase{2.1f, true, 100, 5},
+                                           FollowCase{2.75f, true, 100, 12.5f}, FollowCase{3.5f, true, 100, 20},
+                                           FollowCase{2.1f, true, 20, 2}, FollowCase{2.1f, true, 0, 5}));
+
+TEST_F(AiMovementTest, AStandingOrderWalksBackToTheSpawnPointAndWaitsThere) {
+    Unit* ai = MakeAi({.name = "Guard", .at = {3, 0, 3}, .moveSpeed = 30});  // 6 a second
+    UnitAI* c = Ai(ai);
+    c->backgroundCommandType = CommandEnum::STAND;
+    ai->transform()->SetPosition({8, 0, 3});  // pushed away
+    for (int i = 0; i < 100; ++i) Steps(1);
+    EXPECT_LT(Vector3B::HDistance(ai->transform()->position(), {3, 0, 3}), UnitAI::REACH_DISTANCE_OUTER);
+    EXPECT_EQ(ai->LatestActionEnum(), ActionEnum::IDLE);
+}
+
+TEST_F(AiMovementTest, PatrolGoalsAreReachablePointsAndWithoutAMeshTheUnitStops) {
+    Unit* ai = MakeAi({.name = "Patrol"});
+    UnitAI* c = Ai(ai);
+    c->backgroundCommandType = CommandEnum::PATROL_WORLD;
+    ai->setPendingAction(ActionEnum::WALK, engine::Vector3(0, 0, 1));
+    Steps(1);  // no navigation mesh: every try fails
+    EXPECT_FALSE(c->hasPatrolPosition);
+    EXPECT_EQ(ai->LatestActionEnum(), ActionEnum::IDLE);
+
+    BuildNavMesh();
+    Steps(1);
+    ASSERT_TRUE(c->hasPatrolPosition);
+    // 80 away is off the 60 x 60 floor: the goal is the reachable end.
+    EXPECT_LE(std::fabs(c->patrolPosition.x), 30.01f);
+    EXPECT_LE(std::fabs(c->patrolPosition.z), 30.01f);
+    EXPECT_GT(Vector3B::HDistance(c->patrolPosition, {0, 0, 0}), 10);
+    EXPECT_EQ(ai->LatestActionEnum(), ActionEnum::WALK);
+}
+
+}  // namespace
+}  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(AiMovementTest, AStandingUnitOnAPathCornerAsksForNoMotion) {
+    Unit* ai = MakeAi({.name = "Rooted", .moveSpeed = 0});
+    UnitAI* c = Ai(ai);
+    const engine::Vector3 me = ai->transform()->position();
+    c->pathMoveEnable = true;
+    c->pathMoveWayPoints = {me, me + engine::Vector3(3, 0, 0)};
+    c->pathMoveStepHeading = 0;
+    ASSERT_TRUE(c->onUpdatePathMove());
+    const engine::Vector3 v = ai->MoveActionVelocity();
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.z));
+    EXPECT_EQ(v, engine::Vector3::zero);
+}
+
+}  // namespace
+}  // namespace aitest

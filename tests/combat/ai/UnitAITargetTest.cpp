@@ -218,3 +218,75 @@ TEST_F(AiTargetTest, AFollowerFarFromItsLeaderDropsItsTargetAndLooksAgainSoon) {
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(AiTargetTest, ARemovedAiLeavesNoEntryInItsTargetsLeadersAndOrdersLists) {
+    Unit* hero = unittest::UnitFixture::MakeUnit({.name = "Hero", .side = 1, .at = {0, 0, 3}});
+    Unit* leader = unittest::UnitFixture::MakeUnit({.name = "Leader", .side = 2, .at = {2, 0, 0}});
+    Unit* ai = MakeAi({.name = "Ai"});
+    UnitAI* c = Ai(ai);
+    c->setFollowUnit(leader);
+    c->setBackgroundCommand(CommandEnum::NORMAL_ATTACK, hero);
+    c->setTarget(hero);
+    engine::Object::Destroy(ai->gameObject());
+    Steps(1);
+    EXPECT_TRUE(hero->TargetByList().empty());
+    EXPECT_TRUE(hero->RefererList().empty());
+    EXPECT_TRUE(leader->RefererList().empty());
+}
+
+TEST_F(AiTargetTest, AGuestIsLeftAloneUntilItHitsAndThenOnlyThatGuestIsFair) {
+    Unit* guest = unittest::UnitFixture::MakeUnit({.name = "Guest", .side = 1, .at = {0, 0, 3}});
+    Unit* other = unittest::UnitFixture::MakeUnit({.name = "OtherGuest", .side = 1, .at = {0, 0, 4}});
+    guest->guestTarget = true;
+    other->guestTarget = true;
+    Unit* ai = MakeAi({.name = "Ai"});
+    UnitAI* c = Ai(ai);
+    EXPECT_FALSE(c->isValidTarget(guest));
+    c->onBeforeHit(guest);
+    EXPECT_TRUE(c->isValidTarget(guest));
+    c->onBeforeHit(other);  // the first guest stays the one
+    EXPECT_FALSE(c->isValidTarget(other));
+    EXPECT_TRUE(c->isHostileGuest(guest->GetInstanceID()));
+}
+
+TEST_F(AiTargetTest, ASummonsDelayedDisableSwitchesTheControllerOff) {
+    Unit* ai = MakeAi({.name = "Summoned"});
+    Ai(ai)->Invoke("disable", 0.1f);
+    Steps(3);
+    EXPECT_TRUE(Ai(ai)->enabled());
+    Steps(5);
+    EXPECT_FALSE(Ai(ai)->enabled());
+}
+
+}  // namespace
+}  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(AiTargetTest, AnAiAndItsTargetRemovedTogetherLeaveNothingBehind) {
+    for (bool targetFirst : {true, false}) {
+        SCOPED_TRACE(targetFirst ? "target made first" : "AI made first");
+        Unit* hero = nullptr;
+        Unit* ai = nullptr;
+        if (targetFirst) hero = unittest::UnitFixture::MakeUnit({.name = "Hero", .side = 1, .at = {0, 0, 3}});
+        ai = MakeAi({.name = "Ai"});
+        if (!targetFirst) hero = unittest::UnitFixture::MakeUnit({.name = "Hero", .side = 1, .at = {0, 0, 3}});
+        Unit* leader = unittest::UnitFixture::MakeUnit({.name = "Leader", .side = 2, .at = {2, 0, 0}});
+        Steps(1);
+        Ai(ai)->setTarget(hero);
+        Ai(ai)->setFollowUnit(leader);
+        engine::Object::Destroy(hero->gameObject());
+        engine::Object::Destroy(ai->gameObject());
+        Steps(2);
+        EXPECT_TRUE(leader->RefererList().empty());
+        engine::Object::Destroy(leader->gameObject());
+        Steps(1);
+    }
+}
+
+}  // namespace
+}  // namespace aitest
