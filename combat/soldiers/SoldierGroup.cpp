@@ -175,7 +175,11 @@ void SoldierGroup::postToModifierVector() {
     if (SupporterAttrib* s = OpponentSupporterAttrib()) s->postToOpponentModifierVector(modifierVector);
     for (const UnitAttribModifierInfo& m : kingAttribModifiers) {
         const int slot = static_cast<int>(m.modifierType);
-        if (slot < 0 || slot >= kModifierCount) continue;
+        if (slot < 0 || slot >= kModifierCount) {
+            engine::Log::Error("formation " + gameObject()->GetName() + ": king modifier slot " + std::to_string(slot) +
+                               " out of range, skipped");
+            continue;
+        }
         modifierVector[static_cast<size_t>(slot)] += m.modifierValue;
     }
     if (charAttrib && charAttrib->charInfo) {

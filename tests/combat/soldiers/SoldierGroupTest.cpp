@@ -11,6 +11,7 @@
 #include "combat/soldiers/SoldierGroup.h"
 #include "combat/soldiers/SoldierGroupTeam.h"
 #include "engine/content/Instantiate.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/random/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -198,6 +199,30 @@ TEST_F(SoldierGroupTest, AKillingHitEmptiesTheTargetAndCriticalChanceIsClampedTo
         const double expected = tries * percent / 100.0;
         EXPECT_NEAR(criticals, expected, 5 * std::sqrt(expected) + 5) << "critical " << authored;
     }
+}
+
+TEST_F(SoldierGroupTest, KingModifiersAdjustTheSafeSetAndAnOutOfRangeSlotIsSkippedWithAnError) {
+    engine::GameObject* go = engine::GameObject::Create("Bare");
+    auto* g = go->AddComponent<SoldierGroup>();  // no character: the safe set
+    UnitAttribModifierInfo sp, def, bad;
+    sp.modifierType = UnitAttribModifierEnum::SP_MAX_ADD;
+    sp.modifierValue = 499;
+    def.modifierType = UnitAttribModifierEnum::PHY_DEF_ADD;
+    def.modifierValue = -5;
+    bad.modifierType = static_cast<UnitAttribModifierEnum>(kModifierCount + 3);
+    bad.modifierValue = 1000;
+    g->kingAttribModifiers = {sp, bad, def};
+    engine::LogCapture log;
+    EXPECT_EQ(g->CurAttrib().spMax, 500);
+    EXPECT_EQ(g->CurAttrib().phyDef, 0);  // below 1 becomes 0
+    EXPECT_EQ(g->CurAttrib().orderSpeed, 0);
+    EXPECT_EQ(g->getModifier(UnitAttribModifierEnum::SP_MAX_ADD), 499);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "out of range"), 1);
+    // Outdated modifiers are rebuilt on the next read.
+    g->kingAttribModifiers[0].modifierValue = 999;
+    EXPECT_EQ(g->CurAttrib().spMax, 500);
+    g->setModifierVectorOutdate();
+    EXPECT_EQ(g->CurAttrib().spMax, 1000);
 }
 
 TEST_F(SoldierGroupTest, FasterFormationsActFirstThenTheLeftSideThenTheLowerIndex) {
