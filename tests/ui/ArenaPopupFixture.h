@@ -42,7 +42,7 @@ protected:
     }
 
     // The text a default caption or title takes from the (empty) table.
-    static std::string TableText(TextResGroupEnum group, int index) {
+    static std::string TableText(Zestrun::TextResGroupEnum group, int index) {
         return Zestrun::TextResLang::get(group, index).value_or("<none>");
     }
 
@@ -115,8 +115,9 @@ protected:
     template <class Scanner = Zestrun::PopupQrCodePanel>
     static Scanner* ArenaScannerTemplate() {
         auto* q = Template<Scanner>("QrCodePanel");
-        q->m_CameraTexture = engine::Ref<engine::RawImage>(Rect("Picture", q->gameObject())->AddComponent<engine::RawImage>());
-        q->m_UIRoot = engine::Ref<engine::GameObject>(Rect("UI", q->gameObject()));
+        engine::GameObject* root = q->gameObject();
+        q->m_CameraTexture = engine::Ref<engine::RawImage>(Rect("Picture", root)->AddComponent<engine::RawImage>());
+        q->m_UIRoot = engine::Ref<engine::GameObject>(Rect("UI", root));
         return q;
     }
 

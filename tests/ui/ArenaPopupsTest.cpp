@@ -45,10 +45,10 @@ TEST_F(ArenaHubTest, TemplatesAreCopiedHiddenAndRegisteredAndTheFirstHubStays) {
     EXPECT_EQ(hub->GetConfirmPanel()->transform()->localPosition(), engine::Vector3(5, 6, 0));
     EXPECT_FALSE(hub->IsAnyPopupDispay());
 
-    Zestrun::PopupPanel* second = ArenaHub({ArenaBlockerTemplate()}, "Second");
+    const engine::Ref<Zestrun::PopupPanel> second(ArenaHub({ArenaBlockerTemplate()}, "Second"));
     Step();
     EXPECT_EQ(Zestrun::PopupPanel::Instance(), hub);
-    EXPECT_FALSE(second->IsAlive()) << "a second hub destroys its own object";
+    EXPECT_FALSE(second) << "a second hub destroys its own object";
 }
 
 TEST_F(ArenaHubTest, APlainBaseHubIsNoArenaPopupPanel) {
@@ -108,9 +108,9 @@ struct RecordCase {
 };
 
 TEST_F(ArenaHubTest, EachOperationBuildsItsRecordWithDefaultCaptionsForEmptyOnes) {
-    const std::string ok = TableText(TextResGroupEnum::Text, 18);
-    const std::string cancel = TableText(TextResGroupEnum::Text, 19);
-    const std::string title = TableText(TextResGroupEnum::Text, 17);
+    const std::string ok = TableText(Zestrun::TextResGroupEnum::Text, 18);
+    const std::string cancel = TableText(Zestrun::TextResGroupEnum::Text, 19);
+    const std::string title = TableText(Zestrun::TextResGroupEnum::Text, 17);
     ASSERT_EQ(ok, "TEXT_Text_18");
     using Hub = Zestrun::PopupPanel;
     using A = ConfirmPanel::Action;
@@ -127,9 +127,9 @@ TEST_F(ArenaHubTest, EachOperationBuildsItsRecordWithDefaultCaptionsForEmptyOnes
          engine::TextAnchor::MiddleCenter},
         {"ConfirmOKAndClose", [](Hub* h, A g, A) { h->ConfirmOKAndClose("m", g, "T"); }, "m", "T", ok, "", true,
          engine::TextAnchor::MiddleCenter},
-        {"PopupNotImplemented", [](Hub* h, A, A) { h->PopupNotImplemented(); }, TableText(TextResGroupEnum::Popup, 1),
+        {"PopupNotImplemented", [](Hub* h, A, A) { h->PopupNotImplemented(); }, TableText(Zestrun::TextResGroupEnum::Popup, 1),
          title, ok, "", false, engine::TextAnchor::MiddleCenter},
-        {"ConfirmExit", [](Hub* h, A g, A) { h->ConfirmExit(g); }, TableText(TextResGroupEnum::Popup, 2), title, ok,
+        {"ConfirmExit", [](Hub* h, A g, A) { h->ConfirmExit(g); }, TableText(Zestrun::TextResGroupEnum::Popup, 2), title, ok,
          cancel, false, engine::TextAnchor::MiddleCenter},
     };
     Zestrun::PopupPanel* hub = StandardHub();
@@ -262,7 +262,7 @@ TEST_F(ArenaHubTest, FadesRunThroughTheAnimatorAtTheirSpeed) {
     }
     EXPECT_GE(slow, 14) << "0.5 s of fade at speed 2 is 15 frames";
     EXPECT_LE(slow, 17);
-    EXPECT_LE(fast, 2);
+    EXPECT_LE(fast, 3) << "the transition, one step of the clip, the watch";
 
     // A fade in during a fade out keeps the popup.
     c->FadeInPanel(2);
@@ -294,8 +294,8 @@ TEST_F(ArenaHubTest, TheBlockerTakesOnlyItsRecordAndDefaultsItsText) {
     };
     const Case cases[] = {
         {true, true, "Loading", "Loading"},
-        {false, false, "", TableText(TextResGroupEnum::Popup, 1)},
-        {true, false, "", TableText(TextResGroupEnum::Popup, 1)},
+        {false, false, "", TableText(Zestrun::TextResGroupEnum::Popup, 1)},
+        {true, false, "", TableText(Zestrun::TextResGroupEnum::Popup, 1)},
     };
     for (const Case& k : cases) {
         hub->PopupBlockInput(k.darken, k.wait, k.text);

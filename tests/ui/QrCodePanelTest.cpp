@@ -17,6 +17,21 @@
 #include "engine/core/app/Log.h"
 #include "engine/render/CameraDeviceDriver.h"
 
+// A scanner whose next worker gets the decoder the test gives it (reflected,
+// so that the hub's copy is one too).
+class ProbeScanner : public Zestrun::PopupQrCodePanel {
+    BD_REFLECT_OBJECT(ProbeScanner)
+public:
+    std::unique_ptr<Zestrun::QrDecoder> next;  // handed to the next worker, then the real one
+protected:
+    std::unique_ptr<Zestrun::QrDecoder> MakeDecoder() override {
+        if (next) return std::move(next);
+        return PopupQrCodePanel::MakeDecoder();
+    }
+};
+BD_REGISTER_TYPE(ProbeScanner)
+void ProbeScanner::Reflect(engine::TypeBuilder<ProbeScanner>& type) { type.Base<Zestrun::PopupQrCodePanel>(); }
+
 namespace popups_test {
 namespace {
 
@@ -74,17 +89,6 @@ private:
     mutable std::atomic<bool> m_Thrown{false};
 };
 
-// A scanner whose first worker gets the decoder the test gives it.
-class ProbeScanner : public PopupQrCodePanel {
-public:
-    std::unique_ptr<Zestrun::QrDecoder> next;  // handed to the next worker, then the real one
-protected:
-    std::unique_ptr<Zestrun::QrDecoder> MakeDecoder() override {
-        if (next) return std::move(next);
-        return PopupQrCodePanel::MakeDecoder();
-    }
-};
-
 class QrScannerTest : public ArenaPopupFixture {
 protected:
     void SetUp() override {
@@ -137,7 +141,7 @@ TEST_F(QrScannerTest, AGeneratedCodeIsDecodedOnceAndNeverLogged) {
     ASSERT_TRUE(scanner->m_WebcamTexture);
     EXPECT_FALSE(scanner->m_WebcamTexture->isPlaying()) << "hiding stops the camera";
     EXPECT_EQ(scanner->m_CameraTexture->texture(), scanner->m_WebcamTexture.Get());
-    Run(frame, 640, 480, [] { return false; });  // frames keep coming for a while
+    Run(frame, 640, 480, [n = 0]() mutable { return ++n > 60; });  // frames keep coming for a while
     EXPECT_EQ(m_Texts.size(), 1u) << "decoded once";
     EXPECT_EQ(m_Cancels, 0);
     for (const engine::LogEntry& e : log.Entries()) EXPECT_EQ(e.text.find(kSecret), std::string::npos) << e.text;
@@ -153,7 +157,7 @@ TEST_F(QrScannerTest, CancelRunsTheCancelActionAndEndsTheScan) {
     EXPECT_FALSE(scanner->IsDisplay());
     EXPECT_FALSE(scanner->IsScanning());
     const auto code = qr_frames::Frame(200, 200, kSecret);
-    Run(code, 200, 200, [] { return false; });
+    Run(code, 200, 200, [n = 0]() mutable { return ++n > 60; });
     EXPECT_TRUE(m_Texts.empty());
 }
 
@@ -213,7 +217,7 @@ TEST_F(QrScannerTest, AResultFoundAfterTheStopIsNeverDelivered) {
     scanner->Hide();  // the worker is inside its decode
     gate->Release();
     Show();  // a new scan with a new worker and channel
-    Run(blank, 64, 48, [] { return false; });
+    Run(blank, 64, 48, [n = 0]() mutable { return ++n > 60; });
     EXPECT_TRUE(m_Texts.empty()) << "the stopped scan's text reached the new one";
     EXPECT_TRUE(scanner->IsScanning());
     EXPECT_EQ(scanner->workerCount(), 1u) << "the stopped worker was joined once it returned";

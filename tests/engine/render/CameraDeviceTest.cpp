@@ -204,7 +204,7 @@ TEST_F(GrantedCameras, TheDriverRefusesFramesThatDoNotDescribeThemselves) {
         try {
             CameraDeviceDriver::SetFrame(c.device, c.w, c.h, std::vector<Color32>(c.pixels));
             ADD_FAILURE() << c.why;
-        } catch (const engine::ArgumentException& e) {
+        } catch (const ArgumentException& e) {
             EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
         }
     }

@@ -127,9 +127,10 @@ void PopupQrCodePanel::StopScan() {
 
 void PopupQrCodePanel::OnFrame() {
     JoinWorkers(false);
-    if (!IsScanning()) return;
     const std::shared_ptr<QrScanChannel> channel = m_Channel;
-    if (engine::CameraTexture* texture = m_WebcamTexture.Get()) {
+    if (!channel) return;
+    // The worker may have published its result and returned already.
+    if (engine::CameraTexture* texture = m_WebcamTexture.Get(); texture && channel->scanning()) {
         if (std::unique_ptr<engine::CameraFrame> buffer = channel->BufferForNextFrame()) {
             if (texture->CopyFrame(*buffer))
                 channel->Post(std::move(buffer));
@@ -156,7 +157,7 @@ void PopupQrCodePanel::JoinWorkers(bool all) {
             ++it;
             continue;
         }
-        it->channel->SetScanning(false);
+        if (all) it->channel->SetScanning(false);
         if (it->thread.joinable()) it->thread.join();
         it = m_Workers.erase(it);
     }

@@ -78,6 +78,8 @@ public:
 
     // A scan is running (the camera plays and a worker reads its frames).
     bool IsScanning() const { return m_Channel && m_Channel->scanning(); }
+    // A copied frame waits in the mailbox for the worker.
+    bool HasPendingFrame() const { return m_Channel && m_Channel->HasFrame(); }
     // Workers not joined yet (the current one and stopped ones still finishing).
     size_t workerCount() const { return m_Workers.size(); }
 
