@@ -283,6 +283,48 @@ TEST_F(QrScannerTest, QuittingFromTheOkActionEndsTheRunCleanly) {
     (void)scanner;
 }
 
+// What game code may do to a running scanner: destroy its camera texture,
+// destroy the scanner from its own OK action, or destroy it while the
+// permission is still pending. Each ends without a stray worker or read.
+TEST_F(QrScannerTest, TheScannerSurvivesWhatItsCallersDoToIt) {
+    const auto code = qr_frames::Frame(200, 200, kSecret);
+    {
+        ProbeScanner* scanner = Scanner();
+        Show();
+        const auto blank = qr_frames::Frame(200, 200, "");
+        ASSERT_TRUE(Run(blank, 200, 200, [&] { return scanner->IsScanning(); }));
+        engine::Object::Destroy(scanner->m_WebcamTexture.Get());
+        Run(code, 200, 200, [n = 0]() mutable { return ++n > 30; });
+        EXPECT_TRUE(m_Texts.empty()) << "no picture is copied from a destroyed camera";
+        scanner->Hide();
+        EXPECT_FALSE(scanner->IsScanning());
+        engine::Object::DestroyImmediate(m_Hub->gameObject());
+    }
+    {
+        m_Texts.clear();
+        ProbeScanner* scanner = Scanner();
+        engine::GameObject* hubObject = m_Hub->gameObject();
+        m_Hub->ShowQrCodePanel(Zestrun::PopupBasePanel::TextAction([this, hubObject](std::string t) {
+                                   m_Texts.push_back(t);
+                                   engine::Object::Destroy(hubObject);
+                               }),
+                               {});
+        ASSERT_TRUE(Run(code, 200, 200, [&] { return !m_Texts.empty(); }));
+        Step();
+        EXPECT_EQ(m_Texts.size(), 1u);
+        (void)scanner;
+    }
+    {
+        CameraDeviceDriver::SetPermissionAnswer(PermissionAnswer::Pending);
+        Scanner();
+        Show();
+        Step(2);
+        engine::Object::DestroyImmediate(m_Hub->gameObject());
+        CameraDeviceDriver::SetPermissionAnswer(PermissionAnswer::Grant);
+        Step(3);
+    }
+}
+
 TEST_F(QrScannerTest, ShowQrCodePanelOnAnotherClassIsAnError) {
     engine::LogCapture log;
     m_Hub = ArenaHub({Template<Zestrun::NamePanel>("QrCodePanel")});
