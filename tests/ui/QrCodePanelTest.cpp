@@ -325,6 +325,21 @@ TEST_F(QrScannerTest, TheScannerSurvivesWhatItsCallersDoToIt) {
     }
 }
 
+// The running camera is the scanner's own: unloading unused assets while it
+// scans (here with no picture shown to hold the texture) leaves it running.
+TEST_F(QrScannerTest, UnloadingUnusedAssetsMidScanKeepsTheCamera) {
+    ProbeScanner* scanner = Scanner();
+    scanner->m_CameraTexture = engine::Ref<engine::RawImage>();
+    Show();
+    const auto blank = qr_frames::Frame(200, 200, "");
+    ASSERT_TRUE(Run(blank, 200, 200, [&] { return scanner->IsScanning(); }));
+    engine::Resources::UnloadUnusedAssets();
+    Step(2);
+    EXPECT_TRUE(scanner->m_WebcamTexture) << "the camera texture was unloaded under the scan";
+    const auto code = qr_frames::Frame(200, 200, kSecret);
+    ASSERT_TRUE(Run(code, 200, 200, [&] { return !m_Texts.empty(); }));
+}
+
 TEST_F(QrScannerTest, ShowQrCodePanelOnAnotherClassIsAnError) {
     engine::LogCapture log;
     m_Hub = ArenaHub({Template<Zestrun::NamePanel>("QrCodePanel")});

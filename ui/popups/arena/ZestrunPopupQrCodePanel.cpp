@@ -15,6 +15,9 @@ void PopupQrCodePanel::Reflect(engine::TypeBuilder<PopupQrCodePanel>& type) {
     type.Base<PopupBase>()
         .Field("m_CameraTexture", &PopupQrCodePanel::m_CameraTexture)
         .Field("m_UIRoot", &PopupQrCodePanel::m_UIRoot)
+        // Reflected (never read or written by content) so that the running
+        // camera counts as reached when unused assets are unloaded.
+        .Field("m_WebcamTexture", &PopupQrCodePanel::m_WebcamTexture, engine::NonSerialized)
         .Method("OnBtnCancel", &PopupQrCodePanel::OnBtnCancel);
 }
 
