@@ -3,6 +3,7 @@
 // the ResourceData columns are what it gives).
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/reflect/Text.h"
@@ -14,4 +15,7 @@ class ItemmallGiftData : public ResourceData {
     int32_t Id = 0;              // gift id
     int32_t ItemmallId = 0;      // the product's Id
     int32_t PurchasedCount = 0;  // -1: with every purchase; n >= 1: with the n-th purchase only
+
+    // A gift of the product made from a server row: id 0, the row's grant and purchase count.
+    static std::shared_ptr<ItemmallGiftData> ConvertFrom(int32_t itemmallId, const class DownloadItemmallData& row);
 };

@@ -124,6 +124,7 @@ OfflineList<DayGiftData> OfflineResourceLoader::GetDayGiftDataVip4List() { retur
 OfflineList<ItemmallGiftData> OfflineResourceLoader::GetItemmallGiftDataList() {
     return Cached(s_ItemmallGift, ItemmallGiftPath);
 }
+void OfflineResourceLoader::SetItemmallGiftDataList(OfflineList<ItemmallGiftData> rows) { *s_ItemmallGift = std::move(rows); }
 
 OfflineList<ItemmallData> OfflineResourceLoader::GetItemmallDataList() {
     if (*s_Itemmall) return *s_Itemmall;

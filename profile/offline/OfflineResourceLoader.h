@@ -84,6 +84,9 @@ public:
     static OfflineList<DayGiftData> GetDayGiftDataVip3List();
     static OfflineList<DayGiftData> GetDayGiftDataVip4List();
     static OfflineList<ItemmallGiftData> GetItemmallGiftDataList();
+    // Replaces the gift table for the rest of the run (the server's
+    // item-mall override); callers that hold the old list keep it.
+    static void SetItemmallGiftDataList(OfflineList<ItemmallGiftData> rows);
     // Only the rows sold in the running edition (GameConfig::GameBuildTarget):
     // BuildTargetBitFlag -1, or sharing a bit with it.
     static OfflineList<ItemmallData> GetItemmallDataList();

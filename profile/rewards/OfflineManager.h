@@ -20,12 +20,19 @@
 #include "foundation/util/PeristentSingleton.h"
 #include "profile/rewards/AchievementTypeEnum.h"
 
+class AchievementAgent;
 class AchievementQuestData;
+class DayGiftLoginAgent;
+class DayGiftVipAgent;
+class KeycodeProductData;
 class ResourceData;
 class ItemmallAgent;
 class VipAgent;
 struct BuyItemmallResultInfo;
 enum class ItemmallStatus : int32_t;
+enum class DayGiftLoginStatus : int32_t;
+enum class DayGiftVipStatus : int32_t;
+enum class KeycodeStatus : int32_t;
 class Inventory;
 
 class OfflineManager : public PeristentSingleton<OfflineManager> {
@@ -88,6 +95,8 @@ public:
     };
     bool BuyItemmall(int32_t itemmallId, const ItemmallCallback& callback = {});
     bool BuyItemmall(ItemmallAgent& agent, const ItemmallCallback& callback = {});
+    // Records and grants a purchase; a product the catalogue lacks answers
+    // NoItemmallFound (no result) and changes nothing.
     void GainItemmallGift(ItemmallAgent& agent, const ItemmallCallback& callback = {});
     // Delivers a store product by its identifier, then its entry's grants.
     bool PayItemmallResultOK(ItemmallAgent& agent, const ItemmallCallback& callback = {},
@@ -95,6 +104,42 @@ public:
     // Grants the agent's VIP level when the agent names a known product.
     bool BuyVipOk(VipAgent& agent);
 
+    // ---- daily and VIP gifts, achievement rewards, gift codes (OfflineManagerGifts.cpp) ----
+    // The gift answers are none unless the status is Ok.
+    using DayGiftLoginCallback = std::function<void(DayGiftLoginStatus status, const ResourceData* gift)>;
+    using DayGiftVipCallback = std::function<void(DayGiftVipStatus status, const ResourceData* gift)>;
+    using AchievementRewardCallback = std::function<void(bool success, const ResourceData* definition)>;
+    using KeycodeCallback =
+        std::function<void(KeycodeStatus status, const std::vector<std::shared_ptr<KeycodeProductData>>* products)>;
+
+    // Takes a track's gift of the day when its agent answers Ok: records the
+    // pick, grants the gift, answers Ok with it and reports it. Any other
+    // status goes to the callback and changes nothing.
+    bool PickDayGiftLogin(int32_t day, const DayGiftLoginCallback& callback = {});
+    bool PickDayGiftLogin(DayGiftLoginAgent& agent, const DayGiftLoginCallback& callback = {});
+    bool PickDayGiftVip1(int32_t day, const DayGiftVipCallback& callback = {});
+    bool PickDayGiftVip2(int32_t day, const DayGiftVipCallback& callback = {});
+    bool PickDayGiftVip3(int32_t day, const DayGiftVipCallback& callback = {});
+    bool PickDayGiftVip4(int32_t day, const DayGiftVipCallback& callback = {});
+    // The agent forms: the agent's own track decides which gift is taken;
+    // the track number only names the reason text and the analytics event.
+    bool PickDayGiftVip1(DayGiftVipAgent& agent, const DayGiftVipCallback& callback = {});
+    bool PickDayGiftVip2(DayGiftVipAgent& agent, const DayGiftVipCallback& callback = {});
+    bool PickDayGiftVip3(DayGiftVipAgent& agent, const DayGiftVipCallback& callback = {});
+    bool PickDayGiftVip4(DayGiftVipAgent& agent, const DayGiftVipCallback& callback = {});
+
+    // Takes a completed achievement's reward once: marks it taken, grants
+    // its definition record and, for a daily mission (group above 0, not
+    // 10), counts one completed daily mission.
+    bool GetAchievementReward(int32_t achievementId, const AchievementRewardCallback& callback = {});
+    bool GetAchievementReward(AchievementAgent& agent, const AchievementRewardCallback& callback = {});
+
+    // Redeems a code of the local gift-code table (any text; see KeycodeAgent).
+    bool UseKeycode(const engine::Text& keycode, const KeycodeCallback& callback = {});
+
 protected:
     bool RegisterSingleton() override;
+
+private:
+    bool PickDayGiftVip(int32_t track, DayGiftVipAgent& agent, const DayGiftVipCallback& callback);
 };

@@ -2,7 +2,8 @@
 // products. A "vip" product whose level is not a known level grants no VIP
 // level (VipAgent::CheckBuyStatus refuses it, an error is logged) and the
 // rest of the entry is delivered as usual. A "composition" product merges
-// the character its order names before the entry's grants.
+// the character its order names before the entry's grants. A delivery of a
+// product the catalogue lacks answers NoItemmallFound and grants nothing.
 #include <string>
 
 #include "engine/core/app/Log.h"
@@ -36,7 +37,12 @@ bool OfflineManager::BuyItemmall(ItemmallAgent& agent, const ItemmallCallback& c
 void OfflineManager::GainItemmallGift(ItemmallAgent& agent, const ItemmallCallback& callback) {
     Inventory* profile = inv();
     const auto data = agent.itemmallData();
-    if (!profile || !data) return;
+    if (!profile || !data) {
+        // A product the catalogue lacks (an identifier from outside that
+        // names none): nothing is recorded or granted, and the caller hears it.
+        if (callback) callback(ItemmallStatus::NoItemmallFound, nullptr);
+        return;
+    }
     const int32_t id = agent.Id();
     const bool twice = agent.CanDoubleGain();
     agent.BuyOk();

@@ -9,7 +9,9 @@
 // optional) means no data arrived; readers test for it. The requests that
 // fill these fields are added beside them.
 
+#include <map>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,9 @@
 
 class AchievementQuestData;
 
+class DownloadDayGiftData;
+class DownloadItemmallDataFormated;
+class BuyButtonRegionData;
 class ShopRebateData;
 
 class ConnectionManager : public PeristentSingleton<ConnectionManager> {
@@ -35,5 +40,10 @@ public:
     std::optional<std::vector<CharInfoLimitData>> CharInfoLimitDataList;  // characters the channel hides; none until read
     engine::DateTime ServerDate;                                           // local date (midnight) of the last server reply; MinValue until then
     std::optional<std::vector<std::shared_ptr<ShopRebateData>>> ShopRebateDataList;  // server rebates per product; none until read
+    std::optional<std::vector<std::shared_ptr<DownloadDayGiftData>>> DownloadDayGiftDataList;  // day-gift rows by track, then day; none until read
+    // The server's item-mall groups by product identifier (ordered by the
+    // identifier's bytes); none until read.
+    std::optional<std::map<std::string, std::shared_ptr<DownloadItemmallDataFormated>>> DownloadItemmallDataFormatedDict;
+    std::shared_ptr<::BuyButtonRegionData> BuyButtonRegionData;  // the image-button switch; none until read
     bool loadServerDataOk = false;                                         // the server data of this run arrived and passed its checks
 };

@@ -30,6 +30,16 @@ std::shared_ptr<ItemmallData> ItemmallAgent::itemmallData() {
     return nullptr;
 }
 
+CharInfo* ItemmallAgent::GetCharInfo() {
+    const auto data = itemmallData();
+    return data ? data->GetCharInfo() : nullptr;
+}
+
+InvItemInfo* ItemmallAgent::GetItemInfo() {
+    const auto data = itemmallData();
+    return data ? data->GetItemInfo() : nullptr;
+}
+
 std::shared_ptr<ItemmallPurchased> ItemmallAgent::itemmallPurchased() {
     if (m_Purchased) return m_Purchased;
     if (Inventory* inv = Inventory::mainInstance())
@@ -117,6 +127,29 @@ void ItemmallAgent::BuyOk() {
         if (OfflineManager* grants = OfflineManager::Registered())
             grants->UpdateAchievement(AchievementTypeEnum::ItemMallCrystalToCash, 1);
     inv->IsDirty(true);
+}
+
+namespace {
+
+std::vector<std::shared_ptr<ResourceData>> Granted(const std::shared_ptr<ItemmallData>& product,
+                                                   const ItemmallAgent::GiftList& gifts,
+                                                   const std::shared_ptr<ShopRebateData>& rebate) {
+    std::vector<std::shared_ptr<ResourceData>> out;
+    if (product && !product->IsType("none")) out.push_back(product);
+    for (const auto& gift : gifts)
+        if (gift) out.push_back(gift);
+    if (rebate) out.push_back(rebate);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<ResourceData>> ItemmallAgent::ConvertToResourceDataList() {
+    return Granted(itemmallData(), ItemmallGiftViewDataList(), shopRebateData());
+}
+
+std::vector<std::shared_ptr<ResourceData>> BuyItemmallResultInfo::ConvertToResourceDataList() const {
+    return Granted(itemmallData, itemmallGiftDataList, shopRebateData);
 }
 
 VipAgent::VipAgent(int32_t vipLevel)

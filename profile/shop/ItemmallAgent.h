@@ -17,6 +17,8 @@
 #include "engine/core/reflect/Text.h"
 #include "profile/shop/ItemmallStatus.h"
 
+class CharInfo;
+class InvItemInfo;
 class ItemmallData;
 class ItemmallGiftData;
 class ItemmallPurchased;
@@ -33,6 +35,10 @@ public:
 
     int32_t Id() const { return m_Id; }
     std::shared_ptr<ItemmallData> itemmallData();
+    // The definition a "char" (or "item") product grants, from the profile's
+    // tables; null for a product of another kind, or none.
+    CharInfo* GetCharInfo();
+    InvItemInfo* GetItemInfo();
     const GiftList& ItemmallGiftDataList();
     GiftList ItemmallGiftViewDataList();
     std::shared_ptr<ShopRebateData> shopRebateData();
@@ -42,6 +48,9 @@ public:
     ItemmallStatus CheckBuyStatus();
     void DeductBuyRequire();
     void BuyOk();
+    // What the next purchase brings: the product unless it grants "none",
+    // the gifts of the next purchase, the rebate.
+    std::vector<std::shared_ptr<ResourceData>> ConvertToResourceDataList();
 
 private:
     int32_t m_Id = 0;                                  // the product's Id
@@ -57,6 +66,9 @@ struct BuyItemmallResultInfo {
     std::shared_ptr<ItemmallData> itemmallData;           // the product
     ItemmallAgent::GiftList itemmallGiftDataList;         // the gifts granted with it
     std::shared_ptr<ShopRebateData> shopRebateData;       // the rebate, or none
+
+    // What the purchase granted: the product unless it grants "none", the gifts, the rebate.
+    std::vector<std::shared_ptr<ResourceData>> ConvertToResourceDataList() const;
 };
 
 class VipAgent {

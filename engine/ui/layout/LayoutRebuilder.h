@@ -11,8 +11,10 @@
 //   2. horizontal control, parents before children (self controllers
 //      before groups on one object),
 //   3. and 4. the same vertically.
-// A subtree is visited only through objects with a layout element or a
-// group; a nested layout root below a plain rect rebuilds on its own mark.
+// A subtree is visited only through objects with a layout element, a group
+// or another controller (the size steps reach every object the placement
+// steps reach, so a group places only children it collected in the same
+// pass); a nested layout root below a plain rect rebuilds on its own mark.
 // Marks made by the pass itself for the root being rebuilt are dropped;
 // others are rebuilt in the same update. Graphics whose rects changed
 // size are marked for a mesh rebuild by their RectTransform, so only they

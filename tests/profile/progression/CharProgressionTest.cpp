@@ -5,8 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "profile/defs/CharCompositionInfoRes.h"
 #include "combat/data/SkillInfo.h"
+#include "engine/android/AndroidJava.h"
+#include "profile/defs/CharCompositionInfoRes.h"
+#include "profile/rewards/AchievementQuest.h"
+#include "profile/rewards/OfflineManager.h"
+#include "profile/services/FlurryPluginHelper.h"
 #include "tests/profile/inventory/InventoryFixture.h"
 
 namespace profile_test {
@@ -238,6 +242,46 @@ TEST_F(CharProgression, MergingIsCappedByTheRequiredCharactersAndPaysItsPrice) {
     EXPECT_EQ(m_Inv->mergeCompositionCharAttrib(merged), nullptr);  // b's rarity 2 caps it
     EXPECT_EQ(made->charRare, 2);
     EXPECT_EQ(m_Inv->goldcoin, 100);
+}
+
+// The upgrades advance their achievements through the grant manager: the
+// content pack's daily training (102, UnitUpgrade), forge (103,
+// WeaponUpgrade) and rarity boost (110, UnitRareUp) each complete on their
+// first upgrade and are reported once. A refused upgrade advances nothing.
+TEST_F(CharProgression, UpgradesAdvanceAndReportTheirAchievements) {
+    const bool savedFlurry = GameConfig::EnableFlurry;
+    GameConfig::EnableFlurry = true;
+    FlurryPluginHelper::Init("test-key");
+    OfflineManager::Instance();
+    m_Inv->achievementQuestArray.clear();
+    const auto completed = [] {
+        std::vector<std::string> out;
+        for (const auto& call : engine::AndroidBridge::Calls()) {
+            if (call.method != "logEvent" || call.args.size() < 2) continue;
+            if (call.args[0] != engine::JavaValue(std::string("Achievement"))) continue;
+            for (const auto& [key, value] : std::get<engine::JavaStringMap>(call.args[1]).pairs)
+                if (key == "Completed") out.push_back(value);
+        }
+        return out;
+    };
+
+    m_Hero->defaultWeaponInfo = Item(7001, InvItemClass::EQUIP);
+    const auto c = Own(m_Hero);
+    engine::AndroidBridge::Clear();
+    c->level = m_Inv->kingLevel;  // refused: at the player level
+    EXPECT_FALSE(m_Inv->upgradeCharAttribLevel(c->charUniqueId, false));
+    EXPECT_FALSE(m_Inv->upgradeCharAttribRare(c->charUniqueId, false));  // no shards
+    EXPECT_TRUE(completed().empty());
+    EXPECT_EQ(m_Inv->getAchievementQuest(102)->_counter, 0);
+
+    c->level = 1;
+    Stack(m_Shard, 20);
+    EXPECT_TRUE(m_Inv->upgradeCharAttribLevel(c->charUniqueId, false));
+    EXPECT_TRUE(m_Inv->upgradeCharAttribWeaponLevel(c->charUniqueId, false));
+    EXPECT_TRUE(m_Inv->upgradeCharAttribRare(c->charUniqueId, false));
+    EXPECT_TRUE(m_Inv->upgradeCharAttribLevel(c->charUniqueId, false));  // 102 is complete already
+    EXPECT_EQ(completed(), (std::vector<std::string>{"102", "103", "110"}));
+    GameConfig::EnableFlurry = savedFlurry;
 }
 
 }  // namespace
