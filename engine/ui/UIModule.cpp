@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/errors/Exceptions.h"
@@ -189,8 +188,8 @@ void UIModule::CanvasUpdate() {
     // changed them (see the header). Game code run from here (scalers,
     // mesh builders) that throws is logged with its object's path and the
     // rest of the update goes on.
-    const AnimationModule* anim = Application::GetModule<AnimationModule>();
-    const bool reapply = !m_Applied || Transform::LastStamp() != m_AppliedStamp || (anim && anim->count() > 0);
+    const bool reapply = !m_Applied || Transform::LastStamp() != m_AppliedStamp;
+    if (reapply) ++m_TreeApplies;
     for (Canvas* canvas : Canvases()) {
         if (!canvas->IsAlive() || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         for (CanvasScaler* scaler : canvas->gameObject()->GetComponents<CanvasScaler>())

@@ -173,6 +173,14 @@ void JoystickBase::MoveKnobFollowing(engine::RectTransform* base, engine::Vector
     RaiseValue();
 }
 
+void JoystickBase::SetAxisFollowing(engine::RectTransform* base, engine::Vector2 value) {
+    const engine::Vector2 v = engine::Vector2::ClampMagnitude(value, 1);
+    SetLocalXY(base, engine::Vector2(0, 0));
+    SetLocalXY(_joystickGraphic.Get(), v * _spring);
+    _isAxisChanged = true;
+    RaiseValue();
+}
+
 void JoystickBase::SelectSelf(engine::PointerEventData& data) {
     if (engine::EventSystem* es = engine::EventSystem::current()) es->SetSelectedGameObject(gameObject(), &data);
 }

@@ -120,6 +120,9 @@ protected:
     engine::Vector2 CanvasLocalPoint(const engine::Vector2& screen) const;
     // The following-base move of both sticks of the "SH" kind (see JoystickSH).
     void MoveKnobFollowing(engine::RectTransform* base, engine::Vector2 p, bool moveCenter);
+    // Their axis set by code: the base back to the centre, the knob the
+    // value (clamped to length 1) times the spring from it; then raised.
+    void SetAxisFollowing(engine::RectTransform* base, engine::Vector2 value);
     // Offset of the knob from the base, by the spring rule of the arena sticks.
     engine::Vector2 SpringAxis(engine::RectTransform* base) const;
     // Makes the stick the event system's selected object.

@@ -97,6 +97,7 @@ void LayoutRebuilder::RegisterGroup(LayoutGroup* group) {
     for (const Ref<LayoutGroup>& g : m_Groups)
         if (g.Get() == group) return;
     m_Groups.emplace_back(group);
+    m_MustCheck = true;
 }
 
 void LayoutRebuilder::UnregisterGroup(LayoutGroup* group) {
@@ -133,10 +134,22 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 
 void LayoutRebuilder::Update() {
     // A group whose children list changed (added, removed, reordered,
-    // (de)activated) lays out again.
-    for (size_t i = 0; i < m_Groups.size(); ++i)
-        if (LayoutGroup* g = m_Groups[i].Get(); g && g->isActiveAndEnabled() && g->ChildrenChanged())
+    // (de)activated) lays out again. When no list changed anywhere since the
+    // groups were last asked and all answered no, none is asked.
+    std::vector<Ref<LayoutGroup>> changed;
+    const uint64_t hierarchy = Transform::LastHierarchyStamp();
+    if (m_MustCheck || hierarchy != m_CheckedHierarchy) {
+        m_CheckedHierarchy = hierarchy;
+        m_MustCheck = false;
+        for (size_t i = 0; i < m_Groups.size(); ++i) {
+            LayoutGroup* g = m_Groups[i].Get();
+            if (!g || !g->isActiveAndEnabled()) continue;
+            ++m_ChildrenChecks;
+            if (!g->ChildrenChanged()) continue;
             MarkLayoutForRebuild(g->rectTransform());
+            changed.emplace_back(g);
+        }
+    }
     // A rebuild may mark other roots (a fitter resizing a rect that a
     // layout elsewhere reads); they run in this update, a few rounds at most.
     for (int round = 0; round < 4 && !m_Queue.empty(); ++round) {
@@ -155,6 +168,10 @@ void LayoutRebuilder::Update() {
             ++m_Rebuilds;
         }
     }
+    // A changed group that the pass did not lay out (its list still differs)
+    // is asked again at the next update, whatever the hierarchy clock says.
+    for (const Ref<LayoutGroup>& r : changed)
+        if (LayoutGroup* g = r.Get(); g && g->isActiveAndEnabled() && g->ChildrenChanged()) m_MustCheck = true;
 }
 
 }  // namespace engine
