@@ -72,9 +72,9 @@ uint32_t ZlibCrc32(uint32_t crc, const uint8_t* data, size_t size) {
     uLong value = crc;
     size_t done = 0;
     while (done < size) {
-        const size_t piece = std::min<size_t>(size - done, 1u << 30);
-        value = crc32(value, data + done, static_cast<uInt>(piece));
-        done += piece;
+        const size_t chunk = std::min<size_t>(size - done, 1u << 30);
+        value = crc32(value, data + done, static_cast<uInt>(chunk));
+        done += chunk;
     }
     return static_cast<uint32_t>(value);
 }
