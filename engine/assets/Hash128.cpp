@@ -68,7 +68,7 @@ bool Hash128::isValid() const {
 namespace {
 
 uint32_t ZlibCrc32(uint32_t crc, const uint8_t* data, size_t size) {
-    // zlib takes lengths as uInt: feed large inputs in pieces.
+    // zlib takes lengths as uInt: feed large inputs in chunks.
     uLong value = crc;
     size_t done = 0;
     while (done < size) {
