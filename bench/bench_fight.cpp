@@ -4,17 +4,61 @@
 //                           (a 20 x 10 grid, one metre apart, linked to
 //                           their four neighbours) from one corner to the
 //                           other, at most 100 expansions (target <= 20 us).
+//   UnitAI/getDispersedPos  one dispersal around 8 units standing near the
+//                           way to the goal, recomputed on every call
+//                           (target <= 5 us);
+//   UnitAI/onUpdate         the computer controller's step in a melee of 3
+//                           party units against 12 enemies, all driven by
+//                           UnitAI, per AI and step, without the unit's own
+//                           step and the controller's move (target <= 3 us).
+//   Wave/fight              the Wave scene's whole fight (a party of three
+//                           against thirty, traps, rock and cannon) stepped
+//                           frame by frame as fast as possible until it ends
+//                           (at most 180 simulated seconds; 10 in the short
+//                           mode), as simulated seconds per real second,
+//                           sim_x_real (target >= 200, aim 2000), with the
+//                           share of the stepping spent in physics, AI,
+//                           actions and skill events beside it.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "WaveFight.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/app/StepProfile.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/time/Time.h"
+#include "engine/nav/NavigationModule.h"
+#include "engine/ui/UIModule.h"
+#include "foundation/config/GameConfig.h"
+#include "assets/campaign/DynLoadedAnimation.h"
+#include "combat/ai/UnitAI.h"
+#include "combat/data/WeaponOnHand.h"
 #include "combat/pathway/PathwayRoot.h"
+#include "combat/stats/NPCAttribCPN.h"
+#include "combat/unit/Unit.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/content/assets/AssetStore.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
+#include "engine/math/LayerMask.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "profile/defs/NPCInfo.h"
 
 namespace {
 
@@ -58,3 +102,202 @@ void FindPath200(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(FindPath200)->Name("PathwayRoot/findPath/200_points")->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// A floor, NPC definitions with a jab combo, and units driven by UnitAI.
+struct AiArena {
+    std::unique_ptr<engine::Application> app;
+    engine::GameObject* defs = nullptr;
+    engine::Animation* model = nullptr;
+    WeaponOnHandCategory* moves = nullptr;
+
+    AiArena() : app(std::make_unique<engine::Application>()) {
+        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
+        defs = engine::GameObject::Create("Defs");
+        defs->SetActive(false);
+        engine::GameObject* floor = engine::GameObject::Create("Floor");
+        floor->SetLayer(engine::LayerMask::NameToLayer("IOFloor"));
+        floor->transform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
+        engine::GameObject* go = engine::GameObject::Create("Model", defs->transform());
+        model = go->AddComponent<engine::Animation>();
+        model->m_PlayAutomatically = false;
+        for (const char* name : {"Idle", "Walk", "Attack", "Hitted", "GetUp", "Die"}) {
+            auto clip = std::make_unique<engine::AnimationClip>();
+            clip->SetName(name);
+            clip->m_Length = 0.6f;
+            model->m_Clips.emplace_back(clip.get());
+            engine::AssetStore::Adopt(std::move(clip));
+        }
+        engine::GameObject::Create("Reference", go->transform());
+        moves = engine::GameObject::Create("Moves", defs->transform())->AddComponent<WeaponOnHandCategory>();
+        for (int i = 0; i < 3; ++i) {
+            auto* jab = engine::GameObject::Create("Jab", defs->transform())->AddComponent<SkillInfo>();
+            jab->animationName = "Attack";
+            jab->levelInfoArray.resize(1);
+            jab->targetMask = SkillTargetEnum::HOSTILE;
+            SkillEvent hit;
+            hit.eventTime = 0.3f;
+            hit.skillEventType = SkillEventEnum::DAMAGE_SINGLE;
+            hit.paraPos = {1, 1, 1.5f};
+            hit.paraDamageType = DamageType::PHY_MELEE;
+            jab->events = {hit};
+            moves->normalAttackSeq.emplace_back(jab);
+        }
+    }
+    NPCInfo* Info(int hp) {
+        engine::GameObject* holder = engine::GameObject::Create("Npc", defs->transform());
+        auto* info = holder->AddComponent<NPCInfo>();
+        auto* ref = holder->AddComponent<DynLoadedAnimation>();
+        ref->resRef = model;
+        info->modelPrefabRef = ref;
+        info->bodyRadius = 0.5f;
+        info->bodyHeight = 2;
+        info->initUnitAttrib.hpMax = hp;
+        info->initUnitAttrib.phyAtk = 1;
+        info->initUnitAttrib.moveSpeed = 30;
+        return info;
+    }
+    Unit* Make(NPCInfo* info, int side, const engine::Vector3& at) {
+        engine::GameObject* go = engine::GameObject::Create("Unit");
+        go->SetActive(false);
+        go->SetLayer(engine::LayerMask::NameToLayer(side == 1 ? "UnitsPlayer" : "UnitsEnemy"));
+        go->transform()->SetPosition(at);
+        auto* cc = go->AddComponent<engine::CharacterController>();
+        cc->SetCenter({0, 1.08f, 0});
+        go->AddComponent<engine::Rigidbody>();
+        go->AddComponent<engine::AudioSource>()->m_PlayOnAwake = false;
+        go->AddComponent<NPCAttribCPN>()->npcInfo = info;
+        go->AddComponent<UnitAI>();
+        Unit* u = go->AddComponent<Unit>();
+        u->sideId = side;
+        u->meleeWeaponMotion = moves;
+        go->SetActive(true);
+        return u;
+    }
+    static UnitAI* Ai(Unit* u) { return static_cast<UnitAI*>(u->unitControllerComponent.Get()); }
+    static void Steps(int n) {
+        for (int i = 0; i < n; ++i) engine::Application::StepFrame(0.02);
+    }
+};
+
+void GetDispersedPos8(benchmark::State& state) {
+    AiArena arena;
+    NPCInfo* info = arena.Info(1000);
+    Unit* walker = arena.Make(info, 2, {0, 0, 0});
+    // Eight units around the way toward +z, within the dispersal's reach.
+    const engine::Vector3 blockers[] = {{0.3f, 0, 1.5f}, {-0.8f, 0, 2.2f}, {1.2f, 0, 2.6f}, {-1.9f, 0, 1.4f},
+                                        {0.2f, 0, 3.3f}, {2.1f, 0, 1.1f}, {-0.4f, 0, 3.9f}, {1.5f, 0, 3.4f}};
+    for (const engine::Vector3& at : blockers) arena.Make(info, 2, at);
+    AiArena::Steps(2);
+    UnitAI* ai = AiArena::Ai(walker);
+    int type = 0;
+    for (auto _ : state) {
+        ai->lastDispersedDetectTime = -1e9f;  // due again on every call
+        ai->lastDispersedPosFlag = false;
+        benchmark::DoNotOptimize(ai->getDispersedPos({0, 0, 10}, nullptr, type));
+    }
+    state.counters["dispersing_type"] = type;
+    state.SetLabel("target <= 5 us per call");
+}
+
+// The AIs' steps are timed alone: the controllers are switched off so the
+// units' own steps skip them, and each is called by hand before the frame.
+void AiOnUpdate(benchmark::State& state) {
+    AiArena arena;
+    NPCInfo* hero = arena.Info(100000000);
+    NPCInfo* grunt = arena.Info(100000000);
+    std::vector<Unit*> units;
+    for (int i = 0; i < 3; ++i) units.push_back(arena.Make(hero, 1, {static_cast<float>(i) * 1.5f - 1.5f, 0, 0}));
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 30 * engine::Mathf::Deg2Rad;
+        units.push_back(arena.Make(grunt, 2, {std::sin(a) * 12, 0, std::cos(a) * 12}));
+    }
+    AiArena::Steps(2);
+    std::vector<UnitAI*> ais;
+    for (Unit* u : units) {
+        UnitAI* ai = AiArena::Ai(u);
+        ai->searchTargetTime = 0;
+        ai->SetEnabled(false);
+        ais.push_back(ai);
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (UnitAI* ai : ais) ai->onUpdate();
+        const auto t1 = std::chrono::steady_clock::now();
+        AiArena::Steps(1);
+        const double spent = std::chrono::duration<double>(t1 - t0).count();
+        total += spent;
+        state.SetIterationTime(spent);
+    }
+    const double calls = static_cast<double>(state.iterations()) * static_cast<double>(ais.size());
+    state.counters["per_ai_ns"] = calls > 0 ? total / calls * 1e9 : 0;
+    int fighting = 0;
+    for (UnitAI* ai : ais) fighting += ai->curTarget != nullptr;
+    state.counters["ais_with_target"] = fighting;
+    state.SetLabel("target <= 3000 ns per AI and step");
+}
+
+
+// The Wave fight as the game runs it (the same settings, modules and
+// content), timed over the frames of the fight only.
+void WaveFight180(benchmark::State& state) {
+    const bool shortRun = std::getenv("BD_BENCH_SHORT") != nullptr;
+    const double limit = shortRun ? 10.0 : 180.0;
+    constexpr double kFrame = 1.0 / 60.0;
+    double simulated = 0, real = 0;
+    std::array<double, engine::StepProfile::Count> shares{};
+    int kills = 0;
+    for (auto _ : state) {
+        auto app = std::make_unique<engine::Application>();
+        const std::string content = BD_CONTENT_DIR;
+        GameConfig::Load(content + "/config/build.json");
+        engine::ProjectSettings::Load(content + "/config/project.json").Apply();
+        app->AddModule<engine::NavigationModule>();
+        app->AddModule<engine::AnimationModule>();
+        engine::ContentLoader loader(content);
+        loader.Install();
+        app->AddModule<engine::UIModule>();
+        engine::SceneManager::LoadScene("Wave");
+        engine::Application::StepFrame(kFrame);
+        engine::GameObject* go = engine::GameObject::Find("/Fight");
+        WaveFight* fight = go ? go->GetComponent<WaveFight>() : nullptr;
+        if (!fight) {
+            state.SkipWithError("the Wave scene has no fight");
+            return;
+        }
+        fight->printLines = false;
+        fight->quitAtEnd = false;
+        engine::StepProfile::Reset();
+        engine::StepProfile::SetEnabled(true);
+        const double t0 = engine::Time::time();
+        const auto r0 = std::chrono::steady_clock::now();
+        while (!fight->Done() && engine::Time::time() - t0 < limit) engine::Application::StepFrame(kFrame);
+        const auto r1 = std::chrono::steady_clock::now();
+        engine::StepProfile::SetEnabled(false);
+        const double spent = std::chrono::duration<double>(r1 - r0).count();
+        state.SetIterationTime(spent);
+        simulated += engine::Time::time() - t0;
+        real += spent;
+        for (int i = 0; i < engine::StepProfile::Count; ++i)
+            shares[static_cast<size_t>(i)] += engine::StepProfile::Seconds(static_cast<engine::StepProfile::Section>(i));
+        kills = fight->Kills();
+        app.reset();
+    }
+    state.counters["sim_x_real"] = real > 0 ? simulated / real : 0;
+    for (int i = 0; i < engine::StepProfile::Count; ++i) {
+        const auto section = static_cast<engine::StepProfile::Section>(i);
+        state.counters[std::string(engine::StepProfile::Name(section)) + "_pct"] =
+            real > 0 ? 100.0 * shares[static_cast<size_t>(i)] / real : 0;
+    }
+    state.counters["kills"] = kills;
+    state.SetLabel("target sim_x_real >= 200 (aim 2000)");
+}
+
+}  // namespace
+
+BENCHMARK(WaveFight180)->Name("Wave/fight")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GetDispersedPos8)->Name("UnitAI/getDispersedPos/8_blockers")->Unit(benchmark::kMicrosecond);
+BENCHMARK(AiOnUpdate)->Name("UnitAI/onUpdate/15_ais")->UseManualTime()->Unit(benchmark::kMicrosecond);

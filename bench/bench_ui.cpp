@@ -2,7 +2,9 @@
 // masks, 30 % inactive): a raycast through the raycaster against a flat
 // loop over the same precomputed rects with a sort of the hits, a click
 // through the module, and a frame with no input or change; and a layout
-// rebuild of a 500-row list. Targets are printed beside the figures.
+// rebuild of a 500-row list, and the canvas update of that list in a frame
+// in which nothing changed while a clip plays that moves no rect. Targets
+// are printed beside the figures.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/assets/AssetStore.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/input/InputDriver.h"
@@ -132,54 +138,104 @@ void BM_Click(benchmark::State& state) {
 }
 BENCHMARK(BM_Click)->Name("Click/engine")->Unit(benchmark::kMicrosecond);
 
-// A scroll view's content: a vertical group with a fitter over 500 rows,
-// each a horizontal group of an icon (32 x 32 by a layout element) and a
-// label. Each round the first label switches between one and two lines,
-// so the first row changes height and the 499 below it move; the canvas
-// update then lays the whole list out again and rebuilds the changed mesh.
-void BM_Layout500(benchmark::State& state) {
-    auto app = std::make_unique<Application>();
-    UIModule& ui = app->AddModule<UIModule>();
-    engine::Screen::SetResolution(1280, 720);
-    GameObject* canvasObject = GameObject::Create<RectTransform>("Canvas");
-    canvasObject->AddComponent<Canvas>()->UpdateRootRect();
-    GameObject* content = GameObject::Create<RectTransform>("Content", canvasObject->transform());
-    static_cast<RectTransform*>(content->transform())->SetPlacement({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    auto* column = content->AddComponent<VerticalLayoutGroup>();
-    column->SetSpacing(2);
-    column->SetChildForceExpandHeight(false);
-    content->AddComponent<ContentSizeFitter>()->SetVerticalFit(FitMode::PreferredSize);
-    UIText* first = nullptr;
-    for (int i = 0; i < 500; ++i) {
-        GameObject* row = GameObject::Create<RectTransform>("Row", content->transform());
-        auto* h = row->AddComponent<HorizontalLayoutGroup>();
-        h->SetChildForceExpandWidth(false);
-        h->SetSpacing(8);
-        GameObject* icon = GameObject::Create<RectTransform>("Icon", row->transform());
-        icon->AddComponent<Image>();
-        auto* e = icon->AddComponent<LayoutElement>();
-        e->SetPreferredWidth(32);
-        e->SetPreferredHeight(32);
-        GameObject* label = GameObject::Create<RectTransform>("Label", row->transform());
-        auto* text = label->AddComponent<UIText>();
-        text->SetFontSize(24);
-        text->SetText("Row number " + std::to_string(i));
-        if (!first) first = text;
+// A scroll view's content on a canvas: a vertical group with a fitter over
+// 500 rows, each a horizontal group of an icon (32 x 32 by a layout
+// element) and a label.
+struct List500 {
+    std::unique_ptr<Application> app;
+    UIModule* ui = nullptr;
+    GameObject* canvas = nullptr;
+    GameObject* content = nullptr;
+    UIText* first = nullptr;  // the first row's label
+
+    List500() {
+        app = std::make_unique<Application>();
+        ui = &app->AddModule<UIModule>();
+        engine::Screen::SetResolution(1280, 720);
+        canvas = GameObject::Create<RectTransform>("Canvas");
+        canvas->AddComponent<Canvas>()->UpdateRootRect();
+        content = GameObject::Create<RectTransform>("Content", canvas->transform());
+        static_cast<RectTransform*>(content->transform())->SetPlacement({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+        auto* column = content->AddComponent<VerticalLayoutGroup>();
+        column->SetSpacing(2);
+        column->SetChildForceExpandHeight(false);
+        content->AddComponent<ContentSizeFitter>()->SetVerticalFit(FitMode::PreferredSize);
+        for (int i = 0; i < 500; ++i) {
+            GameObject* row = GameObject::Create<RectTransform>("Row", content->transform());
+            auto* h = row->AddComponent<HorizontalLayoutGroup>();
+            h->SetChildForceExpandWidth(false);
+            h->SetSpacing(8);
+            GameObject* icon = GameObject::Create<RectTransform>("Icon", row->transform());
+            icon->AddComponent<Image>();
+            auto* e = icon->AddComponent<LayoutElement>();
+            e->SetPreferredWidth(32);
+            e->SetPreferredHeight(32);
+            GameObject* label = GameObject::Create<RectTransform>("Label", row->transform());
+            auto* text = label->AddComponent<UIText>();
+            text->SetFontSize(24);
+            text->SetText("Row number " + std::to_string(i));
+            if (!first) first = text;
+        }
     }
+};
+
+// Each round the first label switches between one and two lines, so the
+// first row changes height and the 499 below it move; the canvas update
+// then lays the whole list out again and rebuilds the changed mesh.
+void BM_Layout500(benchmark::State& state) {
+    List500 list;
+    UIModule& ui = *list.ui;
     Application::StepFrame(1.0 / 60.0);
     const uint64_t before = ui.layout().rebuilds();
     bool two = false;
     for (auto _ : state) {
         two = !two;
-        first->SetText(two ? "Row number 0\nsecond line" : "Row number 0");
+        list.first->SetText(two ? "Row number 0\nsecond line" : "Row number 0");
         ui.CanvasUpdate();
     }
     state.counters["rebuilds_per_round"] =
         static_cast<double>(ui.layout().rebuilds() - before) / static_cast<double>(state.iterations());
-    state.counters["content_height"] = static_cast<RectTransform*>(content->transform())->rect().height;
+    state.counters["content_height"] = static_cast<RectTransform*>(list.content->transform())->rect().height;
     state.counters["target_us"] = 1000;
 }
 BENCHMARK(BM_Layout500)->Name("Layout/500")->Unit(benchmark::kMicrosecond);
+
+// The same list, unchanged, while a looping clip holds a rect field of a
+// badge on the canvas at a constant value (a one-key curve): the frame's
+// canvas update should find nothing to lay out and no tree to place again.
+void BM_UnchangedLayoutFrame(benchmark::State& state) {
+    List500 list;
+    UIModule& ui = *list.ui;
+    list.app->AddModule<AnimationModule>();
+    GameObject* badge = GameObject::Create<RectTransform>("Badge", list.canvas->transform());
+    badge->AddComponent<Image>();
+    auto clip = std::make_unique<AnimationClip>();
+    clip->SetName("Hold");
+    clip->m_Length = 1;
+    clip->m_WrapMode = WrapMode::Loop;
+    clip->m_Curves = {AnimationCurveBinding{"", "RectTransform", "anchoredPosition.x", AnimationCurve{Keyframe(0, 40)}}};
+    AnimationClip* hold = clip.get();
+    AssetStore::Adopt(std::move(clip));
+    auto* animation = badge->AddComponent<Animation>();
+    animation->m_PlayAutomatically = false;
+    animation->AddClip(hold, "Hold");
+    animation->Play("Hold");
+    for (int i = 0; i < 3; ++i) Application::StepFrame(1.0 / 60.0);
+    const uint64_t rebuilds = ui.layout().rebuilds();
+    const uint64_t meshes = ui.meshBuilds();
+    const uint64_t checks = ui.layout().childrenChecks();
+    const uint64_t applies = ui.treeApplies();
+    for (auto _ : state) Application::StepFrame(1.0 / 60.0);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["layout_rebuilds_per_frame"] = static_cast<double>(ui.layout().rebuilds() - rebuilds) / frames;
+    state.counters["mesh_builds_per_frame"] = static_cast<double>(ui.meshBuilds() - meshes) / frames;
+    // No layout work at all: no group asked about its children, no tree placed again.
+    state.counters["children_checks_per_frame"] = static_cast<double>(ui.layout().childrenChecks() - checks) / frames;
+    state.counters["tree_applies_per_frame"] = static_cast<double>(ui.treeApplies() - applies) / frames;
+    state.counters["target_checks_and_applies"] = 0;
+    state.counters["target_us"] = 20;
+}
+BENCHMARK(BM_UnchangedLayoutFrame)->Name("UnchangedLayoutFrame/500")->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrame(benchmark::State& state) {
     Screen2000 s;

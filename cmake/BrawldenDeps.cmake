@@ -26,6 +26,14 @@ if(NOT Protobuf_PROTOC_EXECUTABLE)
   message(FATAL_ERROR "protoc not found: install protobuf-compiler")
 endif()
 
+# The arena's QR scanner decodes camera frames with ZXing-C++ (libzxing-dev);
+# tests and benchmarks draw the codes they scan with qrcodegen
+# (libqrcodegencpp-dev).
+pkg_check_modules(ZXING REQUIRED IMPORTED_TARGET zxing)
+if((BD_TESTS OR BD_BENCH) AND NOT BD_FUZZ)
+  pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
+endif()
+
 if(BD_TESTS AND NOT BD_FUZZ)
   find_package(GTest REQUIRED)
 endif()

@@ -1,4 +1,5 @@
 #include "combat/bullets/Bullet.h"
+#include "engine/core/app/StepProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,7 @@ void Bullet::onHit(engine::Collider* other) {
 }
 
 void Bullet::OnPhysicsStep() {
+    engine::StepProfile::Scope profile(engine::StepProfile::Skills);
     SetEnabled(false);
     if (unitCollidedEmpty() && !hitObstacle) return;
     onUnitCollidedCollected();

@@ -1,4 +1,5 @@
 #include "combat/stats/UnitAttribCPN.h"
+#include "combat/stage/UnitTrapVictim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +148,8 @@ void UnitAttribCPN::postToModifierVector() {
             const int i = Slot(info->modifierType);
             if (i >= 0 && i < kModifierCount) modifierVector[size_t(i)] += info->modifierValue;
         }
-    // Attribute traps (a trap-victim component) come with the traps.
+    // Attribute traps the unit stands in add their modifiers.
+    if (auto* victim = gameObject()->GetComponent<UnitTrapVictim>()) victim->postToModifierVector(modifierVector);
     modifierVectorUpToDate = true;
 }
 

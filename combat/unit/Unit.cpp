@@ -1,4 +1,5 @@
 #include "combat/unit/Unit.h"
+#include "engine/core/app/StepProfile.h"
 
 #include <algorithm>
 
@@ -133,6 +134,10 @@ Unit* Unit::getUnit(engine::Collider* collider) {
     if (!collider || !collider->IsAlive()) return nullptr;
     engine::GameObject* go = collider->gameObject();
     if ((*allUnitsLayerMask & (1 << go->layer())) == 0) return nullptr;
+    // Exact type first: dispersal and the crowded searches ask this for every
+    // collider they overlap, and a type comparison is much cheaper than a
+    // cast walking each component's hierarchy.
+    if (Unit* u = go->GetComponentExact<Unit>()) return u;
     if (Unit* u = go->GetComponent<Unit>()) return u;
     if (engine::Rigidbody* body = collider->attachedRigidbody())
         if (Unit* u = body->gameObject()->GetComponent<Unit>()) return u;
@@ -281,14 +286,20 @@ void Unit::OnPhysicsStep() {
     const float now = engine::Time::time();
     walkGiven = false;
     if (UnitAttribCPN* s = unitAttribComponent.Get()) s->onUpdate();
-    if (UnitControllerBase* c = unitControllerComponent.Get(); c && c->enabled()) c->onUpdate();
+    if (UnitControllerBase* c = unitControllerComponent.Get(); c && c->enabled()) {
+        engine::StepProfile::Scope profile(engine::StepProfile::AI);
+        c->onUpdate();
+    }
     if (protectAttackerFlag && now > protectSameAttackerExpireTime && now > protectOtherAttackExpireTime) {
         protectAttackerFlag = false;
         protectAttackerUnitInstId = 0;
     }
     if (painlessFlag && now > painlessExpireTime) painlessFlag = false;
     if (controlDisabledExpireTime > 0 && now >= controlDisabledExpireTime) updateControlDisabled();
-    if (!controlDisabled) updateAction();
+    if (!controlDisabled) {
+        engine::StepProfile::Scope profile(engine::StepProfile::Actions);
+        updateAction();
+    }
 }
 
 std::string Unit::describeEvent(const SkillInfo* skill, const SkillEvent* e) {

@@ -2,6 +2,7 @@
 // slots, the end-of-skill clean-up and skills played outside any action.
 
 #include <algorithm>
+#include "engine/core/app/StepProfile.h"
 #include <cmath>
 #include <limits>
 
@@ -85,6 +86,7 @@ void InitCharDependent(engine::GameObject* go, Unit& unit) {
 }  // namespace
 
 float Unit::executeSkillEvent(SkillInfo* skillInfo, int skilllevel, float startTime, float endTime) {
+    engine::StepProfile::Scope profile(engine::StepProfile::Skills);
     float next = NO_NEXT_EVENT;
     if (!skillInfo) return next;
     bool warnedKind = false;

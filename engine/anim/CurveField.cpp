@@ -88,18 +88,33 @@ void CurveField::Set(float value) const {
     if (!c) return;
     void* instance = m_Type->FromObject(c);
     void* address = m_Field->Address(instance);
+    // Writes `v` into `slot`; true when that changed what it held.
+    const auto write = [](auto* slot, auto v) {
+        if (*slot == v) return false;
+        *slot = v;
+        return true;
+    };
+    bool changed = false;
     if (m_Part) {
-        *static_cast<float*>(m_Part->Address(address)) = value;
-        return;
+        changed = write(static_cast<float*>(m_Part->Address(address)), value);
+    } else {
+        switch (m_Kind) {
+            case TypeKind::Bool: changed = write(static_cast<bool*>(address), value > 0.5f); break;
+            case TypeKind::Float: changed = write(static_cast<float*>(address), value); break;
+            case TypeKind::Double: changed = write(static_cast<double*>(address), static_cast<double>(value)); break;
+            default: {
+                const Type* type = m_Field->FieldType();
+                const int64_t before = type->ReadInteger(address);
+                type->WriteInteger(address, static_cast<int64_t>(std::lround(value)));
+                changed = type->ReadInteger(address) != before;
+                break;
+            }
+        }
     }
-    switch (m_Kind) {
-        case TypeKind::Bool: *static_cast<bool*>(address) = value > 0.5f; break;
-        case TypeKind::Float: *static_cast<float*>(address) = value; break;
-        case TypeKind::Double: *static_cast<double*>(address) = value; break;
-        default:
-            m_Field->FieldType()->WriteInteger(address, static_cast<int64_t>(std::lround(value)));
-            break;
-    }
+    // A value that changed stamps the object's transform, so readers that
+    // watch stamps (the canvas update placing rects) see the write; a
+    // curve holding its value stamps nothing.
+    if (changed) c->transform()->MarkChanged();
 }
 
 }  // namespace engine

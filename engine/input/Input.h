@@ -67,7 +67,7 @@ public:
     static float GetAxis(std::string_view name);
     // Unsmoothed: -1, 0 or 1 for keys, a pad's value past its dead zone.
     static float GetAxisRaw(std::string_view name);
-    // A positive key of the named button is held / went down / went up.
+    // A key of the named button (negative or positive) is held / went down / went up.
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);

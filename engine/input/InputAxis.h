@@ -6,8 +6,10 @@
 // alternative), by the mouse's movement, or by a raw value a game pad
 // reports for its name (InputDriver::SetAxisRaw). Several entries may
 // share a name: the axis reads the value of largest magnitude among them.
-// A button is read from the positive keys of the entries of its name, so
-// "Submit" and "Cancel" are entries with only positive keys.
+// A button is read from every key of the entries of its name, negative and
+// positive alike: "Horizontal" is held while left or right is, and goes
+// down with either; "Submit" and "Cancel" are entries with only positive
+// keys.
 //
 // Key axes move towards their target (-1, 0 or 1) by `sensitivity` units
 // a second and fall back to 0 by `gravity` units a second, on unscaled

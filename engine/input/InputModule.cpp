@@ -304,7 +304,7 @@ bool InputModule::ReadButton(std::string_view name, ButtonRead what) {
     for (const InputAxis& a : m_Settings.axes) {
         if (a.name != name) continue;
         known = true;
-        for (KeyCode k : {a.positive, a.altPositive})
+        for (KeyCode k : {a.negative, a.positive, a.altNegative, a.altPositive})
             if (k != KeyCode::None && bits[KeySlot(k)]) result = true;
     }
     if (!known) ReportUnknown(name, "button");

@@ -76,7 +76,7 @@ public:
     // Axis values by name (largest magnitude of its entries); false for an
     // unknown name (logged once).
     bool ReadAxis(std::string_view name, bool raw, float& value);
-    // Button state by name from the positive keys of its entries.
+    // Button state by name from every key of its entries, negative and positive.
     enum class ButtonRead { Held, Down, Up };
     bool ReadButton(std::string_view name, ButtonRead what);
 

@@ -1,4 +1,5 @@
 #include "engine/physics/CharacterController.h"
+#include "engine/core/app/StepProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,7 @@ struct MoveResult {
 }  // namespace
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
+    StepProfile::Scope profile(StepProfile::Physics);
     PhysicsWorld* module = PhysicsWorld::Find();
     if (!m_Entry || !module) {
         if (!m_WarnedOutside)

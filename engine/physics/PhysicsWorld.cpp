@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/app/StepProfile.h"
 
 #include "engine/core/app/Application.h"
 #include "engine/core/time/Time.h"
@@ -19,6 +20,9 @@ PhysicsWorld* PhysicsWorld::Get() {
     return &app->AddModule<PhysicsWorld>();
 }
 
-void PhysicsWorld::OnPhysicsStep() { m_Impl->Step(Time::fixedDeltaTime()); }
+void PhysicsWorld::OnPhysicsStep() {
+    StepProfile::Scope profile(StepProfile::Physics);
+    m_Impl->Step(Time::fixedDeltaTime());
+}
 
 }  // namespace engine

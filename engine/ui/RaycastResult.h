@@ -19,7 +19,7 @@ class GraphicRaycaster;
 
 struct RaycastResult {
     Ref<GameObject> gameObject;          // the hit object (tests false once it dies)
-    GraphicRaycaster* module = nullptr;  // the raycaster that found it (valid within the frame)
+    Ref<GraphicRaycaster> module;        // the raycaster that found it (tests false once it dies)
     float distance = 0.0f;               // distance from the eye (0 for screen-space canvases)
     int index = 0;                       // position in the sorted results
     int depth = 0;                       // draw order within its root canvas

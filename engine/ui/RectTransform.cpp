@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/internal/World.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -127,10 +128,11 @@ Rect RectTransform::ApplySelf(const Rect& parent) {
     if (!resized) return own;
     GameObject* go = gameObject();
     if (!go || !go->IsAlive()) return own;
-    // Components may change the object's component list; walk by index.
+    // Components may change the object's component list; walk by index. A
+    // notice that throws is logged with its path; the tree is still placed.
     for (size_t i = 0; i < go->ComponentCount(); ++i)
         if (auto* ui = dynamic_cast<UIBehaviour*>(go->GetComponentAt(i)); ui && ui->IsAlive() && ui->enabled())
-            ui->OnRectTransformDimensionsChange();
+            detail::World::Guarded(ui, "OnRectTransformDimensionsChange", [ui] { ui->OnRectTransformDimensionsChange(); });
     return own;
 }
 

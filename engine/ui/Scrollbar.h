@@ -19,22 +19,14 @@
 //     keeps its bars in step) reports nothing.
 
 #include "engine/core/events/BoundEvent.h"
-#include "engine/core/events/IDragHandler.h"
-#include "engine/core/events/IInitializePotentialDragHandler.h"
-#include "engine/math/Vector2.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/AxisValueSelectable.h"
 
 namespace engine {
-
-class Camera;
-class RectTransform;
 
 enum class ScrollbarDirection : int32_t { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 void Reflect(EnumBuilder<ScrollbarDirection>& e);
 
-class Scrollbar : public Selectable,
-                  public IDragHandler,
-                  public IInitializePotentialDragHandler {
+class Scrollbar : public AxisValueSelectable {
     BD_REFLECT_OBJECT(Scrollbar)
 public:
     Ref<RectTransform> m_HandleRect;                                // the handle, inside the track
@@ -54,17 +46,6 @@ public:
     ScrollbarDirection direction() const { return m_Direction; }
     void SetDirection(ScrollbarDirection d);
     BoundEvent<float>& onValueChanged() { return m_OnValueChanged; }
-    int axis() const;
-    bool reverseValue() const;
-
-    void OnPointerDown(PointerEventData& data) override;
-    void OnDrag(PointerEventData& data) override;
-    void OnInitializePotentialDrag(PointerEventData& data) override;
-    void OnMove(AxisEventData& data) override;
-    Selectable* FindSelectableOnLeft() const override;
-    Selectable* FindSelectableOnRight() const override;
-    Selectable* FindSelectableOnUp() const override;
-    Selectable* FindSelectableOnDown() const override;
 
     void OnCreated() override;
     void OnEnabled() override;
@@ -73,14 +54,18 @@ protected:
     virtual void Set(float v, bool notify);
     float ClampValue(float v) const;
     virtual void UpdateVisuals();
-    // Moves the handle so the grip point sits under the pointer.
-    virtual void UpdateDrag(const PointerEventData& data, const Camera* camera);
+    int32_t directionValue() const override { return static_cast<int32_t>(m_Direction); }
     // The handle's parent rect: the track.
-    RectTransform* trackRect() const;
-    bool MayDrag(const PointerEventData& data) const;
+    RectTransform* trackRect() const override;
+    // A press on the handle grips it; elsewhere it pages towards the press.
+    void OnValuePress(PointerEventData& data, const Camera* camera) override;
+    bool DragMovesValue() const override { return m_GripsHandle; }
+    // Moves the handle so the grip point sits under the pointer.
+    void UpdateDrag(const PointerEventData& data, const Camera* camera) override;
+    // One step (numberOfSteps above 1), else a tenth.
+    void StepValue(float sign) override;
     float stepSize() const;
 
-    Vector2 m_Offset;        // grip offset from the handle's centre, in the track's space
     bool m_GripsHandle = false;  // the press landed on the handle: drags move it
 };
 

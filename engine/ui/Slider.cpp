@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/object/Ref.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -43,14 +42,6 @@ float Slider::ClampValue(float v) const {
 }
 
 float Slider::value() const { return ClampValue(m_Value); }
-
-int Slider::axis() const {
-    return m_Direction == SliderDirection::LeftToRight || m_Direction == SliderDirection::RightToLeft ? 0 : 1;
-}
-
-bool Slider::reverseValue() const {
-    return m_Direction == SliderDirection::RightToLeft || m_Direction == SliderDirection::TopToBottom;
-}
 
 float Slider::normalizedValue() const {
     if (Mathf::Approximately(m_MinValue, m_MaxValue)) return 0.0f;
@@ -114,88 +105,26 @@ RectTransform* Slider::trackRect() const {
     return nullptr;
 }
 
-bool Slider::MayDrag(const PointerEventData& data) const {
-    return isActiveAndEnabled() && IsInteractable() && data.button == InputButton::Left;
-}
-
 void Slider::UpdateDrag(const PointerEventData& data, const Camera* camera) {
-    RectTransform* track = trackRect();
-    if (!track) return;
-    const Rect r = track->rect();
-    const int a = axis();
-    if (!(r.size()[a] > 0)) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(track, data.position, camera, local)) return;
-    const float along = Mathf::Clamp01((local[a] - m_Offset[a] - r.min()[a]) / r.size()[a]);
-    SetNormalizedValue(reverseValue() ? 1.0f - along : along);
+    float fraction = 0;
+    if (PointerInTrack(data, camera, local) && FractionAt(local, m_Offset, 0.0f, fraction)) SetNormalizedValue(fraction);
 }
 
-void Slider::OnPointerDown(PointerEventData& data) {
-    if (!MayDrag(data)) return;
-    const Ref<Slider> self(this);
-    Selectable::OnPointerDown(data);
-    if (!self || !MayDrag(data)) return;
-    m_Offset = Vector2(0, 0);
+void Slider::OnValuePress(PointerEventData& data, const Camera* camera) {
     RectTransform* handle = m_HandleRect.Get();
-    const Camera* camera = data.pressEventCamera.Get();
     if (handle && RectTransformUtility::RectangleContainsScreenPoint(handle, data.position, camera)) {
-        // Grip where pressed: the offset from the handle's centre, in the track's space.
-        if (RectTransform* track = trackRect()) {
-            Vector2 local;
-            if (RectTransformUtility::ScreenPointToLocalPointInRectangle(track, data.position, camera, local)) {
-                const Vector3 c = track->InverseTransformPoint(
-                    handle->TransformPoint(Vector3(handle->rect().center().x, handle->rect().center().y, 0)));
-                m_Offset = local - Vector2(c.x, c.y);
-            }
-        }
+        // Grip where pressed, so the handle does not jump under the pointer.
+        Vector2 local;
+        if (PointerInTrack(data, camera, local)) m_Offset = local - CentreInTrack(*handle);
     } else {
         UpdateDrag(data, camera);
     }
 }
 
-void Slider::OnDrag(PointerEventData& data) {
-    if (!MayDrag(data)) return;
-    UpdateDrag(data, data.pressEventCamera.Get());
-}
-
-void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
-
-void Slider::OnMove(AxisEventData& data) {
-    if (!isActiveAndEnabled() || !IsInteractable()) {
-        Selectable::OnMove(data);
-        return;
-    }
-    const bool horizontalMove = data.moveDir == MoveDirection::Left || data.moveDir == MoveDirection::Right;
-    if (data.moveDir == MoveDirection::None || horizontalMove != (axis() == 0) ||
-        m_Navigation.m_Mode == NavigationMode::Explicit) {
-        Selectable::OnMove(data);
-        return;
-    }
-    // Towards the screen's right or top raises the normalized value, unless reversed.
-    const bool towardsEnd = data.moveDir == MoveDirection::Right || data.moveDir == MoveDirection::Up;
+void Slider::StepValue(float sign) {
     const float step = m_WholeNumbers ? 1.0f : (m_MaxValue - m_MinValue) * 0.1f;
-    const float sign = towardsEnd != reverseValue() ? 1.0f : -1.0f;
-    data.Use();
     SetValue(value() + sign * step);
-}
-
-// Moves along the slider's own axis change its value, so automatic
-// navigation finds no neighbour on that axis.
-Selectable* Slider::FindSelectableOnLeft() const {
-    if (m_Navigation.m_Mode == NavigationMode::Automatic && axis() == 0) return nullptr;
-    return Selectable::FindSelectableOnLeft();
-}
-Selectable* Slider::FindSelectableOnRight() const {
-    if (m_Navigation.m_Mode == NavigationMode::Automatic && axis() == 0) return nullptr;
-    return Selectable::FindSelectableOnRight();
-}
-Selectable* Slider::FindSelectableOnUp() const {
-    if (m_Navigation.m_Mode == NavigationMode::Automatic && axis() == 1) return nullptr;
-    return Selectable::FindSelectableOnUp();
-}
-Selectable* Slider::FindSelectableOnDown() const {
-    if (m_Navigation.m_Mode == NavigationMode::Automatic && axis() == 1) return nullptr;
-    return Selectable::FindSelectableOnDown();
 }
 
 void Slider::OnCreated() {

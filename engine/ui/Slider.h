@@ -21,20 +21,14 @@
 //   - Nothing happens while it is not active and interactable.
 
 #include "engine/core/events/BoundEvent.h"
-#include "engine/core/events/IDragHandler.h"
-#include "engine/core/events/IInitializePotentialDragHandler.h"
-#include "engine/math/Vector2.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/AxisValueSelectable.h"
 
 namespace engine {
-
-class Camera;
-class RectTransform;
 
 enum class SliderDirection : int32_t { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 void Reflect(EnumBuilder<SliderDirection>& e);
 
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+class Slider : public AxisValueSelectable {
     BD_REFLECT_OBJECT(Slider)
 public:
     Ref<RectTransform> m_FillRect;                       // stretched from the start to the value
@@ -60,18 +54,6 @@ public:
     SliderDirection direction() const { return m_Direction; }
     void SetDirection(SliderDirection d);
     BoundEvent<float>& onValueChanged() { return m_OnValueChanged; }
-    // 0 for a horizontal slider, 1 for a vertical one.
-    int axis() const;
-    bool reverseValue() const;
-
-    void OnPointerDown(PointerEventData& data) override;
-    void OnDrag(PointerEventData& data) override;
-    void OnInitializePotentialDrag(PointerEventData& data) override;
-    void OnMove(AxisEventData& data) override;
-    Selectable* FindSelectableOnLeft() const override;
-    Selectable* FindSelectableOnRight() const override;
-    Selectable* FindSelectableOnUp() const override;
-    Selectable* FindSelectableOnDown() const override;
 
     void OnCreated() override;
     void OnEnabled() override;
@@ -82,13 +64,15 @@ protected:
     float ClampValue(float v) const;
     // Places the fill and handle for the current value.
     virtual void UpdateVisuals();
-    // Sets the value from a pointer position over the track.
-    virtual void UpdateDrag(const PointerEventData& data, const Camera* camera);
+    int32_t directionValue() const override { return static_cast<int32_t>(m_Direction); }
     // The rect the pointer is measured in: the handle's parent, else the fill's.
-    RectTransform* trackRect() const;
-    bool MayDrag(const PointerEventData& data) const;
-
-    Vector2 m_Offset;  // grip offset of a press on the handle, in the handle's parent space
+    RectTransform* trackRect() const override;
+    // A press on the handle grips it; elsewhere the value jumps to the press.
+    void OnValuePress(PointerEventData& data, const Camera* camera) override;
+    // Sets the value from a pointer position over the track.
+    void UpdateDrag(const PointerEventData& data, const Camera* camera) override;
+    // One for whole numbers, else a tenth of the range.
+    void StepValue(float sign) override;
 };
 
 }  // namespace engine

@@ -233,9 +233,10 @@ bool StandaloneInputModule::SendMoveEventToSelectedObject() {
     const float now = Time::unscaledTime();
     const Vector2 raw(Input::GetAxisRaw(m_HorizontalAxis), Input::GetAxisRaw(m_VerticalAxis));
     if (raw.x == 0 && raw.y == 0) {
-        // Let go: the next press, whichever way, is a new direction.
+        // Let go: a held direction starts its repeat count again. A fresh
+        // press of any navigation key (negative ones too) is a button down
+        // and moves at once.
         m_ConsecutiveMoveCount = 0;
-        m_LastMoveVector = Vector2(0, 0);
         return false;
     }
     const bool sameDirection = Vector2::Dot(raw, m_LastMoveVector) > 0;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/errors/Exceptions.h"
+#include "engine/core/internal/World.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -185,13 +185,15 @@ void UIModule::OnSceneLoaded(Scene scene, LoadSceneMode mode) {
 void UIModule::CanvasUpdate() {
     // Root canvases: scalers first, then the root rect over the screen.
     // The trees below are applied again only when something may have
-    // changed them (see the header).
-    const AnimationModule* anim = Application::GetModule<AnimationModule>();
-    const bool reapply = !m_Applied || Transform::LastStamp() != m_AppliedStamp || (anim && anim->count() > 0);
+    // changed them (see the header). Game code run from here (scalers,
+    // mesh builders) that throws is logged with its object's path and the
+    // rest of the update goes on.
+    const bool reapply = !m_Applied || Transform::LastStamp() != m_AppliedStamp;
+    if (reapply) ++m_TreeApplies;
     for (Canvas* canvas : Canvases()) {
         if (!canvas->IsAlive() || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         for (CanvasScaler* scaler : canvas->gameObject()->GetComponents<CanvasScaler>())
-            if (scaler->enabled()) scaler->Handle();
+            if (scaler->enabled()) detail::World::Guarded(scaler, "CanvasScaler::Handle", [scaler] { scaler->Handle(); });
         canvas->UpdateRootRect(reapply);
     }
     m_Applied = true;
@@ -204,7 +206,7 @@ void UIModule::CanvasUpdate() {
         Graphic* g = ref.Get();
         if (!g || !g->isDirty()) continue;
         if (!g->isActiveAndEnabled()) continue;
-        g->Rebuild();
+        detail::World::Guarded(g, "OnPopulateMesh", [g] { g->Rebuild(); });
         ++m_MeshBuilds;
     }
     m_AppliedStamp = Transform::LastStamp();

@@ -14,8 +14,10 @@
 //
 // The canvas update re-applies every canvas tree only when a transform
 // change stamp was handed out since the last update (a move, a re-parent,
-// a sibling change, an activation) or an Animation or Animator is enabled
-// (clips write rect fields directly); otherwise the trees are as placed.
+// a sibling change, an activation, or a clip's curve that changed the
+// value it writes: clips write rect fields directly, and stamp the
+// animated object's transform when a value changes); otherwise the trees
+// are as placed, also while clips play that change nothing.
 //
 // Raycast state. raycastVersion() grows whenever the set of things a UI
 // raycast can see changes: a canvas, raycaster, graphic, mask or canvas
@@ -87,6 +89,8 @@ public:
     LayoutRebuilder& layout() { return *m_Layout; }
     // Meshes rebuilt since the module was made (changed graphics only).
     uint64_t meshBuilds() const { return m_MeshBuilds; }
+    // Canvas updates that placed the canvas trees again, since the module was made.
+    uint64_t treeApplies() const { return m_TreeApplies; }
 
     void OnSceneLoaded(Scene scene, LoadSceneMode mode) override;
     void OnAfterLateFrame() override { CanvasUpdate(); }
@@ -101,6 +105,7 @@ private:
     uint64_t m_AppliedStamp = 0;           // the last transform stamp the canvas update saw
     bool m_Applied = false;                // a canvas update has placed the trees once
     uint64_t m_MeshBuilds = 0;             // meshes rebuilt so far
+    uint64_t m_TreeApplies = 0;            // canvas updates that placed the trees again
 };
 
 }  // namespace engine

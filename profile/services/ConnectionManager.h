@@ -25,6 +25,8 @@ class DownloadDayGiftData;
 class DownloadItemmallDataFormated;
 class BuyButtonRegionData;
 class ShopRebateData;
+class TokenEventDetailData;
+class TokenEventItemData;
 
 class ConnectionManager : public PeristentSingleton<ConnectionManager> {
     BD_REFLECT_OBJECT(ConnectionManager)
@@ -40,6 +42,8 @@ public:
     std::optional<std::vector<CharInfoLimitData>> CharInfoLimitDataList;  // characters the channel hides; none until read
     engine::DateTime ServerDate;                                           // local date (midnight) of the last server reply; MinValue until then
     std::optional<std::vector<std::shared_ptr<ShopRebateData>>> ShopRebateDataList;  // server rebates per product; none until read
+    std::shared_ptr<TokenEventDetailData> TokenEventDetail;               // the running token event; none until read
+    std::optional<std::vector<std::shared_ptr<TokenEventItemData>>> TokenEventDataList;  // its rewards; none until read
     std::optional<std::vector<std::shared_ptr<DownloadDayGiftData>>> DownloadDayGiftDataList;  // day-gift rows by track, then day; none until read
     // The server's item-mall groups by product identifier (ordered by the
     // identifier's bytes); none until read.

@@ -1,17 +1,32 @@
 #pragma once
-// Zestrun::GCValue<T> — one arena setting. The number form (T int or float)
-// keeps its value as a float preference exactly as the campaign's GCValue
-// does; the text form (T std::string) keeps the text itself, in the plain
-// preferences or, for a secret, in engine::CredentialStore (never in the
-// plain preferences, never logged).
+// Zestrun::GCValue<T> — one setting (T bool, int, float or std::string)
+// kept in memory and written back to its store on every assignment. The
+// campaign's GCValue<T> (campaign/config/GCValue.h) is its number form.
+//
+// Rules it keeps:
+//   - The number form keeps a float preference: bool as 1 or 0, int and
+//     float as their number. Reading turns any non-zero number into true,
+//     and a number into the nearest int with halves going to the even
+//     neighbour; a stored value that is not a finite number, or lies outside
+//     int, reads as the nearest int in range (0 for NaN), never as undefined
+//     behaviour.
+//   - The text form keeps the text itself, in the plain preferences or, for
+//     a secret, in engine::CredentialStore (never in the plain preferences,
+//     never logged).
+//   - Construction reads and writes nothing back; the first assignment writes.
+//   - Every assignment writes and then raises editEvent, also when the value
+//     is unchanged. The writer is editEvent's first subscriber; others run
+//     after it, in the order they were added.
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/events/Delegate.h"
 #include "engine/core/events/Event.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Preferences.h"
-#include "campaign/config/GCValue.h"
 
 namespace Zestrun {
 
@@ -25,9 +40,8 @@ public:
 
     // Number form.
     GCValue(std::string playerPrefKey, float defaultValue) requires(!std::is_same_v<T, std::string>)
-        : m_Key(std::move(playerPrefKey)),
-          m_Value(settings_detail::FromStored<T>(engine::Preferences::GetFloat(m_Key, defaultValue))) {
-        editEvent.Add(engine::Delegate<void()>([this] { engine::Preferences::SetFloat(m_Key, settings_detail::ToStored(m_Value)); }));
+        : m_Key(std::move(playerPrefKey)), m_Value(FromStored(engine::Preferences::GetFloat(m_Key, defaultValue))) {
+        editEvent.Add(engine::Delegate<void()>([this] { engine::Preferences::SetFloat(m_Key, ToStored(m_Value)); }));
     }
     // Text form.
     GCValue(std::string playerPrefKey, std::string defaultValue, TextStore store = TextStore::Preferences)
@@ -46,8 +60,27 @@ public:
         m_Value = std::move(value);
         editEvent.Invoke();
     }
+    const std::string& Key() const { return m_Key; }
 
 private:
+    // The stored float as T.
+    static T FromStored(float stored) {
+        if constexpr (std::is_same_v<T, bool>) {
+            return stored != 0.0f;
+        } else if constexpr (std::is_same_v<T, int>) {
+            if (std::isnan(stored)) return 0;
+            const double rounded = std::nearbyint(double(stored));  // the default rounding mode: halves to even
+            if (rounded <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+            if (rounded >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+            return static_cast<int>(rounded);
+        } else {
+            return stored;
+        }
+    }
+    static float ToStored(const T& value) {
+        if constexpr (std::is_same_v<T, bool>) return value ? 1.0f : 0.0f;
+        else return static_cast<float>(value);
+    }
     static std::string Read(const std::string& key, const std::string& fallback, TextStore store) {
         if (store == TextStore::Credentials) return engine::CredentialStore::Get(key).value_or(fallback);
         return engine::Preferences::GetString(key, fallback);

@@ -4,8 +4,7 @@
 
 class UITokenEventPanel {
 public:
-    // True when the token event's record and at least one reward arrived from
-    // the server and its end time is later than now. The connection manager
-    // holds no token event yet, so this answers false until it does.
+    // True when the connection manager holds the token event's record and at
+    // least one of its rewards, and the event ends later than the local now.
     static bool IsRunningActivity();
 };

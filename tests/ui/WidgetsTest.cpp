@@ -9,6 +9,12 @@
 #include "ui/widgets/SmoothProgressBar.h"
 #include "foundation/text/ZestrunTextResLang.h"
 #include "ui/widgets/UIInvItemSlot.h"
+#include "engine/content/assets/Texture2D.h"
+#include "engine/core/time/DateTime.h"
+#include "profile/services/ConnectionManager.h"
+#include "profile/shop/TokenEventDetailData.h"
+#include "profile/shop/TokenEventItemData.h"
+#include "shop/popups/UITokenEventPanel.h"
 
 namespace popups_test {
 namespace {
@@ -67,6 +73,49 @@ TEST_F(WidgetsTest, ARewardIconShowsOnlyWhatItsResourceCallsFor) {
             const std::string& name = slot->m_ItemName->text();
             EXPECT_EQ(name.substr(name.size() - 4), "x100") << "name then x and the quantity, no space";
         }
+    }
+}
+
+TEST_F(WidgetsTest, ATokenIconShowsTheRunningEventsPictureAndHidesOtherwise) {
+    struct Case {
+        const char* name;
+        bool record;      // the server's event record is held
+        int rewards;      // rewards held with it (-1: no list)
+        double endsIn;    // seconds from now to the event's end
+        bool running;
+    };
+    const Case cases[] = {
+        {"no event", false, 1, 60, false},
+        {"no reward list", true, -1, 60, false},
+        {"no rewards", true, 0, 60, false},
+        {"over", true, 1, -1, false},
+        {"running", true, 2, 60, true},
+    };
+    const auto picture = std::make_unique<engine::Texture2D>(40, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectionManager* connection = ConnectionManager::Instance();
+        connection->TokenEventDetail.reset();
+        connection->TokenEventDataList.reset();
+        if (c.record) {
+            connection->TokenEventDetail = std::make_shared<TokenEventDetailData>();
+            connection->TokenEventDetail->TokenImage = engine::Ref<engine::Texture2D>(picture.get());
+            connection->TokenEventDetail->EndTime = engine::DateTime::Now().AddSeconds(c.endsIn);
+        }
+        if (c.rewards >= 0) {
+            connection->TokenEventDataList.emplace();
+            for (int i = 0; i < c.rewards; ++i)
+                connection->TokenEventDataList->push_back(std::make_shared<TokenEventItemData>());
+        }
+        EXPECT_EQ(UITokenEventPanel::IsRunningActivity(), c.running);
+        UIInvItemSlot* slot = Slot();
+        slot->SetItemInfo(Resource("token", 3), true);
+        EXPECT_EQ(slot->gameObject()->activeSelf(), c.running);
+        if (!c.running) continue;
+        EXPECT_EQ(Shown(slot), (std::vector<std::string>{"Icon", "Qty", "Name"}));
+        EXPECT_EQ(slot->m_ItemIcon->texture(), picture.get());
+        EXPECT_EQ(slot->m_ItemIcon->rectTransform()->sizeDelta(), engine::Vector2(40, 24)) << "at its native size";
+        EXPECT_EQ(slot->m_ItemQty->text(), "x3");
     }
 }
 

@@ -53,6 +53,56 @@ void JoystickBase::QuickDragTest() {
     if (engine::Time::realtimeSinceStartup() - _lastDragTime < _quickDragOffest) OnQuickDrag.Invoke(JoystickAxis());
 }
 
+engine::Vector2 JoystickBase::PointerPoint(const engine::PointerEventData& data) const {
+    return CanvasLocalPoint(data.position);
+}
+
+void JoystickBase::RaiseReleased() {
+    OnReleased.Invoke();
+    const engine::Vector2 axis = JoystickAxis();
+    if (axis.x == 0 && axis.y == 0) OnClicked.Invoke();
+}
+
+void JoystickBase::OnPointerDown(engine::PointerEventData& data) {
+    Selectable::OnPointerDown(data);
+    if (!Ready() || !isActiveAndEnabled()) return;
+    _suppressEvent = true;
+    PressBegins(data);
+    OnDrag(data);
+    OnPressed.Invoke();
+}
+
+void JoystickBase::OnDrag(engine::PointerEventData& data) {
+    if (!Ready()) return;
+    MoveKnob(PointerPoint(data));
+    _suppressEvent = true;
+}
+
+void JoystickBase::OnBeginDrag(engine::PointerEventData& data) {
+    if (!Ready() || !isActiveAndEnabled()) return;
+    SelectSelf(data);
+    MoveKnob(PointerPoint(data));
+    _isDragging = true;
+    _suppressEvent = true;
+    _lastDragTime = engine::Time::realtimeSinceStartup();
+}
+
+void JoystickBase::OnEndDrag(engine::PointerEventData& data) {
+    (void)data;
+    if (!Ready()) return;
+    _isDragging = false;
+    QuickDragTest();
+    SetJoystickAxis(engine::Vector2(0, 0));
+}
+
+void JoystickBase::OnPointerUp(engine::PointerEventData& data) {
+    Selectable::OnPointerUp(data);
+    if (!Ready() || !isActiveAndEnabled()) return;
+    PressEnds();
+    RaiseReleased();
+    if (!_isDragging) SetJoystickAxis(engine::Vector2(0, 0));
+}
+
 void JoystickBase::OnFrame() {
     if (!Ready()) return;
     if (Allowed() && (_isDragging || _isKeyPressed)) RaiseValue();
@@ -120,6 +170,14 @@ void JoystickBase::MoveKnobFollowing(engine::RectTransform* base, engine::Vector
     } else {
         SetLocalXY(_joystickGraphic.Get(), p);
     }
+    RaiseValue();
+}
+
+void JoystickBase::SetAxisFollowing(engine::RectTransform* base, engine::Vector2 value) {
+    const engine::Vector2 v = engine::Vector2::ClampMagnitude(value, 1);
+    SetLocalXY(base, engine::Vector2(0, 0));
+    SetLocalXY(_joystickGraphic.Get(), v * _spring);
+    _isAxisChanged = true;
     RaiseValue();
 }
 

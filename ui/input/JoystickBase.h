@@ -74,6 +74,19 @@ public:
     engine::RectTransform* rectTransform();
 
     void OnInitializePotentialDrag(engine::PointerEventData& data) override { (void)data; }
+    // The campaign sticks' pointer handling (the arena's sticks have their own):
+    // a press holds back the value, lets the class place its parts
+    // (PressBegins), moves the knob as a drag does and raises OnPressed; a
+    // drag moves the knob to the pointer; a drag's start also selects the
+    // stick and starts the quick-drag clock; its end runs the quick-drag test
+    // and puts the knob back to rest. Pointer up lets the class end the press
+    // (PressEnds), raises OnReleased, then OnClicked when the axis is (0, 0),
+    // and puts the knob back to rest unless a drag goes on.
+    void OnPointerDown(engine::PointerEventData& data) override;
+    void OnPointerUp(engine::PointerEventData& data) override;
+    void OnBeginDrag(engine::PointerEventData& data) override;
+    void OnDrag(engine::PointerEventData& data) override;
+    void OnEndDrag(engine::PointerEventData& data) override;
     void OnFrame() override;
     void OnLateFrame() override;
 
@@ -90,6 +103,15 @@ protected:
     virtual void RaiseValue();
     // Moves the knob to a point in the class's coordinates and raises.
     virtual void MoveKnob(engine::Vector2 p) = 0;
+    // The pointer's point in the class's coordinates: by default the
+    // stick's local space, through the canvas when there is one.
+    virtual engine::Vector2 PointerPoint(const engine::PointerEventData& data) const;
+    // What a press does before the knob follows it, and what pointer up
+    // does first (see OnPointerDown, OnPointerUp).
+    virtual void PressBegins(const engine::PointerEventData& data) { (void)data; }
+    virtual void PressEnds() {}
+    // Raises OnReleased, then OnClicked when the axis is exactly (0, 0).
+    void RaiseReleased();
     // The quick-drag test at the end of a drag.
     void QuickDragTest();
     // The pointer's point in the canvas, taken to world space (needs the canvas).
@@ -98,6 +120,9 @@ protected:
     engine::Vector2 CanvasLocalPoint(const engine::Vector2& screen) const;
     // The following-base move of both sticks of the "SH" kind (see JoystickSH).
     void MoveKnobFollowing(engine::RectTransform* base, engine::Vector2 p, bool moveCenter);
+    // Their axis set by code: the base back to the centre, the knob the
+    // value (clamped to length 1) times the spring from it; then raised.
+    void SetAxisFollowing(engine::RectTransform* base, engine::Vector2 value);
     // Offset of the knob from the base, by the spring rule of the arena sticks.
     engine::Vector2 SpringAxis(engine::RectTransform* base) const;
     // Makes the stick the event system's selected object.

@@ -1,7 +1,6 @@
 #include "ui/input/JoystickNormal.h"
 
 #include "engine/core/object/GameObject.h"
-#include "engine/core/time/Time.h"
 #include "ui/input/PlaceTransform.h"
 
 BD_REGISTER_TYPE(JoystickNormal)
@@ -55,47 +54,3 @@ void JoystickNormal::MoveKnob(engine::Vector2 p) {
 }
 
 void JoystickNormal::OnStarted() { _isKeyPressed = false; }
-
-void JoystickNormal::OnPointerDown(engine::PointerEventData& data) {
-    Selectable::OnPointerDown(data);
-    if (!Ready() || !isActiveAndEnabled()) return;
-    _isDragging = true;
-    _suppressEvent = true;
-    OnDrag(data);
-    OnPressed.Invoke();
-}
-
-void JoystickNormal::OnDrag(engine::PointerEventData& data) {
-    if (!Ready()) return;
-    MoveKnob(PointerPoint(data));
-    _suppressEvent = true;
-}
-
-void JoystickNormal::OnBeginDrag(engine::PointerEventData& data) {
-    if (!Ready() || !isActiveAndEnabled()) return;
-    SelectSelf(data);
-    MoveKnob(PointerPoint(data));
-    _isDragging = true;
-    _suppressEvent = true;
-    _lastDragTime = engine::Time::realtimeSinceStartup();
-}
-
-void JoystickNormal::OnEndDrag(engine::PointerEventData& data) {
-    (void)data;
-    if (!Ready()) return;
-    _isDragging = false;
-    QuickDragTest();
-    SetJoystickAxis(engine::Vector2(0, 0));
-}
-
-void JoystickNormal::OnPointerUp(engine::PointerEventData& data) {
-    Selectable::OnPointerUp(data);
-    if (!Ready() || !isActiveAndEnabled()) return;
-    // The press is over: the stick is idle again (it is no longer raised
-    // each frame), whether or not a drag follows with its end.
-    _isDragging = false;
-    OnReleased.Invoke();
-    const engine::Vector2 axis = JoystickAxis();
-    if (axis.x == 0 && axis.y == 0) OnClicked.Invoke();
-    SetJoystickAxis(engine::Vector2(0, 0));
-}

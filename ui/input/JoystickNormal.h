@@ -24,18 +24,17 @@ public:
     void SetJoystickAxis(engine::Vector2 value) override;
 
     void OnStarted() override;
-    void OnPointerDown(engine::PointerEventData& data) override;
-    void OnPointerUp(engine::PointerEventData& data) override;
-    void OnBeginDrag(engine::PointerEventData& data) override;
-    void OnDrag(engine::PointerEventData& data) override;
-    void OnEndDrag(engine::PointerEventData& data) override;
 
 protected:
     const engine::Canvas* StickCanvas() const override { return _3DCanvas.Get(); }
     std::string MissingPart() const override;
     void MoveKnob(engine::Vector2 p) override;
     engine::Vector2 Start() const;
-    engine::Vector2 PointerPoint(const engine::PointerEventData& data) const;
+    // The pointer's world point, through the canvas.
+    engine::Vector2 PointerPoint(const engine::PointerEventData& data) const override;
+    // A press holds the stick until pointer up, drag or not.
+    void PressBegins(const engine::PointerEventData&) override { _isDragging = true; }
+    void PressEnds() override { _isDragging = false; }
 };
 
 namespace Zestrun {

@@ -23,14 +23,10 @@ public:
     void SetJoystickAxis(engine::Vector2 value) override;
 
     void OnStarted() override;
-    void OnPointerDown(engine::PointerEventData& data) override;
-    void OnPointerUp(engine::PointerEventData& data) override;
-    void OnBeginDrag(engine::PointerEventData& data) override;
-    void OnDrag(engine::PointerEventData& data) override;
-    void OnEndDrag(engine::PointerEventData& data) override;
 
 protected:
     std::string MissingPart() const override;
     void MoveKnob(engine::Vector2 p) override;
-    engine::Vector2 PointerPoint(const engine::PointerEventData& data) const;
+    // A press puts base and knob under the pointer.
+    void PressBegins(const engine::PointerEventData& data) override;
 };

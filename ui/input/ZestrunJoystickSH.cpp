@@ -36,11 +36,7 @@ engine::Vector2 JoystickSH::JoystickAxis() const {
 
 void JoystickSH::SetJoystickAxis(engine::Vector2 value) {
     if (!Ready()) return;
-    const engine::Vector2 v = engine::Vector2::ClampMagnitude(value, 1);
-    SetLocalXY(_joystickCenterGraphic.Get(), engine::Vector2(0, 0));
-    SetLocalXY(_joystickGraphic.Get(), v * _spring);
-    _isAxisChanged = true;
-    RaiseValue();
+    SetAxisFollowing(_joystickCenterGraphic.Get(), value);
 }
 
 void JoystickSH::MoveKnob(engine::Vector2 p) { MoveKnobFollowing(_joystickCenterGraphic.Get(), p, _moveCenter); }

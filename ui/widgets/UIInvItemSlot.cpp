@@ -5,6 +5,8 @@
 #include "foundation/text/TextResLang.h"
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
+#include "profile/services/ConnectionManager.h"
+#include "profile/shop/TokenEventDetailData.h"
 #include "shop/popups/UITokenEventPanel.h"
 
 BD_REGISTER_TYPE(UIInvItemSlot)
@@ -95,7 +97,11 @@ void UIInvItemSlot::SetItemInfo(const std::shared_ptr<ResourceData>& resourceDat
         }
         // The token picture comes with the running event's server record.
         Show(m_ItemIcon, true);
-        if (engine::RawImage* icon = m_ItemIcon.Get()) icon->SetNativeSize();
+        if (engine::RawImage* icon = m_ItemIcon.Get()) {
+            const ConnectionManager* connection = ConnectionManager::Registered();
+            icon->SetTexture(connection->TokenEventDetail->TokenImage.Get());
+            icon->SetNativeSize();
+        }
         if (displayQty) SetText(m_ItemQty, qty);
         SetText(m_ItemName, Attribute(13));
         return;

@@ -1,5 +1,8 @@
 #include "engine/content/assets/Texture2D.h"
 
+#include <algorithm>
+#include <cstdint>
+
 BD_REGISTER_TYPE(engine::FilterMode)
 BD_REGISTER_TYPE(engine::TextureWrapMode)
 BD_REGISTER_TYPE(engine::Texture2D)
@@ -47,8 +50,17 @@ void Texture2D::SetPixel(int x, int y, Color32 c) {
 
 std::vector<Color32> Texture2D::GetPixels(int x, int y, int w, int h) const {
     std::vector<Color32> out(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0));
-    for (int k = 0; k < h; ++k)
-        for (int j = 0; j < w; ++j) out[static_cast<size_t>(k) * static_cast<size_t>(w) + static_cast<size_t>(j)] = GetPixel(x + j, y + k);
+    if (out.empty()) return out;
+    // The part of the block on the texture, in 64 bits: a block may run past
+    // the ends of the ints.
+    const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t{x} + w, m_Width);
+    const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t{y} + h, m_Height);
+    if (x0 >= x1 || y0 >= y1) return out;
+    const std::vector<Color32>& px = Pixels();
+    for (int64_t k = y0; k < y1; ++k)
+        for (int64_t j = x0; j < x1; ++j)
+            out[static_cast<size_t>(k - y) * static_cast<size_t>(w) + static_cast<size_t>(j - x)] =
+                px[static_cast<size_t>(k) * static_cast<size_t>(m_Width) + static_cast<size_t>(j)];
     return out;
 }
 
@@ -56,11 +68,12 @@ const std::vector<Color32>& Texture2D::GetPixels() const { return Pixels(); }
 
 void Texture2D::SetPixels(int x, int y, int w, int h, const std::vector<Color32>& block) {
     if (w <= 0 || h <= 0 || block.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+    const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t{x} + w, m_Width);
+    const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t{y} + h, m_Height);
+    if (x0 >= x1 || y0 >= y1) return;
     std::vector<Color32>& px = Pixels();
-    const int x0 = x < 0 ? 0 : x, x1 = x + w > m_Width ? m_Width : x + w;
-    const int y0 = y < 0 ? 0 : y, y1 = y + h > m_Height ? m_Height : y + h;
-    for (int k = y0; k < y1; ++k)
-        for (int j = x0; j < x1; ++j)
+    for (int64_t k = y0; k < y1; ++k)
+        for (int64_t j = x0; j < x1; ++j)
             px[static_cast<size_t>(k) * static_cast<size_t>(m_Width) + static_cast<size_t>(j)] =
                 block[static_cast<size_t>(k - y) * static_cast<size_t>(w) + static_cast<size_t>(j - x)];
 }

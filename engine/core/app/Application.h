@@ -117,6 +117,16 @@ public:
     static void PressBackKey();
     static bool backKeyDown();
 
+    // --- platform permissions ------------------------------------------------
+    // Asks the platform for the use of the camera. The operation is done
+    // once the platform answers (the test or platform side answers through
+    // CameraDeviceDriver; until then it stays pending); HasCameraPermission
+    // then tells the answer. A request that outlives its Application ends
+    // refused. Main thread only.
+    static std::shared_ptr<class AsyncOperation> RequestCameraPermission();
+    // Whether the camera may be used: the last answer given was a grant.
+    static bool HasCameraPermission();
+
     // --- engine modules (EngineModule.h) -------------------------------------
     // Adds a module made from `args`; it is called at its positions (a run
     // in progress takes it when its place is still ahead) and destroyed

@@ -395,6 +395,8 @@ void World::LeftDyingTree(GameObject* go) {
 void World::MarkTree(GameObject* go) {
     if (go->IsAlive()) {
         go->MarkDestroyed();
+        // Its parent's list now holds a destroyed child.
+        if (Transform* parent = go->m_Transform->m_Parent) parent->MarkHierarchyChanged();
         for (size_t i = 0; i < go->m_Components.size(); ++i) MarkComponent(go->m_Components[i].get());
     }
     for (size_t i = 0; i < go->m_Transform->m_Children.size(); ++i)
@@ -438,6 +440,7 @@ void World::EndDetachBatch() {
     for (Transform* t : m_DirtyParents) {
         t->m_ChildrenDirty = false;
         std::erase_if(t->m_Children, [&](Transform* c) { return dead(c->gameObject()); });
+        t->MarkHierarchyChanged();
     }
     for (SceneState* s : m_DirtyScenes) {
         s->m_RootsDirty = false;
@@ -569,6 +572,7 @@ void World::DetachFromParentOrScene(GameObject* go) {
         }
         auto& v = t->m_Parent->m_Children;
         v.erase(std::remove(v.begin(), v.end(), t), v.end());
+        t->m_Parent->MarkHierarchyChanged();
         t->m_Parent = nullptr;
     } else if (go->m_Scene) {
         if (batched) {

@@ -50,6 +50,7 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
     if (parent && parent->IsAlive()) {
         go->m_Transform->m_Parent = parent;
         parent->m_Children.push_back(go->m_Transform);
+        parent->MarkHierarchyChanged();
         world.MoveToScene(go, parent->gameObject()->m_Scene);
         go->m_ActiveInHierarchy = parent->gameObject()->m_ActiveInHierarchy;
         go->m_Dormant = parent->gameObject()->m_Dormant;  // part of a tree being built
@@ -83,6 +84,7 @@ void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active) return;
     m_ActiveSelf = active;
     m_Transform->MarkChanged();
+    if (m_Transform->m_Parent) m_Transform->m_Parent->MarkHierarchyChanged();
     if (!IsAlive()) return;
     Application::World().RefreshActivation(this);
 }

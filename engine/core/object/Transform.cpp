@@ -80,6 +80,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         m_Parent = parent;
         parent->m_Children.push_back(this);
+        parent->MarkHierarchyChanged();
         world.MoveToScene(go, parent->gameObject()->m_Scene);
     } else {
         world.AttachRoot(go, go->m_Scene ? go->m_Scene : world.activeScene());
@@ -138,7 +139,10 @@ void MoveTo(std::vector<T>& v, T item, int index) {
 
 void Transform::SetSiblingIndex(int index) {
     MainThread::Check("Transform::SetSiblingIndex");
-    if (m_Parent) MoveTo(m_Parent->m_Children, this, index);
+    if (m_Parent) {
+        MoveTo(m_Parent->m_Children, this, index);
+        m_Parent->MarkHierarchyChanged();
+    }
     else if (gameObject()->m_Scene) MoveTo(gameObject()->m_Scene->m_Roots, gameObject(), index);
     MarkChanged();  // the draw and hit order of UI trees follows the sibling order
 }

@@ -172,6 +172,20 @@ public:
     // a reader looked, nothing changed anywhere.
     static uint64_t LastStamp() { return s_StampClock; }
 
+    // --- hierarchy stamp --------------------------------------------------------
+    // A number that grows whenever this transform's list of children changes:
+    // a child made under it or re-parented in or away, moved to another
+    // sibling index, its own active flag toggled, destroyed (from the moment
+    // it is marked) or dropped from the list when its destroy ends. A reader
+    // that depends on a children list (a layout group) keeps the stamp it
+    // saw and does no work while it is unchanged. It is the parent's alone:
+    // nothing changes in a list when something changes further down, so it
+    // is not carried up to the ancestors. LastHierarchyStamp() is the last
+    // one handed out anywhere; when it has not moved, no list changed.
+    uint64_t hierarchyStamp() const { return m_HierarchyStamp; }
+    void MarkHierarchyChanged() { m_HierarchyStamp = ++s_HierarchyClock; }
+    static uint64_t LastHierarchyStamp() { return s_HierarchyClock; }
+
 private:
     friend class GameObject;
     friend class SceneBuilder;
@@ -185,6 +199,8 @@ private:
     Vector3 m_LocalScale{1, 1, 1};            // scale relative to the parent
     uint64_t m_ChangeStamp = 0;               // stamp of the last change (see changeStamp())
     static inline uint64_t s_StampClock = 0;  // the last stamp handed out; only grows
+    uint64_t m_HierarchyStamp = 0;                // stamp of the last change of the children list
+    static inline uint64_t s_HierarchyClock = 0;  // the last hierarchy stamp handed out; only grows
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ GameObject* SceneBuilder::CreateObject(std::string name, Transform* parent, std:
     if (parent) {
         go->m_Transform->m_Parent = parent;
         parent->m_Children.push_back(go->m_Transform);
+        parent->MarkHierarchyChanged();
         world.MoveToScene(go, parent->gameObject()->m_Scene);
         go->m_ActiveInHierarchy = parent->gameObject()->m_ActiveInHierarchy;
     } else {

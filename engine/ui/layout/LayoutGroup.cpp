@@ -51,15 +51,20 @@ void LayoutGroup::RecordChildren() {
         Transform* child = self->GetChild(i);
         m_LaidOut.push_back({Ref<Transform>(child), child->gameObject()->activeSelf()});
     }
+    m_CheckedStamp = self->hierarchyStamp();
 }
 
 bool LayoutGroup::ChildrenChanged() const {
     const Transform* self = transform();
+    // An unchanged stamp: no child came, went, moved or toggled since the list matched.
+    if (self->hierarchyStamp() == m_CheckedStamp) return false;
     if (self->childCount() != m_LaidOut.size()) return true;
     for (size_t i = 0; i < m_LaidOut.size(); ++i) {
         const Transform* child = self->GetChild(i);
         if (m_LaidOut[i].child.Get() != child || child->gameObject()->activeSelf() != m_LaidOut[i].active) return true;
     }
+    // Changed and changed back (toggled twice, moved and moved back): as laid out.
+    m_CheckedStamp = self->hierarchyStamp();
     return false;
 }
 

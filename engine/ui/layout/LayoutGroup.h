@@ -15,8 +15,10 @@
 // of the group's own rect size, by a child's layout element, text or
 // sprite change, and by a change of the children list (a child added,
 // removed, reordered, activated or deactivated), which the canvas update
-// notices by comparing the list with the one last laid out. Only marked
-// layouts rebuild (LayoutRebuilder).
+// notices by the transform's hierarchy stamp: while it is the one seen at
+// the last layout (or the last check) the list is as laid out and nothing
+// is compared; once it moved, the list is compared with the one last laid
+// out. Only marked layouts rebuild (LayoutRebuilder).
 
 #include <vector>
 
@@ -94,6 +96,7 @@ private:
         bool active = false;   // whether it was active then
     };
     std::vector<ChildMark> m_LaidOut;  // the children list at the last layout
+    mutable uint64_t m_CheckedStamp = 0;  // hierarchy stamp at which the list last matched m_LaidOut
 };
 
 }  // namespace engine

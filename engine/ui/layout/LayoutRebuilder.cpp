@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/internal/World.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
@@ -28,17 +29,24 @@ bool Active(const Transform* t) { return t->gameObject()->IsAlive() && t->gameOb
 // Children before parents: an element's sizes use its children's.
 void Calculate(RectTransform* rect, int axis) {
     const LayoutParts& parts = LayoutParts::Of(rect);
-    if (!parts.AnyGroup() && !parts.AnyElement()) return;  // nothing below is this tree's
+    // Nothing below is this tree's. Every object the placement step below
+    // reaches (a chain of controllers) is reached here too, so a group never
+    // places children it collected in an earlier pass.
+    if (!parts.AnyGroup() && !parts.AnyElement() && !parts.AnyController()) return;
     for (size_t i = 0; i < rect->childCount(); ++i)
         if (RectTransform* child = RectTransform::Cast(rect->GetChild(i)); child && Active(child))
             Calculate(child, axis);
     // The list is the object's own: a callback does not add components.
+    // Each call is game code: one that throws is logged with its object's
+    // path and the pass goes on.
     for (const auto& p : parts.elements) {
         if (!p.usable()) continue;
         if (axis == 0)
-            p.part->CalculateLayoutInputHorizontal();
+            detail::World::Guarded(p.component.Get(), "CalculateLayoutInputHorizontal",
+                                   [&] { p.part->CalculateLayoutInputHorizontal(); });
         else
-            p.part->CalculateLayoutInputVertical();
+            detail::World::Guarded(p.component.Get(), "CalculateLayoutInputVertical",
+                                   [&] { p.part->CalculateLayoutInputVertical(); });
     }
 }
 
@@ -49,9 +57,9 @@ void Control(RectTransform* rect, int axis) {
     const auto run = [axis](const LayoutParts::Part<ILayoutController>& p) {
         if (!p.usable()) return;
         if (axis == 0)
-            p.part->SetLayoutHorizontal();
+            detail::World::Guarded(p.component.Get(), "SetLayoutHorizontal", [&] { p.part->SetLayoutHorizontal(); });
         else
-            p.part->SetLayoutVertical();
+            detail::World::Guarded(p.component.Get(), "SetLayoutVertical", [&] { p.part->SetLayoutVertical(); });
     };
     for (const auto& p : parts.selfControllers) run(p);
     for (const auto& p : parts.groupControllers) run(p);
@@ -89,6 +97,7 @@ void LayoutRebuilder::RegisterGroup(LayoutGroup* group) {
     for (const Ref<LayoutGroup>& g : m_Groups)
         if (g.Get() == group) return;
     m_Groups.emplace_back(group);
+    m_MustCheck = true;
 }
 
 void LayoutRebuilder::UnregisterGroup(LayoutGroup* group) {
@@ -98,15 +107,23 @@ void LayoutRebuilder::UnregisterGroup(LayoutGroup* group) {
 }
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
-    Transform* outer = s_Building;
-    s_Building = root;
-    LayoutParts::BeginPass();
+    // The pass state is put back however the pass ends, so a failure can
+    // never leave later marks dropped or parts unchecked.
+    struct PassScope {
+        Transform* outer = s_Building;
+        explicit PassScope(Transform* building) {
+            s_Building = building;
+            LayoutParts::BeginPass();
+        }
+        ~PassScope() {
+            LayoutParts::EndPass();
+            s_Building = outer;
+        }
+    } scope(root);
     Calculate(root, 0);
     Control(root, 0);
     Calculate(root, 1);
     Control(root, 1);
-    LayoutParts::EndPass();
-    s_Building = outer;
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
@@ -117,10 +134,22 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 
 void LayoutRebuilder::Update() {
     // A group whose children list changed (added, removed, reordered,
-    // (de)activated) lays out again.
-    for (size_t i = 0; i < m_Groups.size(); ++i)
-        if (LayoutGroup* g = m_Groups[i].Get(); g && g->isActiveAndEnabled() && g->ChildrenChanged())
+    // (de)activated) lays out again. When no list changed anywhere since the
+    // groups were last asked and all answered no, none is asked.
+    std::vector<Ref<LayoutGroup>> changed;
+    const uint64_t hierarchy = Transform::LastHierarchyStamp();
+    if (m_MustCheck || hierarchy != m_CheckedHierarchy) {
+        m_CheckedHierarchy = hierarchy;
+        m_MustCheck = false;
+        for (size_t i = 0; i < m_Groups.size(); ++i) {
+            LayoutGroup* g = m_Groups[i].Get();
+            if (!g || !g->isActiveAndEnabled()) continue;
+            ++m_ChildrenChecks;
+            if (!g->ChildrenChanged()) continue;
             MarkLayoutForRebuild(g->rectTransform());
+            changed.emplace_back(g);
+        }
+    }
     // A rebuild may mark other roots (a fitter resizing a rect that a
     // layout elsewhere reads); they run in this update, a few rounds at most.
     for (int round = 0; round < 4 && !m_Queue.empty(); ++round) {
@@ -131,11 +160,18 @@ void LayoutRebuilder::Update() {
             if (RectTransform* rt = RectTransform::Cast(r.Get()); rt && Active(rt)) roots.push_back(rt);
         std::stable_sort(roots.begin(), roots.end(),
                          [](const Transform* a, const Transform* b) { return Depth(a) < Depth(b); });
+        // A root that an earlier root's pass deactivated or destroyed is left
+        // alone: its components hear nothing while it is off.
         for (RectTransform* root : roots) {
+            if (!Active(root)) continue;
             Rebuild(root);
             ++m_Rebuilds;
         }
     }
+    // A changed group that the pass did not lay out (its list still differs)
+    // is asked again at the next update, whatever the hierarchy clock says.
+    for (const Ref<LayoutGroup>& r : changed)
+        if (LayoutGroup* g = r.Get(); g && g->isActiveAndEnabled() && g->ChildrenChanged()) m_MustCheck = true;
 }
 
 }  // namespace engine

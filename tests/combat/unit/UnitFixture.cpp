@@ -21,7 +21,11 @@ void TestReferer::Reflect(engine::TypeBuilder<TestReferer>& type) {
     type.Base<engine::Component>().Implements<IAttackedReferer>();
 }
 
-UnitFixture::UnitFixture() : m_App(std::make_unique<engine::Application>()) {
+UnitFixture::UnitFixture() { Rebuild(); }
+
+void UnitFixture::Rebuild() {
+    m_App.reset();
+    m_App = std::make_unique<engine::Application>();
     engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
     m_App->AddModule<engine::AnimationModule>();
     engine::Time::SetMaximumDeltaTime(10);

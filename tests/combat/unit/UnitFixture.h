@@ -83,6 +83,8 @@ class UnitFixture : public ::testing::Test {
 protected:
     UnitFixture();
     ~UnitFixture() override;
+    // A fresh world as the constructor makes it (for tables of cases).
+    void Rebuild();
 
     // A definition with the given body, a model with the standard clips.
     CharInfo* MakeCharInfo(const std::string& name, float radius = 0.5f, float height = 2.0f);

@@ -110,6 +110,40 @@ TEST_F(AxisRead, ButtonsReadTheirPositiveKeys) {
     EXPECT_EQ(Errors(), 0);
 }
 
+// An axis read as a button counts every key of its entries: the negative
+// keys too, so a fresh press of left or down is a press of "Horizontal" or
+// "Vertical" as much as right or up is.
+TEST_F(AxisRead, AxisButtonsReadTheirNegativeAndPositiveKeys) {
+    struct Case {
+        KeyCode key;
+        const char* button;  // the axis the key belongs to
+        const char* other;   // an axis it does not drive
+    } cases[] = {
+        {KeyCode::LeftArrow, "Horizontal", "Vertical"}, {KeyCode::RightArrow, "Horizontal", "Vertical"},
+        {KeyCode::A, "Horizontal", "Vertical"},         {KeyCode::D, "Horizontal", "Vertical"},
+        {KeyCode::DownArrow, "Vertical", "Horizontal"}, {KeyCode::UpArrow, "Vertical", "Horizontal"},
+        {KeyCode::S, "Vertical", "Horizontal"},         {KeyCode::W, "Vertical", "Horizontal"},
+        {KeyCode::J, "HorizontalFire", "Horizontal"},   {KeyCode::L, "HorizontalFire", "Horizontal"},
+    };
+    for (const Case& c : cases) {
+        const int key = static_cast<int>(c.key);
+        InputDriver::PressKey(c.key);
+        Step();
+        EXPECT_TRUE(Input::GetButtonDown(c.button)) << key;
+        EXPECT_TRUE(Input::GetButton(c.button)) << key;
+        EXPECT_FALSE(Input::GetButtonUp(c.button)) << key;
+        EXPECT_FALSE(Input::GetButton(c.other)) << key;
+        Step();
+        EXPECT_FALSE(Input::GetButtonDown(c.button)) << key << ": down for one frame only";
+        EXPECT_TRUE(Input::GetButton(c.button)) << key;
+        InputDriver::ReleaseKey(c.key);
+        Step();
+        EXPECT_TRUE(Input::GetButtonUp(c.button)) << key;
+        EXPECT_FALSE(Input::GetButton(c.button)) << key;
+    }
+    EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(AxisRead, AnUnknownNameLogsOneErrorPerNameAndReadsZero) {
     InputDriver::PressKey(KeyCode::RightArrow);
     Step();

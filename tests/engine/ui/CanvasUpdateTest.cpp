@@ -2,6 +2,7 @@
 // a rect field, after a re-parent, and never in an idle frame (which hands
 // out no change stamp, so cached rects stay valid).
 
+#include <limits>
 #include <memory>
 
 #include "UIFixture.h"
@@ -46,6 +47,39 @@ TEST_F(UIFixture, AClipMovingARectIsPlacedAndHitWhereItWent) {
     EXPECT_NEAR(Rect(a)->localPosition().x, 150, 1e-3f) << "the canvas update placed the written value";
     EXPECT_EQ(HitAt(m_UI, {640, 360}), nullptr);
     EXPECT_EQ(HitAt(m_UI, {790, 360}), a);
+}
+
+// A clip that plays but writes the value a field already holds changes no
+// rect: the trees are not placed again until it writes another value.
+TEST_F(UIFixture, AClipHoldingItsValuePlacesNoTreeAgain) {
+    m_App->AddModule<engine::AnimationModule>();
+    GameObject* canvas = MakeCanvas();
+    GameObject* a = MakeImage("A", canvas, {0, 0}, {100, 100});
+    auto clip = std::make_unique<engine::AnimationClip>();
+    clip->SetName("Hold");
+    clip->m_Length = 1;
+    clip->m_WrapMode = engine::WrapMode::Once;
+    // 40 for the first half second (a step key), then on to 100.
+    const float step = std::numeric_limits<float>::infinity();
+    const engine::AnimationCurve curve{engine::Keyframe(0, 40, 0, step), engine::Keyframe(0.5f, 40, 0, 120),
+                                       engine::Keyframe(1, 100, 120, 0)};
+    clip->m_Curves = {engine::AnimationCurveBinding{"", "RectTransform", "anchoredPosition.x", curve}};
+    engine::AnimationClip* hold = clip.get();
+    engine::AssetStore::Adopt(std::move(clip));
+    auto* animation = a->AddComponent<engine::Animation>();
+    animation->m_PlayAutomatically = false;
+    animation->AddClip(hold, "Hold");
+    animation->Play("Hold");
+    engine::Application::StepFrame(0.1);
+    EXPECT_NEAR(Rect(a)->localPosition().x, 40, 1e-3f) << "the first written value is placed";
+    const uint64_t applies = m_UI->treeApplies();
+    engine::Application::StepFrame(0.1);
+    engine::Application::StepFrame(0.1);
+    EXPECT_EQ(m_UI->treeApplies(), applies) << "the clip plays on but holds 40";
+    engine::Application::StepFrame(0.5);
+    EXPECT_GT(m_UI->treeApplies(), applies);
+    EXPECT_NEAR(Rect(a)->localPosition().x, Rect(a)->anchoredPosition().x, 1e-3f);
+    EXPECT_GT(Rect(a)->localPosition().x, 40.0f);
 }
 
 TEST_F(UIFixture, ARectMovedUnderAnotherParentTakesItsAnchorsThere) {

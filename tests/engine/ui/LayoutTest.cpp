@@ -430,6 +430,42 @@ TEST_F(UIFixture, OnlyMarkedLayoutsAndChangedGraphicsRebuild) {
     }
 }
 
+// The groups are asked about their children only after a children list
+// changed somewhere, and a list changed and changed back lays out nothing.
+TEST_F(UIFixture, AnUnchangedHierarchyAsksNoGroupAboutItsChildren) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* view = MakeRect("View", canvas, {0, 0}, {400, 300}, {0.5f, 0.5f}, {0.5f, 0.5f});
+    ListView list(view, 4);
+    // A plain rect in the list: toggling it marks nothing of its own.
+    GameObject* spacer = MakeRect("Spacer", list.content, {0, 0}, {10, 10});
+    engine::Application::StepFrame(1.0 / 60.0);
+    engine::Application::StepFrame(1.0 / 60.0);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool asks;      // the groups are asked about their children
+        bool relayout;  // a layout root rebuilds
+    };
+    const Placed secondRow = PlaceOf(list.rows[1]);
+    const Step steps[] = {
+        {"nothing", [] {}, false, false},
+        {"the content scrolled", [&] { Rect(list.content)->SetAnchoredPosition({0, 50}); }, false, false},
+        {"a plain child toggled off and on again", [&] { spacer->SetActive(false); spacer->SetActive(true); }, true, false},
+        {"nothing after that", [] {}, false, false},
+        {"a row moved under the view", [&] { list.rows[1]->transform()->SetParent(view->transform(), true); }, true, true},
+        {"nothing after the move", [] {}, false, false},
+    };
+    for (const Step& s : steps) {
+        const uint64_t checks = m_UI->layout().childrenChecks();
+        const uint64_t layouts = m_UI->layout().rebuilds();
+        s.change();
+        engine::Application::StepFrame(1.0 / 60.0);
+        EXPECT_EQ(m_UI->layout().childrenChecks() > checks, s.asks) << s.name;
+        EXPECT_EQ(m_UI->layout().rebuilds() > layouts, s.relayout) << s.name;
+    }
+    ExpectPlaced(list.rows[2], secondRow, "the third row took the moved row's place");
+}
+
 TEST_F(UIFixture, LayoutComponentsLoadFromContent) {
     LoadSceneText("Layout", R"({ "objects": [
       { "name": "Canvas", "rect": {}, "components": [ { "type": "Canvas" } ], "children": [

@@ -1,0 +1,165 @@
+#include "WaveFight.h"
+
+#include <cstdio>
+#include <string>
+
+#include "StickDriver.h"
+#include "combat/ai/UnitAI.h"
+#include "combat/bullets/Bullet.h"
+#include "combat/stats/CharAttribCPN.h"
+#include "combat/stats/NPCAttribCPN.h"
+#include "combat/unit/Unit.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/time/Time.h"
+#include "profile/defs/NPCInfo.h"
+#include "profile/records/CharAttrib.h"
+
+BD_REGISTER_TYPE(WaveFight)
+
+void WaveFight::Reflect(engine::TypeBuilder<WaveFight>& type) {
+    type.Base<engine::Component>()
+        .Field("leaderTemplate", &WaveFight::leaderTemplate)
+        .Field("guestTemplate", &WaveFight::guestTemplate)
+        .Field("enemyTemplate", &WaveFight::enemyTemplate)
+        .Field("leaderInfo", &WaveFight::leaderInfo)
+        .Field("guestInfos", &WaveFight::guestInfos)
+        .Field("gruntInfo", &WaveFight::gruntInfo)
+        .Field("shooterInfo", &WaveFight::shooterInfo)
+        .Field("bossInfo", &WaveFight::bossInfo)
+        .Field("shooterAi", &WaveFight::shooterAi)
+        .Field("bossReadySkill", &WaveFight::bossReadySkill)
+        .Field("stick", &WaveFight::stick)
+        .Field("partyWeapons", &WaveFight::partyWeapons)
+        .Field("enemyWeapon", &WaveFight::enemyWeapon)
+        .Field("enemyMoves", &WaveFight::enemyMoves)
+        .Field("grunts", &WaveFight::grunts)
+        .Field("shooters", &WaveFight::shooters)
+        .Field("partySpot", &WaveFight::partySpot)
+        .Field("waveOrigin", &WaveFight::waveOrigin)
+        .Field("waveColumns", &WaveFight::waveColumns)
+        .Field("waveSpacing", &WaveFight::waveSpacing);
+}
+
+namespace {
+Unit* SpawnMember(Unit* tmpl, CharInfo* info, const engine::Vector3& at, const std::string& name) {
+    Unit* u = engine::Instantiate(tmpl, at, engine::Quaternion::identity);
+    u->gameObject()->SetName(name);
+    if (auto* stats = u->gameObject()->GetComponent<CharAttribCPN>()) stats->charAttrib = CharAttrib::createCharAttrib(info);
+    return u;
+}
+}  // namespace
+
+Unit* WaveFight::spawnEnemy(NPCInfo* info, const engine::Vector3& at, const std::string& name) {
+    Unit* u = engine::Instantiate(enemyTemplate.Get(), at, engine::Quaternion::Euler(0, 180, 0));
+    u->gameObject()->SetName(name);
+    if (auto* stats = u->gameObject()->GetComponent<NPCAttribCPN>()) stats->npcInfo = info;
+    engine::Ref<Unit> self = u;
+    u->dieEvent.Add([this, self](IAttacker* killer) {
+        if (Unit* e = self.Get()) onEnemyDied(e, killer);
+    });
+    m_Enemies.push_back(u);
+    return u;
+}
+
+void WaveFight::arm() {
+    std::vector<CharInfo*> party{leaderInfo.Get()};
+    for (const engine::Ref<CharInfo>& g : guestInfos) party.push_back(g.Get());
+    for (size_t i = 0; i < party.size() && i < partyWeapons.size(); ++i)
+        if (party[i] && !party[i]->defaultWeaponPrefab) party[i]->defaultWeaponPrefab = partyWeapons[i];
+    for (NPCInfo* npc : {gruntInfo.Get(), shooterInfo.Get(), bossInfo.Get()}) {
+        if (!npc || npc->defaultWeaponPrefab || !enemyWeapon || !enemyMoves) continue;
+        npc->defaultWeaponPrefab = enemyWeapon;
+        if (npc->weaponCategories.empty()) npc->weaponCategories.push_back(enemyMoves);
+    }
+}
+
+void WaveFight::OnStarted() {
+    if (!leaderTemplate || !guestTemplate || !enemyTemplate || !leaderInfo || !gruntInfo || !shooterInfo ||
+        !bossInfo) {
+        engine::Log::Error("wave fight: a unit template or definition is missing");
+        return;
+    }
+    Bullet::CacheEnable();
+    arm();
+    Unit* leader = SpawnMember(leaderTemplate.Get(), leaderInfo.Get(), partySpot, "Leader");
+    m_Party.push_back(leader);
+    for (size_t i = 0; i < guestInfos.size(); ++i) {
+        const float side = i % 2 == 0 ? -2.5f : 2.5f;
+        Unit* g = SpawnMember(guestTemplate.Get(), guestInfos[i].Get(), partySpot + engine::Vector3(side, 0, -2),
+                              "Guest" + std::to_string(i + 1));
+        if (auto* ai = g->gameObject()->GetComponent<UnitAI>()) ai->setFollowUnit(leader);
+        m_Party.push_back(g);
+    }
+    if (StickDriver* s = stick.Get()) s->driven = leader;
+
+    int spot = 0;
+    auto next = [&] {
+        const int col = spot % waveColumns, row = spot / waveColumns;
+        ++spot;
+        return waveOrigin + engine::Vector3(static_cast<float>(col) * waveSpacing, 0, static_cast<float>(row) * waveSpacing);
+    };
+    char name[32];
+    for (int i = 0; i < grunts; ++i) {
+        std::snprintf(name, sizeof name, "Grunt%02d", i + 1);
+        spawnEnemy(gruntInfo.Get(), next(), name);
+    }
+    for (int i = 0; i < shooters; ++i) {
+        std::snprintf(name, sizeof name, "Shooter%02d", i + 1);
+        Unit* s = spawnEnemy(shooterInfo.Get(), next(), name);
+        if (auto* ai = s->gameObject()->GetComponent<UnitAI>())
+            if (NPCAiInfo* para = shooterAi.Get()) ai->aiPara = para->paraRec;
+    }
+    Unit* boss = spawnEnemy(bossInfo.Get(), waveOrigin + engine::Vector3(waveSpacing * 4.5f, 0, waveSpacing * 4), "Boss");
+    boss->readySkillInfo = bossReadySkill;
+    m_Total = static_cast<int>(m_Enemies.size());
+    m_Started = true;
+    if (printLines) std::printf("wave: %d enemies against a party of %zu\n", m_Total, m_Party.size());
+    std::fflush(stdout);
+}
+
+void WaveFight::onEnemyDied(Unit* enemy, IAttacker* killer) {
+    ++m_Kills;
+    if (!printLines) return;
+    std::string by = "the stage";
+    if (killer)
+        if (engine::GameObject* go = killer->gameObject()) by = go->GetName();
+    std::printf("kill %d/%d at %.2f s: %s by %s\n", m_Kills, m_Total, static_cast<double>(engine::Time::time()),
+                enemy->gameObject()->GetName().c_str(), by.c_str());
+    std::fflush(stdout);
+}
+
+void WaveFight::OnPhysicsStep() {
+    if (!m_Started || m_Done) return;
+    if (m_Kills >= m_Total) {
+        finish("won");
+        return;
+    }
+    bool anyAlive = false;
+    for (const engine::Ref<Unit>& r : m_Party)
+        if (Unit* u = r.Get())
+            if (u->stats() && !u->stats()->IsDead()) anyAlive = true;
+    if (!anyAlive) finish("lost");
+}
+
+void WaveFight::finish(const char* outcome) {
+    if (m_Done) return;
+    m_Done = true;
+    long hp = 0, max = 0;
+    for (const engine::Ref<Unit>& r : m_Party)
+        if (Unit* u = r.Get())
+            if (UnitAttribCPN* s = u->stats()) {
+                hp += s->curHp();
+                max += s->CurAttrib().hpMax;
+            }
+    if (printLines) std::printf("wave: %s at %.2f s, kills %d/%d, party HP %ld/%ld\n", outcome,
+                static_cast<double>(engine::Time::time()), m_Kills, m_Total, hp, max);
+    std::fflush(stdout);
+    if (quitAtEnd && std::string(outcome) != "time") engine::Application::Quit();
+}
+
+void WaveFight::OnAppQuit() {
+    if (m_Started) finish("time");
+}

@@ -1,0 +1,79 @@
+#pragma once
+// WaveFight — the wave sample: a party of three against a wave of thirty on
+// the arena floor, among the stage's destructibles, traps, rock and cannon.
+//
+// At start it places the party (the leader steered through the battle
+// screen's input hub by the stick driver, two guests that follow it under
+// the computer's control) and the wave (grunts, shooters that read their
+// target's actions, a boss with a wind-up skill), then prints each kill as
+// it happens. The fight ends when the wave or the party is gone, or when
+// the run's time is up; the last line says which:
+//   wave: <won|lost|time> at <t> s, kills <k>/30, party HP <h>/<max>
+// Everything runs on simulated time and engine::Random, so runs repeat.
+
+#include <vector>
+
+#include "combat/data/NPCAiInfo.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/math/Vector3.h"
+
+class AbstractWeaponOnHand;
+class CharInfo;
+class WeaponOnHandCategory;
+class IAttacker;
+class NPCInfo;
+class SkillInfo;
+class StickDriver;
+class Unit;
+
+class WaveFight : public engine::Component {
+    BD_REFLECT_OBJECT(WaveFight)
+public:
+    engine::Ref<Unit> leaderTemplate;               // the player's unit (a UnitPlayer on it)
+    engine::Ref<Unit> guestTemplate;                // a guest (a UnitAI on it)
+    engine::Ref<Unit> enemyTemplate;                // an enemy (a UnitAI on it)
+    engine::Ref<CharInfo> leaderInfo;               // the leader's character
+    std::vector<engine::Ref<CharInfo>> guestInfos;  // one character per guest
+    engine::Ref<NPCInfo> gruntInfo;                 // the melee enemy
+    engine::Ref<NPCInfo> shooterInfo;               // the ranged enemy
+    engine::Ref<NPCInfo> bossInfo;                  // the boss
+    engine::Ref<NPCAiInfo> shooterAi;               // the shooters' behaviour (reads actions)
+    engine::Ref<SkillInfo> bossReadySkill;          // the boss's wind-up before a skill
+    engine::Ref<StickDriver> stick;                 // the player's stand-in
+    // Arms for definitions that come without a weapon of their own, so that
+    // every fighter has a normal attack: the weapon model per character
+    // (leader first, then the guests) and the enemies' weapon with its moves.
+    std::vector<engine::Ref<AbstractWeaponOnHand>> partyWeapons;
+    engine::Ref<AbstractWeaponOnHand> enemyWeapon;
+    engine::Ref<WeaponOnHandCategory> enemyMoves;
+    int32_t grunts = 20;                            // grunts in the wave
+    int32_t shooters = 9;                           // shooters in the wave
+    engine::Vector3 partySpot{0, 0, -20};           // where the leader stands, facing +z
+    engine::Vector3 waveOrigin{-12, 0, 8};          // first spot of the wave's grid
+    int32_t waveColumns = 10;                       // spots per row of the grid
+    float waveSpacing = 2.6f;                       // metres between spots
+    bool printLines = true;                         // print the kills and the outcome (off in benchmarks)
+    bool quitAtEnd = true;                          // quit the application once won or lost
+
+    int Kills() const { return m_Kills; }
+    bool Done() const { return m_Done; }
+
+    void OnStarted() override;
+    void OnPhysicsStep() override;
+    void OnAppQuit() override;
+
+private:
+    void arm();
+    Unit* spawnEnemy(NPCInfo* info, const engine::Vector3& at, const std::string& name);
+    void onEnemyDied(Unit* enemy, IAttacker* killer);
+    void finish(const char* outcome);
+
+    std::vector<engine::Ref<Unit>> m_Party;    // leader first
+    std::vector<engine::Ref<Unit>> m_Enemies;  // the wave, spawn order
+    int m_Total = 0;                            // size of the wave
+    int m_Kills = 0;                            // enemies dead so far
+    bool m_Started = false;                     // the fight is placed
+    bool m_Done = false;                        // the final line was printed
+};
