@@ -18,7 +18,9 @@
 
 BD_REGISTER_TYPE(UnitPlayer)
 
-void UnitPlayer::Reflect(engine::TypeBuilder<UnitPlayer>& type) { type.Base<UnitControllerBase>(); }
+void UnitPlayer::Reflect(engine::TypeBuilder<UnitPlayer>& type) {
+    type.Base<UnitControllerBase>().Implements<INearestTargetSearch>();
+}
 
 namespace {
 

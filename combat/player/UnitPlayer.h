@@ -21,6 +21,7 @@
 
 #include "engine/core/reflect/Reflection.h"
 
+#include "campaign/battle/INearestTargetSearch.h"
 #include "combat/controller/UnitControllerBase.h"
 #include "engine/core/object/Ref.h"
 #include "engine/math/Vector2.h"
@@ -28,7 +29,7 @@
 class BattleCameraController;
 class BattleLogicController;
 
-class UnitPlayer : public UnitControllerBase {
+class UnitPlayer : public UnitControllerBase, public INearestTargetSearch {
     BD_REFLECT_OBJECT(UnitPlayer)
 public:
     static constexpr float STEP_DASH_INVINCIBLE_TIME = 1.0f;    // seconds of protection after a dash
@@ -92,7 +93,7 @@ public:
     // Facing (yaw, degrees) of a dash or transform.
     float getDashDir() const;
     // The nearest valid target within 64 (the HUD's enemy arrow).
-    IAttacked* searchNearestTarget();
+    IAttacked* searchNearestTarget() override;
     using UnitControllerBase::searchNearestTarget;
     // Releases the locked target, leaving its attacker and referer lists.
     void aimClearTarget();

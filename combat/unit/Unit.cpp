@@ -68,6 +68,7 @@ void Unit::Reflect(engine::TypeBuilder<Unit>& type) {
         .Implements<IAttackedReferer>()
         .Implements<IAttacker>()
         .Implements<IAttacked>()
+        .Implements<IPrizeClaimer>()
         .Field("damageTextPrefab", &Unit::damageTextPrefab)
         .Field("hitGroundEffectPrefab", &Unit::hitGroundEffectPrefab)
         .Field("explosionEffectPrefab", &Unit::explosionEffectPrefab)
@@ -146,6 +147,11 @@ Unit* Unit::getUnit(engine::Collider* collider) {
 bool Unit::Equals(const IAttacked* target) const { return target && target->GetInstanceID() == GetInstanceID(); }
 
 bool Unit::isPlayer() const { return gameObject() && gameObject()->CompareTag("Player"); }
+
+bool Unit::canClaimFloorPrize() const {
+    const UnitAttribCPN* s = stats();
+    return isPlayer() && s && !s->IsDead();
+}
 
 void Unit::setTarget(IAttacked* newTarget) {
     if (UnitControllerBase* c = unitControllerComponent.Get()) c->setTarget(newTarget);

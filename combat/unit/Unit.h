@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/battle/IPrizeClaimer.h"
 #include "combat/data/AttackHitInfo.h"
 #include "combat/data/DamageType.h"
 #include "combat/data/SkillEvent.h"
@@ -96,7 +97,7 @@ void Reflect(engine::EnumBuilder<BufferedActionWindow>& e);
 enum class UnitDisplayModelType : int32_t { Normal = 0, Transform = 1, Count = 2 };
 void Reflect(engine::EnumBuilder<UnitDisplayModelType>& e);
 
-class Unit : public engine::Component, public IAttacker, public IAttacked {
+class Unit : public engine::Component, public IAttacker, public IAttacked, public IPrizeClaimer {
     BD_REFLECT_OBJECT(Unit)
 public:
     // Who owns the unit's audio source at the moment.
@@ -325,6 +326,16 @@ public:
     engine::RoutineHandle PlaySkillEventSequence(SkillInfo* skillInfo, int skillLevel, float repeatingPlayTime,
                                                  std::function<void()> endEvent);
     const SkillEvent* getNextAttackEvent() const;
+
+    // --- IPrizeClaimer: the battle's prizes ------------------------------------
+    // The player's living unit takes prizes lying on the floor.
+    bool canClaimFloorPrize() const override;
+    void runPrizeSkillEvents(SkillInfo* skillInfo, int32_t skilllevel, float startTime, float endTime) override {
+        executeSkillEvent(skillInfo, skilllevel, startTime, endTime);
+    }
+    void playPrizeSkill(SkillInfo* skillInfo, int32_t skilllevel) override {
+        PlaySkillEventSequence(skillInfo, skilllevel, 0, nullptr);
+    }
     float getEventTimeFromNow(float eventTime) const;
 
     // --- target search ----------------------------------------------------------

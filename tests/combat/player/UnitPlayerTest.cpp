@@ -6,6 +6,8 @@
 #include "../unit/UnitFixture.h"
 #include "campaign/battle/BattleCameraController.h"
 #include "campaign/battle/BattleLogicController.h"
+#include "campaign/battle/EnemyArrow.h"
+#include "campaign/battle/INearestTargetSearch.h"
 #include "campaign/battle/UISceneBattle.h"
 #include "combat/data/WeaponOnHand.h"
 #include "combat/player/UnitPlayer.h"
@@ -14,6 +16,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/time/Time.h"
 
 namespace unittest {
 namespace {
@@ -432,6 +436,92 @@ TEST_F(UnitPlayerTest, CameraHooksReachTheRigAndThePivotFollowsTheUnit) {
     rig->calls.clear();
     player->cameraVibrate();
     EXPECT_TRUE(rig->calls.empty());
+}
+
+
+// The enemy arrow on the player's unit: an arrow object with a renderer,
+// hooked to the hero's controller when the arrow is created.
+class EnemyArrowTest : public UnitPlayerTest {
+protected:
+    void SetUp() override {
+        UnitPlayerTest::SetUp();
+        engine::GameObject* arrowGo = engine::GameObject::Create("Arrow", hero->transform());
+        arrowGo->transform()->SetLocalPosition({0, 1, 0});
+        renderer = arrowGo->AddComponent<engine::Renderer>();
+        hero->gameObject()->SetActive(false);
+        arrow = hero->gameObject()->AddComponent<EnemyArrow>();
+        arrow->arrowTransform = arrowGo->transform();
+        hero->gameObject()->SetActive(true);
+        Steps(1);
+    }
+    // Steps until the arrow's next search has run.
+    void PastNextSearch() {
+        const float due = arrow->nextCheckTime;  // the search moves it on when it runs
+        while (engine::Time::time() < due) Steps(1);
+        Steps(1);
+    }
+    // Whether the arrow points (horizontally) at the unit.
+    bool PointsAt(Unit* target) const {
+        engine::Vector3 to = target->transform()->position() - arrow->arrowTransform->position();
+        to = to.normalized();
+        return engine::Vector3::Dot(arrow->arrowTransform->forward(), to) > 0.999f;
+    }
+    EnemyArrow* arrow = nullptr;
+    engine::Renderer* renderer = nullptr;
+};
+
+TEST_F(EnemyArrowTest, TheArrowPointsAtTheNearestTargetAndHidesWithNone) {
+    EXPECT_EQ(arrow->unitPlayer, static_cast<INearestTargetSearch*>(player));
+    EXPECT_FALSE(arrow->hasTarget);
+    EXPECT_FALSE(renderer->enabled());
+
+    Unit* nearer = MakeUnit({.name = "Nearer", .side = 2, .at = {20, 0, 0}});
+    Unit* farther = MakeUnit({.name = "Farther", .side = 2, .at = {0, 0, -30}});
+    PastNextSearch();
+    EXPECT_EQ(arrow->unitTarget, static_cast<IAttacked*>(nearer));
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_TRUE(PointsAt(nearer));
+
+    // A dead target is dropped in the next frame, before the next search.
+    const float nextSearch = arrow->nextCheckTime;
+    StatsOf(nearer)->setDead(nullptr);
+    Steps(1);
+    EXPECT_LT(engine::Time::time(), nextSearch);
+    EXPECT_FALSE(arrow->hasTarget);
+    EXPECT_EQ(arrow->unitTarget, nullptr);
+    EXPECT_FALSE(renderer->enabled());
+    PastNextSearch();
+    EXPECT_EQ(arrow->unitTarget, static_cast<IAttacked*>(farther));
+    EXPECT_TRUE(PointsAt(farther));
+
+    // A destroyed target goes the same way; a search that then finds
+    // nothing leaves the arrow hidden.
+    engine::GameObject::Destroy(farther->gameObject());
+    Steps(1);
+    EXPECT_FALSE(arrow->hasTarget);
+    EXPECT_FALSE(renderer->enabled());
+    PastNextSearch();
+    EXPECT_FALSE(arrow->hasTarget);
+    EXPECT_FALSE(renderer->enabled());
+}
+
+TEST_F(EnemyArrowTest, ANearerTargetWaitsForTheNextSearchAndAnEmptySearchKeepsTheTarget) {
+    Unit* first = MakeUnit({.name = "First", .side = 2, .at = {0, 0, 25}});
+    PastNextSearch();
+    ASSERT_EQ(arrow->unitTarget, static_cast<IAttacked*>(first));
+    Unit* closer = MakeUnit({.name = "Closer", .side = 2, .at = {0, 0, 10}});
+    Steps(10);
+    EXPECT_EQ(arrow->unitTarget, static_cast<IAttacked*>(first));
+    PastNextSearch();
+    EXPECT_EQ(arrow->unitTarget, static_cast<IAttacked*>(closer));
+    // Moved out of the search's reach (off the floor, still alive): the
+    // search finds nothing and the arrow keeps its target.
+    closer->transform()->SetPosition({0, 0, 100});
+    first->transform()->SetPosition({0, 0, -100});
+    PastNextSearch();
+    EXPECT_EQ(arrow->unitTarget, static_cast<IAttacked*>(closer));
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_TRUE(PointsAt(closer));
 }
 
 }  // namespace
