@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <time.h>
 #include <vector>
 
 #include "engine/core/app/Application.h"
@@ -39,6 +40,14 @@ public:
 private:
     std::chrono::steady_clock::time_point m_Start;  // when the timed loop began
 };
+
+// This thread's processor time: unlike the wall clock it does not count the
+// time the thread waits while other programs have the processor.
+double ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 class Ticker : public engine::Component {
 public:
@@ -121,12 +130,27 @@ void BM_FrameOfMovingComponents(benchmark::State& state) {
     std::shuffle(objects.begin(), objects.end(), rng);
     for (engine::GameObject* go : objects) go->AddComponent<Mover>();
     engine::Application::StepFrame(1.0 / 60);  // starts
-    const LoopClock clock;
-    for (auto _ : state) engine::Application::StepFrame(1.0 / 60);
-    state.counters["ns_per_component"] = clock.NsPer(static_cast<double>(state.iterations()) * count);
+    // Warm-up: caches, the allocator and the frame's own lists settle.
+    for (int i = 0; i < 60; ++i) engine::Application::StepFrame(1.0 / 60);
+    // One sample is a tenth of a second of play: six frames holding five
+    // physics steps, so every sample does the same work, timed in the
+    // thread's processor time. On a shared machine the mean follows whatever
+    // else runs; the median is the typical sample and the minimum the
+    // undisturbed one, and both stay put from run to run.
+    constexpr int kFramesPerSample = 6;
+    std::vector<double> perComponent;
+    for (auto _ : state) {
+        const double start = ThreadCpuNs();
+        for (int f = 0; f < kFramesPerSample; ++f) engine::Application::StepFrame(1.0 / 60);
+        perComponent.push_back((ThreadCpuNs() - start) / (static_cast<double>(kFramesPerSample) * count));
+    }
+    std::sort(perComponent.begin(), perComponent.end());
+    state.counters["ns_per_component_median"] = perComponent[perComponent.size() / 2];
+    state.counters["ns_per_component_min"] = perComponent.front();
     state.counters["target_ns_per_component"] = kTargetNsPerComponent;
 }
-BENCHMARK(BM_FrameOfMovingComponents)->Unit(benchmark::kMicrosecond);
+// A fixed count of samples so each run takes the same measurement.
+BENCHMARK(BM_FrameOfMovingComponents)->Unit(benchmark::kMicrosecond)->Iterations(ShortRun() ? 10 : 100);
 
 void BM_RoutineResumes(benchmark::State& state) {
     const int count = ShortRun() ? 100 : 1000;

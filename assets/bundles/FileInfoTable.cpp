@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <unordered_set>
@@ -52,12 +53,20 @@ FileInfoTable::~FileInfoTable() {
     for (const auto& row : rows) row->m_dependencies.clear();
 }
 
-AssetBundleFileInfo::Ptr FileInfoTable::Find(const std::string& name) const {
-    auto it = byName.find(name);
-    return it == byName.end() ? nullptr : it->second;
+size_t FileInfoTable::NameSlot(std::string_view name) const {
+    const size_t mask = m_NameSlots.size() - 1;
+    size_t slot = std::hash<std::string_view>{}(name) & mask;
+    while (m_NameSlots[slot] != 0 && rows[m_NameSlots[slot] - 1]->assetBundleName != name) slot = (slot + 1) & mask;
+    return slot;
 }
 
-bool FileInfoTable::LiesOnDependencyCycle(const std::string& name) const {
+AssetBundleFileInfo::Ptr FileInfoTable::Find(std::string_view name) const {
+    if (m_NameSlots.empty()) return nullptr;
+    const uint32_t entry = m_NameSlots[NameSlot(name)];
+    return entry == 0 ? nullptr : rows[entry - 1];
+}
+
+bool FileInfoTable::LiesOnDependencyCycle(std::string_view name) const {
     const auto start = Find(name);
     if (!start) return false;
     std::unordered_set<const AssetBundleFileInfo*> seen;
@@ -140,8 +149,15 @@ public:
     explicit LineReader(std::string_view text) : m_Text(text) {}
     bool Next(std::string_view& line) {
         if (m_Pos >= m_Text.size()) return false;
-        const size_t end = m_Text.find_first_of("\r\n", m_Pos);
-        if (end == std::string_view::npos) {
+        // Two block scans (the LF, then a CR before it) instead of
+        // find_first_of, which tests each byte against the set in turn.
+        const char* const begin = m_Text.data() + m_Pos;
+        const size_t left = m_Text.size() - m_Pos;
+        const void* lf = std::memchr(begin, '\n', left);
+        const size_t lineEnd = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : left;
+        const void* cr = std::memchr(begin, '\r', lineEnd);
+        const size_t end = m_Pos + (cr ? static_cast<size_t>(static_cast<const char*>(cr) - begin) : lineEnd);
+        if (end == m_Text.size()) {
             line = m_Text.substr(m_Pos);
             m_Pos = m_Text.size();
             return true;
@@ -157,18 +173,25 @@ private:
     size_t m_Pos = 0;         // start of the next line
 };
 
+// Cells are short: one pass over the bytes beats a search call per cell.
 void Split(std::string_view line, char separator, std::vector<std::string_view>& cells) {
     cells.clear();
+    const char* const data = line.data();
     size_t start = 0;
-    for (;;) {
-        const size_t at = line.find(separator, start);
-        if (at == std::string_view::npos) {
-            cells.push_back(line.substr(start));
-            return;
-        }
-        cells.push_back(line.substr(start, at - start));
-        start = at + 1;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (data[i] != separator) continue;
+        cells.emplace_back(data + start, i - start);
+        start = i + 1;
     }
+    cells.emplace_back(data + start, line.size() - start);
+}
+
+// The smallest power of two at least twice `count` (and at least 16): the
+// size of an open-addressed slot table that stays at most half full.
+size_t SlotCount(size_t count) {
+    size_t slots = 16;
+    while (slots < 2 * count) slots *= 2;
+    return slots;
 }
 
 // Why a row failed: the flag it sets.
@@ -220,21 +243,36 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     FileInfoReadResult result;
     result.table = std::make_shared<FileInfoTable>();
     FileInfoTable& table = *result.table;
-    // Accepted rows' REFERIDs (views into `text`) with their row indexes, in
-    // file order; sorted once every row is read (no node per row). Then the
-    // accepted rows' DEPEND cells are resolved against them.
-    std::vector<std::pair<std::string_view, size_t>> byReferId;
+    // Accepted rows' REFERIDs (views into `text`, by row index) and an
+    // open-addressed slot table of the first row of each (row index + 1;
+    // 0 is empty). The accepted rows' DEPEND cells are resolved against
+    // them once every row is read.
+    std::vector<std::string_view> referIds;
+    std::vector<uint32_t> referSlots;
     std::vector<std::pair<size_t, std::string_view>> pendingDepends;
     std::optional<std::string_view> signature;
     int flags = 0;
     HmacMd5 hmac(keyPhrase);
 
     // Room for every line, so the tables grow once.
-    const size_t lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    // (Counted by memchr: rows are long, and std::count's byte-wise vector
+    // loop costs more than the jumps from one LF to the next.)
+    size_t lineCount = 1;
+    for (const char *at = text.data(), *end = text.data() + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
+        ++lineCount;
     table.rows.reserve(lineCount);
-    table.byName.reserve(lineCount);
-    byReferId.reserve(lineCount);
+    table.m_NameSlots.assign(SlotCount(lineCount), 0);
+    referIds.reserve(lineCount);
+    referSlots.assign(SlotCount(lineCount), 0);
+    const size_t referMask = referSlots.size() - 1;
+    auto referSlot = [&](std::string_view id) {
+        size_t slot = std::hash<std::string_view>{}(id) & referMask;
+        while (referSlots[slot] != 0 && referIds[referSlots[slot] - 1] != id) slot = (slot + 1) & referMask;
+        return slot;
+    };
     pendingDepends.reserve(lineCount);
+    std::shared_ptr<AssetBundleFileInfo[]> block;  // the rows' records, made at the first accepted row
     LineReader lines(text);
     std::string_view line;
     if (!lines.Next(line)) {
@@ -275,8 +313,8 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
         try {
             if (!engine::IsDeliveryBundleName(name)) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
             // Every cell is checked before the row is allocated: a failing
-            // row costs no allocation, an accepted one a single one (its
-            // record) plus its map entries.
+            // row costs no allocation, an accepted one its record and its
+            // name (and later its dependency list).
             const std::string_view referId = cells[static_cast<size_t>(referCol)];
             const auto hash = engine::Hash128::Parse(cells[static_cast<size_t>(hashCol)]);
             if (!hash) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
@@ -284,10 +322,13 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
             const uint32_t crc = has(crcCol) ? ParseNumber<uint32_t>(cells[static_cast<size_t>(crcCol)]) : 0;
             const int32_t enclose =
                 has(encloseCol) ? ParseNumber<int32_t>(cells[static_cast<size_t>(encloseCol)]) : 0;
-            // The name is looked up in the table's view-keyed map first; the
-            // key then views the row's own copy.
-            if (table.byName.find(name) != table.byName.end()) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
-            auto row = std::make_shared<AssetBundleFileInfo>();
+            const size_t nameSlot = table.NameSlot(name);
+            if (table.m_NameSlots[nameSlot] != 0) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
+            // Records live in one block shared by the table's rows (each
+            // row's pointer aliases its slot), so a row costs no allocation
+            // of its own; the block goes with the last row held anywhere.
+            if (!block) block = std::make_shared<AssetBundleFileInfo[]>(lineCount);
+            AssetBundleFileInfo::Ptr row(block, &block[table.rows.size()]);
             row->assetBundleName.assign(name);
             row->referId.emplace(referId);
             row->assetBundleHash = *hash;
@@ -295,10 +336,19 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
             row->crc32 = crc;
             row->encloseVersion = enclose;
             const size_t index = table.rows.size();
-            byReferId.emplace_back(referId, index);
+            // A repeated REFERID keeps its first row (file order); the later
+            // rows lose theirs.
+            referIds.push_back(referId);
+            const size_t idSlot = referSlot(referId);
+            if (referSlots[idSlot] == 0) {
+                referSlots[idSlot] = static_cast<uint32_t>(index + 1);
+            } else {
+                flags |= static_cast<int>(FileInfoError::DUPLICATE_REFER_ID);
+                row->referId.reset();
+            }
             if (has(dependCol) && !cells[static_cast<size_t>(dependCol)].empty())
                 pendingDepends.emplace_back(index, cells[static_cast<size_t>(dependCol)]);
-            table.byName.emplace(std::string_view(row->assetBundleName), row);
+            table.m_NameSlots[nameSlot] = static_cast<uint32_t>(index + 1);
             table.rows.push_back(std::move(row));
             hmac.Update(line);
         } catch (const RowFailure& failure) {
@@ -317,20 +367,6 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     }
     if (!signatureMatches) flags |= static_cast<int>(FileInfoError::BAD_SIGNATURE);
 
-    // A repeated REFERID keeps its first row (file order: the sort is stable);
-    // the later rows lose theirs.
-    std::stable_sort(byReferId.begin(), byReferId.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 1; i < byReferId.size(); ++i) {
-        if (byReferId[i].first != byReferId[i - 1].first) continue;
-        flags |= static_cast<int>(FileInfoError::DUPLICATE_REFER_ID);
-        table.rows[byReferId[i].second]->referId.reset();
-    }
-    auto findReferId = [&byReferId](std::string_view id) -> const std::pair<std::string_view, size_t>* {
-        auto it = std::lower_bound(byReferId.begin(), byReferId.end(), id,
-                                   [](const auto& entry, std::string_view key) { return entry.first < key; });
-        return it != byReferId.end() && it->first == id ? &*it : nullptr;
-    };
     std::vector<std::string_view> pieces;
     // Only accepted rows wait here: a failed row gets no links (it could
     // close a cycle nothing would break).
@@ -339,8 +375,8 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
         std::vector<AssetBundleFileInfo::Ptr> dependencies;
         dependencies.reserve(pieces.size());
         for (std::string_view piece : pieces) {
-            if (const auto* entry = findReferId(piece))
-                dependencies.push_back(table.rows[entry->second]);
+            if (const uint32_t entry = referSlots[referSlot(piece)]; entry != 0)
+                dependencies.push_back(table.rows[entry - 1]);
             else
                 flags |= static_cast<int>(FileInfoError::BAD_DEPENDENCY);
         }

@@ -23,7 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Hash128.h"
@@ -73,6 +72,9 @@ inline bool HasFlag(FileInfoError value, FileInfoError flag) {
 // "SUCCESS", or the set flags' names in ascending value order joined by ", ".
 std::string FileInfoErrorText(FileInfoError flags);
 
+struct FileInfoReadResult;
+FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& keyPhrase);
+
 // A read table: rows in file order and by name.
 class FileInfoTable {
 public:
@@ -84,14 +86,22 @@ public:
     FileInfoTable& operator=(const FileInfoTable&) = delete;
 
     std::vector<AssetBundleFileInfo::Ptr> rows;                      // accepted rows, in file order
-    // The same rows by bundle name; each key views its row's assetBundleName
-    // (rows are shared and their names are not changed once read).
-    std::unordered_map<std::string_view, AssetBundleFileInfo::Ptr> byName;
 
-    AssetBundleFileInfo::Ptr Find(const std::string& name) const;
+    // The row of that bundle name, or none.
+    AssetBundleFileInfo::Ptr Find(std::string_view name) const;
     // Whether the named bundle lies on a cycle of DEPEND links (it can reach
     // itself through its dependencies).
-    bool LiesOnDependencyCycle(const std::string& name) const;
+    bool LiesOnDependencyCycle(std::string_view name) const;
+
+private:
+    friend FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& keyPhrase);
+    // The rows by name: an open-addressed table of row positions + 1 (0 is
+    // an empty slot), a power of two at least twice the rows, probed
+    // linearly from the name's hash. One allocation for the whole table; the
+    // names compared are the rows' own (not changed once read).
+    std::vector<uint32_t> m_NameSlots;
+    // The slot holding `name`, or the empty slot where it would go.
+    size_t NameSlot(std::string_view name) const;
 };
 
 struct FileInfoReadResult {

@@ -115,6 +115,7 @@ HttpRequest::~HttpRequest() {
 void HttpRequest::SetMaxBodyBytes(int64_t bytes) { m_MaxBody = std::clamp<int64_t>(bytes, 0, kMaxBodyBytes); }
 void HttpRequest::SetConnectTimeout(double seconds) { m_ConnectTimeout = seconds; }
 void HttpRequest::SetStallTimeout(double seconds) { m_StallTimeout = seconds; }
+void HttpRequest::SetTrustedCertificates(std::string pem) { m_TrustedPem = std::move(pem); }
 void HttpRequest::SetCompletion(std::function<void(HttpRequest&)> onComplete) { m_OnComplete = std::move(onComplete); }
 
 bool HttpRequest::isDone() const { return AsyncOperation::isDone(); }
@@ -168,6 +169,10 @@ std::shared_ptr<HttpRequest> HttpRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_MaxBody));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(m_ConnectTimeout));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    if (!m_TrustedPem.empty()) {
+        curl_blob roots{m_TrustedPem.data(), m_TrustedPem.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &roots);
+    }
     NetworkModule::Current().Http().Add(*this);
     return self;
 }

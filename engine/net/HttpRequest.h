@@ -9,7 +9,8 @@
 //   frame, at the frame start, on the main thread; several run at once.
 // - Redirects are followed only between http and https, at most five; a
 //   redirect to another scheme (file:, ftp:, ...) or a sixth one fails the
-//   transfer. https verifies the peer and its host name.
+//   transfer. https verifies the peer and its host name, against the
+//   system's roots and any PEM roots the request was given to trust.
 // - The body is capped (256 MiB unless set lower): a larger body fails the
 //   transfer and what was received is dropped.
 // - Time-outs: connecting (15 s by default) and stalling (no byte for 30 s
@@ -59,6 +60,9 @@ public:
     void SetMaxBodyBytes(int64_t bytes);
     void SetConnectTimeout(double seconds);
     void SetStallTimeout(double seconds);
+    // PEM certificates trusted as roots of the https peer's chain (a
+    // private delivery host); verification itself is never turned off.
+    void SetTrustedCertificates(std::string pem);
     // Runs once when the transfer ends (successfully, with an error status
     // or a network error), but not after Abort.
     void SetCompletion(std::function<void(HttpRequest&)> onComplete);
@@ -108,6 +112,7 @@ private:
     int64_t m_MaxBody = kMaxBodyBytes;       // body cap
     double m_ConnectTimeout = kConnectTimeout;
     double m_StallTimeout = kStallTimeout;
+    std::string m_TrustedPem;                // extra trusted roots (PEM); empty for none
     std::chrono::steady_clock::time_point m_LastByte;  // start, or the last byte received (stall check)
     long m_Status = 0;                       // HTTP status
     bool m_Sent = false;                     // Send was called

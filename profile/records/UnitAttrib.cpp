@@ -1,6 +1,7 @@
 #include "profile/records/UnitAttrib.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/savetext/SaveDeserializer.h"
 #include "foundation/savetext/SaveSerializer.h"
@@ -19,11 +20,16 @@ constexpr std::array<bool, kModifierCount> BuildShowPercent() {
     return show;  // PENETRATE_ADD and PENETRATE_GAIN stay plain numbers
 }
 
-// 0 below 1, else the gained value, and 0 again below 1.
-int32_t Gained(int32_t x, int32_t gain) {
+// 0 below 1, else the gained value, and 0 again below 1. The sum and the
+// gain arrive in 64 bits (a few 32-bit slots added up cannot wrap there);
+// the product may still pass 64 bits for extreme slots, and the result
+// saturates at the 32-bit maximum the attribute is stored in.
+int32_t Gained(int64_t x, int64_t gain) {
     if (x < 1) return 0;
-    const int32_t v = x * (gain + 100) / 100;
-    return v < 1 ? 0 : v;
+    int64_t product = 0;
+    if (__builtin_mul_overflow(x, gain + 100, &product)) return gain + 100 > 0 ? INT32_MAX : 0;
+    const int64_t v = product / 100;
+    return v < 1 ? 0 : static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX));
 }
 }  // namespace
 
@@ -95,8 +101,8 @@ int32_t UnitAttrib::attribAddGain(int32_t baseValue, int32_t addValue, int32_t g
 void UnitAttrib::applyModifier(const UnitAttrib& s, const ModifierVector& v, DamageType weaponDamageType,
                                DamageType attackerDamageType) {
     using E = UnitAttribModifierEnum;
-    auto at = [&v](E slot) { return v[size_t(slot)]; };
-    int32_t atkAdd = at(E::PHY_ATK_ADD), atkGain = at(E::PHY_ATK_GAIN);
+    auto at = [&v](E slot) { return int64_t(v[size_t(slot)]); };
+    int64_t atkAdd = at(E::PHY_ATK_ADD), atkGain = at(E::PHY_ATK_GAIN);
     if (weaponDamageType == DamageType::PHY_RANGE) {
         atkAdd += at(E::RANGE_ATK_ADD);
         atkGain += at(E::RANGE_ATK_GAIN);
@@ -105,7 +111,7 @@ void UnitAttrib::applyModifier(const UnitAttrib& s, const ModifierVector& v, Dam
         atkGain += at(E::MELEE_ATK_GAIN);
     }
     atkAdd += (at(E::PHY_ATK_ADD_LOW) + at(E::PHY_ATK_ADD_HIGH)) / 2;
-    int32_t defAdd = at(E::PHY_DEF_ADD), defGain = at(E::PHY_DEF_GAIN);
+    int64_t defAdd = at(E::PHY_DEF_ADD), defGain = at(E::PHY_DEF_GAIN);
     if (attackerDamageType == DamageType::PHY_RANGE) {
         defAdd += at(E::RANGE_DEF_ADD);
         defGain += at(E::RANGE_DEF_GAIN);
@@ -113,16 +119,16 @@ void UnitAttrib::applyModifier(const UnitAttrib& s, const ModifierVector& v, Dam
         defAdd += at(E::MELEE_DEF_ADD);
         defGain += at(E::MELEE_DEF_GAIN);
     }
-    hpMax = Gained(s.hpMax + at(E::HP_MAX_ADD), at(E::HP_MAX_GAIN));
-    mpMax = Gained(s.mpMax + at(E::MP_MAX_ADD), at(E::MP_MAX_GAIN));
-    spMax = Gained(s.spMax + at(E::SP_MAX_ADD), at(E::SP_MAX_GAIN));
-    phyAtk = Gained(s.phyAtk + atkAdd, atkGain);
-    phyDef = Gained(s.phyDef + defAdd, defGain);
-    critical = Gained(s.critical + at(E::CRITICAL_ADD), at(E::CRITICAL_GAIN));
-    atkSpeed = Gained(s.atkSpeed + at(E::ATK_SPEED_ADD), at(E::ATK_SPEED_GAIN));
-    moveSpeed = Gained(s.moveSpeed + at(E::MOVE_SPEED_ADD), at(E::MOVE_SPEED_GAIN));
-    orderSpeed = Gained(s.orderSpeed + at(E::ORDER_SPEED_ADD), at(E::ORDER_SPEED_GAIN));
-    penetrate = Gained(s.penetrate + at(E::PENETRATE_ADD), at(E::PENETRATE_GAIN));
+    hpMax = Gained(int64_t(s.hpMax) + at(E::HP_MAX_ADD), at(E::HP_MAX_GAIN));
+    mpMax = Gained(int64_t(s.mpMax) + at(E::MP_MAX_ADD), at(E::MP_MAX_GAIN));
+    spMax = Gained(int64_t(s.spMax) + at(E::SP_MAX_ADD), at(E::SP_MAX_GAIN));
+    phyAtk = Gained(int64_t(s.phyAtk) + atkAdd, atkGain);
+    phyDef = Gained(int64_t(s.phyDef) + defAdd, defGain);
+    critical = Gained(int64_t(s.critical) + at(E::CRITICAL_ADD), at(E::CRITICAL_GAIN));
+    atkSpeed = Gained(int64_t(s.atkSpeed) + at(E::ATK_SPEED_ADD), at(E::ATK_SPEED_GAIN));
+    moveSpeed = Gained(int64_t(s.moveSpeed) + at(E::MOVE_SPEED_ADD), at(E::MOVE_SPEED_GAIN));
+    orderSpeed = Gained(int64_t(s.orderSpeed) + at(E::ORDER_SPEED_ADD), at(E::ORDER_SPEED_GAIN));
+    penetrate = Gained(int64_t(s.penetrate) + at(E::PENETRATE_ADD), at(E::PENETRATE_GAIN));
 }
 
 int32_t UnitAttrib::GetTotalBattlePoint() const {

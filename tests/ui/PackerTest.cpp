@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -186,6 +187,27 @@ TEST_F(PackerTest, BadInputsGiveZeroRectsOrNoAtlas) {
         ASSERT_EQ(rects->size(), 3u);
         EXPECT_EQ((*rects)[1], Rect(0, 0, 0, 0));
         EXPECT_GT((*rects)[2].width, 0.0f);
+    }
+    // An empty texture is skipped as a missing one is, padded or not, and
+    // even when maxSize leaves the size doubling no headroom.
+    struct EmptyCase {
+        int w, h, padding, maxSize;
+    };
+    const EmptyCase empties[] = {{0, 0, 0, 256}, {0, 0, 2, 256}, {8, 0, 0, 256}, {0, 8, 1, 256},
+                                 {0, 0, 0, std::numeric_limits<int>::max()}};
+    for (const EmptyCase& c : empties) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " padding " << c.padding << " max " << c.maxSize);
+        Texture2D* a = Make(8, 8);
+        Texture2D* b = Make(8, 8);
+        Texture2D withMissing(1, 1);
+        const auto missing = Packer::PackTextures(withMissing, {a, nullptr, b}, c.padding, c.maxSize, 2);
+        const auto rects = Packer::PackTextures(atlas, {a, Make(c.w, c.h), b}, c.padding, c.maxSize, 2);
+        ASSERT_TRUE(missing.has_value());
+        ASSERT_TRUE(rects.has_value());
+        EXPECT_EQ(*rects, *missing);
+        EXPECT_EQ((*rects)[1], Rect(0, 0, 0, 0));
+        EXPECT_EQ(atlas.width(), withMissing.width());
+        EXPECT_EQ(atlas.GetPixels(), withMissing.GetPixels());
     }
     {
         engine::LogCapture log;

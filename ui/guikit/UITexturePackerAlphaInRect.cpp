@@ -27,6 +27,10 @@ const std::vector<UITexturePackerAlphaInRect::ReserveSideInfo>& UITexturePackerA
 
 namespace {
 
+// A texture with no pixels takes no slot and gets the zero rectangle, as a
+// missing one does (a 0-wide slot would never fit and fail the atlas).
+bool Packable(const Texture2D* t) { return t && t->width() > 0 && t->height() > 0; }
+
 bool ValidSide(int reserveSide) {
     if (reserveSide >= 0 && reserveSide <= 2) return true;
     engine::Log::Error("texture packer: reserve side " + std::to_string(reserveSide) + " is not 0, 1 or 2");
@@ -87,7 +91,7 @@ int UITexturePackerAlphaInRect::StartSize(const std::vector<Texture2D*>& texture
     long long area = 0;
     int largest = 4;
     for (const Texture2D* t : textures) {
-        if (!t) continue;
+        if (!Packable(t)) continue;
         area += static_cast<long long>(t->width()) * t->height();
         largest = std::max({largest, t->width(), t->height()});
     }
@@ -134,7 +138,7 @@ std::optional<std::vector<Rect>> UITexturePackerAlphaInRect::PackTextures(Textur
         bool fitted = true;
         for (size_t i = 0; i < textures.size() && fitted; ++i) {
             const Texture2D* t = textures[i];
-            if (!t) continue;
+            if (!Packable(t)) continue;
             const int w = t->width(), h = t->height();
             const int tries[4][2] = {{w + padding, h + padding}, {w + padding, h}, {w, h + padding}, {w, h}};
             PackRect placed;
@@ -149,6 +153,8 @@ std::optional<std::vector<Rect>> UITexturePackerAlphaInRect::PackTextures(Textur
             slots[i] = {placed, padding > 0 && placed.width == w + padding, padding > 0 && placed.height == h + padding};
         }
         if (!fitted) {
+            // Tested before doubling, so a maxSize near the int maximum cannot wrap the side.
+            if (width > maxSize / 2) return std::nullopt;
             width *= 2;
             height *= 2;
             continue;
@@ -159,7 +165,7 @@ std::optional<std::vector<Rect>> UITexturePackerAlphaInRect::PackTextures(Textur
         const float fw = static_cast<float>(width), fh = static_cast<float>(height);
         for (size_t i = 0; i < textures.size(); ++i) {
             const Texture2D* t = textures[i];
-            if (!t) continue;
+            if (!Packable(t)) continue;
             const Slot& slot = slots[i];
             const PackRect& s = slot.rect;
             const int xPad = slot.padX ? padding : 0;

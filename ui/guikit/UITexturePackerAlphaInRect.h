@@ -7,7 +7,8 @@
 // rectangles map to their alpha rectangles by ReserveSideInfo::ToAlphaRect.
 //
 // Results are one rectangle per input texture, in input order, in
-// fractions of the atlas (y up); a missing texture gets (0, 0, 0, 0). No
+// fractions of the atlas (y up); a missing or empty (0-wide or 0-high)
+// texture gets (0, 0, 0, 0). No
 // result (nullopt) when the atlas would need more than maxSize on a side,
 // when the reserve side is not 0-2 (logged), or when the reserved region
 // cannot be placed at the origin (logged).

@@ -219,11 +219,33 @@ void World::QueueStart(Component* c) {
 // ---------------------------------------------------------------------------
 // Activation
 
+World::ScratchObjects::ScratchObjects(World& world) : m_World(world) {
+    if (!world.m_SpareObjectLists.empty()) {
+        m_List = std::move(world.m_SpareObjectLists.back());
+        world.m_SpareObjectLists.pop_back();
+    }
+}
+
+World::ScratchObjects::~ScratchObjects() {
+    // A few lists cover the nesting that callbacks reach in practice.
+    constexpr size_t kKeptLists = 8;
+    if (m_World.m_SpareObjectLists.size() >= kKeptLists) return;
+    m_List.clear();
+    m_World.m_SpareObjectLists.push_back(std::move(m_List));
+}
+
 void World::RefreshActivation(GameObject* root) {
     CallScope scope(*this);
     const Transform* parent = root->m_Transform->m_Parent;
     const bool parentActive = parent ? parent->gameObject()->m_ActiveInHierarchy : true;
-    std::vector<GameObject*> activated, deactivated;
+    // Every walk below sets a whole subtree's flags before any callback runs,
+    // so a subtree's flags agree with its root's: the root unchanged, no
+    // object below changes (a parked copy re-parented while inactive, an
+    // object switched on under an inactive parent).
+    if ((parentActive && root->m_ActiveSelf) == root->m_ActiveInHierarchy) return;
+    ScratchObjects activatedList(*this), deactivatedList(*this);
+    std::vector<GameObject*>& activated = activatedList.list();
+    std::vector<GameObject*>& deactivated = deactivatedList.list();
     // Flags first for the whole subtree, then the callbacks, in tree order.
     struct Walk {
         static void Run(GameObject* go, bool parentOn, std::vector<GameObject*>& on, std::vector<GameObject*>& off) {
@@ -253,7 +275,7 @@ void World::DeliverDeactivation(const std::vector<GameObject*>& objects) {
         for (size_t i = 0; i < go->m_Components.size(); ++i) {
             Component* c = go->m_Components[i].get();
             if (!c->IsAlive()) continue;
-            routines.StopAllOf(c);
+            if (!c->m_Routines.empty()) routines.StopAllOf(c);
             DisableComponent(c);
         }
     }

@@ -87,7 +87,26 @@ public:
 
     // --- activation ----------------------------------------------------------
     // Recomputes active-in-hierarchy below `root` and delivers the changes.
+    // The flags below an object always agree with its own, so when the
+    // root's flag stays the subtree stays too and nothing is walked.
     void RefreshActivation(GameObject* root);
+
+    // An object list lent by the world for one walk. The walks that collect
+    // objects before calling game code (activation, re-parenting) nest
+    // through those calls, so each borrower takes a list of its own; lists
+    // go back with their capacity, and a warm walk allocates nothing.
+    class ScratchObjects {
+    public:
+        explicit ScratchObjects(World& world);
+        ~ScratchObjects();
+        ScratchObjects(const ScratchObjects&) = delete;
+        ScratchObjects& operator=(const ScratchObjects&) = delete;
+        std::vector<GameObject*>& list() { return m_List; }
+
+    private:
+        World& m_World;                   // the lender
+        std::vector<GameObject*> m_List;  // empty when lent
+    };
     // Creates / enables one component when its object is active.
     void ActivateComponent(Component* c);
     void EnableComponent(Component* c);
@@ -238,6 +257,7 @@ private:
     int m_BatchDepth = 0;                          // nesting of detach batches
     std::vector<Transform*> m_DirtyParents;        // child lists holding detached objects
     std::vector<SceneState*> m_DirtyScenes;        // root lists holding detached objects
+    std::vector<std::vector<GameObject*>> m_SpareObjectLists;  // lists returned by ScratchObjects, kept for reuse
 };
 
 }  // namespace engine::detail

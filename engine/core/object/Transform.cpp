@@ -95,17 +95,23 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     MarkChanged();
     // The subtree hears of its new parent, then of any activation change.
-    std::vector<GameObject*> subtree;
-    struct Walk {
-        static void Run(GameObject* g, std::vector<GameObject*>& out) {
-            out.push_back(g);
-            for (Transform* c : g->transform()->m_Children) Run(c->gameObject(), out);
-        }
-    };
-    Walk::Run(go, subtree);
-    for (GameObject* g : subtree)
-        if (g->IsAlive() && g->isBuilt())
-            Notify<IParentChangedHandler>(g, [](IParentChangedHandler& h) { h.OnParentChanged(); });
+    // Only active objects hear it, and below an inactive root none is (the
+    // flags are still those from before the move): a parked copy moved in or
+    // out of its pool while inactive skips the walk.
+    if (go->m_ActiveInHierarchy) {
+        detail::World::ScratchObjects scratch(world);
+        std::vector<GameObject*>& subtree = scratch.list();
+        struct Walk {
+            static void Run(GameObject* g, std::vector<GameObject*>& out) {
+                out.push_back(g);
+                for (Transform* c : g->transform()->m_Children) Run(c->gameObject(), out);
+            }
+        };
+        Walk::Run(go, subtree);
+        for (GameObject* g : subtree)
+            if (g->IsAlive() && g->isBuilt())
+                Notify<IParentChangedHandler>(g, [](IParentChangedHandler& h) { h.OnParentChanged(); });
+    }
     if (go->IsAlive()) world.RefreshActivation(go);
     if (leavesDyingTree) world.LeftDyingTree(go);
 }

@@ -201,4 +201,35 @@ TEST(Hash128Test, ParsesEitherCaseAndPrintsLowerCase) {
     EXPECT_EQ(engine::Crc32Of({reinterpret_cast<const uint8_t*>(abc.data()), 3}), 0x352441C2u);
 }
 
+// Bit by bit, the textbook way: the reference for the fast CRC.
+uint32_t BitwiseCrc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+TEST(Crc32Test, AgreesWithTheBitwiseCrcAtEveryLengthAndAlignment) {
+    // Lengths around the 16- and 64-byte steps of the folded loop, at every
+    // offset within a 16-byte block, and one long buffer.
+    std::vector<uint8_t> bytes(1u << 20);
+    uint32_t seed = 12345;
+    for (auto& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+    }
+    for (size_t offset = 0; offset < 16; ++offset)
+        for (size_t size = 0; size <= 300; ++size)
+            ASSERT_EQ(engine::Crc32Of({bytes.data() + offset, size}), BitwiseCrc32(bytes.data() + offset, size))
+                << "offset " << offset << ", " << size << " bytes";
+    EXPECT_EQ(engine::Crc32Of(bytes), BitwiseCrc32(bytes.data(), bytes.size()));
+    const std::string check = "123456789";
+    EXPECT_EQ(engine::Crc32Of({reinterpret_cast<const uint8_t*>(check.data()), check.size()}), 0xCBF43926u);
+    const std::vector<uint8_t> zeros(4096, 0), ones(4096, 0xff);
+    EXPECT_EQ(engine::Crc32Of(zeros), BitwiseCrc32(zeros.data(), zeros.size()));
+    EXPECT_EQ(engine::Crc32Of(ones), BitwiseCrc32(ones.data(), ones.size()));
+}
+
 }  // namespace

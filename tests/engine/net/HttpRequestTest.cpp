@@ -1,9 +1,15 @@
 // HTTP GETs against the local delivery server and file: URLs: bodies,
 // error statuses, several transfers at once, cut and oversized bodies,
-// redirects, stalls, aborts and the end of the Application mid-transfer.
+// redirects, stalls, aborts and the end of the Application mid-transfer;
+// https against a certificate made at run time, and a connect that times
+// out.
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +24,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/net/HttpRequest.h"
 #include "tests/servers/http/DeliveryServer.h"
+#include "tests/servers/http/TestCertificate.h"
 
 using engine::HttpRequest;
 namespace fs = std::filesystem;
@@ -246,6 +253,124 @@ TEST(HttpRequestAcrossRuns, ARunningRequestEndsWithItsApplication) {
     kept.reset();
     server.Stop();
     fs::remove_all(root);
+}
+
+// The local server speaking https with a fresh self-signed certificate for
+// 127.0.0.1 (or for another host, to see the host name checked).
+class HttpsRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("bd_https_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root);
+        std::ofstream(root / "hello.txt", std::ios::binary) << "hello over tls";
+        identity = httppeer::MakeSelfSignedIdentity("127.0.0.1");
+    }
+    void TearDown() override {
+        server.reset();
+        fs::remove_all(root);
+    }
+    void Serve(const httppeer::TlsIdentity& with) {
+        server = std::make_unique<httppeer::DeliveryServer>(root, with);
+        ASSERT_TRUE(server->Start());
+        ASSERT_EQ(server->BaseUrl().rfind("https://", 0), 0u);
+    }
+    std::shared_ptr<HttpRequest> Fetch(const std::string& trusted) {
+        auto request = HttpRequest::Get(server->BaseUrl() + "hello.txt");
+        if (!trusted.empty()) request->SetTrustedCertificates(trusted);
+        request->Send();
+        EXPECT_TRUE(StepUntil([&] { return request->isDone(); }));
+        return request;
+    }
+
+    engine::Application app;
+    fs::path root;
+    httppeer::TlsIdentity identity;
+    std::unique_ptr<httppeer::DeliveryServer> server;
+};
+
+TEST_F(HttpsRequestTest, ADownloadFromATrustedPeerFinishesWithTheBody) {
+    Serve(identity);
+    auto request = Fetch(identity.certificatePem);
+    EXPECT_FALSE(request->isNetworkError()) << request->error();
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->text(), "hello over tls");
+}
+
+TEST_F(HttpsRequestTest, ACertificateThatIsNotTrustedOrNamesAnotherHostIsRefused) {
+    const httppeer::TlsIdentity otherHost = httppeer::MakeSelfSignedIdentity("cdn.example.org");
+    const httppeer::TlsIdentity stranger = httppeer::MakeSelfSignedIdentity("127.0.0.1");
+    struct Case {
+        const char* what;
+        const httppeer::TlsIdentity* served;
+        std::string trusted;
+        const char* errorMentions;
+    };
+    const Case cases[] = {
+        {"a self-signed peer nobody trusts", &identity, "", "certificate"},
+        {"a peer signed by another root than the trusted one", &identity, stranger.certificatePem, "certificate"},
+        {"a trusted certificate for another host name", &otherHost, otherHost.certificatePem, "127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        Serve(*c.served);
+        auto request = Fetch(c.trusted);
+        EXPECT_TRUE(request->isNetworkError()) << c.what;
+        EXPECT_NE(request->error().find(c.errorMentions), std::string::npos) << c.what << ": " << request->error();
+        EXPECT_TRUE(request->data().empty()) << c.what;
+        EXPECT_EQ(server->CountOf("hello.txt"), 0u) << c.what << ": no request reaches a refused peer";
+        server.reset();
+    }
+}
+
+// A listening socket whose accept queue is full and never drained: the
+// kernel drops further connection attempts, so a connect hangs.
+class UnansweredListener {
+public:
+    UnansweredListener() {
+        m_Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_Listener, 0) != 0 ||
+            ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_Port = ntohs(address.sin_port);
+        // Fill the queue (backlog 0 holds one) and then some.
+        for (int i = 0; i < 3; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            m_Fillers.push_back(filler);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~UnansweredListener() {
+        for (int fd : m_Fillers) ::close(fd);
+        if (m_Listener >= 0) ::close(m_Listener);
+    }
+    uint16_t port() const { return m_Port; }
+
+private:
+    int m_Listener = -1;
+    std::vector<int> m_Fillers;
+    uint16_t m_Port = 0;
+};
+
+TEST(HttpRequestConnect, AConnectThatIsNeverAnsweredTimesOutWithinTheSetTime) {
+    engine::Application app;
+    UnansweredListener listener;
+    ASSERT_NE(listener.port(), 0);
+    auto request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(listener.port()) + "/hello.txt");
+    request->SetConnectTimeout(0.4);
+    const auto start = std::chrono::steady_clock::now();
+    request->Send();
+    ASSERT_TRUE(StepUntil([&] { return request->isDone(); }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_NE(request->error().find("Timeout"), std::string::npos) << request->error();
+    EXPECT_GE(seconds, 0.35) << request->error();
+    EXPECT_LT(seconds, 2.0) << request->error();
+    EXPECT_TRUE(request->data().empty());
 }
 
 TEST(HttpRequestWithoutApplication, IsDoneAtOnceWithAnError) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/savetext/SaveDeserializer.h"
 #include "foundation/savetext/SaveSerializer.h"
@@ -104,6 +106,50 @@ TEST(UnitAttrib, ModifiersAddThenGainAndPickTheDamageKindsSlots) {
     UnitAttrib a;
     a.applyModifier(src, v, DamageType::NONE, DamageType::NONE);
     EXPECT_EQ(a.penetrate, 6);
+}
+
+TEST(UnitAttrib, LargeAttributesGainInSixtyFourBitsAndSaturate) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        int32_t base;
+        int32_t add, gain;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {"product beyond 32 bits, result inside", 30'000'000, 0, 50, 45'000'000},
+        {"add then gain", 1'000'000'000, 500'000'000, 40, 2'100'000'000},
+        {"gain past the maximum saturates", 2'000'000'000, 0, 100, kMax},
+        {"add past the maximum saturates", kMax, kMax, 0, kMax},
+        {"large negative add reads as zero", 5, std::numeric_limits<int32_t>::min(), 0, 0},
+        {"large gain on a large value", kMax, 0, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModifierVector v{};
+        v[size_t(E::HP_MAX_ADD)] = c.add;
+        v[size_t(E::HP_MAX_GAIN)] = c.gain;
+        v[size_t(E::PHY_ATK_ADD)] = c.add;
+        v[size_t(E::PHY_ATK_GAIN)] = c.gain;
+        UnitAttrib a;
+        a.applyModifier(Attrib(c.base, 0, 0, c.base, 0), v, DamageType::NONE, DamageType::NONE);
+        EXPECT_EQ(a.hpMax, c.want);
+        EXPECT_EQ(a.phyAtk, c.want);
+    }
+    // The weapon's slots and the low/high halves add to the attack in 64 bits too.
+    ModifierVector v{};
+    v[size_t(E::PHY_ATK_ADD)] = kMax;
+    v[size_t(E::MELEE_ATK_ADD)] = kMax;
+    v[size_t(E::PHY_ATK_ADD_LOW)] = kMax;
+    v[size_t(E::PHY_ATK_ADD_HIGH)] = kMax;
+    v[size_t(E::PHY_ATK_GAIN)] = kMax;
+    v[size_t(E::MELEE_ATK_GAIN)] = kMax;
+    v[size_t(E::PHY_DEF_ADD)] = kMax;
+    v[size_t(E::MELEE_DEF_ADD)] = kMax;
+    UnitAttrib a;
+    a.applyModifier(Attrib(1, 0, 0, 1, 1), v, DamageType::PHY_MELEE, DamageType::PHY_MELEE);
+    EXPECT_EQ(a.phyAtk, kMax);
+    EXPECT_EQ(a.phyDef, kMax);
 }
 
 TEST(UnitAttrib, BattlePointAddsInSinglePrecisionAndTruncates) {

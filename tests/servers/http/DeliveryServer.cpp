@@ -1,6 +1,7 @@
 #include "tests/servers/http/DeliveryServer.h"
 
 #include <httplib.h>
+#include <openssl/pem.h>
 
 #include <fstream>
 #include <sstream>
@@ -36,15 +37,36 @@ bool ReadWhole(const std::filesystem::path& path, std::string& out) {
     return true;
 }
 
+// An https server holding the identity's certificate and key (the server
+// takes its own references; ours are freed here). None when they do not load.
+std::unique_ptr<httplib::Server> MakeTlsServer(const TlsIdentity& identity) {
+    BIO* certBio = BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
+    BIO* keyBio = BIO_new_mem_buf(identity.privateKeyPem.data(), static_cast<int>(identity.privateKeyPem.size()));
+    X509* cert = certBio ? PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr) : nullptr;
+    EVP_PKEY* key = keyBio ? PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr) : nullptr;
+    std::unique_ptr<httplib::Server> server;
+    if (cert != nullptr && key != nullptr) {
+        auto tls = std::make_unique<httplib::SSLServer>(cert, key);
+        if (tls->is_valid()) server = std::move(tls);
+    }
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    BIO_free(certBio);
+    BIO_free(keyBio);
+    return server;
+}
+
 }  // namespace
 
-DeliveryServer::DeliveryServer(std::filesystem::path root) : m_Root(std::move(root)) {}
+DeliveryServer::DeliveryServer(std::filesystem::path root, std::optional<TlsIdentity> tls)
+    : m_Root(std::move(root)), m_Tls(std::move(tls)) {}
 
 DeliveryServer::~DeliveryServer() { Stop(); }
 
 bool DeliveryServer::Start() {
     if (m_Server) return true;
-    m_Server = std::make_unique<httplib::Server>();
+    m_Server = m_Tls ? MakeTlsServer(*m_Tls) : std::make_unique<httplib::Server>();
+    if (!m_Server) return false;
     // One request per connection: Stop then never waits for an idle
     // keep-alive connection to time out.
     m_Server->set_keep_alive_max_count(1);
@@ -117,7 +139,9 @@ void DeliveryServer::Stop() {
     m_Server.reset();
 }
 
-std::string DeliveryServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_Port) + "/"; }
+std::string DeliveryServer::BaseUrl() const {
+    return std::string(m_Tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_Port) + "/";
+}
 
 void DeliveryServer::SetFault(const std::string& path, Fault fault) {
     std::lock_guard<std::mutex> guard(m_Lock);

@@ -13,6 +13,8 @@
 // first bytes are sent, then the connection closes), a delay before the
 // answer, a stall in the middle of the body, and a redirect.
 //
+// With a TlsIdentity the server speaks https only, with that certificate.
+//
 // The server runs on its own thread (cpp-httplib's pool) from Start until
 // Stop or destruction; every method may be called from the test's thread
 // while it runs.
@@ -27,6 +29,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/servers/http/TestCertificate.h"
 
 namespace httplib {
 class Server;
@@ -77,7 +81,7 @@ struct LoggedRequest {
 
 class DeliveryServer {
 public:
-    explicit DeliveryServer(std::filesystem::path root);
+    explicit DeliveryServer(std::filesystem::path root, std::optional<TlsIdentity> tls = std::nullopt);
     ~DeliveryServer();
     DeliveryServer(const DeliveryServer&) = delete;
     DeliveryServer& operator=(const DeliveryServer&) = delete;
@@ -87,7 +91,7 @@ public:
     void Stop();
 
     uint16_t port() const { return m_Port; }
-    // "http://127.0.0.1:<port>/".
+    // "http://127.0.0.1:<port>/" ("https://" with a TlsIdentity).
     std::string BaseUrl() const;
 
     void SetFault(const std::string& path, Fault fault);
@@ -103,6 +107,7 @@ private:
     std::optional<Fault> FaultFor(const std::string& path) const;
 
     std::filesystem::path m_Root;                    // the served folder
+    std::optional<TlsIdentity> m_Tls;                // https with this identity; plain http without
     std::unique_ptr<httplib::Server> m_Server;       // cpp-httplib's server
     std::thread m_Thread;                            // runs the listen loop
     uint16_t m_Port = 0;                             // bound port

@@ -28,20 +28,33 @@ TEST(StepProfileTest, NestedSectionsCountExclusiveTimeAndOffCountsNothing) {
     EXPECT_EQ(StepProfile::Seconds(StepProfile::Actions), 0.0);
 
     StepProfile::SetEnabled(true);
+    // The bounds come from clock reads around the sections rather than from
+    // the busy times, so a thread descheduled on a loaded machine cannot
+    // make the check fail: the outer section's own time lies inside
+    // [t0, t3] minus the inner section, which lies inside [t1, t2].
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point t0 = Clock::now();
+    Clock::time_point t1, t2;
     {
         StepProfile::Scope outer(StepProfile::Actions);
         Busy(0.005);
+        t1 = Clock::now();
         {
             StepProfile::Scope inner(StepProfile::Physics);
             Busy(0.040);
         }
+        t2 = Clock::now();
         Busy(0.005);
     }
+    const Clock::time_point t3 = Clock::now();
     const double actions = StepProfile::Seconds(StepProfile::Actions);
     const double physics = StepProfile::Seconds(StepProfile::Physics);
+    const double all = std::chrono::duration<double>(t3 - t0).count();
+    const double innerSpan = std::chrono::duration<double>(t2 - t1).count();
     EXPECT_GE(physics, 0.040);
+    EXPECT_LE(physics, innerSpan);
     EXPECT_GE(actions, 0.010);
-    EXPECT_LT(actions, 0.035);  // the inner 40 ms are not counted in the outer section too
+    EXPECT_LE(actions + physics, all);  // the inner 40 ms are not counted in the outer section too
     EXPECT_EQ(StepProfile::Seconds(StepProfile::AI), 0.0);
     StepProfile::Reset();
     EXPECT_EQ(StepProfile::Seconds(StepProfile::Physics), 0.0);

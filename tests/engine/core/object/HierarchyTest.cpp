@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/engine/core/EngineTestSupport.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/Ref.h"
@@ -324,6 +328,61 @@ TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDeactivatesTheSubtree) {
     r->transform()->SetParent(nullptr);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Child:OnDisabled", "Child:OnEnabled"}));
     EXPECT_EQ(r->gameObject()->scene(), engine::SceneManager::GetActiveScene());
+}
+
+// Moves and switches where the moved object's own flag stays: its subtree
+// stays too, whatever the objects below hold themselves, and hears nothing.
+TEST_F(HierarchyTest, ActivationBelowAMovedObjectFollowsItsAncestorsOnly) {
+    RecordOnly() = {"OnEnabled", "OnDisabled"};
+    GameObject* offA = GameObject::Create("OffA");
+    GameObject* offB = GameObject::Create("OffB");
+    GameObject* on = GameObject::Create("On");
+    offA->SetActive(false);
+    offB->SetActive(false);
+    Recorder* top = MakeRecorded("Top");
+    Recorder* kid = MakeRecorded("Kid", top->transform());
+    Recorder* shut = MakeRecorded("Shut", top->transform());
+    Recorder* below = MakeRecorded("Below", shut->transform());
+    shut->gameObject()->SetActive(false);
+    auto agrees = [](GameObject* go) {
+        bool want = true;
+        for (Transform* t = go->transform(); t; t = t->parent()) want = want && t->gameObject()->activeSelf();
+        return go->activeInHierarchy() == want;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> calls;
+    };
+    GameObject* topGo = top->gameObject();
+    const Step steps[] = {
+        {"under an inactive parent", [&] { topGo->transform()->SetParent(offA->transform()); },
+         {"Top:OnDisabled", "Kid:OnDisabled"}},
+        {"from one inactive parent to another", [&] { topGo->transform()->SetParent(offB->transform()); }, {}},
+        {"switched off and on below an inactive parent",
+         [&] {
+             topGo->SetActive(false);
+             topGo->SetActive(true);
+         },
+         {}},
+        {"switched off, then moved to an active parent", [&] {
+             topGo->SetActive(false);
+             topGo->transform()->SetParent(on->transform());
+         },
+         {}},
+        {"switched on there", [&] { topGo->SetActive(true); }, {"Top:OnEnabled", "Kid:OnEnabled"}},
+        {"the switched-off child on again", [&] { shut->gameObject()->SetActive(true); },
+         {"Shut:OnEnabled", "Below:OnEnabled"}},
+        {"moved back below the inactive parent", [&] { topGo->transform()->SetParent(offA->transform()); },
+         {"Top:OnDisabled", "Kid:OnDisabled", "Shut:OnDisabled", "Below:OnDisabled"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Calls().clear();
+        step.act();
+        EXPECT_EQ(Calls(), step.calls);
+        for (Recorder* r : {top, kid, shut, below}) EXPECT_TRUE(agrees(r->gameObject())) << r->Label();
+    }
 }
 
 TEST_F(HierarchyTest, AChildOfAPersistentObjectIsPersistentToo) {
