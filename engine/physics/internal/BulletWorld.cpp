@@ -970,18 +970,42 @@ bool BulletWorld::BlocksController(const CharacterController* c, const ColliderE
 
 namespace {
 
+// Horizontal distance from point `p` to the segment from `a` to `b` (x and z only).
+btScalar FlatDistance(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btScalar dx = b.x() - a.x(), dz = b.z() - a.z();
+    const btScalar len2 = dx * dx + dz * dz;
+    btScalar t = 0;
+    if (len2 > 0) t = std::clamp(((p.x() - a.x()) * dx + (p.z() - a.z()) * dz) / len2, btScalar(0), btScalar(1));
+    const btScalar ex = p.x() - (a.x() + dx * t), ez = p.z() - (a.z() + dz * t);
+    return std::sqrt(ex * ex + ez * ez);
+}
+
 struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     const BulletWorld* world = nullptr;
     const CharacterController* self = nullptr;
     btVector3 motion;
+    btVector3 from;          // the sweeping capsule's centre at the start
+    btScalar radius = 0;     // its radius
     ColliderEntry* best = nullptr;
     btScalar bestFraction = 1;
     btVector3 point, normal;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kOwnerCollider)
-            return world->BlocksController(self, static_cast<const ColliderEntry*>(o->getUserPointer()));
+        if (o->getUserIndex() != kOwnerCollider) return true;
+        const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
+        if (!world->BlocksController(self, e)) return false;
+        // Two controllers are upright capsules: when the other's axis stays
+        // farther across from the path of this one's axis than both radii
+        // (and a centimetre to spare), the cast cannot meet it, so the
+        // convex cast (many iterations for capsules sliding past each other
+        // or rising beside each other) is skipped.
+        if (e->controller && e->shape && e->shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+            static_cast<const btCapsuleShape*>(e->shape.get())->getUpAxis() == 1) {
+            const auto* other = static_cast<const btCapsuleShape*>(e->shape.get());
+            const btScalar reach = radius + other->getRadius() + btScalar(0.01);
+            if (FlatDistance(o->getWorldTransform().getOrigin(), from, from + motion) > reach) return false;
+        }
         return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -1015,6 +1039,13 @@ BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexS
     cb.world = this;
     cb.self = c;
     cb.motion = ToBt(to - from);
+    cb.from = ToBt(from);
+    // Controllers sweep their own upright capsule; for any other shape the
+    // radius is unbounded, so the cull of passing controllers never applies.
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1)
+        cb.radius = static_cast<const btCapsuleShape&>(shape).getRadius();
+    else
+        cb.radius = BT_LARGE_FLOAT;
     m_World->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), ToBt(from)),
                              btTransform(btQuaternion::getIdentity(), ToBt(to)), cb, 0);
     if (!cb.best) return out;

@@ -139,6 +139,37 @@ TEST_F(PhysicsFixture, ControllersBlockEachOtherAndBodiesButNotTriggers) {
     EXPECT_FALSE(rb->isSimulated());
 }
 
+// A controller moving past another one: met when its path comes within the
+// two radii of the other's axis, even where neither end of the move is near
+// it; passed untouched when the path stays farther across.
+TEST_F(PhysicsFixture, AControllerPassingAnotherMeetsItOnlyWhereItsPathComesNear) {
+    struct Case {
+        float across;  // the other's offset across the path, at the path's middle
+        bool meets;
+    };
+    const Case cases[] = {{0.0f, true}, {0.9f, true}, {0.99f, true}, {1.05f, false}, {1.5f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.across);
+        Floor();
+        engine::CharacterController* a = Walker("A", {0, 0, 0});
+        Walker("B", {3, 0, c.across});
+        auto* listener = a->gameObject()->AddComponent<Listener>();
+        a->Move({6, 0, 0});
+        const Vector3 p = a->transform()->position();
+        const auto& hits = listener->lastHits;
+        const bool hitB = std::find(hits.begin(), hits.end(), "B") != hits.end();
+        EXPECT_EQ(hitB, c.meets);
+        if (c.meets) {
+            EXPECT_TRUE(p.x < 6 - 0.01f || std::fabs(p.z) > 0.01f);  // stopped or turned aside
+        } else {
+            EXPECT_NEAR(p.x, 6, 1e-4f);
+            EXPECT_NEAR(p.z, 0, 1e-5f);
+        }
+        TearDown();  // a fresh world for the next case
+        SetUp();
+    }
+}
+
 TEST_F(PhysicsFixture, TheControllersShapeFollowsScaleAndItIsFoundAsACollider) {
     engine::CharacterController* walker = Walker("Walker", {0, 0, 0});
     EXPECT_EQ(walker->gameObject()->GetComponent<engine::Collider>(), walker);
