@@ -197,39 +197,52 @@ void UnitAI::takeFound(Unit* found) {
     searchTargetTime = engine::Time::time() + engine::Random::Range(1.5f, 2.f);
 }
 
+// A target is held and out of reach: a unit the search finds nearer than
+// the held one (less the distance walked in a quarter second) takes over;
+// otherwise the next search waits as long as the walk to the held target
+// takes, within [minWait, maxWait]. Within reach the next look comes soon.
+void UnitAI::reviewHeldTarget(float now, const ValidTargetUnitDelegate& valid, float minWait, float maxWait) {
+    const float speed = speedRef();
+    const float d = Vector3B::HDistance(curTarget->transform()->position(), transform()->position());
+    if (d > 0.25f * speed + normalAttackRange + curTargetBodyRadius) {
+        Unit* found = searchNearestTargetUnit(d - 0.25f * speed, valid);
+        if (found && found != curTargetUnit) {
+            takeFound(found);
+        } else {
+            ++searchTargetCount;
+            searchTargetTime = now + std::clamp(d / speed, minWait, maxWait);
+        }
+    } else {
+        searchTargetCount = 0;
+        searchTargetTime = now + engine::Random::Range(0.5f, 1.f);
+    }
+}
+
+// Nothing to fight: stand idle and search again later the more searches
+// have failed in a row (up to 16 steps of 0.2 s).
+void UnitAI::idleAndBackOff(float now) {
+    Unit* u = unitComponent.Get();
+    if (u->LatestActionEnum() != ActionEnum::IDLE) u->setPendingAction(ActionEnum::IDLE);
+    ++searchTargetCount;
+    searchTargetTime = now + engine::Random::Range(0.2f, 0.3f) + 0.2f * static_cast<float>(std::min(searchTargetCount, 16));
+}
+
 void UnitAI::findNewTarget() {
     const float now = engine::Time::time();
     if (aiPara.attackInitiative < 0) {
         searchTargetTime = now + 10000;
         return;
     }
-    auto valid = [this](Unit* c) { return isValidTarget(c); };
-    const float speed = speedRef();
+    const ValidTargetUnitDelegate valid = [this](Unit* c) { return isValidTarget(c); };
     if (curTarget && curTarget->Targetable()) {
-        const float d = Vector3B::HDistance(curTarget->transform()->position(), transform()->position());
-        if (d > 0.25f * speed + normalAttackRange + curTargetBodyRadius) {
-            Unit* found = searchNearestTargetUnit(d - 0.25f * speed, valid);
-            if (found && found != curTargetUnit) {
-                takeFound(found);
-            } else {
-                ++searchTargetCount;
-                searchTargetTime = now + std::clamp(d / speed, 2.f, 3.f);
-            }
-        } else {
-            searchTargetCount = 0;
-            searchTargetTime = now + engine::Random::Range(0.5f, 1.f);
-        }
+        reviewHeldTarget(now, valid, 2.f, 3.f);
         return;
     }
-    const float range = searchTargetCount % 4 == 3 ? FLT_MAX : NEAR_DISTANCE;
-    if (Unit* found = searchNearestTargetUnit(range, valid)) {
+    if (Unit* found = searchNearestTargetUnit(searchTargetCount % 4 == 3 ? FLT_MAX : NEAR_DISTANCE, valid)) {
         takeFound(found);
         return;
     }
-    Unit* u = unitComponent.Get();
-    if (u->LatestActionEnum() != ActionEnum::IDLE) u->setPendingAction(ActionEnum::IDLE);
-    ++searchTargetCount;
-    searchTargetTime = now + engine::Random::Range(0.2f, 0.3f) + 0.2f * static_cast<float>(std::min(searchTargetCount, 16));
+    idleAndBackOff(now);
 }
 
 void UnitAI::findNewTargetHasTarget() {
@@ -273,10 +286,7 @@ void UnitAI::findNewTargetHasTarget() {
         takeFound(found);
         return;
     }
-    Unit* u = unitComponent.Get();
-    if (u->LatestActionEnum() != ActionEnum::IDLE) u->setPendingAction(ActionEnum::IDLE);
-    ++searchTargetCount;
-    searchTargetTime = now + engine::Random::Range(0.2f, 0.3f) + 0.2f * static_cast<float>(std::min(searchTargetCount, 16));
+    idleAndBackOff(now);
 }
 
 void UnitAI::findNewTargetHasFollow() {
@@ -288,26 +298,12 @@ void UnitAI::findNewTargetHasFollow() {
         aiClearTarget(true);
         return;
     }
-    auto valid = [this](Unit* c) { return isValidTargetNearFollowUnit(c); };
-    const float speed = speedRef();
+    const ValidTargetUnitDelegate valid = [this](Unit* c) { return isValidTargetNearFollowUnit(c); };
     if (curTarget && curTarget->Targetable() && isValidTargetNearFollowUnit(curTarget)) {
-        const float d = Vector3B::HDistance(curTarget->transform()->position(), transform()->position());
-        if (d > 0.25f * speed + normalAttackRange + curTargetBodyRadius) {
-            Unit* found = searchNearestTargetUnit(d - 0.25f * speed, valid);
-            if (found && found != curTargetUnit) {
-                takeFound(found);
-            } else {
-                ++searchTargetCount;
-                searchTargetTime = now + std::clamp(d / speed, 1.f, 2.f);
-            }
-        } else {
-            searchTargetCount = 0;
-            searchTargetTime = now + engine::Random::Range(0.5f, 1.f);
-        }
+        reviewHeldTarget(now, valid, 1.f, 2.f);
         return;
     }
-    const float range = searchTargetCount % 4 == 3 ? FLT_MAX : NEAR_DISTANCE;
-    if (Unit* found = searchNearestTargetUnit(range, valid)) {
+    if (Unit* found = searchNearestTargetUnit(searchTargetCount % 4 == 3 ? FLT_MAX : NEAR_DISTANCE, valid)) {
         takeFound(found);
         return;
     }

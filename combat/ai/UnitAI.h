@@ -166,6 +166,8 @@ public:
     void findNewTarget();
     void findNewTargetHasTarget();
     void findNewTargetHasFollow();
+    void reviewHeldTarget(float now, const ValidTargetUnitDelegate& valid, float minWait, float maxWait);
+    void idleAndBackOff(float now);
     void onDie() { aiClearTarget(false); }
     void onDieMessage(engine::Component* killer);
     void onRevive();

@@ -5,6 +5,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
+#include "ui/popups/PopupRegistry.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/text/TextResLang.h"
 #include "menus/popups/AgreementPanel.h"
@@ -61,28 +62,7 @@ void PopupPanel::OnCreated() {
         return;
     }
     s_CurInstance = engine::Ref<PopupPanel>(this);
-    m_PopupDict.clear();
-    for (size_t i = 0; i < m_PopupPanelList.size(); ++i) {
-        PopupBase* templ = m_PopupPanelList[i].Get();
-        if (!templ) {
-            engine::Log::Error("PopupPanel: template " + std::to_string(i) + " of " + DescribeForLog() +
-                               " is missing; skipped");
-            continue;
-        }
-        const std::string name = templ->gameObject()->GetName();
-        PopupBase* copy = engine::Instantiate(templ, transform());
-        if (!copy) continue;
-        copy->transform()->SetLocalPosition(templ->transform()->localPosition());
-        copy->transform()->SetLocalScale(templ->transform()->localScale());
-        copy->gameObject()->SetName(name);
-        copy->gameObject()->SetActive(false);
-        m_PopupPanelList[i] = engine::Ref<PopupBase>(copy);
-        // A name already registered keeps its first popup; the copy stays in
-        // the list (it counts for IsAnyPopupDispay) but no lookup reaches it.
-        if (!m_PopupDict.emplace(name, engine::Ref<PopupBase>(copy)).second)
-            engine::Log::Error("PopupPanel: a popup named \"" + name + "\" is already registered in " +
-                               DescribeForLog() + "; the later one is not registered");
-    }
+    popup_registry::CopyTemplates("PopupPanel", *this, m_PopupPanelList, m_PopupDict);
 }
 
 void PopupPanel::OnDestroyed() {
@@ -92,11 +72,7 @@ void PopupPanel::OnDestroyed() {
 // --- lookups ----------------------------------------------------------------
 
 PopupBase* PopupPanel::Find(const char* name) {
-    auto it = m_PopupDict.find(name);
-    if (it != m_PopupDict.end() && it->second) return it->second.Get();
-    if (m_WarnedNames.insert(name).second)
-        engine::Log::Warning(std::string("PopupPanel: no popup \"") + name + "\" in " + DescribeForLog());
-    return nullptr;
+    return popup_registry::Find("PopupPanel", *this, m_PopupDict, m_WarnedNames, name);
 }
 
 void PopupPanel::WrongClass(const char* name, PopupBase* popup, const char* wanted) {

@@ -6,6 +6,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
+#include "ui/popups/PopupRegistry.h"
 #include "foundation/text/ZestrunTextResLang.h"
 #include "ui/popups/arena/ZestrunPopupBlockInputPanel.h"
 #include "ui/popups/arena/ZestrunPopupQrCodePanel.h"
@@ -58,28 +59,7 @@ void PopupBasePanel::OnCreated() {
         return;
     }
     s_CurInstance = engine::Ref<PopupBasePanel>(this);
-    m_PopupDict.clear();
-    for (size_t i = 0; i < m_PopupPanelList.size(); ++i) {
-        PopupBase* templ = m_PopupPanelList[i].Get();
-        if (!templ) {
-            engine::Log::Error("PopupBasePanel: template " + std::to_string(i) + " of " + DescribeForLog() +
-                               " is missing; skipped");
-            continue;
-        }
-        const std::string name = templ->gameObject()->GetName();
-        PopupBase* copy = engine::Instantiate(templ, transform());
-        if (!copy) continue;
-        copy->transform()->SetLocalPosition(templ->transform()->localPosition());
-        copy->transform()->SetLocalScale(templ->transform()->localScale());
-        copy->gameObject()->SetName(name);
-        copy->gameObject()->SetActive(false);
-        m_PopupPanelList[i] = engine::Ref<PopupBase>(copy);
-        // A name already registered keeps its first popup; the copy stays in
-        // the list (it counts for IsAnyPopupDispay) but no lookup reaches it.
-        if (!m_PopupDict.emplace(name, engine::Ref<PopupBase>(copy)).second)
-            engine::Log::Error("PopupBasePanel: a popup named \"" + name + "\" is already registered in " +
-                               DescribeForLog() + "; the later one is not registered");
-    }
+    popup_registry::CopyTemplates("PopupBasePanel", *this, m_PopupPanelList, m_PopupDict);
 }
 
 void PopupBasePanel::OnDestroyed() {
@@ -89,11 +69,7 @@ void PopupBasePanel::OnDestroyed() {
 // --- lookups ----------------------------------------------------------------
 
 PopupBase* PopupBasePanel::Find(const char* name) {
-    auto it = m_PopupDict.find(name);
-    if (it != m_PopupDict.end() && it->second) return it->second.Get();
-    if (m_WarnedNames.insert(name).second)
-        engine::Log::Warning(std::string("PopupBasePanel: no popup \"") + name + "\" in " + DescribeForLog());
-    return nullptr;
+    return popup_registry::Find("PopupBasePanel", *this, m_PopupDict, m_WarnedNames, name);
 }
 
 PopupBase* PopupBasePanel::GetConfirmPanel() { return Find("ConfirmPanel"); }
