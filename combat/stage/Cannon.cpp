@@ -5,6 +5,7 @@
 
 #include "campaign/config/GameConfigManager.h"
 #include "combat/bullets/Bullet.h"
+#include "combat/unit/ActionParticleSlots.h"
 #include "combat/controller/UnitControllerBase.h"
 #include "combat/data/IAttackedStatic.h"
 #include "combat/data/SkillEvent.h"
@@ -293,29 +294,5 @@ void Cannon::warnDamageLine(const SkillEvent& e, engine::Transform* frame) {
 }
 
 void Cannon::clearActionParticle(int fxSlot, float minRemainLife, float maxRemainLife, bool detachParent, bool emitOff) {
-    if (fxSlot < 0) {
-        for (int i = 0; i < ACTION_PARTICLE_SLOT_COUNT; ++i)
-            if (curActionParticles[static_cast<size_t>(i)]) clearActionParticle(i, minRemainLife, maxRemainLife, detachParent, true);
-        return;
-    }
-    if (fxSlot >= ACTION_PARTICLE_SLOT_COUNT) return;
-    engine::Transform* t = curActionParticles[static_cast<size_t>(fxSlot)].Get();
-    if (t) {
-        float remain = minRemainLife;
-        if (minRemainLife < maxRemainLife && emitOff) {
-            float life = 0;
-            for (engine::ParticleSystem* ps : t->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) {
-                ps->Stop(false);
-                life = std::max(life, ps->m_StartLifetime.Max());
-            }
-            remain = std::clamp(life, minRemainLife, maxRemainLife);
-        }
-        if (detachParent) t->SetParent(nullptr, true);
-        Bullet* b = t->gameObject()->GetComponent<Bullet>();
-        if (remain <= 0 && b)
-            Bullet::DestroyToCache(b);
-        else
-            engine::Object::Destroy(t->gameObject(), remain);
-    }
-    curActionParticles[static_cast<size_t>(fxSlot)] = nullptr;
+    action_particles::Clear(curActionParticles, fxSlot, minRemainLife, maxRemainLife, detachParent, emitOff);
 }

@@ -11,6 +11,7 @@
 #include "combat/actions/UnitActions.h"
 #include "combat/bullets/Bomb.h"
 #include "combat/bullets/Bullet.h"
+#include "combat/unit/ActionParticleSlots.h"
 #include "combat/bullets/BulletEmitter.h"
 #include "combat/controller/UnitControllerBase.h"
 #include "combat/data/IAttackedStatic.h"
@@ -479,33 +480,7 @@ void Unit::summonNpc(const SkillInfo* skill, const SkillEvent& e) {
 }
 
 void Unit::clearActionParticle(int fxSlot, float minRemainLife, float maxRemainLife, bool detachParent, bool emitOff) {
-    if (fxSlot < 0) {
-        for (int i = 0; i < ACTION_PARTICLE_SLOT_COUNT; ++i)
-            if (curActionParticles[static_cast<size_t>(i)]) clearActionParticle(i, minRemainLife, maxRemainLife, detachParent, true);
-        return;
-    }
-    if (fxSlot >= ACTION_PARTICLE_SLOT_COUNT) return;
-    engine::Transform* t = curActionParticles[static_cast<size_t>(fxSlot)].Get();
-    if (t) {
-        if (minRemainLife < maxRemainLife && emitOff) {
-            float life = 0;
-            for (engine::ParticleSystem* ps : t->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) {
-                ps->Stop(false);
-                life = std::max(life, ps->m_StartLifetime.Max());
-            }
-            minRemainLife = std::clamp(life, minRemainLife, maxRemainLife);
-        }
-        if (detachParent) t->SetParent(nullptr, true);
-        if (minRemainLife <= 0) {
-            if (Bullet* b = t->gameObject()->GetComponent<Bullet>())
-                Bullet::DestroyToCache(b);
-            else
-                engine::Object::Destroy(t->gameObject());
-        } else {
-            engine::Object::Destroy(t->gameObject(), minRemainLife);
-        }
-    }
-    curActionParticles[static_cast<size_t>(fxSlot)] = nullptr;
+    action_particles::Clear(curActionParticles, fxSlot, minRemainLife, maxRemainLife, detachParent, emitOff);
 }
 
 void Unit::endSkillEvent() {
