@@ -128,6 +128,18 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const float rise = std::max(motion.y, 0.0f);
     const float fall = std::max(-motion.y, 0.0f);
 
+    // One broadphase query for the whole move: the capsule's box grown by
+    // everything the move may do (the step's rise and the move's, the slides,
+    // which never go farther than the horizontal part, and the ground probe).
+    const float across = horizontal.magnitude();
+    const float up = m_StepOffset + rise;
+    const float down = m_StepOffset + fall + 2 * skin;
+    const float spare = 0.01f;
+    const Vector3 halfBox(startShape.radius, startShape.halfSegment + startShape.radius, startShape.radius);
+    const auto& near = world.GatherForMove(this, shape,
+                                           start - halfBox - Vector3(across + spare, down + spare, across + spare),
+                                           start + halfBox + Vector3(across + spare, up + spare, across + spare));
+
     auto makeHit = [&](const detail::BulletWorld::SweepHit& h, const Vector3& part) {
         ControllerHit hit;
         hit.controller = this;
@@ -143,7 +155,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     auto sweep = [&](const Vector3& delta, Vector3& at, detail::BulletWorld::SweepHit& hit) {
         const float len = delta.magnitude();
         if (len <= 0) return false;
-        hit = world.Sweep(this, shape, at, at + delta);
+        hit = world.Sweep(this, shape, at, at + delta, near);
         if (!hit.collider) {
             at += delta;
             return false;
@@ -199,7 +211,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         // probe for ground within the skin's reach.
         const float reach = lift + fall;
         const float probe = reach + 2 * skin;
-        const detail::BulletWorld::SweepHit g = world.Sweep(this, shape, pos, pos - Vector3(0, probe, 0));
+        const detail::BulletWorld::SweepHit g = world.Sweep(this, shape, pos, pos - Vector3(0, probe, 0), near);
         if (g.collider) {
             const float travel = std::max(0.0f, g.fraction * probe - skin);
             const float down = std::min(travel, reach);

@@ -970,89 +970,139 @@ bool BulletWorld::BlocksController(const CharacterController* c, const ColliderE
 
 namespace {
 
-// Horizontal distance from point `p` to the segment from `a` to `b` (x and z only).
-btScalar FlatDistance(const btVector3& p, const btVector3& a, const btVector3& b) {
-    const btScalar dx = b.x() - a.x(), dz = b.z() - a.z();
-    const btScalar len2 = dx * dx + dz * dz;
-    btScalar t = 0;
-    if (len2 > 0) t = std::clamp(((p.x() - a.x()) * dx + (p.z() - a.z()) * dz) / len2, btScalar(0), btScalar(1));
-    const btScalar ex = p.x() - (a.x() + dx * t), ez = p.z() - (a.z() + dz * t);
-    return std::sqrt(ex * ex + ez * ez);
-}
+// Takes, of the hits one sweep meets, the nearest that stops the move (a tie
+// goes to the lower creation order, so that the order candidates are tried
+// in never matters).
+struct SweepBest {
+    btVector3 motion;
+    ColliderEntry* best = nullptr;
+    btScalar fraction = 1;
+    btVector3 point, normal;
 
+    // Whether a hit at `f` can still matter.
+    bool Open(btScalar f) const { return !best || f <= fraction; }
+    void Offer(ColliderEntry* e, btScalar f, const btVector3& at, btVector3 n) {
+        if (n.length2() > 0) n.normalize();
+        if (n.dot(motion) > 0) n = -n;  // triangles have two faces: take the one facing the move
+        // A surface the move already leaves (a touch at the start) does not stop it.
+        if (n.dot(motion) >= -1e-6f * motion.length()) return;
+        if (best && (f > fraction || (f == fraction && e->order > best->order))) return;
+        best = e;
+        fraction = f;
+        point = at;
+        normal = n;
+    }
+};
+
+// Bullet's cast against one object the closed forms do not cover.
 struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     const BulletWorld* world = nullptr;
     const CharacterController* self = nullptr;
-    btVector3 motion;
-    btVector3 from;          // the sweeping capsule's centre at the start
-    btScalar radius = 0;     // its radius
-    ColliderEntry* best = nullptr;
-    btScalar bestFraction = 1;
-    btVector3 point, normal;
+    SweepBest* out = nullptr;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() != kOwnerCollider) return true;
-        const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
-        if (!world->BlocksController(self, e)) return false;
-        // Two controllers are upright capsules: when the other's axis stays
-        // farther across from the path of this one's axis than both radii
-        // (and a centimetre to spare), the cast cannot meet it, so the
-        // convex cast (many iterations for capsules sliding past each other
-        // or rising beside each other) is skipped.
-        if (e->controller && e->shape && e->shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-            static_cast<const btCapsuleShape*>(e->shape.get())->getUpAxis() == 1) {
-            const auto* other = static_cast<const btCapsuleShape*>(e->shape.get());
-            const btScalar reach = radius + other->getRadius() + btScalar(0.01);
-            if (FlatDistance(o->getWorldTransform().getOrigin(), from, from + motion) > reach) return false;
-        }
-        return true;
-    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderEntry* e = BulletWorld::EntryOf(r.m_hitCollisionObject, child);
         if (!world->BlocksController(self, e)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() > 0) n.normalize();
-        if (n.dot(motion) > 0) n = -n;  // triangles have two faces: take the one facing the move
-        // A surface the move already leaves (a touch at the start) does not stop it.
-        if (n.dot(motion) >= -1e-6f * motion.length()) return m_closestHitFraction;
-        if (best && (r.m_hitFraction > bestFraction || (r.m_hitFraction == bestFraction && e->order > best->order)))
-            return m_closestHitFraction;
-        best = e;
-        bestFraction = r.m_hitFraction;
-        point = r.m_hitPointLocal;
-        normal = n;
-        m_closestHitFraction = KeepAbove(bestFraction);
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        out->Offer(e, r.m_hitFraction, r.m_hitPointLocal, n);
+        if (out->best) m_closestHitFraction = KeepAbove(out->fraction);
         return m_closestHitFraction;
     }
 };
 
+struct GatherBoxes : btBroadphaseAabbCallback {
+    const BulletWorld* world = nullptr;
+    const CharacterController* self = nullptr;
+    std::vector<BulletWorld::Candidate>* out = nullptr;
+    btScalar radius = 0, halfSegment = 0;
+    bool closedForms = false;  // the controller's own shape is an upright capsule
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        BulletWorld::Candidate c;
+        c.object = o;
+        c.lo = proxy->m_aabbMin;
+        c.hi = proxy->m_aabbMax;
+        if (o->getUserIndex() == kOwnerCollider) {
+            auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
+            if (!world->BlocksController(self, e)) return true;
+            c.entry = e;
+            c.closed = closedForms && MakeForm(*o->getCollisionShape(), o->getWorldTransform(), radius, halfSegment, c.form);
+        } else if (o->getUserIndex() == kOwnerBody) {
+            // A body is cast whole by Bullet, and only when one of its colliders blocks.
+            const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+            if (std::none_of(b->children.begin(), b->children.end(),
+                             [&](const ColliderEntry* e) { return e->shape && world->BlocksController(self, e); }))
+                return true;
+        } else {
+            return true;
+        }
+        out->push_back(c);
+        return true;
+    }
+};
+
+bool UprightCapsule(const btConvexShape& shape) {
+    return shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1;
+}
+
 }  // namespace
 
-BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from,
-                                         const Vector3& to) {
-    SweepHit out;
-    if ((to - from).sqrMagnitude() <= 0) return out;
-    ControllerSweep cb;
+const std::vector<BulletWorld::Candidate>& BulletWorld::GatherForMove(CharacterController* c, const btConvexShape& shape,
+                                                                      const Vector3& lo, const Vector3& hi) {
+    m_Near.clear();
+    GatherBoxes cb;
     cb.world = this;
     cb.self = c;
-    cb.motion = ToBt(to - from);
-    cb.from = ToBt(from);
-    // Controllers sweep their own upright capsule; for any other shape the
-    // radius is unbounded, so the cull of passing controllers never applies.
-    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1)
-        cb.radius = static_cast<const btCapsuleShape&>(shape).getRadius();
-    else
-        cb.radius = BT_LARGE_FLOAT;
-    m_World->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), ToBt(from)),
-                             btTransform(btQuaternion::getIdentity(), ToBt(to)), cb, 0);
-    if (!cb.best) return out;
-    out.fraction = static_cast<float>(cb.bestFraction);
-    out.collider = cb.best->collider;
-    out.point = FromBt(cb.point);
-    out.normal = FromBt(cb.normal);
+    cb.out = &m_Near;
+    if (UprightCapsule(shape)) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        cb.closedForms = true;
+        cb.radius = capsule.getRadius();
+        cb.halfSegment = capsule.getHalfHeight();
+    }
+    m_Broadphase->aabbTest(ToBt(lo), ToBt(hi), cb);
+    return m_Near;
+}
+
+BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from,
+                                         const Vector3& to, const std::vector<Candidate>& near) {
+    SweepHit out;
+    if ((to - from).sqrMagnitude() <= 0) return out;
+    SweepBest best;
+    best.motion = ToBt(to - from);
+    const btVector3 start = ToBt(from), end = ToBt(to);
+    // The sweep's own box: only candidates it overlaps can be met.
+    btVector3 lo, hi;
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), start), lo, hi);
+    btVector3 lo2, hi2;
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), end), lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    const btTransform fromPose(btQuaternion::getIdentity(), start), toPose(btQuaternion::getIdentity(), end);
+    for (const Candidate& k : near) {
+        if (!TestAabbAgainstAabb2(lo, hi, k.lo, k.hi)) continue;
+        if (k.closed) {
+            const FormHit h = SweepAgainst(k.form, start, best.motion);
+            if (h.hit && best.Open(h.fraction)) best.Offer(k.entry, h.fraction, h.point, h.normal);
+            continue;
+        }
+        ControllerSweep cb;
+        cb.world = this;
+        cb.self = c;
+        cb.out = &best;
+        if (best.best) cb.m_closestHitFraction = KeepAbove(best.fraction);
+        auto* object = const_cast<btCollisionObject*>(k.object);
+        btCollisionWorld::objectQuerySingle(&shape, fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb, 0);
+    }
+    if (!best.best) return out;
+    out.fraction = static_cast<float>(best.fraction);
+    out.collider = best.best->collider;
+    out.point = FromBt(best.point);
+    out.normal = FromBt(best.normal);
     return out;
 }
 

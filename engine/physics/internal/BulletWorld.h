@@ -28,6 +28,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/SweepForms.h"
 
 namespace engine {
 class CharacterController;
@@ -130,7 +131,22 @@ public:
         Vector3 point;
         Vector3 normal;
     };
-    SweepHit Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from, const Vector3& to);
+    // What may block one Move, found by one broadphase query over the whole
+    // move's bounds (`lo` to `hi`: the rise, the slides and the ground
+    // probe); the move's sweeps test only these. Shapes a closed form covers
+    // carry it (made for the controller's capsule); the rest are cast by
+    // Bullet one object at a time. Valid until the next Move gathers.
+    struct Candidate {
+        const btCollisionObject* object = nullptr;
+        ColliderEntry* entry = nullptr;  // an own object's entry; null for a body (Bullet casts its compound)
+        btVector3 lo, hi;                // its broadphase box
+        bool closed = false;             // `form` holds its closed form
+        SweepForm form;
+    };
+    const std::vector<Candidate>& GatherForMove(CharacterController* c, const btConvexShape& shape, const Vector3& lo,
+                                                const Vector3& hi);
+    SweepHit Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from, const Vector3& to,
+                   const std::vector<Candidate>& near);
     // The surface normal under a point, by a short ray down, for telling a
     // step's edge from a slope; up when nothing is found.
     Vector3 SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach);
@@ -196,6 +212,7 @@ private:
     Vector3 m_Gravity;               // world gravity
     bool m_QueriesHitTriggers = true;  // the trigger rule of UseGlobal
     std::array<uint32_t, 32> m_Ignore{};  // the layer ignore table
+    std::vector<Candidate> m_Near;   // the candidates of the Move in progress
 };
 
 }  // namespace engine::detail
