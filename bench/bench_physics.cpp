@@ -5,12 +5,15 @@
 // after the run gives each ratio beside its target.
 //
 // Targets: Raycast, RaycastAll, SphereCast, OverlapSphere <= 1.3x raw; the
-// step <= 1.5x raw stepSimulation; Move among 33 controllers <= 4 us.
+// step <= 1.3x raw stepSimulation (the median of interleaved pairs); Move
+// among 33 controllers <= 4 us.
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -255,14 +258,44 @@ void OverlapRaw(benchmark::State& s) {
         benchmark::DoNotOptimize(cb.count);
     });
 }
-void StepEngine(benchmark::State& s) {
-    EngineArena a;
-    engine::PhysicsWorld* w = engine::PhysicsWorld::Find();
-    Measure(s, "Step/engine", [&] { w->OnPhysicsStep(); });
+// The step, engine against raw, in one loop: one engine step, then one raw
+// step, and the figure is the median of the pairs' ratios (separate runs
+// swing too much on a shared machine to compare).
+std::map<std::string, double>& Medians() {
+    static std::map<std::string, double> m;
+    return m;
 }
-void StepRaw(benchmark::State& s) {
-    RawArena a;
-    Measure(s, "Step/raw", [&] { a.world.stepSimulation(0.02f, 0, 0.02f); });
+void StepPaired(benchmark::State& s) {
+    EngineArena a;
+    RawArena r;
+    engine::PhysicsWorld* w = engine::PhysicsWorld::Find();
+    const char* shortRun = std::getenv("BD_BENCH_SHORT");
+    const int pairs = shortRun && shortRun[0] == '1' ? 200 : 4000;
+    std::vector<double> ratios;
+    double engineTotal = 0, rawTotal = 0;
+    for (auto _ : s) {
+        ratios.clear();
+        for (int i = 0; i < pairs; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            w->OnPhysicsStep();
+            auto t1 = std::chrono::steady_clock::now();
+            r.world.stepSimulation(0.02f, 0, 0.02f);
+            auto t2 = std::chrono::steady_clock::now();
+            const double e = std::chrono::duration<double>(t1 - t0).count();
+            const double raw = std::chrono::duration<double>(t2 - t1).count();
+            ratios.push_back(e / raw);
+            engineTotal += e;
+            rawTotal += raw;
+        }
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
+    const double steps = static_cast<double>(s.iterations()) * pairs;
+    Means()["Step/engine"] = engineTotal / steps * 1e9;
+    Means()["Step/raw"] = rawTotal / steps * 1e9;
+    Medians()["Step"] = ratios[static_cast<size_t>(pairs / 2)];
+    s.counters["engine_vs_raw_median"] = ratios[static_cast<size_t>(pairs / 2)];
+    s.counters["engine_vs_raw_target"] = 1.3;
+    s.SetLabel("target engine_vs_raw_median <= 1.3");
 }
 void MoveEngine(benchmark::State& s) {
     EngineArena a;
@@ -309,8 +342,7 @@ BENCHMARK(SphereEngine)->Name("SphereCast/engine");
 BENCHMARK(SphereRaw)->Name("SphereCast/raw");
 BENCHMARK(OverlapEngine)->Name("OverlapSphere/engine");
 BENCHMARK(OverlapRaw)->Name("OverlapSphere/raw");
-BENCHMARK(StepEngine)->Name("Step/engine");
-BENCHMARK(StepRaw)->Name("Step/raw");
+BENCHMARK(StepPaired)->Name("Step/engine_vs_raw")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveEngine)->Name("Move/engine");
 BENCHMARK(MoveRaw)->Name("Move/raw");
 
@@ -328,11 +360,14 @@ int main(int argc, char** argv) {
     std::printf("\n%-14s %12s %12s %8s  %s\n", "case", "engine ns", "raw ns", "ratio", "target");
     const std::pair<const char*, const char*> cases[] = {{"Raycast", "<= 1.3x raw"},    {"RaycastAll", "<= 1.3x raw"},
                                                          {"SphereCast", "<= 1.3x raw"}, {"OverlapSphere", "<= 1.3x raw"},
-                                                         {"Step", "<= 1.5x raw"},       {"Move", "<= 4000 ns"}};
+                                                         {"Step", "<= 1.3x raw (median of pairs)"},
+                                                         {"Move", "<= 4000 ns"}};
     for (const auto& [name, target] : cases) {
         const double e = m[std::string(name) + "/engine"], r = m[std::string(name) + "/raw"];
         if (e <= 0 || r <= 0) continue;
-        std::printf("%-14s %12.0f %12.0f %8.2f  %s\n", name, e, r, e / r, target);
+        const auto median = Medians().find(name);
+        std::printf("%-14s %12.0f %12.0f %8.2f  %s\n", name, e, r, median != Medians().end() ? median->second : e / r,
+                    target);
     }
     return 0;
 }

@@ -252,6 +252,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     m_Grounded = result.grounded;
     m_Flags = result.flags;
     const CollisionFlags flags = m_Flags;
+    if (result.hits.empty() || !HitsHeard()) return flags;
     Ref<CharacterController> self(this);
     // Hit handlers are game code run by this call: a quit they make outside
     // a frame frees no object until the call has returned.
@@ -261,6 +262,18 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         Notify<IControllerHitHandler>(gameObject(), [&](IControllerHitHandler& h) { h.OnControllerHit(hit); });
     }
     return flags;
+}
+
+bool CharacterController::HitsHeard() {
+    const auto& components = detail::World::ComponentsOf(*gameObject());
+    const uint64_t newest = components.empty() ? 0 : components.back()->creationOrder();
+    if (m_HeardKnown && m_HeardCount == components.size() && m_HeardNewest == newest) return m_Heard;
+    m_Heard = std::any_of(components.begin(), components.end(),
+                          [](const auto& c) { return dynamic_cast<IControllerHitHandler*>(c.get()) != nullptr; });
+    m_HeardKnown = true;
+    m_HeardCount = components.size();
+    m_HeardNewest = newest;
+    return m_Heard;
 }
 
 bool CharacterController::SimpleMove(const Vector3& speed) {

@@ -359,11 +359,14 @@ void BulletWorld::RemoveOwnObject(ColliderEntry& e) {
 
 void BulletWorld::PushPose(ColliderEntry& e) {
     const ShapeDesc d = e.collider->Describe();
-    btTransform t(ToBt(d.rotation), ToBt(d.center));
-    if (d.kind == ShapeKind::Mesh) t = btTransform(ToBt(d.rotation), ToBt(d.center));
+    const btTransform t(ToBt(d.rotation), ToBt(d.center));
+    e.stamp = e.collider->transform()->worldChangeStamp();
+    // A change that leaves the shape where it was (a controller turning: its
+    // capsule stays upright) costs no broadphase update.
+    const btTransform& now = e.object->getWorldTransform();
+    if (e.object->getBroadphaseHandle() && now.getOrigin() == t.getOrigin() && now.getBasis() == t.getBasis()) return;
     e.object->setWorldTransform(t);
     e.object->setInterpolationWorldTransform(t);
-    e.stamp = e.collider->transform()->worldChangeStamp();
     if (e.object->getBroadphaseHandle()) m_World->updateSingleAabb(e.object.get());
 }
 
@@ -1076,11 +1079,23 @@ BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexS
     const btVector3 start = ToBt(from), end = ToBt(to);
     // The sweep's own box: only candidates it overlaps can be met.
     btVector3 lo, hi;
-    shape.getAabb(btTransform(btQuaternion::getIdentity(), start), lo, hi);
-    btVector3 lo2, hi2;
-    shape.getAabb(btTransform(btQuaternion::getIdentity(), end), lo2, hi2);
-    lo.setMin(lo2);
-    hi.setMax(hi2);
+    if (UprightCapsule(shape)) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btScalar r = capsule.getRadius();
+        const btVector3 half(r, r + capsule.getHalfHeight(), r);
+        lo = start;
+        lo.setMin(end);
+        hi = start;
+        hi.setMax(end);
+        lo -= half;
+        hi += half;
+    } else {
+        shape.getAabb(btTransform(btQuaternion::getIdentity(), start), lo, hi);
+        btVector3 lo2, hi2;
+        shape.getAabb(btTransform(btQuaternion::getIdentity(), end), lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
     const btTransform fromPose(btQuaternion::getIdentity(), start), toPose(btQuaternion::getIdentity(), end);
     for (const Candidate& k : near) {
         if (!TestAabbAgainstAabb2(lo, hi, k.lo, k.hi)) continue;

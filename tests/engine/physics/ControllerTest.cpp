@@ -113,6 +113,20 @@ TEST_F(PhysicsFixture, GroundingAndTheGroundHitOfEveryMove) {
     EXPECT_NEAR(Feet(walker), 0.08f, 0.02f);
 }
 
+TEST_F(PhysicsFixture, AHitHandlerAddedOrRemovedBetweenMovesIsHeardFromTheNextMove) {
+    Floor();
+    engine::CharacterController* walker = Walker("Walker", {0, 0, 0});
+    walker->Move({0.1f, 0, 0});  // no handler yet
+    auto* first = walker->gameObject()->AddComponent<Listener>();
+    walker->Move({0.1f, 0, 0});
+    EXPECT_EQ(first->lastHits, std::vector<std::string>{"Floor"});
+    // The only handler goes and another comes: the list's length is as before.
+    engine::Object::DestroyImmediate(first);
+    auto* second = walker->gameObject()->AddComponent<Listener>();
+    walker->Move({0.1f, 0, 0});
+    EXPECT_EQ(second->lastHits, std::vector<std::string>{"Floor"});
+}
+
 TEST_F(PhysicsFixture, ControllersBlockEachOtherAndBodiesButNotTriggers) {
     Floor();
     Box("Zone", {2, 1, 0}, {1, 2, 4}, true);
