@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
@@ -569,52 +568,67 @@ void BulletWorld::CollectPairs(std::vector<PairState>& out) {
     const int n = m_Dispatcher->getNumManifolds();
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
         const size_t first = out.size();  // pairs of this manifold start here
-        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+        // The points of a manifold mostly name the same two colliders: what
+        // was decided for the last two is kept until a point names others.
+        int seen0 = 0, seen1 = 0;
+        bool seen = false;
+        size_t at = 0;        // the pair the seen colliders go to
+        bool keep = false;    // the seen colliders make a pair
+        bool flip = false;    // their order is the other way round
+        for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
             if (pt.getDistance() > kTouching) continue;
-            ColliderEntry* a = EntryOf(o0, pt.m_index0);
-            ColliderEntry* b = EntryOf(o1, pt.m_index1);
-            if (!a || !b || a == b) continue;
-            if (!a->collider->IsAlive() || !b->collider->IsAlive()) continue;
-            if (Ignores(a->collider->gameObject()->layer(), b->collider->gameObject()->layer())) continue;
-            const bool zone = a->collider->isTrigger() || b->collider->isTrigger();
-            const bool moving = a->body || b->body || a->controller || b->controller;
-            if (!moving) continue;
-            if (!zone) {
-                const bool simulated = (a->body && a->body->simulated && !a->object) ||
-                                       (b->body && b->body->simulated && !b->object);
-                if (!simulated) continue;
+            if (!seen || pt.m_index0 != seen0 || pt.m_index1 != seen1) {
+                seen = true;
+                seen0 = pt.m_index0;
+                seen1 = pt.m_index1;
+                keep = false;
+                ColliderEntry* a = EntryOf(o0, pt.m_index0);
+                ColliderEntry* b = EntryOf(o1, pt.m_index1);
+                if (!a || !b || a == b) continue;
+                if (!a->collider->IsAlive() || !b->collider->IsAlive()) continue;
+                if (Ignores(a->collider->gameObject()->layer(), b->collider->gameObject()->layer())) continue;
+                const bool zone = a->collider->isTrigger() || b->collider->isTrigger();
+                const bool moving = a->body || b->body || a->controller || b->controller;
+                if (!moving) continue;
+                if (!zone) {
+                    const bool simulated = (a->body && a->body->simulated && !a->object) ||
+                                           (b->body && b->body->simulated && !b->object);
+                    if (!simulated) continue;
+                }
+                flip = a->order > b->order;
+                if (flip) std::swap(a, b);
+                const std::pair<uint64_t, uint64_t> key(a->order, b->order);
+                at = out.size();
+                for (size_t i = first; i < out.size() && at == out.size(); ++i)
+                    if (out[i].key == key) at = i;
+                if (at == out.size()) {
+                    PairState& fresh = out.emplace_back();
+                    fresh.key = key;
+                    fresh.a = a->collider;
+                    fresh.b = b->collider;
+                    fresh.zone = zone;
+                }
+                keep = true;
             }
-            // Normal from b towards a: Bullet's normal on body 1 points at body 0.
-            btVector3 normal = pt.m_normalWorldOnB;
-            if (a->order > b->order) {
-                std::swap(a, b);
-                normal = -normal;
-            }
-            const std::pair<uint64_t, uint64_t> key(a->order, b->order);
-            PairState* s = nullptr;
-            for (size_t i = first; i < out.size() && !s; ++i)
-                if (out[i].key == key) s = &out[i];
-            if (!s) {
-                s = &out.emplace_back();
-                s->key = key;
-                s->a = a->collider;
-                s->b = b->collider;
-                s->zone = zone;
-            }
-            if (s->count < 4) {
-                s->point[s->count] = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
-                s->normal[s->count] = normal;
-                s->separation[s->count] = pt.getDistance();
-                ++s->count;
+            if (!keep) continue;
+            PairState& s = out[at];
+            if (s.count < 4) {
+                // Normal from b towards a: Bullet's normal on body 1 points at body 0.
+                s.point[s.count] = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
+                s.normal[s.count] = flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                s.separation[s.count] = pt.getDistance();
+                ++s.count;
             }
         }
     }
     // Pair order; a pair met through two manifolds (compound children) counts once.
-    std::sort(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+    const auto byKey = [](const PairState& x, const PairState& y) { return x.key < y.key; };
+    if (!std::is_sorted(out.begin(), out.end(), byKey)) std::sort(out.begin(), out.end(), byKey);
     out.erase(std::unique(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key == y.key; }),
               out.end());
 }
@@ -708,38 +722,36 @@ void BulletWorld::Deliver(int kind, const PairState& pair, bool selfIsA) {
 }
 
 void BulletWorld::SendNotices() {
-    // Both lists are sorted by key: one merge walk tells left, entered and stay.
+    // Both lists are sorted by key: one merge walk tells left, entered and
+    // stay; lefts go first, then entered, then stays, each in key order.
     // Handlers may take colliders out of the world; their pairs are dropped
     // once every notice has gone, so the lists stay put meanwhile.
     m_Sending = true;
     const std::vector<PairState>& before = m_Before;
     const std::vector<PairState>& now = m_Pairs;
-    auto in = [](const std::vector<PairState>& list, const std::pair<uint64_t, uint64_t>& key) {
-        return std::binary_search(list.begin(), list.end(), key,
-                                  [](const auto& x, const auto& y) {
-                                      if constexpr (std::is_same_v<std::decay_t<decltype(x)>, PairState>) {
-                                          if constexpr (std::is_same_v<std::decay_t<decltype(y)>, PairState>) return x.key < y.key;
-                                          else return x.key < y;
-                                      } else {
-                                          return x < y.key;
-                                      }
-                                  });
-    };
-    for (const PairState& p : before)
-        if (!in(now, p.key)) {
-            Deliver(kLeft, p, true);
-            Deliver(kLeft, p, false);
+    m_Entering.clear();
+    m_Staying.clear();
+    size_t i = 0, j = 0;
+    while (i < before.size() || j < now.size()) {
+        if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
+            Deliver(kLeft, before[i], true);
+            Deliver(kLeft, before[i], false);
+            ++i;
+        } else if (i == before.size() || now[j].key < before[i].key) {
+            m_Entering.push_back(j++);
+        } else {
+            m_Staying.push_back(j++);
+            ++i;
         }
-    for (const PairState& p : now)
-        if (!in(before, p.key)) {
-            Deliver(kEntered, p, true);
-            Deliver(kEntered, p, false);
-        }
-    for (const PairState& p : now)
-        if (in(before, p.key)) {
-            Deliver(kStay, p, true);
-            Deliver(kStay, p, false);
-        }
+    }
+    for (size_t k : m_Entering) {
+        Deliver(kEntered, now[k], true);
+        Deliver(kEntered, now[k], false);
+    }
+    for (size_t k : m_Staying) {
+        Deliver(kStay, now[k], true);
+        Deliver(kStay, now[k], false);
+    }
     m_Sending = false;
     for (uint64_t order : m_DropLater) DropPairsOf(order);
     m_DropLater.clear();

@@ -207,6 +207,7 @@ private:
     std::vector<PairState> m_Before;  // the step before's, while notices go out (its memory reused)
     bool m_Sending = false;           // notices are going out: drops of pairs wait
     std::vector<uint64_t> m_DropLater;  // colliders that left the world while notices went out
+    std::vector<size_t> m_Entering, m_Staying;  // pairs of the step entered and stayed, while notices go out
     bool m_StructureDirty = false;   // colliders or bodies came or went
     uint64_t m_SeenClock = 0;        // the transform stamp clock at the last refresh
     Vector3 m_Gravity;               // world gravity
