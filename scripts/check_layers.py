@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Fails when a source includes a header of a library its own target does not link.
+
+    python3 scripts/check_layers.py [build dir...]      (default: build/dev)
+
+For each configured build tree it reads
+  - the target graph, from CMake's --graphviz output (written afresh into the
+    build tree's check-layers/ folder), following every link edge, public and
+    private, so a target reaches what it links directly or through its links;
+  - which target each .cpp belongs to, from compile_commands.json (the
+    object path names the target: CMakeFiles/<target>.dir/...);
+  - which library each header belongs to: the library whose folder (a
+    bd_library folder in the CMakeLists, or the folder of a target's sources)
+    is the longest prefix of the header's path. Headers generated into
+    <build>/generated/<folder>/ belong to that folder's library.
+Then every #include "..." or <...> line of every .cpp and .h in the source
+tree that resolves to a project header (relative to the including file, the
+source root or the generated folder) is checked: the header's library must be
+the including file's own target or one it reaches. Tests, benchmarks and apps
+count like libraries (a test binary may include only the libraries it links).
+Each violation is printed as "file:line: includes <header> of <library>, which
+<target> does not link"; the exit status is 1 when there is any.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+from collections import defaultdict
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+BD_LIBRARY = re.compile(r'bd_library\(\s*(\w+)\s+("[^"]*"|\S+)')
+OBJECT = re.compile(r'CMakeFiles/([^/]+)\.dir/')
+NODE = re.compile(r'^\s*"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)",\s*shape\s*=\s*(\w+)')
+EDGE = re.compile(r'^\s*"(node\d+)"\s*->\s*"(node\d+)"')
+SKIP_DIRS = {'build', '.git', '.ccache'}
+
+
+def rel(path):
+    return os.path.relpath(os.path.realpath(path), ROOT)
+
+
+def read_graph(build):
+    """(target name -> set of target names it links directly, executables)."""
+    out = os.path.join(build, 'check-layers')
+    os.makedirs(out, exist_ok=True)
+    dot = os.path.join(out, 'targets.dot')
+    subprocess.run(['cmake', '--graphviz=' + dot, build], check=True,
+                   stdout=subprocess.DEVNULL)
+    names, links, programs = {}, defaultdict(set), set()
+    with open(dot) as f:
+        lines = f.readlines()
+    for line in lines:
+        m = NODE.match(line)
+        if m:
+            names[m.group(1)] = m.group(2)
+            links[m.group(2)]
+            if m.group(3) == 'egg':
+                programs.add(m.group(2))
+    for line in lines:
+        m = EDGE.match(line)
+        if m and m.group(1) in names and m.group(2) in names:
+            links[names[m.group(1)]].add(names[m.group(2)])
+    return links, programs
+
+
+def reach(links, target):
+    seen, todo = {target}, [target]
+    while todo:
+        for nxt in links.get(todo.pop(), ()):
+            if nxt not in seen:
+                seen.add(nxt)
+                todo.append(nxt)
+    return seen
+
+
+def read_sources(build):
+    """Source path (relative) -> target, from the compile commands."""
+    owner = {}
+    with open(os.path.join(build, 'compile_commands.json')) as f:
+        for entry in json.load(f):
+            cmd = entry.get('command') or ' '.join(entry.get('arguments', []))
+            m = OBJECT.search(entry.get('output', '') or cmd)
+            if m:
+                owner[rel(os.path.join(entry['directory'], entry['file']))] = m.group(1)
+    return owner
+
+
+def library_folders(sources):
+    """Folder (relative) -> library: bd_library folders, then sources' folders."""
+    folders = {}
+    for dirpath, dirnames, filenames in os.walk(ROOT):
+        dirnames[:] = [d for d in dirnames if d not in SKIP_DIRS]
+        if 'CMakeLists.txt' in filenames:
+            with open(os.path.join(dirpath, 'CMakeLists.txt')) as f:
+                text = f.read()
+            for name, dirs in BD_LIBRARY.findall(text):
+                for d in dirs.strip('"').split(';'):
+                    if not d.startswith('$'):
+                        folders[d.rstrip('/')] = name
+    for path, target in sources.items():
+        folders.setdefault(os.path.dirname(path), target)
+    return folders
+
+
+def folder_owner(folders, path):
+    d = os.path.dirname(path)
+    while d:
+        if d in folders:
+            return folders[d]
+        d = os.path.dirname(d)
+    return None
+
+
+def resolve(include, including, generated):
+    for base in (os.path.dirname(os.path.join(ROOT, including)), ROOT, generated):
+        p = os.path.normpath(os.path.join(base, include))
+        if os.path.isfile(p):
+            return p
+    return None
+
+
+def includes(path, generated, folders, cache={}):
+    """[(line, include text, owning library or None)] of one project file."""
+    if path not in cache:
+        found = []
+        with open(os.path.join(ROOT, path), errors='replace') as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                header = m and resolve(m.group(1), path, generated)
+                if not header:
+                    continue  # not an include, or a system or third-party header
+                if header.startswith(generated + os.sep):
+                    lib = folder_owner(folders, os.path.relpath(header, generated))
+                else:
+                    lib = folder_owner(folders, rel(header))
+                found.append((number, m.group(1), rel(header), lib))
+        cache[path] = found
+    return cache[path]
+
+
+def check(build):
+    build = os.path.abspath(build)
+    links, programs = read_graph(build)
+    sources = read_sources(build)
+    folders = library_folders(sources)
+    generated = os.path.join(build, 'generated')
+    reaches = {}
+    problems = []
+    for dirpath, dirnames, filenames in os.walk(ROOT):
+        dirnames[:] = [d for d in dirnames if d not in SKIP_DIRS]
+        for name in sorted(filenames):
+            if not name.endswith(('.cpp', '.h', '.hpp', '.inl')):
+                continue
+            path = rel(os.path.join(dirpath, name))
+            target = sources.get(path) or folder_owner(folders, path)
+            if target not in links:
+                continue  # a file of no target configured in this tree
+            if target not in reaches:
+                reaches[target] = reach(links, target)
+            # A header of another program (a test fixture of another test
+            # binary) links nothing itself: what it includes must lie within
+            # the including target's links.
+            todo, seen = [(path, None)], {path}
+            while todo:
+                file, via = todo.pop()
+                for number, text, header, lib in includes(file, generated, folders):
+                    if lib is None or lib in reaches[target]:
+                        continue
+                    if lib in programs:
+                        if header not in seen:
+                            seen.add(header)
+                            todo.append((header, via or f'{path}:{number}'))
+                        continue
+                    where = f'{via} (through {file}:{number})' if via else f'{path}:{number}'
+                    problems.append(f'{where}: includes {text} of {lib}, '
+                                    f'which {target} does not link')
+    return problems
+
+
+def main(argv):
+    builds = argv[1:] or [os.path.join(ROOT, 'build', 'dev')]
+    problems = []
+    for build in builds:
+        if not os.path.isfile(os.path.join(build, 'compile_commands.json')):
+            print(f'check_layers: {build} is not a configured build tree', file=sys.stderr)
+            return 2
+        problems += [p for p in check(build) if p not in problems]
+    for p in problems:
+        print(p)
+    if problems:
+        print(f'check_layers: {len(problems)} include(s) reach above their target\'s links',
+              file=sys.stderr)
+        return 1
+    print('check_layers: every include stays within its target\'s links')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
