@@ -64,6 +64,38 @@ INSTANTIATE_TEST_SUITE_P(
         InvokeCase{"OtherNameCancelled", 0.2f, 1, [](Callee* c) { c->CancelInvoke("Other"); }, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A delay asked inside a physics step counts from that step's fixed time, not
+// from the frame's time: asked in the first of a 0.1 s frame's five steps
+// (0.08 s before the frame's time), 0.05 s is already due in that frame.
+TEST_F(InvokeTest, DelaysAskedInAPhysicsStepCountFromTheStepsFixedTime) {
+    struct Case {
+        const char* name;
+        std::function<void(Callee*, GameObject* target)> ask;
+        const char* effect;  // the recorded call the delay leads to
+    };
+    const Case cases[] = {
+        {"Invoke", [](Callee* c, GameObject*) { c->Invoke("Ping", 0.05f); }, "Ping()"},
+        {"Destroy", [](Callee*, GameObject* target) { engine::Object::Destroy(target, 0.05f); }, "OnDestroyed"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Calls().clear();
+        RecordOnly() = {"Ping()", "OnDestroyed"};
+        GameObject* target = MakeRecorded(std::string("Target") + tc.name)->gameObject();
+        Callee* c = MakeCallee(std::string("Asker") + tc.name);
+        bool asked = false;
+        c->hook = [&](Recorder& r, const std::string& callback) {
+            if (callback != "OnPhysicsStep" || asked) return;
+            asked = true;
+            tc.ask(static_cast<Callee*>(&r), target);
+        };
+        Step(0.1);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(CallsWith(tc.effect).size(), 1u) << "due in the frame of the step that asked";
+        c->hook = nullptr;
+    }
+}
+
 TEST_F(InvokeTest, ZeroDelayFromOnFrameRunsInTheSameFrameBeforeOnLateFrame) {
     RecordOnly() = {"OnFrame", "Ping()", "OnLateFrame"};
     Callee* c = MakeCallee("C");
