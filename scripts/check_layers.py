@@ -11,8 +11,9 @@ For each configured build tree it reads
     object path names the target: CMakeFiles/<target>.dir/...);
   - which library each header belongs to: the library whose folder (a
     bd_library folder in the CMakeLists, or the folder of a target's sources)
-    is the longest prefix of the header's path. Headers generated into
-    <build>/generated/<folder>/ belong to that folder's library.
+    is the longest prefix of the header's path. A header generated into the
+    build tree belongs to the target that compiles the sources beside it
+    (pb.pb.h to realtime_pb).
 Then every #include "..." or <...> line of every .cpp and .h in the source
 tree that resolves to a project header (relative to the including file, the
 source root or the generated folder) is checked: the header's library must be
@@ -114,28 +115,31 @@ def folder_owner(folders, path):
     return None
 
 
-def resolve(include, including, generated):
+def resolve(include, including, generated, sources):
     for base in (os.path.dirname(os.path.join(ROOT, including)), ROOT, generated):
         p = os.path.normpath(os.path.join(base, include))
         if os.path.isfile(p):
             return p
+    # A generated header not made yet (the build makes it): known by the
+    # generated source beside it.
+    stem = os.path.splitext(os.path.normpath(os.path.join(generated, include)))[0]
+    for ext in ('.cc', '.cpp'):
+        if rel(stem + ext) in sources:
+            return stem + os.path.splitext(include)[1]
     return None
 
 
-def includes(path, generated, folders, cache={}):
-    """[(line, include text, owning library or None)] of one project file."""
+def includes(path, generated, folders, sources, cache):
+    """[(line, include text, header, owning library or None)] of one project file."""
     if path not in cache:
         found = []
         with open(os.path.join(ROOT, path), errors='replace') as f:
             for number, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
-                header = m and resolve(m.group(1), path, generated)
+                header = m and resolve(m.group(1), path, generated, sources)
                 if not header:
                     continue  # not an include, or a system or third-party header
-                if header.startswith(generated + os.sep):
-                    lib = folder_owner(folders, os.path.relpath(header, generated))
-                else:
-                    lib = folder_owner(folders, rel(header))
+                lib = folder_owner(folders, rel(header))
                 found.append((number, m.group(1), rel(header), lib))
         cache[path] = found
     return cache[path]
@@ -147,7 +151,7 @@ def check(build):
     sources = read_sources(build)
     folders = library_folders(sources)
     generated = os.path.join(build, 'generated')
-    reaches = {}
+    reaches, cache = {}, {}
     problems = []
     for dirpath, dirnames, filenames in os.walk(ROOT):
         dirnames[:] = [d for d in dirnames if d not in SKIP_DIRS]
@@ -166,7 +170,7 @@ def check(build):
             todo, seen = [(path, None)], {path}
             while todo:
                 file, via = todo.pop()
-                for number, text, header, lib in includes(file, generated, folders):
+                for number, text, header, lib in includes(file, generated, folders, sources, cache):
                     if lib is None or lib in reaches[target]:
                         continue
                     if lib in programs:
