@@ -1,24 +1,29 @@
 #!/usr/bin/env python3
-"""Fails when a source includes a header of a library its own target does not link.
+"""Fails when a source reads a header of a library its own target does not link.
 
     python3 scripts/check_layers.py [build dir...]      (default: build/dev)
 
 For each configured build tree it reads
   - the target graph, from CMake's --graphviz output (written afresh into the
-    build tree's check-layers/ folder), following every link edge, public and
-    private, so a target reaches what it links directly or through its links;
+    build tree's check-layers/ folder): a target reaches what it links,
+    publicly or privately, and what those link publicly, on and on (a
+    private link serves only the target that makes it);
   - which target each .cpp belongs to, from compile_commands.json (the
     object path names the target: CMakeFiles/<target>.dir/...);
   - which library each header belongs to: the library whose folder (a
     bd_library folder in the CMakeLists, or the folder of a target's sources)
     is the longest prefix of the header's path. A header generated into the
     build tree belongs to the target that compiles the sources beside it
-    (pb.pb.h to realtime_pb).
-Then every #include "..." or <...> line of every .cpp and .h in the source
-tree that resolves to a project header (relative to the including file, the
-source root or the generated folder) is checked: the header's library must be
-the including file's own target or one it reaches. Tests, benchmarks and apps
-count like libraries (a test binary may include only the libraries it links).
+    (pb.pb.h to realtime_pb). Third-party headers belong to the imported
+    target that provides them (PACKAGES below: glm/ to glm::glm, ...).
+Then every file of the source tree that belongs to a configured target (its
+.cpp and .h files, tests, benchmarks and apps alike) is read with every
+project header it includes, through any chain of includes: each header, and
+each third-party header they include, must belong to the file's own target
+or one it reaches. So a test binary includes only what it links, and a
+library's header that includes what the library links privately fails for
+each dependant that reads it. A header of another program (a test fixture
+shared by two test binaries) links nothing itself: it is read through.
 Each violation is printed as "file:line: includes <header> of <library>, which
 <target> does not link"; the exit status is 1 when there is any.
 """
@@ -35,7 +40,27 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 BD_LIBRARY = re.compile(r'bd_library\(\s*(\w+)\s+("[^"]*"|\S+)')
 OBJECT = re.compile(r'CMakeFiles/([^/]+)\.dir/')
 NODE = re.compile(r'^\s*"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)",\s*shape\s*=\s*(\w+)')
-EDGE = re.compile(r'^\s*"(node\d+)"\s*->\s*"(node\d+)"')
+EDGE = re.compile(r'^\s*"(node\d+)"\s*->\s*"(node\d+)"(.*)$')
+# Third-party headers by the imported target that provides them (any one of
+# the listed targets will do).
+PACKAGES = [
+    (re.compile(r'^glm/'), {'glm::glm'}),
+    (re.compile(r'^(btBullet\w*\.h|BulletCollision/|BulletDynamics/|LinearMath/)'), {'PkgConfig::BULLET'}),
+    (re.compile(r'^nlohmann/'), {'nlohmann_json::nlohmann_json'}),
+    (re.compile(r'^recastnavigation/'), {'Recast::Recast', 'Recast::Detour'}),
+    (re.compile(r'^curl/'), {'CURL::libcurl'}),
+    (re.compile(r'^asio(\.hpp$|/)'), {'Asio::Asio'}),
+    (re.compile(r'^zlib\.h$'), {'ZLIB::ZLIB'}),
+    (re.compile(r'^openssl/'), {'OpenSSL::Crypto', 'OpenSSL::SSL'}),
+    (re.compile(r'^unicode/'), {'PkgConfig::ICU'}),
+    (re.compile(r'^google/protobuf/'), {'protobuf::libprotobuf'}),
+    (re.compile(r'^httplib\.h$'), {'PkgConfig::HTTPLIB'}),
+    (re.compile(r'^ZXing/'), {'PkgConfig::ZXING'}),
+    (re.compile(r'^qrcodegen'), {'PkgConfig::QRCODEGEN'}),
+    (re.compile(r'^gtest/'), {'GTest::gtest', 'GTest::gmock'}),
+    (re.compile(r'^gmock/'), {'GTest::gmock'}),
+    (re.compile(r'^benchmark/'), {'benchmark::benchmark'}),
+]
 SKIP_DIRS = {'build', '.git', '.ccache'}
 
 
@@ -44,13 +69,13 @@ def rel(path):
 
 
 def read_graph(build):
-    """(target name -> set of target names it links directly, executables)."""
+    """(target -> {linked target: whether the link is private}, executables)."""
     out = os.path.join(build, 'check-layers')
     os.makedirs(out, exist_ok=True)
     dot = os.path.join(out, 'targets.dot')
     subprocess.run(['cmake', '--graphviz=' + dot, build], check=True,
                    stdout=subprocess.DEVNULL)
-    names, links, programs = {}, defaultdict(set), set()
+    names, links, programs = {}, defaultdict(dict), set()
     with open(dot) as f:
         lines = f.readlines()
     for line in lines:
@@ -63,15 +88,18 @@ def read_graph(build):
     for line in lines:
         m = EDGE.match(line)
         if m and m.group(1) in names and m.group(2) in names:
-            links[names[m.group(1)]].add(names[m.group(2)])
+            links[names[m.group(1)]][names[m.group(2)]] = 'dotted' in m.group(3)
     return links, programs
 
 
 def reach(links, target):
-    seen, todo = {target}, [target]
+    """What a target may include: itself, what it links, and what those link
+    publicly, on and on (a private link serves only its own target)."""
+    seen = {target} | set(links.get(target, {}))
+    todo = list(seen - {target})
     while todo:
-        for nxt in links.get(todo.pop(), ()):
-            if nxt not in seen:
+        for nxt, private in links.get(todo.pop(), {}).items():
+            if not private and nxt not in seen:
                 seen.add(nxt)
                 todo.append(nxt)
     return seen
@@ -133,12 +161,21 @@ def includes(path, generated, folders, sources, cache):
     """[(line, include text, header, owning library or None)] of one project file."""
     if path not in cache:
         found = []
+        if not os.path.isfile(os.path.join(ROOT, path)):
+            cache[path] = found  # a generated header the build has not made yet
+            return found
         with open(os.path.join(ROOT, path), errors='replace') as f:
             for number, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
-                header = m and resolve(m.group(1), path, generated, sources)
+                if not m:
+                    continue
+                header = resolve(m.group(1), path, generated, sources)
                 if not header:
-                    continue  # not an include, or a system or third-party header
+                    for pattern, packages in PACKAGES:
+                        if pattern.match(m.group(1)):
+                            found.append((number, m.group(1), None, packages))
+                            break
+                    continue  # else a system header
                 lib = folder_owner(folders, rel(header))
                 found.append((number, m.group(1), rel(header), lib))
         cache[path] = found
@@ -151,7 +188,7 @@ def check(build):
     sources = read_sources(build)
     folders = library_folders(sources)
     generated = os.path.join(build, 'generated')
-    reaches, cache = {}, {}
+    reaches, cache, reported = {}, {}, set()
     problems = []
     for dirpath, dirnames, filenames in os.walk(ROOT):
         dirnames[:] = [d for d in dirnames if d not in SKIP_DIRS]
@@ -164,23 +201,34 @@ def check(build):
                 continue  # a file of no target configured in this tree
             if target not in reaches:
                 reaches[target] = reach(links, target)
-            # A header of another program (a test fixture of another test
-            # binary) links nothing itself: what it includes must lie within
-            # the including target's links.
-            todo, seen = [(path, None)], {path}
+            within = reaches[target]
+            # Every header the file reads, through any chain of includes, is
+            # compiled into the target: each must be the target's or one it
+            # reaches, and so must the third-party headers they read. A
+            # header of another program (a test fixture of another test
+            # binary) links nothing itself and is only read through.
+            todo, seen = [path], {path}
             while todo:
-                file, via = todo.pop()
+                file = todo.pop()
                 for number, text, header, lib in includes(file, generated, folders, sources, cache):
-                    if lib is None or lib in reaches[target]:
+                    # Read on through headers the target may include; one it
+                    # may not is reported once, not its own includes.
+                    followed = lib is None or lib in within or lib in programs
+                    if header and followed and header not in seen:
+                        seen.add(header)
+                        todo.append(header)
+                    if isinstance(lib, set):  # a third-party header
+                        if lib & within:
+                            continue
+                        lib = ' or '.join(sorted(lib))
+                    elif lib is None or lib in within or lib in programs:
                         continue
-                    if lib in programs:
-                        if header not in seen:
-                            seen.add(header)
-                            todo.append((header, via or f'{path}:{number}'))
+                    where = f'{file}:{number}'
+                    if (where, target) in reported:
                         continue
-                    where = f'{via} (through {file}:{number})' if via else f'{path}:{number}'
-                    problems.append(f'{where}: includes {text} of {lib}, '
-                                    f'which {target} does not link')
+                    reported.add((where, target))
+                    via = '' if file == path else f' (read by {path})'
+                    problems.append(f'{where}: includes {text} of {lib}, which {target} does not link{via}')
     return problems
 
 
