@@ -41,26 +41,26 @@ BD_LIBRARY = re.compile(r'bd_library\(\s*(\w+)\s+("[^"]*"|\S+)')
 OBJECT = re.compile(r'CMakeFiles/([^/]+)\.dir/')
 NODE = re.compile(r'^\s*"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)",\s*shape\s*=\s*(\w+)')
 EDGE = re.compile(r'^\s*"(node\d+)"\s*->\s*"(node\d+)"(.*)$')
-# Third-party headers by the imported target that provides them (any one of
-# the listed targets will do).
-PACKAGES = [
-    (re.compile(r'^glm/'), {'glm::glm'}),
-    (re.compile(r'^(btBullet\w*\.h|BulletCollision/|BulletDynamics/|LinearMath/)'), {'PkgConfig::BULLET'}),
-    (re.compile(r'^nlohmann/'), {'nlohmann_json::nlohmann_json'}),
-    (re.compile(r'^recastnavigation/'), {'Recast::Recast', 'Recast::Detour'}),
-    (re.compile(r'^curl/'), {'CURL::libcurl'}),
-    (re.compile(r'^asio(\.hpp$|/)'), {'Asio::Asio'}),
-    (re.compile(r'^zlib\.h$'), {'ZLIB::ZLIB'}),
-    (re.compile(r'^openssl/'), {'OpenSSL::Crypto', 'OpenSSL::SSL'}),
-    (re.compile(r'^unicode/'), {'PkgConfig::ICU'}),
-    (re.compile(r'^google/protobuf/'), {'protobuf::libprotobuf'}),
-    (re.compile(r'^httplib\.h$'), {'PkgConfig::HTTPLIB'}),
-    (re.compile(r'^ZXing/'), {'PkgConfig::ZXING'}),
-    (re.compile(r'^qrcodegen'), {'PkgConfig::QRCODEGEN'}),
-    (re.compile(r'^gtest/'), {'GTest::gtest', 'GTest::gmock'}),
-    (re.compile(r'^gmock/'), {'GTest::gmock'}),
-    (re.compile(r'^benchmark/'), {'benchmark::benchmark'}),
-]
+# Third-party headers by the imported targets that provide them (any one of
+# a header's targets will do): an include matching the pattern, the targets.
+PACKAGES = [(re.compile(pattern), set(targets.split())) for pattern, targets in (
+    (r'^glm/', 'glm::glm'),
+    (r'^(btBullet\w*\.h|BulletCollision/|BulletDynamics/|LinearMath/)', 'PkgConfig::BULLET'),
+    (r'^nlohmann/', 'nlohmann_json::nlohmann_json'),
+    (r'^recastnavigation/', 'Recast::Recast Recast::Detour'),
+    (r'^curl/', 'CURL::libcurl'),
+    (r'^asio(\.hpp$|/)', 'Asio::Asio'),
+    (r'^zlib\.h$', 'ZLIB::ZLIB'),
+    (r'^openssl/', 'OpenSSL::Crypto OpenSSL::SSL'),
+    (r'^unicode/', 'PkgConfig::ICU'),
+    (r'^google/protobuf/', 'protobuf::libprotobuf'),
+    (r'^httplib\.h$', 'PkgConfig::HTTPLIB'),
+    (r'^ZXing/', 'PkgConfig::ZXING'),
+    (r'^qrcodegen', 'PkgConfig::QRCODEGEN'),
+    (r'^gtest/', 'GTest::gtest GTest::gmock'),
+    (r'^gmock/', 'GTest::gmock'),
+    (r'^benchmark/', 'benchmark::benchmark'),
+)]
 SKIP_DIRS = {'build', '.git', '.ccache'}
 
 
