@@ -127,6 +127,25 @@ TEST_F(PhysicsFixture, AHitHandlerAddedOrRemovedBetweenMovesIsHeardFromTheNextMo
     EXPECT_EQ(second->lastHits, std::vector<std::string>{"Floor"});
 }
 
+TEST_F(PhysicsFixture, AMoveOfZeroLengthSweepsNothingAndKeepsTheLastFlags) {
+    engine::BoxCollider* floor = Floor();
+    engine::CharacterController* walker = Walker("Walker", {0, 0, 0});
+    auto* listener = walker->gameObject()->AddComponent<Listener>();
+    engine::Application::StepFrame(0.02);
+    walker->Move({0.1f, -0.05f, 0});
+    ASSERT_TRUE(walker->isGrounded());
+    ASSERT_EQ(listener->lastHits.size(), 1u);
+    const Vector3 at = walker->transform()->position();
+    // The floor goes: a sweep would now find no ground, so one made would show.
+    engine::Object::DestroyImmediate(floor->gameObject());
+    const CollisionFlags flags = walker->Move(Vector3::zero);
+    EXPECT_TRUE(engine::HasFlag(flags, CollisionFlags::Below));
+    EXPECT_TRUE(walker->isGrounded());
+    EXPECT_EQ(walker->velocity(), Vector3::zero);
+    EXPECT_EQ(walker->transform()->position(), at);
+    EXPECT_EQ(listener->lastHits.size(), 1u);
+}
+
 TEST_F(PhysicsFixture, ControllersBlockEachOtherAndBodiesButNotTriggers) {
     Floor();
     Box("Zone", {2, 1, 0}, {1, 2, 4}, true);
