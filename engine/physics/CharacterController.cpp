@@ -247,6 +247,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const Vector3 offset = Describe().center - transform()->position();
     transform()->SetPosition(result.center - offset);
     world.ControllerMoved(this, clock);
+    world.WakeBodies(near);
     const float dt = Time::deltaTime();
     m_Velocity = dt > 0 ? (result.center - start) / dt : Vector3::zero;
     m_Grounded = result.grounded;

@@ -114,9 +114,30 @@ private:
     BulletWorld& m_World;
 };
 
+namespace {
+
+bool IsController(const btCollisionObject* o) {
+    return o->getUserIndex() == kOwnerCollider && static_cast<const ColliderEntry*>(o->getUserPointer())->controller;
+}
+
+// Controllers take no part in Bullet's activation: their boxes follow their
+// moves (PushPose), so the step does not recompute them, and they wake no
+// body (they push nothing). Their pairs are still brought up to date on
+// every step, as an active object's are.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (btCollisionDispatcher::needsCollision(a, b)) return true;
+        return (IsController(a) || IsController(b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
+}  // namespace
+
 BulletWorld::BulletWorld() {
     m_Config = std::make_unique<btDefaultCollisionConfiguration>();
-    m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
+    m_Dispatcher = std::make_unique<Dispatcher>(m_Config.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
@@ -336,7 +357,10 @@ void BulletWorld::AddOwnObject(ColliderEntry& e) {
     e.trigger = e.collider->isTrigger();
     e.layer = e.collider->gameObject()->layer();
     int flags = 0;
-    if (e.controller || e.body) {
+    if (e.controller) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o->setActivationState(ISLAND_SLEEPING);  // see Dispatcher
+    } else if (e.body) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         o->setActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -363,10 +387,28 @@ void BulletWorld::PushPose(ColliderEntry& e) {
     // A change that leaves the shape where it was (a controller turning: its
     // capsule stays upright) costs no broadphase update.
     const btTransform& now = e.object->getWorldTransform();
-    if (e.object->getBroadphaseHandle() && now.getOrigin() == t.getOrigin() && now.getBasis() == t.getBasis()) return;
+    btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+    if (proxy && now.getOrigin() == t.getOrigin() && now.getBasis() == t.getBasis()) return;
     e.object->setWorldTransform(t);
     e.object->setInterpolationWorldTransform(t);
-    if (e.object->getBroadphaseHandle()) m_World->updateSingleAabb(e.object.get());
+    if (!proxy) return;
+    const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+    m_World->updateSingleAabb(e.object.get());
+    // A controller put somewhere by code wakes the bodies about where it was
+    // and where it is (a move wakes its candidates: WakeBodies).
+    if (e.controller && !m_InMove) {
+        struct Wake : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* p) override {
+                auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+                if (o->getUserIndex() == kOwnerBody && static_cast<const BodyEntry*>(o->getUserPointer())->simulated &&
+                    !o->isActive())
+                    o->activate();
+                return true;
+            }
+        } wake;
+        m_Broadphase->aabbTest(lo, hi, wake);
+        m_Broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wake);
+    }
 }
 
 void BulletWorld::RemoveBodyFromWorld(BodyEntry& b) {
@@ -627,8 +669,16 @@ void BulletWorld::CollectPairs(std::vector<PairState>& out) {
         }
     }
     // Pair order; a pair met through two manifolds (compound children) counts once.
+    // A pair is large: keys and places are sorted, then each pair moves once.
     const auto byKey = [](const PairState& x, const PairState& y) { return x.key < y.key; };
-    if (!std::is_sorted(out.begin(), out.end(), byKey)) std::sort(out.begin(), out.end(), byKey);
+    if (!std::is_sorted(out.begin(), out.end(), byKey)) {
+        m_SortKeys.clear();
+        for (size_t i = 0; i < out.size(); ++i) m_SortKeys.emplace_back(out[i].key, i);
+        std::sort(m_SortKeys.begin(), m_SortKeys.end());
+        m_SortScratch.clear();
+        for (const auto& k : m_SortKeys) m_SortScratch.push_back(std::move(out[k.second]));
+        out.swap(m_SortScratch);
+    }
     out.erase(std::unique(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key == y.key; }),
               out.end());
 }
@@ -1165,8 +1215,18 @@ Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& p
 void BulletWorld::ControllerMoved(CharacterController* c, uint64_t clockBefore) {
     ColliderEntry* e = c->m_Entry;
     if (!e || !e->object) return;
+    m_InMove = true;
     PushPose(*e);
+    m_InMove = false;
     if (!m_StructureDirty && m_SeenClock == clockBefore) m_SeenClock = Transform::LastStamp();
+}
+
+void BulletWorld::WakeBodies(const std::vector<Candidate>& near) {
+    for (const Candidate& k : near) {
+        if (k.object->getUserIndex() != kOwnerBody) continue;
+        BodyEntry* b = static_cast<BodyEntry*>(k.object->getUserPointer());
+        if (b->simulated && b->inWorld && !b->body->isActive()) b->body->activate();
+    }
 }
 
 // --- state ----------------------------------------------------------------------

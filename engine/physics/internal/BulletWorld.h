@@ -154,6 +154,10 @@ public:
     // world was up to date at `clockBefore` (the stamp clock as the move
     // began), it stays so: only this controller's transform changed since.
     void ControllerMoved(CharacterController* c, uint64_t clockBefore);
+    // Wakes the simulated bodies among a move's candidates: a controller
+    // takes no part in Bullet's activation, so a body asleep against it
+    // (on its head) would not wake when it walks away.
+    void WakeBodies(const std::vector<Candidate>& near);
 
     // --- settings and state -------------------------------------------------
     Vector3 gravity() const { return m_Gravity; }
@@ -208,12 +212,15 @@ private:
     bool m_Sending = false;           // notices are going out: drops of pairs wait
     std::vector<uint64_t> m_DropLater;  // colliders that left the world while notices went out
     std::vector<size_t> m_Entering, m_Staying;  // pairs of the step entered and stayed, while notices go out
+    std::vector<std::pair<std::pair<uint64_t, uint64_t>, size_t>> m_SortKeys;  // pair keys and places, for sorting
+    std::vector<PairState> m_SortScratch;  // the pairs in key order while they are sorted
     bool m_StructureDirty = false;   // colliders or bodies came or went
     uint64_t m_SeenClock = 0;        // the transform stamp clock at the last refresh
     Vector3 m_Gravity;               // world gravity
     bool m_QueriesHitTriggers = true;  // the trigger rule of UseGlobal
     std::array<uint32_t, 32> m_Ignore{};  // the layer ignore table
     std::vector<Candidate> m_Near;   // the candidates of the Move in progress
+    bool m_InMove = false;           // a move pushes its controller's pose (it wakes its candidates itself)
 };
 
 }  // namespace engine::detail

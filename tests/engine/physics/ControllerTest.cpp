@@ -146,6 +146,33 @@ TEST_F(PhysicsFixture, AMoveOfZeroLengthSweepsNothingAndKeepsTheLastFlags) {
     EXPECT_EQ(listener->lastHits.size(), 1u);
 }
 
+TEST_F(PhysicsFixture, ABodyAsleepOnControllersFallsWhenTheyWalkAway) {
+    Floor();
+    engine::CharacterController* left = Walker("Left", {-1.5f, 0, 0});
+    engine::CharacterController* right = Walker("Right", {1.5f, 0, 0});
+    auto* plank = Box("Plank", {0, 2.3f, 0}, {4.5f, 0.2f, 1});
+    auto* body = plank->gameObject()->AddComponent<engine::Rigidbody>();
+    Steps(250);  // it lands on their heads and falls asleep there
+    ASSERT_TRUE(body->IsSleeping());
+    ASSERT_GT(plank->transform()->position().y, 2.0f);
+    for (int i = 0; i < 30; ++i) {
+        left->Move({0, 0, 0.1f});
+        right->Move({0, 0, 0.1f});
+        Steps(1);
+    }
+    Steps(100);
+    EXPECT_LT(plank->transform()->position().y, 0.5f);
+    // Put away by code from under it, the same.
+    plank->transform()->SetPosition({0, 2.3f, 3});
+    Steps(250);
+    ASSERT_TRUE(body->IsSleeping());
+    ASSERT_GT(plank->transform()->position().y, 2.0f);
+    left->transform()->SetPosition({-1.5f, 1.08f, -5});
+    right->transform()->SetPosition({1.5f, 1.08f, -5});
+    Steps(100);
+    EXPECT_LT(plank->transform()->position().y, 0.5f);
+}
+
 TEST_F(PhysicsFixture, ControllersBlockEachOtherAndBodiesButNotTriggers) {
     Floor();
     Box("Zone", {2, 1, 0}, {1, 2, 4}, true);
