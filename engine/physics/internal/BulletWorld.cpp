@@ -1158,7 +1158,6 @@ BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexS
         lo.setMin(lo2);
         hi.setMax(hi2);
     }
-    const btTransform fromPose(btQuaternion::getIdentity(), start), toPose(btQuaternion::getIdentity(), end);
     for (const Candidate& k : near) {
         if (!TestAabbAgainstAabb2(lo, hi, k.lo, k.hi)) continue;
         if (k.closed) {
@@ -1166,6 +1165,7 @@ BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexS
             if (h.hit && best.Open(h.fraction)) best.Offer(k.entry, h.fraction, h.point, h.normal);
             continue;
         }
+        const btTransform fromPose(btQuaternion::getIdentity(), start), toPose(btQuaternion::getIdentity(), end);
         ControllerSweep cb;
         cb.world = this;
         cb.self = c;

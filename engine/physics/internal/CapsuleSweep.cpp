@@ -62,22 +62,26 @@ FormHit SweepUpright(const SweepForm& f, const btVector3& o, const btVector3& d)
     FormHit out;
     const btVector3& c = f.center;
     auto nearest = [&](const btVector3& p) { return btVector3(c.x(), std::clamp(p.y(), c.y() - f.half, c.y() + f.half), c.z()); };
+    // The sum lies inside the upright cylinder of its radius: a path that
+    // never comes within it across meets nothing, and one that starts
+    // outside it does not start inside the sum.
+    const btScalar r2 = f.radius * f.radius;
+    const btScalar mx = o.x() - c.x(), mz = o.z() - c.z();
+    const btScalar k = mx * mx + mz * mz - r2;
     btScalar t = 0;
-    const btVector3 q0 = nearest(o);
-    if ((o - q0).length2() > f.radius * f.radius) {
+    if (k > 0 || (o - nearest(o)).length2() > r2) {
         t = kNone;
-        // The side, in the horizontal plane.
-        const btScalar mx = o.x() - c.x(), mz = o.z() - c.z();
-        const btScalar a = d.x() * d.x() + d.z() * d.z();
-        const btScalar b = mx * d.x() + mz * d.z();
-        const btScalar k = mx * mx + mz * mz - f.radius * f.radius;
-        if (a > 0 && k > 0 && b < 0) {
+        if (k > 0) {
+            // The side, in the horizontal plane.
+            const btScalar a = d.x() * d.x() + d.z() * d.z();
+            const btScalar b = mx * d.x() + mz * d.z();
+            if (a <= 0 || b >= 0) return out;
             const btScalar disc = b * b - a * k;
-            if (disc >= 0) {
-                const btScalar s = (-b - std::sqrt(disc)) / a;
-                const btScalar y = o.y() + d.y() * s;
-                if (s <= 1 && y >= c.y() - f.half && y <= c.y() + f.half) t = s;
-            }
+            if (disc < 0) return out;
+            const btScalar s = (-b - std::sqrt(disc)) / a;
+            if (s > 1) return out;
+            const btScalar y = o.y() + d.y() * s;
+            if (y >= c.y() - f.half && y <= c.y() + f.half) t = s;
         }
         // The ends.
         if (t < 0) {
