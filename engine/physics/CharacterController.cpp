@@ -83,6 +83,10 @@ std::string CharacterController::CheckContent(std::string& where) const {
 
 namespace {
 
+// How far above and below a ground contact the ray that tells a step's
+// edge from a slope looks (beside the skin).
+constexpr float kEdgeReach = 0.05f;
+
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // One try at a move: with or without rising by the step offset first.
@@ -130,10 +134,11 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
 
     // One broadphase query for the whole move: the capsule's box grown by
     // everything the move may do (the step's rise and the move's, the slides,
-    // which never go farther than the horizontal part, and the ground probe).
+    // which never go farther than the horizontal part, the ground probe and
+    // the ray under an edge it meets).
     const float across = horizontal.magnitude();
     const float up = m_StepOffset + rise;
-    const float down = m_StepOffset + fall + 2 * skin;
+    const float down = m_StepOffset + fall + 3 * skin + kEdgeReach;
     const float spare = 0.01f;
     const Vector3 halfBox(startShape.radius, startShape.halfSegment + startShape.radius, startShape.radius);
     const auto& near = world.GatherForMove(this, shape,
@@ -221,7 +226,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
                 // contact, a little towards the capsule, tells a step from a slope.
                 Vector3 inward(pos.x - g.point.x, 0, pos.z - g.point.z);
                 if (inward.sqrMagnitude() > 0) inward = inward.normalized() * 0.01f;
-                walkable = world.SurfaceNormalBelow(this, g.point + inward, 0.05f + skin).y >= walkableCos;
+                walkable = world.SurfaceNormalBelow(this, g.point + inward, kEdgeReach + skin, near).y >= walkableCos;
             }
             // A rise that lands on a steep surface, or on ground higher than
             // the step offset above where the move began, is undone.

@@ -1183,17 +1183,12 @@ BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexS
     return out;
 }
 
-Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach) {
+Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach,
+                                        const std::vector<Candidate>& near) {
     struct Down : btCollisionWorld::ClosestRayResultCallback {
         using ClosestRayResultCallback::ClosestRayResultCallback;
         const BulletWorld* world = nullptr;
         const CharacterController* self = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() == kOwnerCollider)
-                return world->BlocksController(self, static_cast<const ColliderEntry*>(o->getUserPointer()));
-            return true;
-        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             if (!world->BlocksController(self, BulletWorld::EntryOf(r.m_collisionObject, child))) return m_closestHitFraction;
@@ -1202,12 +1197,38 @@ Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& p
     };
     const btVector3 from = ToBt(point + Vector3::up * reach);
     const btVector3 to = ToBt(point - Vector3::up * reach);
+    const btVector3 lo(from.x(), to.y(), from.z()), hi(from.x(), from.y(), from.z());
     Down cb(from, to);
     cb.world = this;
     cb.self = c;
-    m_World->rayTest(from, to, cb);
-    if (!cb.hasHit()) return Vector3::up;
-    Vector3 n = FromBt(cb.m_hitNormalWorld).normalized();
+    // The move's candidates hold everything the ray can meet: closed forms
+    // of the shapes themselves (no capsule around the ray), Bullet's ray for the rest.
+    bool hit = false;
+    btScalar best = 1;
+    btVector3 normal(0, 1, 0);
+    for (const Candidate& k : near) {
+        if (!TestAabbAgainstAabb2(lo, hi, k.lo, k.hi)) continue;
+        SweepForm form;
+        if (k.entry && MakeForm(*k.object->getCollisionShape(), k.object->getWorldTransform(), 0, 0, form)) {
+            const FormHit h = SweepAgainst(form, from, to - from);
+            if (h.hit && (!hit || h.fraction < best)) {
+                hit = true;
+                best = h.fraction;
+                normal = h.normal;
+            }
+            continue;
+        }
+        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+        auto* object = const_cast<btCollisionObject*>(k.object);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        cb);
+    }
+    if (cb.hasHit() && (!hit || cb.m_closestHitFraction < best)) {
+        hit = true;
+        normal = cb.m_hitNormalWorld;
+    }
+    if (!hit || normal.length2() <= 0) return Vector3::up;
+    Vector3 n = FromBt(normal).normalized();
     if (n.y < 0) n = n * -1.0f;
     return n;
 }

@@ -149,7 +149,9 @@ public:
                    const std::vector<Candidate>& near);
     // The surface normal under a point, by a short ray down, for telling a
     // step's edge from a slope; up when nothing is found.
-    Vector3 SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach);
+    // Only what the move gathered counts (its bounds reach this far below).
+    Vector3 SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach,
+                               const std::vector<Candidate>& near);
     // The controller's capsule moved: the world sees the new pose. When the
     // world was up to date at `clockBefore` (the stamp clock as the move
     // began), it stays so: only this controller's transform changed since.
