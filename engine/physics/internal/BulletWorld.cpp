@@ -523,7 +523,9 @@ void BulletWorld::Refresh() {
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
         if (b.simulated) b.body->activate(true);
-        m_World->updateSingleAabb(b.body.get());
+        // A body that carries no collider and is not simulated (a controller's
+        // object's) meets nothing: its box is not worth the broadphase update.
+        if (b.simulated || !b.children.empty()) m_World->updateSingleAabb(b.body.get());
     }
     for (auto& [order, ep] : m_Colliders) {
         ColliderEntry& e = *ep;
