@@ -288,13 +288,11 @@ bool RunFight(int enemies, double limit, FightFigures& out) {
     WaveFight* fight = go ? go->GetComponent<WaveFight>() : nullptr;
     if (!fight) return false;
     if (enemies != 30) {
-        // Two grunts to a shooter and the boss, on a grid that keeps them inside the walls.
+        // Two grunts to a shooter and the boss; beyond 60 the grid's rows
+        // widen (the scene's spacing kept) so that the wave stands inside the walls.
         fight->shooters = (enemies - 1) / 3;
         fight->grunts = enemies - 1 - fight->shooters;
-        if (enemies > 60) {
-            fight->waveColumns = 14;
-            fight->waveSpacing = 2.2f;
-        }
+        if (enemies > 60) fight->waveColumns = 16;
     }
     fight->printLines = false;
     fight->quitAtEnd = false;
