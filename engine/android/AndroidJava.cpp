@@ -341,6 +341,10 @@ void AndroidBridge::RunOnUiThread(std::function<void()> task) {
         task();
         return;
     }
+    // The module belongs to the main thread; other threads hand work to the
+    // game through SendToGame instead.
+    if (!MainThread::IsCurrent())
+        throw InvalidOperationException("RunOnUiThread: call it from the main thread or the UI thread");
     UiThread().Post(std::move(task));
 }
 

@@ -205,13 +205,12 @@ public:
     static JavaObjectRef NewObject(std::string_view className);
 
     // --- the activity's UI thread -------------------------------------------
-    // Posts a task to the UI thread (made for this Application on first use;
-    // main thread or UI thread). Throws InvalidOperationException without an
-    // Application.
+    // Posts a task to the UI thread (made for this Application on first use).
+    // Main thread or UI thread: elsewhere, and without an Application, it
+    // throws InvalidOperationException.
     static void RunOnUiThread(std::function<void()> task);
     // Runs `task` on the UI thread and returns its result once it is done;
-    // its exception is thrown here. Any thread but a worker that the UI
-    // thread waits for.
+    // its exception is thrown here. Main thread or UI thread, as above.
     template <class F>
     static auto RunOnUiThreadAndWait(F task) -> decltype(task()) {
         using R = decltype(task());

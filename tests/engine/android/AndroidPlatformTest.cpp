@@ -40,9 +40,29 @@ public:
     std::vector<std::string> received;
 };
 
+// A receiver that does something drastic from inside its callback.
+class DrasticSink : public engine::Component {
+    BD_REFLECT_OBJECT(DrasticSink)
+public:
+    void OnPlatformText(const std::string& text) {
+        received.push_back(text);
+        if (text == "destroy") engine::Object::DestroyImmediate(gameObject());
+        if (text == "quit") engine::Application::Quit();
+        if (text == "again") AndroidBridge::SendToGame(gameObject()->GetName(), "OnPlatformText", "second");
+        if (text == "wait") waited = AndroidBridge::RunOnUiThreadAndWait([] { return 5; });
+    }
+    std::vector<std::string> received;
+    int waited = 0;
+};
+
 }  // namespace
 
 BD_REGISTER_TYPE(CallbackSink)
+BD_REGISTER_TYPE(DrasticSink)
+
+void DrasticSink::Reflect(engine::TypeBuilder<DrasticSink>& type) {
+    type.Base<engine::Component>().Method("OnPlatformText", &DrasticSink::OnPlatformText);
+}
 
 void CallbackSink::Reflect(engine::TypeBuilder<CallbackSink>& type) {
     type.Base<engine::Component>().Method("OnPlatformText", &CallbackSink::OnPlatformText);
@@ -201,8 +221,38 @@ TEST_F(AndroidPlatformTest, TheUiThreadRunsTasksAndHandsBackResultsAndErrors) {
     AndroidBridge::RunOnUiThreadAndWait([] {});
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 
+    std::thread other([] { EXPECT_THROW(AndroidBridge::RunOnUiThread([] {}), InvalidOperationException); });
+    other.join();
     m_App.reset();
     EXPECT_THROW(AndroidBridge::RunOnUiThread([] {}), InvalidOperationException);
+}
+
+TEST_F(AndroidPlatformTest, ReceiversMayDestroyQuitResendOrWaitInsideTheirCallback) {
+    auto* go = engine::GameObject::Create("Drastic");
+    auto* first = go->AddComponent<DrasticSink>();
+    go->AddComponent<CallbackSink>();  // a second callable component after the first
+    AndroidBridge::RegisterReceiver("Drastic");
+    AndroidBridge::SendToGame("Drastic", "OnPlatformText", "again");
+    AndroidBridge::SendToGame("Drastic", "OnPlatformText", "wait");
+    Frame();
+    EXPECT_EQ(first->received, (std::vector<std::string>{"again", "wait"}));
+    EXPECT_EQ(first->waited, 5);
+    Frame();
+    EXPECT_EQ(first->received.back(), "second");  // a callback sent from a callback comes a frame later
+
+    engine::LogCapture log;
+    AndroidBridge::SendToGame("Drastic", "OnPlatformText", "destroy");  // the second component goes with it
+    AndroidBridge::SendToGame("Drastic", "OnPlatformText", "after");
+    Frame();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Drastic.OnPlatformText"), 1);  // no object any more
+
+    auto* quitter = engine::GameObject::Create("Quitter")->AddComponent<DrasticSink>();
+    AndroidBridge::RegisterReceiver("Quitter");
+    AndroidBridge::SendToGame("Quitter", "OnPlatformText", "quit");
+    AndroidBridge::SendToGame("Quitter", "OnPlatformText", "after quit");
+    Frame();
+    EXPECT_TRUE(engine::Application::hasQuit() || engine::Application::isQuitting());
+    (void)quitter;
 }
 
 TEST_F(AndroidPlatformTest, CallbacksReachRegisteredReceiversAtTheNextFrame) {
