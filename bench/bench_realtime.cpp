@@ -54,12 +54,15 @@ void BM_SocketLoopback(benchmark::State& state) {
     }
     std::vector<double> rtts;
     size_t received = 0, sent = 0;
+    size_t inTime = 0;     // echoes delivered while frames were still offered
+    bool running = true;   // the offered steps are still being run
     KcpProject::v2::UdpSocket socket([&](std::vector<uint8_t> m) {
         int64_t at;
         if (m.size() < 4 + sizeof at) return;
         std::memcpy(&at, m.data() + 4, sizeof at);
         rtts.push_back(static_cast<double>(Clock::now().time_since_epoch().count() - at) / 1e6);
         received++;
+        if (running) inTime++;
     });
     socket.Connect("127.0.0.1", peer.Port(), 0x5151);
 
@@ -90,16 +93,19 @@ void BM_SocketLoopback(benchmark::State& state) {
             pump();
         }
     }
+    running = false;
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (received < sent && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         pump();
     }
-    // Delivered per second while frames were offered (the drain after the
-    // last step is left out: nothing is offered then).
+    // Delivered per second within the run: echoes that came back while
+    // frames were offered. Those the drain after the last step brings in
+    // are late, and counted apart (as a share of those sent).
     const double seconds = std::chrono::duration<double>(stepEnd - start).count();
-    state.counters["msgs_per_s"] = static_cast<double>(std::min(received, sent)) / seconds;
+    state.counters["msgs_per_s"] = static_cast<double>(inTime) / seconds;
     state.counters["offered_per_s"] = static_cast<double>(sent) / seconds;
+    state.counters["late_share"] = sent ? static_cast<double>(received - inTime) / static_cast<double>(sent) : 0;
     state.counters["rtt_p50_ms"] = Percentile(rtts, 0.50);
     state.counters["rtt_p99_ms"] = Percentile(rtts, 0.99);
     state.counters["arrived_share"] = sent ? static_cast<double>(received) / static_cast<double>(sent) : 0;
