@@ -187,9 +187,20 @@ engine::Routine NetworkManager::KcpSendRoutine(uint64_t generation) {
         while (!m_SendQueue.empty()) {
             std::vector<uint8_t> frame = std::move(m_SendQueue.front());
             m_SendQueue.pop_front();
+            // The socket refuses a frame once its bounded send queue is full:
+            // the link carries less than the match sends. Dropping frames
+            // would corrupt the match, so the connection ends, as it does
+            // past the received queue's bound.
+            if (!m_KcpClient->Send(frame)) {
+                engine::Log::Error("NetworkManager: the link does not carry what is sent (" +
+                                   std::to_string(KcpProject::v2::UdpSocket::kMaxWaitingSegments) +
+                                   " segments wait); disconnecting");
+                m_SendQueue.clear();
+                Disconnect();
+                break;
+            }
             AddWrapping(m_PacketSendCount, 1);
             AddWrapping(m_PacketSendSize, static_cast<uint32_t>(frame.size()));
-            m_KcpClient->Send(frame);
         }
         co_yield engine::WaitForPhysicsStep{};
     }

@@ -1,7 +1,7 @@
 // Faults of the client as first written, each mended: a payload that is not
 // its id's message, connecting again from OnDisconnectd, a second
-// Disconnect in the window, Reconnect's lost disconnect frame, a received
-// queue without bound, and counters that overflowed.
+// Disconnect in the window, Reconnect's lost disconnect frame, received and
+// send queues without bound, and counters that overflowed.
 
 #include <climits>
 
@@ -159,6 +159,25 @@ TEST_F(FaultsTest, TheReceivedQueueBeforeTheMatchIsBoundedAt16MiB) {
         EXPECT_EQ(nm->ReceivedQueueBytes(), 0u);
     }
     EXPECT_EQ(room.Count(3), 3);
+}
+
+TEST_F(FaultsTest, ALinkThatCannotCarryWhatIsSentEndsTheConnection) {
+    int disconnects = 0;
+    nm->OnDisconnectd.Add([&] { ++disconnects; });
+    Connect();
+    Step();
+    // More frames in one step than the socket lets wait: no acknowledgement
+    // can come back in between.
+    const size_t frames = KcpProject::v2::UdpSocket::kMaxWaitingSegments + 10;
+    for (size_t i = 0; i < frames; ++i) nm->Send(Zestrun::NetMessage::ToBytes(23, std::vector<uint8_t>{0x08, 0x01}));
+    Step();
+    EXPECT_EQ(log.Count(LogLevel::Error, "does not carry what is sent"), 1);
+    EXPECT_EQ(Lines(log, "Disconnect()"), 1);
+    EXPECT_TRUE(nm->m_SendQueue.empty());
+    EXPECT_LE(nm->m_KcpClient->kcp()->WaitSend(), KcpProject::v2::UdpSocket::kMaxWaitingSegments);
+    StepFor(0.2);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_FALSE(nm->IsConnected());
 }
 
 TEST_F(FaultsTest, TheTrafficCountersWrapAt32Bits) {
