@@ -266,13 +266,14 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     int flags = 0;
     HmacMd5 hmac(keyPhrase);
 
-    // The lines as the reader ends them (LF, CR or CR LF): the row block
-    // and both slot tables are sized from them, so no line end can yield
-    // more rows than there is room for.
-    std::vector<std::string_view> lineViews;
-    LineReader reader(text);
-    for (std::string_view next; reader.Next(next);) lineViews.push_back(next);
-    const size_t lineCount = std::max<size_t>(lineViews.size(), 1);
+    // Room for every line as the reader ends them (LF, CR or CR LF),
+    // counted by a first pass of the same reader: the row block and both
+    // slot tables are sized from it, so no line end can yield more rows
+    // than there is room for.
+    std::string_view line;
+    size_t lineCount = 0;
+    for (LineReader counter(text); counter.Next(line);) ++lineCount;
+    lineCount = std::max<size_t>(lineCount, 1);
     table.rows.reserve(lineCount);
     table.m_NameSlots.assign(SlotCount(lineCount), 0);
     referIds.reserve(lineCount);
@@ -285,11 +286,11 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     };
     pendingDepends.reserve(lineCount);
     std::shared_ptr<AssetBundleFileInfo[]> block;  // the rows' records, made at the first accepted row
-    if (lineViews.empty()) {
+    LineReader lines(text);
+    if (!lines.Next(line)) {
         result.flags = FileInfoError::BAD_HEADER;
         return result;
     }
-    std::string_view line = lineViews.front();
     std::vector<std::string_view> cells;
     Split(line, '\t', cells);
     int nameCol = -1, referCol = -1, hashCol = -1, lengthCol = -1, crcCol = -1, encloseCol = -1, dependCol = -1;
@@ -313,8 +314,7 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     const size_t required = static_cast<size_t>(std::max({nameCol, referCol, hashCol})) + 1;
     auto has = [&](int column) { return column >= 0 && static_cast<size_t>(column) < cells.size(); };
 
-    for (size_t lineIndex = 1; lineIndex < lineViews.size(); ++lineIndex) {
-        line = lineViews[lineIndex];
+    while (lines.Next(line)) {
         Split(line, '\t', cells);
         if (cells.size() < required) continue;
         const std::string_view name = cells[static_cast<size_t>(nameCol)];
