@@ -86,6 +86,7 @@ constexpr int kFramesPerSide = 20;
 template <class Ours, class Begin, class End, class Frame>
 void ModulePairs(benchmark::State& state, Begin&& begin, End&& end, Frame&& frame) {
     ButtonScreen<Ours> screen;
+    bool routed = true;  // each side's frames ran under its own module
     auto prepare = [&](GameObject* system) {
         return [&, system] {
             end();
@@ -93,6 +94,9 @@ void ModulePairs(benchmark::State& state, Begin&& begin, End&& end, Frame&& fram
             screen.Route(system);
             begin();
             Application::StepFrame(1.0 / 60.0);
+            EventSystem* es = EventSystem::current();
+            routed &= es && es->gameObject() == system && es->currentInputModule() &&
+                      es->currentInputModule()->gameObject() == system;
         };
     };
     auto frames = [&] {
@@ -103,6 +107,10 @@ void ModulePairs(benchmark::State& state, Begin&& begin, End&& end, Frame&& fram
     for (auto _ : state) frame();
     const bench::PairedFigures f =
         bench::TimePairs(Short() ? 4 : 60, prepare(screen.oursSystem), frames, prepare(screen.engineSystem), frames);
+    if (!routed) {
+        state.SkipWithError("a side's frames did not run under its own module");
+        return;
+    }
     state.counters["ours_us"] = f.oursMedian * 1e6 / kFramesPerSide;
     state.counters["engine_us"] = f.peerMedian * 1e6 / kFramesPerSide;
     state.counters["x_engine_median"] = f.medianRatio;
