@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/app/Log.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/reflect/CallByName.h"
@@ -27,21 +28,45 @@ MethodArg ArgumentOf(const AnimationEvent& e) {
     }
 }
 
+// A loop count that fits a long long whatever the clip's length.
+long long LoopIndex(double time, double len) {
+    constexpr double kMaxLoops = 1e15;
+    return static_cast<long long>(std::clamp(std::floor(time / len), -kMaxLoops, kMaxLoops));
+}
+
+double Bounded(double time) {
+    return std::isfinite(time) ? std::clamp(time, -ClipPlayback::kMaxTime, ClipPlayback::kMaxTime) : 0.0;
+}
+
 }  // namespace
+
+double ClipPlayback::SafeTime(double time, bool& warned, const char* kind, const Component& owner) {
+    const double safe = Bounded(time);
+    if (safe != time && !warned) {
+        warned = true;
+        Log::Warning(std::string(kind) + " " + owner.gameObject()->GetPath() +
+                     ": a playback time or speed that is not finite or goes beyond " + std::to_string(kMaxTime) +
+                     " s is held (non-finite counts as 0)");
+    }
+    return safe;
+}
 
 float ClipPlayback::LocalTime(const AnimationClip& clip, WrapMode wrap, double time) {
     const double len = clip.length();
+    time = Bounded(time);
     if (len <= 0) return 0;
     if (!Loops(clip, wrap)) return static_cast<float>(std::clamp(time, 0.0, len));
-    const double loops = std::floor(time / len);
-    double local = time - loops * len;
-    if (wrap == WrapMode::PingPong && static_cast<long long>(loops) % 2 != 0) local = len - local;
+    const long long loops = LoopIndex(time, len);
+    double local = std::clamp(time - static_cast<double>(loops) * len, 0.0, len);
+    if (wrap == WrapMode::PingPong && loops % 2 != 0) local = len - local;
     return static_cast<float>(local);
 }
 
 bool ClipPlayback::FireEvents(const AnimationClip& clip, WrapMode wrap, double from, double to, bool includeFrom,
                               GameObject* target, const std::function<bool()>& goOn) {
     const auto& events = clip.m_Events;
+    from = Bounded(from);
+    to = Bounded(to);
     if (events.empty() || to < from) return true;
     const double len = clip.length();
     struct Due {
@@ -55,8 +80,8 @@ bool ClipPlayback::FireEvents(const AnimationClip& clip, WrapMode wrap, double f
         for (size_t i = 0; i < events.size(); ++i)
             if (passed(events[i].time)) due.push_back({events[i].time, i, events[i]});
     } else {
-        const long long first = static_cast<long long>(std::floor(from / len));
-        const long long last = std::min(static_cast<long long>(std::floor(to / len)), first + kMaxLoopsPerStep);
+        const long long first = LoopIndex(from, len);
+        const long long last = std::min(LoopIndex(to, len), first + kMaxLoopsPerStep);
         for (long long k = first; k <= last; ++k) {
             const bool backwards = wrap == WrapMode::PingPong && k % 2 != 0;
             for (size_t i = 0; i < events.size(); ++i) {

@@ -12,6 +12,12 @@
 // component of the animated object (disabled ones too, as messages do).
 // After each call the owner is asked whether to go on: an event that
 // destroys, disables or deactivates its animator, or quits, ends the step.
+//
+// Playback times are kept within ±kMaxTime seconds: a time or speed that
+// would make one non-finite (NaN, infinite) counts as 0, one beyond the
+// bound is clamped to it, and the owner warns the first time it happens
+// (SafeTime). LocalTime and FireEvents bound what they are given too, so
+// no time ever overflows a loop count.
 
 #include <functional>
 #include <vector>
@@ -21,10 +27,17 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 
 class ClipPlayback {
 public:
+    static constexpr double kMaxTime = 1e9;  // seconds a playback time may reach either way
+
+    // `time` made safe for playback: non-finite gives 0, beyond ±kMaxTime
+    // is clamped. The first change warns, naming the owner ("Animation"
+    // and its object's path), and sets `warned`.
+    static double SafeTime(double time, bool& warned, const char* kind, const Component& owner);
     // Clip-local time in [0, length] for a playback time.
     static float LocalTime(const AnimationClip& clip, WrapMode wrap, double time);
     // Fires the events passed between `from` and `to` (to >= from).

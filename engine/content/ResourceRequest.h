@@ -7,7 +7,11 @@
 // request resumes in that frame's routine phase. A loaded asset is held
 // (Resources::Retain) for as long as the request lives, so an
 // UnloadUnusedAssets queued behind the load cannot free it before its
-// waiter has taken it.
+// waiter has taken it. When the Application ends before that frame (or
+// none lives), the request is done at once with the error "the
+// application ended" and no asset.
+
+#include <string>
 
 #include "engine/core/object/Object.h"
 #include "engine/core/object/Ref.h"
@@ -15,10 +19,29 @@
 
 namespace engine {
 
-class ResourceRequest : public AsyncOperation {
+// An operation the engine finishes on a later frame (UnloadUnusedAssets),
+// or with an error when its Application ends before that frame comes.
+class EngineOperation : public AsyncOperation {
+public:
+    void Complete() { SetDone(); }
+    // Done without its result; nothing once done.
+    void Fail(std::string error) {
+        if (isDone()) return;
+        m_Error = std::move(error);
+        SetDone();
+    }
+    // Why it ended without its result; empty when it ran.
+    const std::string& error() const { return m_Error; }
+
+private:
+    std::string m_Error;  // set by Fail
+};
+
+class ResourceRequest : public EngineOperation {
 public:
     ~ResourceRequest() override;
-    // What was loaded, once done; null when nothing of the kind was found.
+    // What was loaded, once done; null when nothing of the kind was found
+    // (or the Application ended first: error() says so).
     Object* asset() const { return m_Asset.Get(); }
 
     // For the loader: the load is over.
@@ -27,12 +50,6 @@ public:
 private:
     Ref<Object> m_Asset;  // the loaded object; tests false once it is unloaded
     bool m_Held = false;  // m_Asset is an asset this request holds
-};
-
-// An operation the engine finishes on a later frame (UnloadUnusedAssets).
-class EngineOperation : public AsyncOperation {
-public:
-    void Complete() { SetDone(); }
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/net/HttpCore.h"
 #include "engine/net/NetworkModule.h"
@@ -34,14 +35,36 @@ HttpCore::~HttpCore() {
     // error, and its request forgets this core.
     std::vector<HttpRequest*> left;
     left.swap(running);
+    std::vector<std::weak_ptr<HttpRequest>> ended;
     for (HttpRequest* request : left) {
         curl_multi_remove_handle(multi, request->m_Easy);
         curl_easy_cleanup(request->m_Easy);
         request->m_Easy = nullptr;
         request->m_Core = nullptr;
         request->Fail("the application ended");
+        ended.push_back(request->weak_from_this());
     }
     curl_multi_cleanup(multi);
+    multi = nullptr;
+    // Their completions run last, so what waits on them (a cached bundle
+    // download) is done too; a request they send now fails at once.
+    Complete(ended);
+}
+
+void HttpCore::Complete(const std::vector<std::weak_ptr<HttpRequest>>& finished) {
+    for (const auto& weak : finished) {
+        std::shared_ptr<HttpRequest> request = weak.lock();
+        if (!request || !request->m_OnComplete) continue;
+        auto onComplete = std::move(request->m_OnComplete);
+        request->m_OnComplete = nullptr;
+        try {
+            onComplete(*request);
+        } catch (const std::exception& e) {
+            Log::Error("HttpRequest " + request->m_Url + ": the completion threw: " + e.what());
+        } catch (...) {
+            Log::Error("HttpRequest " + request->m_Url + ": the completion threw");
+        }
+    }
 }
 
 void HttpCore::Add(HttpRequest& request) {
@@ -91,13 +114,7 @@ void HttpCore::Drive() {
         request->Fail("the transfer stalled for " + std::to_string(request->m_StallTimeout) + " s");
         finished.push_back(request->weak_from_this());
     }
-    for (auto& weak : finished) {
-        std::shared_ptr<HttpRequest> request = weak.lock();
-        if (!request || !request->m_OnComplete) continue;
-        auto onComplete = std::move(request->m_OnComplete);
-        request->m_OnComplete = nullptr;
-        onComplete(*request);
-    }
+    Complete(finished);
 }
 
 }  // namespace detail
@@ -146,7 +163,7 @@ std::shared_ptr<HttpRequest> HttpRequest::Send() {
     std::shared_ptr<HttpRequest> self = shared_from_this();
     if (m_Sent) return self;
     m_Sent = true;
-    if (Application::Current() == nullptr) {
+    if (Application::Current() == nullptr || Application::CurrentEpoch() == 0) {
         Fail("no Application is running");
         return self;
     }

@@ -23,7 +23,9 @@
 // - Abort stops the transfer at once; the request is then done with the
 //   network error "aborted". Dropping the last pointer to a request that is
 //   running aborts it. When its Application ends, a running request is done
-//   with the error "the application ended".
+//   with the error "the application ended" and its completion runs then
+//   (a request sent from there, or while the Application ends, is done at
+//   once with a network error).
 // - The completion callback runs on the main thread at the frame start in
 //   which the transfer ended (not after Abort). It may abort, drop or start
 //   requests, this one included.

@@ -241,14 +241,25 @@ TEST(HttpRequestAcrossRuns, ARunningRequestEndsWithItsApplication) {
     ASSERT_TRUE(server.Start());
     server.SetFault("slow.bin", httppeer::Fault::Delay(400));
     std::shared_ptr<HttpRequest> kept;
+    std::shared_ptr<HttpRequest> sentFromTheCompletion;
+    std::string completedWith;
     {
         engine::Application app;
-        kept = HttpRequest::Get(server.BaseUrl() + "slow.bin")->Send();
+        kept = HttpRequest::Get(server.BaseUrl() + "slow.bin");
+        kept->SetCompletion([&](HttpRequest& r) {
+            completedWith = r.error();
+            sentFromTheCompletion = HttpRequest::Get(server.BaseUrl() + "slow.bin")->Send();
+        });
+        kept->Send();
         engine::Application::StepFrame(0.01);
         EXPECT_FALSE(kept->isDone());
     }
     EXPECT_TRUE(kept->isDone());
     EXPECT_EQ(kept->error(), "the application ended");
+    EXPECT_EQ(completedWith, "the application ended") << "the completion runs when the Application ends";
+    ASSERT_NE(sentFromTheCompletion, nullptr);
+    EXPECT_TRUE(sentFromTheCompletion->isDone());
+    EXPECT_TRUE(sentFromTheCompletion->isNetworkError());
     kept->Abort();
     kept.reset();
     server.Stop();
