@@ -6,6 +6,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/object/Transform.h"
 #include "engine/core/reflect/CallByName.h"
 
 namespace engine {
@@ -123,11 +124,30 @@ void CurveMixer::Add(const CurveField& field, float value, float weight) {
 }
 
 void CurveMixer::Write() {
+    // Rotation parts are gathered per transform and kind, then written at
+    // once: Euler angles set one by one would be read back between parts.
+    struct Rotation {
+        Transform* transform;
+        bool euler;
+        float parts[4];
+    };
+    std::vector<Rotation> rotations;
     for (const Entry& e : m_Entries) {
-        if (e.field->isBool()) e.field->Set(e.best);
-        else e.field->Set(e.weight > 0 ? e.sum / e.weight : e.best);
+        const float value = e.field->isBool() ? e.best : (e.weight > 0 ? e.sum / e.weight : e.best);
+        if (!e.field->isRotation()) {
+            e.field->Set(value);
+            continue;
+        }
+        Transform* t = e.field->transformTarget();
+        if (!t) continue;
+        const bool euler = e.field->transformPart() == CurveField::TransformPart::Euler;
+        auto it = std::find_if(rotations.begin(), rotations.end(),
+                               [&](const Rotation& r) { return r.transform == t && r.euler == euler; });
+        if (it == rotations.end()) it = rotations.insert(rotations.end(), Rotation{t, euler, {NAN, NAN, NAN, NAN}});
+        it->parts[e.field->axis()] = value;
     }
     m_Entries.clear();
+    for (const Rotation& r : rotations) CurveField::SetRotation(*r.transform, r.euler, r.parts);
 }
 
 void ResolvedCurves::Refresh(const AnimationClip& forClip, GameObject* root) {
