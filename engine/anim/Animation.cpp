@@ -211,7 +211,7 @@ void Animation::Advance(float seconds) {
             const float local = ClipPlayback::LocalTime(*clip, wrap, s.m_Time);
             for (size_t c = 0; c < clip->m_Curves.size(); ++c)
                 if (s.m_Curves.fields[c].valid())
-                    m_Mixer.Add(s.m_Curves.fields[c], clip->m_Curves[c].curve.Evaluate(local), s.m_Weight);
+                    m_Mixer.Add(s.m_Curves.fields[c], clip->m_Curves[c].curve.Evaluate(local), s.m_Weight, &s);
         }
         if (ends) StopState(s);
     }

@@ -263,7 +263,7 @@ void Animator::Advance(float seconds) {
         const WrapMode wrap = clip->isLooping() ? clip->wrapMode() : WrapMode::Once;
         const float local = ClipPlayback::LocalTime(*clip, wrap, slot.time);
         for (size_t c = 0; c < clip->m_Curves.size(); ++c)
-            if (slot.curves.fields[c].valid()) m_Mixer.Add(slot.curves.fields[c], clip->m_Curves[c].curve.Evaluate(local), weight);
+            if (slot.curves.fields[c].valid()) m_Mixer.Add(slot.curves.fields[c], clip->m_Curves[c].curve.Evaluate(local), weight, &slot);
     };
     addCurves(m_Current, 1.0f - w);
     addCurves(m_Next, w);

@@ -109,7 +109,19 @@ bool ClipPlayback::FireEvents(const AnimationClip& clip, WrapMode wrap, double f
     return true;
 }
 
-void CurveMixer::Add(const CurveField& field, float value, float weight) {
+void CurveMixer::Add(const CurveField& field, float value, float weight, const void* source) {
+    if (field.isRotation()) {
+        Transform* t = field.transformTarget();
+        if (!t) return;
+        auto it = std::find_if(m_Rotations.begin(), m_Rotations.end(),
+                               [&](const Rotation& r) { return r.source == source && r.transform.Get() == t; });
+        if (it == m_Rotations.end())
+            it = m_Rotations.insert(m_Rotations.end(),
+                                    Rotation{source, Ref<Transform>(t), {NAN, NAN, NAN}, {NAN, NAN, NAN, NAN}, weight});
+        if (field.transformPart() == CurveField::TransformPart::Euler) it->euler[field.axis()] = value;
+        else it->parts[field.axis()] = value;
+        return;
+    }
     for (Entry& e : m_Entries)
         if (e.field->SameTarget(field)) {
             e.sum += value * weight;
@@ -124,30 +136,32 @@ void CurveMixer::Add(const CurveField& field, float value, float weight) {
 }
 
 void CurveMixer::Write() {
-    // Rotation parts are gathered per transform and kind, then written at
-    // once: Euler angles set one by one would be read back between parts.
-    struct Rotation {
-        Transform* transform;
-        bool euler;
-        float parts[4];
-    };
-    std::vector<Rotation> rotations;
     for (const Entry& e : m_Entries) {
-        const float value = e.field->isBool() ? e.best : (e.weight > 0 ? e.sum / e.weight : e.best);
-        if (!e.field->isRotation()) {
-            e.field->Set(value);
-            continue;
-        }
-        Transform* t = e.field->transformTarget();
-        if (!t) continue;
-        const bool euler = e.field->transformPart() == CurveField::TransformPart::Euler;
-        auto it = std::find_if(rotations.begin(), rotations.end(),
-                               [&](const Rotation& r) { return r.transform == t && r.euler == euler; });
-        if (it == rotations.end()) it = rotations.insert(rotations.end(), Rotation{t, euler, {NAN, NAN, NAN, NAN}});
-        it->parts[e.field->axis()] = value;
+        if (e.field->isBool()) e.field->Set(e.best);
+        else e.field->Set(e.weight > 0 ? e.sum / e.weight : e.best);
     }
     m_Entries.clear();
-    for (const Rotation& r : rotations) CurveField::SetRotation(*r.transform, r.euler, r.parts);
+    // Each transform once: its clips' rotations, weighted, on the arc of the first.
+    std::vector<Rotation> rotations;
+    rotations.swap(m_Rotations);
+    std::vector<bool> taken(rotations.size(), false);
+    for (size_t i = 0; i < rotations.size(); ++i) {
+        Transform* t = rotations[i].transform.Get();
+        if (t == nullptr || taken[i]) continue;
+        Quaternion first, sum(0, 0, 0, 0);
+        float total = 0;
+        for (size_t j = i; j < rotations.size(); ++j) {
+            const Rotation& r = rotations[j];
+            if (taken[j] || r.transform.Get() != t) continue;
+            taken[j] = true;
+            const Quaternion q = CurveField::ComposeRotation(*t, r.euler, r.parts);
+            if (j == i) first = q;
+            const float w = Quaternion::Dot(first, q) < 0 ? -r.weight : r.weight;
+            sum = Quaternion(sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w);
+            total += r.weight;
+        }
+        CurveField::WriteRotation(*t, total > 0 ? sum.normalized() : first);
+    }
 }
 
 void ResolvedCurves::Refresh(const AnimationClip& forClip, GameObject* root) {

@@ -24,6 +24,8 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/CurveField.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/object/Transform.h"
 
 namespace engine {
 
@@ -48,12 +50,20 @@ public:
 
 // Collects curve values of several weighted clips and writes each field
 // once: numbers as the weighted mean, bools and the active flag from the
-// heaviest clip (the earlier on ties).
+// heaviest clip (the earlier on ties). A transform's rotation is put
+// together per clip (its Euler or quaternion parts over the current
+// rotation), and the clips' rotations are blended as rotations, by weight
+// along the shorter arc, so a blend of 350 and 10 degrees passes 0.
 class CurveMixer {
 public:
-    void Add(const CurveField& field, float value, float weight);
+    // `source` tells the clips apart (a state); one clip's rotation parts
+    // make one rotation.
+    void Add(const CurveField& field, float value, float weight, const void* source);
     void Write();
-    void Clear() { m_Entries.clear(); }
+    void Clear() {
+        m_Entries.clear();
+        m_Rotations.clear();
+    }
 
 private:
     struct Entry {
@@ -63,7 +73,15 @@ private:
         float best;               // the heaviest clip's value
         float bestWeight;         // its weight
     };
-    std::vector<Entry> m_Entries;  // one per distinct target
+    struct Rotation {
+        const void* source;  // the clip's state
+        Ref<Transform> transform;  // tests false once a later event destroyed it
+        float euler[3];      // Euler parts set (NaN: not set)
+        float parts[4];      // quaternion parts set (NaN: not set)
+        float weight;        // the clip's weight
+    };
+    std::vector<Entry> m_Entries;        // one per distinct target
+    std::vector<Rotation> m_Rotations;   // one per clip and transform
 };
 
 // The curve targets of one clip on one object, resolved once.

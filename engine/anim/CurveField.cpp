@@ -142,9 +142,11 @@ void CurveField::Set(float value) const {
             if (position) t->SetLocalPosition(v);
             else t->SetLocalScale(v);
         } else {
-            const float parts[4] = {m_Axis == 0 ? value : NAN, m_Axis == 1 ? value : NAN, m_Axis == 2 ? value : NAN,
-                                    m_Axis == 3 ? value : NAN};
-            SetRotation(*t, m_Part3 == TransformPart::Euler, parts);
+            // A rotation part written alone (the mixer puts a clip's parts together).
+            float euler[3] = {NAN, NAN, NAN};
+            float parts[4] = {NAN, NAN, NAN, NAN};
+            (m_Part3 == TransformPart::Euler ? euler : parts)[m_Axis] = value;
+            WriteRotation(*t, ComposeRotation(*t, euler, parts));
         }
         return;
     }
@@ -183,23 +185,27 @@ void CurveField::Set(float value) const {
 
 namespace engine {
 
-void CurveField::SetRotation(Transform& t, bool euler, const float parts[4]) {
-    // Parts given as NaN keep the current value.
-    Quaternion next;
-    if (euler) {
+Quaternion CurveField::ComposeRotation(const Transform& t, const float euler[3], const float parts[4]) {
+    Quaternion q = t.localRotation();
+    if (!std::isnan(euler[0]) || !std::isnan(euler[1]) || !std::isnan(euler[2])) {
         Vector3 e = t.localEulerAngles();
         for (int i = 0; i < 3; ++i)
-            if (!std::isnan(parts[i])) e[i] = parts[i];
-        next = Quaternion::Euler(e);
-    } else {
-        Quaternion q = t.localRotation();
-        for (int i = 0; i < 4; ++i)
-            if (!std::isnan(parts[i])) q[i] = parts[i];
-        next = q.normalized();
+            if (!std::isnan(euler[i])) e[i] = euler[i];
+        q = Quaternion::Euler(e);
     }
+    bool anyPart = false;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isnan(parts[i])) {
+            q[i] = parts[i];
+            anyPart = true;
+        }
+    return anyPart ? q.normalized() : q;
+}
+
+void CurveField::WriteRotation(Transform& t, const Quaternion& rotation) {
     const Quaternion& now = t.localRotation();
-    if (now.x == next.x && now.y == next.y && now.z == next.z && now.w == next.w) return;  // held: no stamp
-    t.SetLocalRotation(next);
+    if (now.x == rotation.x && now.y == rotation.y && now.z == rotation.z && now.w == rotation.w) return;  // held
+    t.SetLocalRotation(rotation);
 }
 
 }  // namespace engine

@@ -8,15 +8,15 @@
 // Transform curves name the type "Transform" and a field
 // "localPosition.x|y|z", "localScale.x|y|z", "localEulerAngles.x|y|z"
 // (degrees) or "localRotation.x|y|z|w" (a quaternion's components). The
-// rotation parts of one transform are written together (CurveMixer): Euler
-// parts replace those parts of the current Euler angles, quaternion parts
-// those components of the current rotation, which is then normalized.
+// rotation parts a clip sets on one transform make one rotation
+// (ComposeRotation), which CurveMixer blends with other clips'.
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/TypeKind.h"
+#include "engine/math/Quaternion.h"
 
 namespace engine {
 
@@ -50,10 +50,12 @@ public:
     bool isBool() const { return m_Active || m_Kind == TypeKind::Bool; }
     // Writes a curve value (bools: above 0.5 is true).
     void Set(float value) const;
-    // Writes the rotation parts of one transform at once: Euler angles or
-    // quaternion components, NaN for a part no curve sets. A rotation that
-    // comes out the same stamps nothing.
-    static void SetRotation(Transform& t, bool euler, const float parts[4]);
+    // One clip's rotation of `t`: its Euler parts over the current Euler
+    // angles, then its quaternion parts over those components (normalized);
+    // NaN for a part the clip does not set.
+    static Quaternion ComposeRotation(const Transform& t, const float euler[3], const float parts[4]);
+    // Sets the local rotation; one that comes out the same stamps nothing.
+    static void WriteRotation(Transform& t, const Quaternion& rotation);
     // Whether two fields write the same place.
     bool SameTarget(const CurveField& o) const {
         return m_Active == o.m_Active && m_Object.Get() == o.m_Object.Get() &&

@@ -158,6 +158,41 @@ TEST_F(AnimTransformTest, AMenuCameraRigDrivenByABoolBlendsBetweenItsPoses) {
     EXPECT_LT(AngleBetween(rig->transform()->localRotation(), Quaternion::identity), 0.01f);
 }
 
+// Rotations blend as rotations: half-way from a yaw of 350 degrees to one
+// of 10 passes 0 (not 180), and an Euler clip blends with a quaternion one.
+TEST_F(AnimTransformTest, ClipRotationsBlendAlongTheShorterArc) {
+    struct Case {
+        const char* what;
+        std::vector<AnimationCurveBinding> from, to;
+        Quaternion halfway;
+    };
+    const float half = std::sin(Mathf::PI / 4);  // sine and cosine of half a 90-degree turn
+    const Case cases[] = {
+        {"Euler across 0",
+         {On("Pivot", "localEulerAngles.y", AnimationCurve::Constant(0, 1, 350))},
+         {On("Pivot", "localEulerAngles.y", AnimationCurve::Constant(0, 1, 10))}, Quaternion::identity},
+        {"Euler against quaternion",
+         {On("Pivot", "localEulerAngles.y", AnimationCurve::Constant(0, 1, 0))},
+         {On("Pivot", "localRotation.y", AnimationCurve::Constant(0, 1, half)),
+          On("Pivot", "localRotation.w", AnimationCurve::Constant(0, 1, half))},
+         Quaternion::Euler(0, 45, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationClip* from = MakeClip("From", 1, WrapMode::ClampForever);
+        from->m_Curves = c.from;
+        AnimationClip* to = MakeClip("To", 1, WrapMode::ClampForever);
+        to->m_Curves = c.to;
+        Animation* a = MakeRig({from, to});
+        a->Play("From");
+        Step(0.1);
+        a->CrossFade("To", 0.2f);
+        Step(0.1);
+        EXPECT_LT(AngleBetween(pivot->localRotation(), c.halfway), 0.05f);
+        Object::DestroyImmediate(a->gameObject());
+    }
+}
+
 TEST_F(AnimTransformTest, TransformCurvesReadFromADocumentAndBadOnesNameThePointer) {
     const std::string text = R"({"assets": [{"type": "AnimationClip", "name": "Shake", "fields": {"m_Length": 1,
         "m_Curves": [{"path": "Pivot", "type": "Transform", "field": "localPosition.y",
