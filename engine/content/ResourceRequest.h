@@ -11,6 +11,7 @@
 // none lives), the request is done at once with the error "the
 // application ended" and no asset.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/object/Object.h"
@@ -35,6 +36,27 @@ public:
 
 private:
     std::string m_Error;  // set by Fail
+};
+
+// Held by the main-thread work that would complete an operation
+// (captured by its closure): when that work is dropped unrun, because its
+// Application ended first or none lives, the operation is done with the
+// error "the application ended" instead of never.
+class CompletesWithItsApplication {
+public:
+    explicit CompletesWithItsApplication(std::shared_ptr<EngineOperation> op) : m_Op(std::move(op)) {}
+    CompletesWithItsApplication(const CompletesWithItsApplication&) = delete;
+    CompletesWithItsApplication& operator=(const CompletesWithItsApplication&) = delete;
+    ~CompletesWithItsApplication() {
+        if (m_Op) m_Op->Fail("the application ended");
+    }
+    // A guard for the closure to capture.
+    static std::shared_ptr<CompletesWithItsApplication> For(std::shared_ptr<EngineOperation> op) {
+        return std::make_shared<CompletesWithItsApplication>(std::move(op));
+    }
+
+private:
+    std::shared_ptr<EngineOperation> m_Op;  // failed unless done by then
 };
 
 class ResourceRequest : public EngineOperation {

@@ -202,23 +202,6 @@ std::vector<Object*> Resources::LoadAll(const std::string& path, const Type* kin
     return out;
 }
 
-namespace {
-
-// Held by the closure that would complete `op` on the main thread: when
-// that work is dropped unrun (its Application ended first, or none lives),
-// the operation is done with an error instead of never.
-struct EndsWithItsApplication {
-    explicit EndsWithItsApplication(std::shared_ptr<EngineOperation> operation) : op(std::move(operation)) {}
-    EndsWithItsApplication(const EndsWithItsApplication&) = delete;
-    EndsWithItsApplication& operator=(const EndsWithItsApplication&) = delete;
-    std::shared_ptr<EngineOperation> op;
-    ~EndsWithItsApplication() {
-        if (op) op->Fail("the application ended");
-    }
-};
-
-}  // namespace
-
 ResourceRequest::~ResourceRequest() {
     if (Object* a = m_Held ? m_Asset.Get() : nullptr) AssetStore::Release(a);
 }
@@ -246,7 +229,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, c
                        return std::string();  // the main thread reads it again and reports
                    }
                }).share();
-    auto ending = std::make_shared<EndsWithItsApplication>(request);
+    auto ending = CompletesWithItsApplication::For(request);
     MainThreadQueue::Post([request, ending, path, kind, file, text] {
         if (text.valid() && kind && IsAssetKind(kind)) {
             std::string error;
@@ -264,7 +247,7 @@ int Resources::HoldCount(const Object* asset) { return AssetStore::HoldCount(ass
 
 std::shared_ptr<EngineOperation> Resources::UnloadUnusedAssets() {
     auto op = std::make_shared<EngineOperation>();
-    auto ending = std::make_shared<EndsWithItsApplication>(op);
+    auto ending = CompletesWithItsApplication::For(op);
     MainThreadQueue::Post([op, ending] {
         AssetStore::UnloadUnused();
         op->Complete();
