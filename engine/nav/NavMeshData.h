@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/ShapeDesc.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -18,9 +19,12 @@ class dtNavMeshQuery;
 namespace engine {
 
 // Voxel sizes of every build: fine enough for a 0.5 m agent in a 1 m gap.
+// Shapes reaching beyond `worldExtent` metres from the origin on any axis
+// are left out of the build (Recast's one tile grows with the bounds).
 struct NavBuildSettings {
-    float cellSize = 0.3f;    // horizontal voxel size, metres
-    float cellHeight = 0.2f;  // vertical voxel size, metres
+    float cellSize = 0.3f;        // horizontal voxel size, metres
+    float cellHeight = 0.2f;      // vertical voxel size, metres
+    float worldExtent = kShapeWorldExtent;  // half the side of the buildable cube, metres
 };
 
 class NavMeshData {

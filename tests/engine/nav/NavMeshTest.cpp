@@ -284,3 +284,41 @@ TEST_F(NavMeshTest, APointEquallyNearTwoPolygonsGoesToTheLowerId) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shapes whose bounds are not finite, or lie far beyond any arena, are left
+// out of the build with one warning naming them; the good floor still builds.
+TEST_F(NavMeshTest, ShapesWithNonFiniteOrFarBoundsAreLeftOutAndTheFloorStillBuilds) {
+    std::vector<std::string> warnings;
+    Log::SetSink([&](const LogEntry& e) {
+        if (e.level == LogLevel::Warning) warnings.push_back(e.text);
+    });
+    struct Bad {
+        const char* name;
+        void (*spoil)(GameObject&);
+    };
+    const Bad bad[] = {
+        {"HugeScale", [](GameObject& g) { g.transform()->SetLocalScale({3e38f, 1, 1}); }},
+        {"NaNSize", [](GameObject& g) { g.GetComponent<ShapeHolder>()->shape.size = {NAN, 1, 1}; }},
+        {"InfiniteRadius",
+         [](GameObject& g) {
+             auto& s = g.GetComponent<ShapeHolder>()->shape;
+             s.kind = NavShapeKind::Sphere;
+             s.radius = INFINITY;
+         }},
+        {"NaNScale", [](GameObject& g) { g.transform()->SetLocalScale({1, NAN, 1}); }},
+        {"NaNPosition", [](GameObject& g) { g.transform()->SetPosition({NAN, 0, 0}); }},
+        {"FarAway", [](GameObject& g) { g.transform()->SetPosition({1e30f, 0, 0}); }},
+    };
+    for (const Bad& b : bad) b.spoil(*Box(b.name, {0, 3, 0}, {10, 1, 10}, root->transform()));
+    EXPECT_TRUE(source->Build());
+    Log::SetSink(nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    for (const Bad& b : bad) EXPECT_NE(warnings[0].find(b.name), std::string::npos) << b.name;
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::FindNearestPoint({2, 0.5f, -3}, 1, kNavAllAreas, hit));
+    EXPECT_NEAR(hit.position.y, 0, 0.25f);
+}
+
+}  // namespace
