@@ -1,12 +1,17 @@
 // Navigation: NavMesh::FindPath against raw Detour on the same mesh (two
 // nearest-polygon searches, findPath, findStraightPath), and the build of
-// a 100 m arena with 17 obstacles, with the targets beside the figures.
+// a 100 m arena with 17 obstacles, with the targets beside the figures;
+// and FindNearestPoint with a radius of 1e5 against one of 2,000 on the
+// same arena, interleaved pairs, whose median ratio has a target of 2.
 #include <benchmark/benchmark.h>
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -108,5 +113,43 @@ void BM_ArenaBuild(benchmark::State& state) {
     state.counters["target_build_ms"] = kTargetBuildMs;
 }
 BENCHMARK(BM_ArenaBuild)->Name("ArenaBuild/engine")->Unit(benchmark::kMillisecond);
+
+// FindNearestPoint from beside the arena with a radius of 1e5 and one of
+// 2,000, as interleaved pairs (a batch of calls each); the median of the
+// per-pair ratios is the figure, so a burst of load skews a few pairs only.
+void BM_NavNearest_HugeVsWide(benchmark::State& state) {
+    World w;
+    w.source->Build();
+    const char* shortMode = std::getenv("BD_BENCH_SHORT");
+    const bool brief = shortMode && std::string(shortMode) == "1";
+    const int pairs = brief ? 11 : 201, batch = brief ? 4 : 40;
+    const engine::Vector3 at(60, 0, 3);  // 10 m east of the floor
+    auto run = [&](float radius) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < batch; ++i) {
+            engine::NavMeshHit hit;
+            benchmark::DoNotOptimize(engine::NavMesh::FindNearestPoint(at, radius, engine::kNavAllAreas, hit));
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::vector<double> ratios;
+    double huge = 0, wide = 0;
+    for (auto _ : state) {
+        ratios.clear();
+        for (int p = 0; p < pairs; ++p) {
+            const double h = run(1e5f), d = run(2000.0f);
+            huge += h;
+            wide += d;
+            ratios.push_back(h / d);
+        }
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
+    const double calls = static_cast<double>(state.iterations()) * pairs * batch;
+    state.counters["ms_1e5"] = huge / calls * 1e3;
+    state.counters["ms_2000"] = wide / calls * 1e3;
+    state.counters["ratio_1e5_to_2000_median"] = ratios[pairs / 2];
+    state.counters["target_ratio"] = 2.0;
+}
+BENCHMARK(BM_NavNearest_HugeVsWide)->Name("NavNearest/1e5_vs_2000")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -45,7 +45,9 @@ public:
     dtNavMeshQuery* query() const { return m_Query; }
     int polygonCount() const { return m_PolygonCount; }
 
-    // Queries on this mesh alone (NavMesh combines meshes).
+    // Queries on this mesh alone (NavMesh combines meshes). Nearest's search
+    // box (`extents` either side of `position`) is cut to the mesh's own box
+    // first, so a huge box costs no more than one covering the mesh.
     bool Nearest(const Vector3& position, const Vector3& extents, int32_t areaMask, NavMeshHit& hit,
                  uint64_t& polyRef) const;
     bool Path(const Vector3& from, const Vector3& to, int32_t areaMask, NavMeshPath& path) const;
@@ -55,6 +57,8 @@ private:
     NavMeshData() = default;
     NavAgentSettings m_Agent;         // whose mesh this is
     int32_t m_AgentTypeID = 0;        // its index among the module's agents
+    float m_BoundsMin[3] = {};        // the mesh's box: a search box is cut to it
+    float m_BoundsMax[3] = {};
     dtNavMesh* m_Mesh = nullptr;      // the Detour mesh (owns its tile data)
     dtNavMeshQuery* m_Query = nullptr;  // this mesh's query object
     int m_PolygonCount = 0;           // polygons in the tile, for tests and logs

@@ -13,6 +13,10 @@
 //   system's roots and any PEM roots the request was given to trust.
 // - The body is capped (256 MiB unless set lower): a larger body fails the
 //   transfer and what was received is dropped.
+// - A file: URL (no host, or localhost) is read on a thread of its own and
+//   completes at a later frame start, so no frame waits on a slow disk.
+//   Only a regular file is read: a FIFO, a device or a directory is a
+//   network error ("... is not a regular file").
 // - Time-outs: connecting (15 s by default) and stalling (no byte for 30 s
 //   by default) fail the transfer.
 // - isNetworkError is true only when the transfer itself failed (no
@@ -42,6 +46,7 @@ namespace engine {
 
 namespace detail {
 struct HttpCore;
+struct FileRead;
 }
 
 class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
@@ -114,6 +119,7 @@ private:
     double m_StallTimeout = kStallTimeout;
     std::string m_TrustedPem;                // extra trusted roots (PEM); empty for none
     std::chrono::steady_clock::time_point m_LastByte;  // start, or the last byte received (stall check)
+    std::shared_ptr<detail::FileRead> m_File;  // a file: URL's read while it runs
     long m_Status = 0;                       // HTTP status
     bool m_Sent = false;                     // Send was called
     bool m_TooLarge = false;                 // the body went past the cap

@@ -108,6 +108,30 @@ TEST_F(NavMeshTest, NearestPointsLieOnTheFloorWithinTheRadiusOnly) {
     // An area mask without the walkable area's bit finds nothing.
     NavMeshHit none;
     EXPECT_FALSE(NavMesh::FindNearestPoint({2, 0.5f, -3}, 2, 0, none));
+    EXPECT_FALSE(NavMesh::FindNearestPoint({2, 0.5f, -3}, NAN, kNavAllAreas, none));
+    EXPECT_FALSE(NavMesh::FindNearestPoint({2, 0.5f, -3}, -1, kNavAllAreas, none));
+}
+
+// A radius far beyond the mesh finds the same nearest point a fitting one does.
+TEST_F(NavMeshTest, AHugeOrInfiniteRadiusFindsTheNearestPoint) {
+    ASSERT_TRUE(source->Build());
+    struct Case {
+        Vector3 at;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {{12, 0, -3}, {9.5f, 0, -3}},  // beside the floor's east edge
+        {{500, 0, 0}, {32.25f, 0, 0}},  // far east: the island's east edge (x 33 less the agent, in voxels)
+    };
+    for (const Case& c : cases)
+        for (float radius : {1e5f, 1e30f, INFINITY}) {
+            SCOPED_TRACE(testing::Message() << c.at.x << " radius " << radius);
+            NavMeshHit hit;
+            ASSERT_TRUE(NavMesh::FindNearestPoint(c.at, radius, kNavAllAreas, hit));
+            EXPECT_NEAR(hit.position.x, c.expected.x, kCell);
+            EXPECT_NEAR(hit.position.z, c.expected.z, kCell);
+            EXPECT_NEAR(hit.position.y, 0, 0.25f);
+        }
 }
 
 TEST_F(NavMeshTest, ARayStopsAtTheEdgeItMeetsAndPassesOpenGround) {
