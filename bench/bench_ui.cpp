@@ -3,12 +3,15 @@
 // loop over the same precomputed rects with a sort of the hits, a click
 // through the module, and a frame with no input or change; and a layout
 // rebuild of a 500-row list, and the canvas update of that list in a frame
-// in which nothing changed while a clip plays that moves no rect. Targets
-// are printed beside the figures.
+// in which nothing changed while a clip plays that moves no rect; and the
+// wrapping of one 64,000-character word against a 1,000-character one, per
+// character, in interleaved pairs (median ratio, target 2). Targets are
+// printed beside the figures.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -243,5 +246,46 @@ void BM_IdleFrame(benchmark::State& state) {
     state.counters["target_us"] = 20;
 }
 BENCHMARK(BM_IdleFrame)->Name("IdleFrame/2000")->Unit(benchmark::kMicrosecond);
+
+// One word wrapped at 20 code points a line: 64,000 characters against
+// 1,000, timed in interleaved pairs (a batch of the short one per pair so
+// both take a measurable time); the median of the per-character ratios is
+// the figure.
+void BM_TextWrap(benchmark::State& state) {
+    Application app;
+    app.AddModule<UIModule>();
+    GameObject* go = GameObject::Create<RectTransform>("Text");
+    auto* text = go->AddComponent<UIText>();
+    text->SetFontSize(10);
+    const char* shortMode = std::getenv("BD_BENCH_SHORT");
+    const bool brief = shortMode && std::string(shortMode) == "1";
+    const int pairs = brief ? 5 : 101, shortBatch = 64;
+    const std::string longWord(64000, 'a'), shortWord(1000, 'a');
+    auto perChar = [&](const std::string& word, int batch) {
+        text->SetText(word);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < batch; ++i) benchmark::DoNotOptimize(text->LineCount(100));
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return s / (static_cast<double>(batch) * static_cast<double>(word.size()));
+    };
+    std::vector<double> ratios;
+    double longNs = 0, shortNs = 0;
+    for (auto _ : state) {
+        ratios.clear();
+        for (int p = 0; p < pairs; ++p) {
+            const double l = perChar(longWord, 1), sh = perChar(shortWord, shortBatch);
+            longNs += l * 1e9;
+            shortNs += sh * 1e9;
+            ratios.push_back(l / sh);
+        }
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
+    const double runs = static_cast<double>(state.iterations()) * pairs;
+    state.counters["ns_per_char_64k"] = longNs / runs;
+    state.counters["ns_per_char_1k"] = shortNs / runs;
+    state.counters["ratio_64k_to_1k_median"] = ratios[pairs / 2];
+    state.counters["target_ratio"] = 2.0;
+}
+BENCHMARK(BM_TextWrap)->Name("TextWrap/64k_vs_1k")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
