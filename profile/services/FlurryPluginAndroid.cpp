@@ -9,8 +9,9 @@ engine::AndroidJavaClass Agent() { return engine::AndroidJavaClass(FlurryPluginA
 
 void FlurryPluginAndroid::init(const std::string& apiKey) {
     *_pluginClass = engine::AndroidBridge::NewObject(AgentClassName);
-    const engine::JavaObjectRef activity = engine::AndroidBridge::CurrentActivity();
-    Agent().CallStatic("init", {activity, apiKey});  // a Java exception leaves _isInited false
+    // The key is a secret: the record keeps it, descriptions show its length.
+    Agent().CallStatic("init", {engine::AndroidBridge::CurrentActivity(), engine::JavaSecret{apiKey}});
+    // A Java exception above leaves _isInited false, so every later call does nothing.
     *_isInited = true;
 }
 
