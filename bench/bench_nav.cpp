@@ -8,7 +8,6 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavigationModule.h"
+#include "bench/PairedTiming.h"
 
 namespace {
 
@@ -115,39 +115,27 @@ void BM_ArenaBuild(benchmark::State& state) {
 BENCHMARK(BM_ArenaBuild)->Name("ArenaBuild/engine")->Unit(benchmark::kMillisecond);
 
 // FindNearestPoint from beside the arena with a radius of 1e5 and one of
-// 2,000, as interleaved pairs (a batch of calls each); the median of the
-// per-pair ratios is the figure, so a burst of load skews a few pairs only.
+// 2,000, as interleaved pairs (a batch of calls each side); the median of
+// the per-pair ratios is the figure.
 void BM_NavNearest_HugeVsWide(benchmark::State& state) {
     World w;
     w.source->Build();
     const char* shortMode = std::getenv("BD_BENCH_SHORT");
     const bool brief = shortMode && std::string(shortMode) == "1";
-    const int pairs = brief ? 11 : 201, batch = brief ? 4 : 40;
+    const size_t pairs = brief ? 11 : 201;
+    const int batch = brief ? 4 : 40;
     const engine::Vector3 at(60, 0, 3);  // 10 m east of the floor
-    auto run = [&](float radius) {
-        const auto t0 = std::chrono::steady_clock::now();
+    auto search = [&](float radius) {
         for (int i = 0; i < batch; ++i) {
             engine::NavMeshHit hit;
             benchmark::DoNotOptimize(engine::NavMesh::FindNearestPoint(at, radius, engine::kNavAllAreas, hit));
         }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
-    std::vector<double> ratios;
-    double huge = 0, wide = 0;
-    for (auto _ : state) {
-        ratios.clear();
-        for (int p = 0; p < pairs; ++p) {
-            const double h = run(1e5f), d = run(2000.0f);
-            huge += h;
-            wide += d;
-            ratios.push_back(h / d);
-        }
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
-    const double calls = static_cast<double>(state.iterations()) * pairs * batch;
-    state.counters["ms_1e5"] = huge / calls * 1e3;
-    state.counters["ms_2000"] = wide / calls * 1e3;
-    state.counters["ratio_1e5_to_2000_median"] = ratios[pairs / 2];
+    bench::PairedFigures f;
+    for (auto _ : state) f = bench::TimePairs(pairs, [&] { search(1e5f); }, [&] { search(2000.0f); });
+    state.counters["ms_1e5"] = f.oursMedian / batch * 1e3;
+    state.counters["ms_2000"] = f.peerMedian / batch * 1e3;
+    state.counters["ratio_1e5_to_2000_median"] = f.medianRatio;
     state.counters["target_ratio"] = 2.0;
 }
 BENCHMARK(BM_NavNearest_HugeVsWide)->Name("NavNearest/1e5_vs_2000")->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -42,6 +41,7 @@
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "bench/PairedTiming.h"
 
 namespace {
 
@@ -248,9 +248,9 @@ void BM_IdleFrame(benchmark::State& state) {
 BENCHMARK(BM_IdleFrame)->Name("IdleFrame/2000")->Unit(benchmark::kMicrosecond);
 
 // One word wrapped at 20 code points a line: 64,000 characters against
-// 1,000, timed in interleaved pairs (a batch of the short one per pair so
-// both take a measurable time); the median of the per-character ratios is
-// the figure.
+// 1,000, timed in interleaved pairs (the short one 64 times a pair, so both
+// sides wrap 64,000 characters and the median pair ratio is the ratio per
+// character).
 void BM_TextWrap(benchmark::State& state) {
     Application app;
     app.AddModule<UIModule>();
@@ -259,31 +259,20 @@ void BM_TextWrap(benchmark::State& state) {
     text->SetFontSize(10);
     const char* shortMode = std::getenv("BD_BENCH_SHORT");
     const bool brief = shortMode && std::string(shortMode) == "1";
-    const int pairs = brief ? 5 : 101, shortBatch = 64;
+    const size_t pairs = brief ? 5 : 101;
+    constexpr int kShortRuns = 64;
     const std::string longWord(64000, 'a'), shortWord(1000, 'a');
-    auto perChar = [&](const std::string& word, int batch) {
-        text->SetText(word);
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < batch; ++i) benchmark::DoNotOptimize(text->LineCount(100));
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        return s / (static_cast<double>(batch) * static_cast<double>(word.size()));
-    };
-    std::vector<double> ratios;
-    double longNs = 0, shortNs = 0;
-    for (auto _ : state) {
-        ratios.clear();
-        for (int p = 0; p < pairs; ++p) {
-            const double l = perChar(longWord, 1), sh = perChar(shortWord, shortBatch);
-            longNs += l * 1e9;
-            shortNs += sh * 1e9;
-            ratios.push_back(l / sh);
-        }
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
-    const double runs = static_cast<double>(state.iterations()) * pairs;
-    state.counters["ns_per_char_64k"] = longNs / runs;
-    state.counters["ns_per_char_1k"] = shortNs / runs;
-    state.counters["ratio_64k_to_1k_median"] = ratios[pairs / 2];
+    bench::PairedFigures f;
+    for (auto _ : state)
+        f = bench::TimePairs(
+            pairs, [&] { text->SetText(longWord); }, [&] { benchmark::DoNotOptimize(text->LineCount(100)); },
+            [&] { text->SetText(shortWord); },
+            [&] {
+                for (int i = 0; i < kShortRuns; ++i) benchmark::DoNotOptimize(text->LineCount(100));
+            });
+    state.counters["ns_per_char_64k"] = f.oursMedian / 64000 * 1e9;
+    state.counters["ns_per_char_1k"] = f.peerMedian / (kShortRuns * 1000.0) * 1e9;
+    state.counters["ratio_64k_to_1k_median"] = f.medianRatio;
     state.counters["target_ratio"] = 2.0;
 }
 BENCHMARK(BM_TextWrap)->Name("TextWrap/64k_vs_1k")->Iterations(1)->Unit(benchmark::kMillisecond);
