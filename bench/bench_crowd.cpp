@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +22,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/PairedTiming.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
@@ -35,15 +35,6 @@ namespace {
 bool ShortRun() {
     const char* s = std::getenv("BD_BENCH_SHORT");
     return s && s[0] == '1';
-}
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 constexpr int kCrowd = 30;
@@ -95,35 +86,26 @@ void CrowdVsAlone(benchmark::State& state) {
     std::vector<engine::Vector3> moves;
     // Press them together first.
     for (int i = 0; i < 120; ++i) crowdStep(moves);
-    const int pairs = ShortRun() ? 40 : 400;
-    std::vector<double> ratios;
-    double crowdTotal = 0, aloneTotal = 0;
-    for (auto _ : state) {
-        ratios.clear();
-        for (int p = 0; p < pairs; ++p) {
-            auto t0 = std::chrono::steady_clock::now();
-            crowdStep(moves);
-            const double crowd = Seconds(t0);
-            t0 = std::chrono::steady_clock::now();
-            for (const engine::Vector3& m : moves) alone->Move(m);
-            const double lone = Seconds(t0);
-            // Back home (outside the timing): the moves' sum is near zero, but drift adds up.
-            alone->transform()->SetPosition(home);
-            ratios.push_back(crowd / lone);
-            crowdTotal += crowd;
-            aloneTotal += lone;
-        }
+    for (auto _ : state) {  // warms both sides
+        crowdStep(moves);
+        for (const engine::Vector3& m : moves) alone->Move(m);
     }
-    const double movesMade = static_cast<double>(state.iterations()) * pairs * kCrowd;
+    // The loner makes the crowd's latest moves; back home before each turn
+    // (untimed): the moves' sum is near zero, but drift adds up.
+    const bench::PairedFigures f = bench::TimePairs(
+        ShortRun() ? 40 : 400, [] {}, [&] { crowdStep(moves); }, [&] { alone->transform()->SetPosition(home); },
+        [&] {
+            for (const engine::Vector3& m : moves) alone->Move(m);
+        });
     float spread = 0;
     for (engine::CharacterController* c : ring) {
         engine::Vector3 at = c->transform()->position();
         spread = std::max(spread, std::sqrt((at.x + 15) * (at.x + 15) + at.z * at.z));
     }
-    state.counters["crowd_vs_alone_median"] = Median(ratios);
+    state.counters["crowd_vs_alone_median"] = f.medianRatio;
     state.counters["crowd_vs_alone_target"] = 3;
-    state.counters["crowd_ns_per_move"] = crowdTotal / movesMade * 1e9;
-    state.counters["alone_ns_per_move"] = aloneTotal / movesMade * 1e9;
+    state.counters["crowd_ns_per_move"] = f.oursMedian / kCrowd * 1e9;
+    state.counters["alone_ns_per_move"] = f.peerMedian / kCrowd * 1e9;
     state.counters["ring_radius_m"] = spread;
     state.SetLabel("target crowd_vs_alone_median <= 3");
     app.reset();
@@ -179,42 +161,35 @@ void ClosedVsBullet(benchmark::State& state) {
         objects.push_back(std::move(obj));
     }
     btCapsuleShape capsule(0.5f, 1.16f);
-    const int rounds = ShortRun() ? 20 : 300;
-    std::vector<double> ratios;
-    double closedTotal = 0, bulletTotal = 0;
     int hitsClosed = 0, hitsBullet = 0;
-    for (auto _ : state) {
-        ratios.clear();
-        for (int r = 0; r < rounds; ++r) {
-            hitsClosed = hitsBullet = 0;
-            auto t0 = std::chrono::steady_clock::now();
-            for (const Other& o : pairs) {
-                engine::detail::SweepForm form;
-                if (!engine::detail::MakeForm(*o.shape, o.pose, capsule.getRadius(), capsule.getHalfHeight(), form))
-                    continue;
-                const engine::detail::FormHit h = engine::detail::SweepAgainst(form, o.from, o.to - o.from);
-                hitsClosed += h.hit;
-            }
-            const double closed = Seconds(t0);
-            t0 = std::chrono::steady_clock::now();
-            for (size_t i = 0; i < pairs.size(); ++i) {
-                const Other& o = pairs[i];
-                const btTransform a(btQuaternion::getIdentity(), o.from), b(btQuaternion::getIdentity(), o.to);
-                btCollisionWorld::ClosestConvexResultCallback cb(o.from, o.to);
-                btCollisionWorld::objectQuerySingle(&capsule, a, b, objects[i].get(), o.shape.get(), o.pose, cb, 0);
-                hitsBullet += cb.hasHit();
-            }
-            const double bullet = Seconds(t0);
-            ratios.push_back(closed / bullet);
-            closedTotal += closed;
-            bulletTotal += bullet;
+    auto closed = [&] {
+        hitsClosed = 0;
+        for (const Other& o : pairs) {
+            engine::detail::SweepForm form;
+            if (!engine::detail::MakeForm(*o.shape, o.pose, capsule.getRadius(), capsule.getHalfHeight(), form)) continue;
+            hitsClosed += engine::detail::SweepAgainst(form, o.from, o.to - o.from).hit;
         }
+    };
+    auto bullet = [&] {
+        hitsBullet = 0;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const Other& o = pairs[i];
+            const btTransform a(btQuaternion::getIdentity(), o.from), b(btQuaternion::getIdentity(), o.to);
+            btCollisionWorld::ClosestConvexResultCallback cb(o.from, o.to);
+            btCollisionWorld::objectQuerySingle(&capsule, a, b, objects[i].get(), o.shape.get(), o.pose, cb, 0);
+            hitsBullet += cb.hasHit();
+        }
+    };
+    for (auto _ : state) {  // warms both sides
+        closed();
+        bullet();
     }
-    const double sweeps = static_cast<double>(state.iterations()) * rounds * static_cast<double>(pairs.size());
-    state.counters["closed_vs_bullet_median"] = Median(ratios);
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 20 : 300, closed, bullet);
+    const double n = static_cast<double>(pairs.size());
+    state.counters["closed_vs_bullet_median"] = f.medianRatio;
     state.counters["closed_vs_bullet_target"] = 0.2;
-    state.counters["closed_ns_per_sweep"] = closedTotal / sweeps * 1e9;
-    state.counters["bullet_ns_per_sweep"] = bulletTotal / sweeps * 1e9;
+    state.counters["closed_ns_per_sweep"] = f.oursMedian / n * 1e9;
+    state.counters["bullet_ns_per_sweep"] = f.peerMedian / n * 1e9;
     state.counters["hits_closed"] = hitsClosed;
     state.counters["hits_bullet"] = hitsBullet;
     state.SetLabel("target closed_vs_bullet_median <= 0.2");
