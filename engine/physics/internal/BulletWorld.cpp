@@ -502,7 +502,9 @@ void BulletWorld::BuildBody(BodyEntry& b) {
         b.body->setDeactivationTime(0);
     } else {
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        // One that carries no collider (a controller's object's) meets
+        // nothing: asleep, the step spends nothing on it.
+        b.body->forceActivationState(b.children.empty() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     }
     m_World->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
