@@ -219,6 +219,7 @@ void BulletWorld::Add(Collider* c) {
     e->controller = dynamic_cast<CharacterController*>(c) != nullptr;
     c->m_Entry = e.get();
     m_Colliders[e->order] = std::move(e);
+    m_ListsDirty = true;
     m_StructureDirty = true;
 }
 
@@ -236,6 +237,7 @@ void BulletWorld::Remove(Collider* c) {
     DropPairsOf(e->order);
     c->m_Entry = nullptr;
     m_Colliders.erase(e->order);
+    m_ListsDirty = true;
 }
 
 void BulletWorld::Add(Rigidbody* rb) {
@@ -245,6 +247,7 @@ void BulletWorld::Add(Rigidbody* rb) {
     b->order = rb->creationOrder();
     rb->m_Entry = b.get();
     m_Bodies[b->order] = std::move(b);
+    m_ListsDirty = true;
     m_StructureDirty = true;
 }
 
@@ -265,6 +268,7 @@ void BulletWorld::Remove(Rigidbody* rb) {
         }
     rb->m_Entry = nullptr;
     m_Bodies.erase(b->order);
+    m_ListsDirty = true;
     m_StructureDirty = true;
 }
 
@@ -527,7 +531,16 @@ btRigidBody* BulletWorld::BulletBody(const Rigidbody* rb) const {
 void BulletWorld::Refresh() {
     if (!m_StructureDirty && Transform::LastStamp() == m_SeenClock) return;
     if (m_StructureDirty) RefreshStructure();
-    for (auto& [order, bp] : m_Bodies) {
+    if (m_ListsDirty) {
+        // The walks below run on every refresh (each move's, once anything
+        // moved): flat lists in creation order, not the maps' trees.
+        m_ListsDirty = false;
+        m_ColliderList.clear();
+        m_BodyList.clear();
+        for (auto& [order, e] : m_Colliders) m_ColliderList.push_back(e.get());
+        for (auto& [order, b] : m_Bodies) m_BodyList.push_back(b.get());
+    }
+    for (BodyEntry* bp : m_BodyList) {
         BodyEntry& b = *bp;
         if (!b.inWorld) continue;
         Transform* bt = b.rigidbody->transform();
@@ -551,7 +564,7 @@ void BulletWorld::Refresh() {
         // object's) meets nothing: its box is not worth the broadphase update.
         if (b.simulated || !b.children.empty()) m_World->updateSingleAabb(b.body.get());
     }
-    for (auto& [order, ep] : m_Colliders) {
+    for (ColliderEntry* ep : m_ColliderList) {
         ColliderEntry& e = *ep;
         if (!e.object) {
             if (!e.body && e.collider->m_ShapeDirty) AddOwnObject(e);  // a mesh that had no triangles
@@ -574,7 +587,7 @@ void BulletWorld::Refresh() {
             m_World->refreshBroadphaseProxy(e.object.get());
         }
     }
-    for (auto& [order, bp] : m_Bodies) {
+    for (BodyEntry* bp : m_BodyList) {
         BodyEntry& b = *bp;
         if (!b.inWorld) continue;
         // A body's object changing layer re-forms its pairs too.
