@@ -41,6 +41,13 @@ constexpr float kInsideTolerance = 1e-4f;
 // earlier collider, whatever order Bullet visits them in).
 btScalar KeepAbove(btScalar f) { return std::min<btScalar>(1, f * btScalar(1.00001) + btScalar(1e-7)); }
 
+// Transform::worldChangeStamp, inline for the refresh's walk.
+uint64_t WorldStamp(const Transform* t) {
+    uint64_t s = t->changeStamp();
+    for (const Transform* p = t->parent(); p; p = p->parent()) s = std::max(s, p->changeStamp());
+    return s;
+}
+
 // The largest change stamp from `t` up to, not including, `stop`.
 uint64_t StampBelow(const Transform* t, const Transform* stop) {
     uint64_t s = 0;
@@ -537,13 +544,12 @@ void BulletWorld::Refresh() {
         m_ListsDirty = false;
         m_ColliderList.clear();
         m_BodyList.clear();
-        for (auto& [order, e] : m_Colliders) m_ColliderList.push_back(e.get());
-        for (auto& [order, b] : m_Bodies) m_BodyList.push_back(b.get());
+        for (auto& [order, e] : m_Colliders) m_ColliderList.push_back({e.get(), e->collider->transform()});
+        for (auto& [order, b] : m_Bodies) m_BodyList.push_back({b.get(), b->rigidbody->transform()});
     }
-    for (BodyEntry* bp : m_BodyList) {
+    for (const auto& [bp, bt] : m_BodyList) {
         BodyEntry& b = *bp;
         if (!b.inWorld) continue;
-        Transform* bt = b.rigidbody->transform();
         bool rebuild = false;
         for (ColliderEntry* c : b.children)
             if (StampBelow(c->collider->transform(), bt) > b.childStamp || c->collider->m_ShapeDirty ||
@@ -553,7 +559,7 @@ void BulletWorld::Refresh() {
             BuildBody(b);
             continue;
         }
-        const uint64_t stamp = bt->worldChangeStamp();
+        const uint64_t stamp = WorldStamp(bt);
         if (stamp == b.stamp) continue;
         b.stamp = stamp;
         const btTransform pose(ToBt(bt->rotation()), ToBt(bt->position()));
@@ -564,13 +570,13 @@ void BulletWorld::Refresh() {
         // object's) meets nothing: its box is not worth the broadphase update.
         if (b.simulated || !b.children.empty()) m_World->updateSingleAabb(b.body.get());
     }
-    for (ColliderEntry* ep : m_ColliderList) {
+    for (const auto& [ep, et] : m_ColliderList) {
         ColliderEntry& e = *ep;
         if (!e.object) {
             if (!e.body && e.collider->m_ShapeDirty) AddOwnObject(e);  // a mesh that had no triangles
             continue;
         }
-        const uint64_t stamp = e.collider->transform()->worldChangeStamp();
+        const uint64_t stamp = WorldStamp(et);
         if (stamp == e.stamp && !e.collider->m_ShapeDirty) continue;
         const bool reshape = e.collider->m_ShapeDirty || e.collider->transform()->lossyScale() != e.scale ||
                              e.collider->isTrigger() != e.trigger;
@@ -587,7 +593,7 @@ void BulletWorld::Refresh() {
             m_World->refreshBroadphaseProxy(e.object.get());
         }
     }
-    for (BodyEntry* bp : m_BodyList) {
+    for (const auto& [bp, bt] : m_BodyList) {
         BodyEntry& b = *bp;
         if (!b.inWorld) continue;
         // A body's object changing layer re-forms its pairs too.

@@ -213,8 +213,10 @@ private:
 
     std::map<uint64_t, std::unique_ptr<ColliderEntry>> m_Colliders;  // by creation order
     std::map<uint64_t, std::unique_ptr<BodyEntry>> m_Bodies;         // by creation order
-    std::vector<ColliderEntry*> m_ColliderList;  // m_Colliders' entries in order, for the refresh's walk
-    std::vector<BodyEntry*> m_BodyList;          // m_Bodies' entries in order, likewise
+    // m_Colliders' and m_Bodies' entries in order with their transforms (an
+    // object's transform is its own for life), for the refresh's walk.
+    std::vector<std::pair<ColliderEntry*, const Transform*>> m_ColliderList;
+    std::vector<std::pair<BodyEntry*, Transform*>> m_BodyList;
     bool m_ListsDirty = true;                    // an entry came or went since the lists were made
     std::vector<PairState> m_Pairs;   // pairs of the last step, by key
     std::vector<PairState> m_Before;  // the step before's, while notices go out (its memory reused)
