@@ -201,6 +201,31 @@ TEST_F(PhysicsFixture, ABodyAsleepOnControllersFallsWhenTheyWalkAway) {
     EXPECT_LT(plank->transform()->position().y, 0.5f);
 }
 
+TEST_F(PhysicsFixture, WhatChangesBetweenTwoMovesOfOneControllerCountsForTheSecond) {
+    // A move down gathers what is near; a short step aside follows inside the
+    // same reach. Each change in between must count for the step.
+    enum Change { MovedIn, Made, Destroyed, MovedAway };
+    for (const Change change : {MovedIn, Made, Destroyed, MovedAway}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        Floor();
+        engine::CharacterController* walker = Walker("Walker", {0, 0, 0});
+        const Vector3 near(0.64f, 1, 0), far(0.64f, 1, 20);  // near: its face 4 cm from the walker, inside the skin
+        engine::BoxCollider* wall = nullptr;
+        if (change == Destroyed || change == MovedAway) wall = Box("Wall", near, {0.2f, 2, 4});
+        if (change == MovedIn) wall = Box("Wall", far, {0.2f, 2, 4});
+        walker->Move({0, -0.3f, 0});
+        if (change == MovedIn) wall->transform()->SetPosition(near);
+        if (change == Made) Box("Wall", near, {0.2f, 2, 4});
+        if (change == Destroyed) engine::Object::DestroyImmediate(wall->gameObject());
+        if (change == MovedAway) wall->transform()->SetPosition(far);
+        walker->Move({0.05f, 0, 0});
+        const bool blocks = change == MovedIn || change == Made;
+        EXPECT_NEAR(walker->transform()->position().x, blocks ? 0.0f : 0.05f, 0.004f);
+        m_App.reset();
+        m_App = std::make_unique<engine::Application>();
+    }
+}
+
 TEST_F(PhysicsFixture, ControllersBlockEachOtherAndBodiesButNotTriggers) {
     Floor();
     Box("Zone", {2, 1, 0}, {1, 2, 4}, true);
