@@ -24,18 +24,19 @@
 //   Wave/fight60, fight120  the same scene with 60 and 120 enemies (its
 //                           fight's counts and grid overridden before it
 //                           starts), over the first 30 simulated seconds (5
-//                           in the short mode); per_enemy_vs_30 is the CPU
-//                           time per simulated second and enemy over that
-//                           span against the thirty's (target <= 1.5).
+//                           in the short mode); per_enemy_vs_30_median is
+//                           the CPU time per simulated second and enemy over
+//                           that span against the thirty's, as the median of
+//                           interleaved pairs of runs (target <= 1.5).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,12 +325,6 @@ bool RunFight(int enemies, double limit, FightFigures& out) {
     return true;
 }
 
-// CPU seconds per simulated second and enemy over the window, by wave size.
-std::map<int, double>& PerEnemy() {
-    static std::map<int, double> m;
-    return m;
-}
-
 void WaveFightCase(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     const bool shortRun = std::getenv("BD_BENCH_SHORT") != nullptr;
@@ -361,16 +356,30 @@ void WaveFightCase(benchmark::State& state) {
     }
     state.counters["kills"] = f.kills;
     const double perEnemy = f.windowSimulated > 0 ? f.windowCpu / f.windowSimulated / enemies : 0;
-    PerEnemy()[enemies] = perEnemy;
     state.counters["cpu_us_per_sim_s_and_enemy"] = perEnemy * 1e6;
-    const auto base = PerEnemy().find(30);
-    if (enemies != 30 && base != PerEnemy().end() && base->second > 0) {
-        state.counters["per_enemy_vs_30"] = perEnemy / base->second;
-        state.counters["per_enemy_vs_30_target"] = 1.5;
-        state.SetLabel("target sim_x_cpu >= 200 (aim 2000); per_enemy_vs_30 <= 1.5 (at 120)");
-    } else {
+    if (enemies == 30) {
         state.SetLabel("target sim_x_cpu >= 200 (aim 2000)");
+        return;
     }
+    // Against the thirty as interleaved pairs over the window (the thirty's
+    // run, then this size's, the order alternating), the median of the pairs'
+    // ratios: the machine's speed drifts between runs seconds apart.
+    const int pairs = shortRun ? 1 : 5;
+    std::vector<double> ratios;
+    for (int p = 0; p < pairs; ++p) {
+        FightFigures small, large;
+        const bool smallFirst = p % 2 == 0;
+        if (smallFirst) RunFight(30, Window(), small);
+        RunFight(enemies, Window(), large);
+        if (!smallFirst) RunFight(30, Window(), small);
+        if (small.windowCpu > 0 && large.windowSimulated > 0 && small.windowSimulated > 0)
+            ratios.push_back((large.windowCpu / large.windowSimulated / enemies) /
+                             (small.windowCpu / small.windowSimulated / 30));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["per_enemy_vs_30_median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["per_enemy_vs_30_target"] = 1.5;
+    state.SetLabel("target sim_x_cpu >= 200 (aim 2000); per_enemy_vs_30_median <= 1.5 (at 120)");
 }
 
 }  // namespace
