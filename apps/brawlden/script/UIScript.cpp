@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/app/Log.h"
+#include "engine/core/time/Time.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
@@ -102,7 +103,9 @@ void UIScript::Listen() {
     }
 }
 
-void UIScript::OnStarted() { Listen(); }
+void UIScript::OnStarted() {
+    if (!m_Walking) Listen();
+}
 
 void UIScript::Run(const UIScriptStep& step) {
     switch (step.action) {
@@ -172,5 +175,178 @@ void UIScript::OnFrame() {
 }
 
 void UIScript::OnAppQuit() {
+    if (m_Walking) return;
     for (const std::string& line : engine::UIDriver::DumpTree()) Say(line);
+}
+
+UIScript* UIScript::StartWalk(std::vector<ScriptStep> steps, Printer print) {
+    engine::GameObject* go = engine::GameObject::Create("ScriptRunner");
+    engine::GameObject::DontDestroyOnLoad(go);
+    UIScript* runner = go->AddComponent<UIScript>();
+    runner->m_Walking = true;
+    runner->m_Walk = std::move(steps);
+    runner->m_Print = std::move(print);
+    return runner;
+}
+
+void UIScript::Print(const std::string& line) {
+    if (m_Print) m_Print(line);
+}
+
+void UIScript::Line(const std::string& line) {
+    if (m_Walking && m_At < m_Walk.size() && m_StepStart >= 0 && m_Walk[m_At].action == ScriptAction::Until &&
+        m_Walk[m_At].until == ScriptUntil::Line && line.find(m_Walk[m_At].text) != std::string::npos)
+        m_LineSeen = true;
+}
+
+void UIScript::StopWalk(const std::string& why) {
+    if (!m_Walking || WalkEnded()) return;
+    Print("script: step " + std::to_string(m_At) + " timed out: " + why);
+    m_WalkCode = 5;
+}
+
+void UIScript::OnLateFrame() {
+    if (!m_Walking || WalkEnded()) return;
+    Report();
+    Walk();
+}
+
+// The screen and popup lines: what changed since the last frame.
+void UIScript::Report() {
+    const std::string scene = engine::SceneManager::GetActiveScene().name();
+    if (scene != m_Scene) {
+        m_Scene = scene;
+        Print("screen: " + scene);
+    }
+    PopupPanel* hub = PopupPanel::Instance();
+    if (hub != m_Hub.Get()) {
+        m_Hub = engine::Ref<PopupPanel>(hub);
+        m_Shown.clear();
+    }
+    if (!hub) return;
+    m_Shown.resize(hub->m_PopupPanelList.size(), false);
+    for (size_t i = 0; i < hub->m_PopupPanelList.size(); ++i) {
+        PopupBase* popup = hub->m_PopupPanelList[i].Get();
+        const bool shown = popup && popup->IsDisplay();
+        if (shown && !m_Shown[i]) {
+            std::string line = "popup: " + popup->gameObject()->GetName();
+            if (auto* confirm = dynamic_cast<ConfirmPanel*>(popup); confirm && confirm->m_Text)
+                line += " \"" + engine::Log::EscapeForLine(confirm->m_Text->text()) + "\"";
+            Print(line);
+        }
+        m_Shown[i] = shown;
+    }
+}
+
+void UIScript::Walk() {
+    while (m_At < m_Walk.size()) {
+        const ScriptStep& step = m_Walk[m_At];
+        const double now = engine::Time::realtimeSinceStartup();
+        if (m_StepStart < 0) {
+            m_StepStart = now;
+            m_LineSeen = false;
+        }
+        std::string why;
+        if (!TryStep(step, why)) {
+            if (step.action == ScriptAction::Wait || now - m_StepStart + 1e-9 < step.timeout) return;
+            if (!step.optional) {
+                StopWalk(why);
+                return;
+            }
+            Print("script: step " + std::to_string(m_At) + " skipped: " + why);
+        }
+        ++m_At;
+        m_StepStart = -1.0;
+        // A step that queued input lets a frame process it before the next.
+        if (step.action != ScriptAction::Wait && step.action != ScriptAction::Until &&
+            step.action != ScriptAction::Dump)
+            return;
+    }
+    Print("script: done");
+    m_WalkCode = 0;
+}
+
+bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
+    const double now = engine::Time::realtimeSinceStartup();
+    auto clickable = [&](const std::string& path) {
+        const engine::UIPressResult r = engine::UIDriver::HitTest(path);
+        if (!r.ok) why = r.error;
+        return r.ok;
+    };
+    auto active = [](const std::string& path) {
+        const engine::GameObject* go = engine::UIDriver::Find(path);
+        return go && go->activeInHierarchy();
+    };
+    switch (step.action) {
+        case ScriptAction::Click:
+        case ScriptAction::Tap: {
+            if (!clickable(step.path)) return false;
+            const engine::UIPressResult r = step.action == ScriptAction::Click ? engine::UIDriver::QueueClick(step.path)
+                                                                               : engine::UIDriver::QueueTap(step.path);
+            if (!r.ok) why = r.error;
+            return r.ok;
+        }
+        case ScriptAction::Drag: {
+            if (m_Dragging) {  // under way: over once released
+                why = "the drag of " + step.path + " did not end";
+                return false;
+            }
+            if (m_DragFrames > 0) {  // released in an earlier frame
+                m_DragFrames = 0;
+                return true;
+            }
+            if (!clickable(step.path)) return false;
+            const engine::Vector2 from = engine::UIDriver::ScreenRect(engine::UIDriver::Find(step.path)).center();
+            engine::Vector2 by = step.delta;
+            if (!step.toPath.empty()) {
+                if (!active(step.toPath)) {
+                    why = step.toPath + " is not active";
+                    return false;
+                }
+                by = engine::UIDriver::ScreenRect(engine::UIDriver::Find(step.toPath)).center() - from;
+            }
+            m_DragFrom = from;
+            m_DragBy = by;
+            m_DragFrames = 5;
+            m_DragDone = 0;
+            m_Dragging = true;
+            engine::InputDriver::MoveMouse(m_DragFrom);
+            engine::InputDriver::PressMouseButton(0);
+            why = "the drag of " + step.path + " did not end";
+            return false;
+        }
+        case ScriptAction::Key:
+            engine::InputDriver::PressKey(step.key);
+            engine::InputDriver::ReleaseKey(step.key);
+            return true;
+        case ScriptAction::Type: engine::UIDriver::Type(step.text); return true;
+        case ScriptAction::Dump: {
+            if (!active(step.path)) {
+                why = step.path + " is not active";
+                return false;
+            }
+            for (const std::string& line : engine::UIDriver::DumpTree())
+                if (line.compare(0, step.path.size(), step.path) == 0 &&
+                    (line.size() == step.path.size() || line[step.path.size()] == ' ' || line[step.path.size()] == '/'))
+                    Print("ui: " + line);
+            return true;
+        }
+        case ScriptAction::Wait: return now - m_StepStart + 1e-9 >= step.seconds;
+        case ScriptAction::Until: {
+            bool holds = false;
+            switch (step.until) {
+                case ScriptUntil::Scene: holds = engine::SceneManager::GetActiveScene().name() == step.text; break;
+                case ScriptUntil::Active: holds = active(step.text); break;
+                case ScriptUntil::Inactive: holds = !active(step.text); break;
+                case ScriptUntil::Clickable: return clickable(step.text);
+                case ScriptUntil::Line: holds = m_LineSeen; break;
+            }
+            if (!holds) {
+                static const char* const kWhat[] = {"scene ", "active ", "inactive ", "clickable ", "a line holding "};
+                why = std::string(kWhat[static_cast<int>(step.until)]) + step.text;
+            }
+            return holds;
+        }
+    }
+    return false;
 }
