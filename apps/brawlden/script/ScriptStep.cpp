@@ -5,17 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/errors/Exceptions.h"
 #include "engine/core/reflect/Reflection.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-struct Fail {
-    std::string message;  // "<pointer>: <what>"
-};
-
-[[noreturn]] void Refuse(const std::string& pointer, const std::string& what) { throw Fail{(pointer.empty() ? std::string("(root)") : pointer) + ": " + what}; }
+// A refusal: "<pointer>: <what>", caught by ParseScript.
+[[noreturn]] void Refuse(const std::string& pointer, const std::string& what) {
+    throw FormatException((pointer.empty() ? std::string("(root)") : pointer) + ": " + what);
+}
 
 // A JSON pointer's token, with "~" and "/" escaped.
 std::string Token(const std::string& key) {
@@ -145,9 +145,9 @@ ScriptParse ParseScript(const std::string& json) {
         if (!steps.is_array()) Refuse("/steps", "an array of steps");
         for (size_t i = 0; i < steps.size(); ++i)
             out.steps.push_back(ReadStep(steps[i], "/steps/" + std::to_string(i)));
-    } catch (const Fail& f) {
+    } catch (const FormatException& e) {
         out.steps.clear();
-        out.error = f.message;
+        out.error = e.what();
     }
     return out;
 }

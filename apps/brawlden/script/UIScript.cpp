@@ -246,6 +246,13 @@ void UIScript::Walk() {
             m_StepStart = now;
             m_LineSeen = false;
         }
+        // Input still queued (a tap's release lands a frame after its
+        // press) is processed before the next action queues more: a mouse
+        // press amid a touch would be skipped by the input module.
+        const bool queues = step.action == ScriptAction::Click || step.action == ScriptAction::Tap ||
+                            step.action == ScriptAction::Drag || step.action == ScriptAction::Key ||
+                            step.action == ScriptAction::Type;
+        if (queues && !m_Dragging && engine::InputDriver::pendingCount() > 0) return;
         std::string why;
         if (!TryStep(step, why)) {
             if (step.action == ScriptAction::Wait || now - m_StepStart + 1e-9 < step.timeout) return;
