@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "engine/android/AndroidJava.h"
+#include "engine/android/AndroidStandIns.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/time/Time.h"
 
 namespace {
 
@@ -68,6 +72,62 @@ TEST_F(AndroidJavaTest, HandlesAndRecordsBelongToOneApplication) {
     EXPECT_TRUE(AndroidBridge::Calls().empty());
     EXPECT_EQ(AndroidJavaClass("com.example.Sdk").CallStatic("deviceId"), JavaValue(engine::JavaNull{}));
     EXPECT_EQ(AndroidBridge::Activity()->id, 1);
+}
+
+// A worker that outlives its Application may still call the bridge while
+// one Application ends and the next starts: its calls land in whichever
+// record is current, never in freed memory (ASan), and the next run's
+// record carries none of the previous run's state, its frame stamp included.
+TEST_F(AndroidJavaTest, AWorkerOutlivingItsApplicationCallsWhileRunsEndAndStart) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    std::thread worker([&] {
+        const AndroidJavaClass sdk("com.example.Late");
+        while (!stop) {
+            sdk.CallStatic("tick", {std::string("a text long enough to allocate")});
+            AndroidBridge::SetReturn("com.example.Late", "other", int32_t{1});
+            AndroidBridge::NewObject("com.example.Account");
+            ++calls;
+        }
+    });
+    for (int run = 0; run < 200; ++run) {
+        m_App.reset();
+        m_App = std::make_unique<engine::Application>();
+        engine::TrakStandIn::Install();
+    }
+    stop = true;
+    worker.join();
+    EXPECT_GT(calls.load(), 0);
+
+    // The frame a call off the main thread records is this run's.
+    for (int i = 0; i < 10; ++i) engine::Application::StepFrame(1.0 / 60);
+    AndroidJavaClass("com.example.Sdk").CallStatic("onMain");
+    m_App.reset();
+    m_App = std::make_unique<engine::Application>();
+    std::thread([] { AndroidJavaClass("com.example.Sdk").CallStatic("offMain"); }).join();
+    ASSERT_EQ(AndroidBridge::CallCount(), 1u);
+    EXPECT_EQ(AndroidBridge::Calls()[0].frame, engine::Time::frameCount());
+}
+
+// A handle kept from an ended Application names no object of the next one,
+// even where the next run hands out the same class and id: a call on it is
+// recorded and refused, and it never equals the new run's handle.
+TEST_F(AndroidJavaTest, AHandleKeptFromAnEndedApplicationIsRefused) {
+    engine::DeviceIdStandIn::Install();
+    const AndroidJavaClass generator(engine::DeviceIdStandIn::ClassName);
+    const engine::AndroidJavaObject kept = generator.CallStaticObject("instance");
+    const JavaValue keptActivity = AndroidBridge::CurrentActivity();
+    EXPECT_EQ(kept.Call("getDeviceId").index(), JavaValue(std::string()).index());
+
+    m_App.reset();
+    m_App = std::make_unique<engine::Application>();
+    engine::DeviceIdStandIn::Install();
+    const engine::AndroidJavaObject fresh = generator.CallStaticObject("instance");
+    EXPECT_NE(fresh.ref(), kept.ref());
+    EXPECT_NE(AndroidBridge::CurrentActivity(), keptActivity);
+    EXPECT_THROW(kept.Call("getDeviceId"), engine::AndroidJavaException);
+    EXPECT_EQ(AndroidBridge::CallsOf(engine::DeviceIdStandIn::ClassName).size(), 2u);  // instance, the refused call
+    EXPECT_NO_THROW(fresh.Call("getDeviceId"));
 }
 
 }  // namespace
