@@ -357,10 +357,14 @@ JavaValue AndroidBridge::Record(AndroidCall call) {
         // outlives one must not read Time while the next one starts.
         if (std::this_thread::get_id() == state.mainThread) state.lastFrame = Time::frameCount();
         call.frame = state.lastFrame;
-        // An object of an ended Application is gone: the call is recorded and refused.
-        if (IsStale(call.target)) {
+        // An object of an ended Application is gone: a call on it, or passing
+        // it, is recorded and refused.
+        bool stale = IsStale(call.target);
+        for (const JavaValue& arg : call.args)
+            if (const auto* ref = std::get_if<JavaObjectRef>(&arg); ref && IsStale(*ref)) stale = true;
+        if (stale) {
             std::string message = "java.lang.IllegalStateException: " + call.className + "." + call.method +
-                                  " called on an object of an Application that has ended";
+                                  " was given an object of an Application that has ended";
             state.calls.push_back(std::move(call));
             throw AndroidJavaException(message);
         }

@@ -27,8 +27,8 @@
 //   (JavaSecret: keys, ids, clipboard texts), which Java sees as strings and
 //   Describe never prints. Handles carry a class name and an id the bridge
 //   hands out; nothing is released or collected. A handle the bridge made
-//   belongs to its Application: a call on it in a later one (where the
-//   same id may name another object) is recorded and throws
+//   belongs to its Application: a call on it or with it in a later one
+//   (where the same id may name another object) is recorded and throws
 //   AndroidJavaException.
 //
 // The activity's UI thread: one worker per Application (made on first use,

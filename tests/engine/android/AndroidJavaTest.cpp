@@ -110,8 +110,8 @@ TEST_F(AndroidJavaTest, AWorkerOutlivingItsApplicationCallsWhileRunsEndAndStart)
 }
 
 // A handle kept from an ended Application names no object of the next one,
-// even where the next run hands out the same class and id: a call on it is
-// recorded and refused, and it never equals the new run's handle.
+// even where the next run hands out the same class and id: a call on it or
+// with it is recorded and refused, and it never equals the new run's handle.
 TEST_F(AndroidJavaTest, AHandleKeptFromAnEndedApplicationIsRefused) {
     engine::DeviceIdStandIn::Install();
     const AndroidJavaClass generator(engine::DeviceIdStandIn::ClassName);
@@ -128,6 +128,13 @@ TEST_F(AndroidJavaTest, AHandleKeptFromAnEndedApplicationIsRefused) {
     EXPECT_THROW(kept.Call("getDeviceId"), engine::AndroidJavaException);
     EXPECT_EQ(AndroidBridge::CallsOf(engine::DeviceIdStandIn::ClassName).size(), 2u);  // instance, the refused call
     EXPECT_NO_THROW(fresh.Call("getDeviceId"));
+    // Passed as an argument (the old activity), it is refused the same way.
+    auto flurry = engine::FlurryAgentStandIn::Install();
+    const AndroidJavaClass agent(engine::FlurryAgentStandIn::ClassName);
+    EXPECT_THROW(agent.CallStatic("init", {keptActivity, std::string("key")}), engine::AndroidJavaException);
+    EXPECT_FALSE(flurry->inited());
+    agent.CallStatic("init", {AndroidBridge::CurrentActivity(), std::string("key")});
+    EXPECT_TRUE(flurry->inited());
 }
 
 }  // namespace
