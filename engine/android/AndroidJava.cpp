@@ -67,11 +67,6 @@ BridgeState& State() {
     }
 });
 
-// A handle made for an Application that is not the living one.
-bool IsStale(const JavaObjectRef& ref) {
-    return ref.epoch != 0 && ref.epoch != Application::CurrentEpoch();
-}
-
 // Main thread only: the receivers and the callbacks already warned about.
 Static<std::map<std::string, int, std::less<>>> s_Receivers;
 Static<std::set<std::pair<std::string, std::string>>> s_Warned;
@@ -169,6 +164,21 @@ private:
 };
 
 thread_local uint64_t UiThreadModule::t_Epoch = 0;
+
+// The Application a call belongs to (g_Lock held): the UI thread's own; on
+// the main thread the one it runs, also while that one ends (its quit and
+// destroy callbacks still use its objects); elsewhere the living one.
+uint64_t CallerEpoch(const BridgeState& state) {
+    if (UiThreadModule::t_Epoch != 0) return UiThreadModule::t_Epoch;
+    if (std::this_thread::get_id() == state.mainThread) {
+        const Application* app = Application::Current();
+        return app != nullptr ? app->epoch() : 0;
+    }
+    return Application::CurrentEpoch();
+}
+
+// A handle the bridge made for another Application than the caller's.
+bool IsStale(const JavaObjectRef& ref, uint64_t callerEpoch) { return ref.epoch != 0 && ref.epoch != callerEpoch; }
 
 // The running Application's UI thread id, readable from any thread.
 std::mutex g_UiLock;
@@ -325,7 +335,7 @@ std::optional<JavaObjectRef> AndroidBridge::Activity() {
     BridgeState& state = State();
     if (state.activityRemoved) return std::nullopt;
     if (state.activity.id == 0)
-        state.activity = JavaObjectRef{"android.app.Activity", state.nextObjectId++, Application::CurrentEpoch()};
+        state.activity = JavaObjectRef{"android.app.Activity", state.nextObjectId++, CallerEpoch(state)};
     return state.activity;
 }
 
@@ -342,7 +352,8 @@ void AndroidBridge::SetActivity(std::optional<JavaObjectRef> activity) {
 
 JavaObjectRef AndroidBridge::NewObject(std::string_view className) {
     std::lock_guard<std::mutex> lock(g_Lock);
-    return JavaObjectRef{std::string(className), State().nextObjectId++, Application::CurrentEpoch()};
+    BridgeState& state = State();
+    return JavaObjectRef{std::string(className), state.nextObjectId++, CallerEpoch(state)};
 }
 
 JavaValue AndroidBridge::Record(AndroidCall call) {
@@ -359,9 +370,10 @@ JavaValue AndroidBridge::Record(AndroidCall call) {
         call.frame = state.lastFrame;
         // An object of an ended Application is gone: a call on it, or passing
         // it, is recorded and refused.
-        bool stale = IsStale(call.target);
+        const uint64_t epoch = CallerEpoch(state);
+        bool stale = IsStale(call.target, epoch);
         for (const JavaValue& arg : call.args)
-            if (const auto* ref = std::get_if<JavaObjectRef>(&arg); ref && IsStale(*ref)) stale = true;
+            if (const auto* ref = std::get_if<JavaObjectRef>(&arg); ref && IsStale(*ref, epoch)) stale = true;
         if (stale) {
             std::string message = "java.lang.IllegalStateException: " + call.className + "." + call.method +
                                   " was given an object of an Application that has ended";

@@ -27,7 +27,8 @@
 //   (JavaSecret: keys, ids, clipboard texts), which Java sees as strings and
 //   Describe never prints. Handles carry a class name and an id the bridge
 //   hands out; nothing is released or collected. A handle the bridge made
-//   belongs to its Application: a call on it or with it in a later one
+//   belongs to its Application, which may use it to the end (its quit and
+//   destroy callbacks included): a call on it or with it in a later one
 //   (where the same id may name another object) is recorded and throws
 //   AndroidJavaException.
 //

@@ -2,12 +2,43 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/android/AndroidJava.h"
 #include "engine/android/AndroidStandIns.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/Reflection.h"
 #include "engine/core/time/Time.h"
+
+namespace {
+
+// Ends an SDK session through a handle it made, as the game does when it
+// quits and when its objects go.
+class SessionCloser : public engine::Component {
+    BD_REFLECT_OBJECT(SessionCloser)
+public:
+    void OnAppQuit() override { Close("onQuit"); }
+    void OnDestroyed() override { Close("onDestroyed"); }
+    void Close(const std::string& method) {
+        try {
+            session.Call(method);
+            outcomes->push_back(method);
+        } catch (const engine::AndroidJavaException&) {
+            outcomes->push_back(method + " refused");
+        }
+    }
+    engine::AndroidJavaObject session;
+    std::vector<std::string>* outcomes = nullptr;
+};
+
+}  // namespace
+
+BD_REGISTER_TYPE(SessionCloser)
+void SessionCloser::Reflect(engine::TypeBuilder<SessionCloser>& type) { type.Base<engine::Component>(); }
 
 namespace {
 
@@ -118,8 +149,14 @@ TEST_F(AndroidJavaTest, AHandleKeptFromAnEndedApplicationIsRefused) {
     const engine::AndroidJavaObject kept = generator.CallStaticObject("instance");
     const JavaValue keptActivity = AndroidBridge::CurrentActivity();
     EXPECT_EQ(kept.Call("getDeviceId").index(), JavaValue(std::string()).index());
+    // Its own Application may still use it while it ends.
+    std::vector<std::string> outcomes;
+    auto* closer = engine::GameObject::Create("Closer")->AddComponent<SessionCloser>();
+    closer->session = engine::AndroidJavaObject::New("com.example.Session");
+    closer->outcomes = &outcomes;
 
     m_App.reset();
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"onQuit", "onDestroyed"}));
     m_App = std::make_unique<engine::Application>();
     engine::DeviceIdStandIn::Install();
     const engine::AndroidJavaObject fresh = generator.CallStaticObject("instance");
