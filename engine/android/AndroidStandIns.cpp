@@ -1,7 +1,10 @@
 #include "engine/android/AndroidStandIns.h"
 
 #include <cstdio>
+#include <random>
 
+#include "engine/core/app/Application.h"
+#include "engine/core/app/MainThread.h"
 #include "engine/core/random/Random.h"
 
 namespace engine {
@@ -244,8 +247,19 @@ JavaValue DeviceIdStandIn::OnCall(const AndroidCall& call) {
     if (call.method == "getDeviceId") {
         RequireCount(call, 0);
         if (m_DeviceId.empty()) {
+            // engine::Random is the main thread's: asked first elsewhere, the
+            // digits come from a generator of a fixed seed (the standard
+            // fixes mt19937's output), so that run is reproducible too.
+            int high = 0, low = 0;
+            if (MainThread::IsCurrent() && Application::CurrentEpoch() != 0) {
+                high = Random::Range(0, 1 << 24);
+                low = Random::Range(0, 1 << 24);
+            } else {
+                std::mt19937 offMain(0x5eedu);
+                high = static_cast<int>(offMain() & 0xFFFFFFu);
+                low = static_cast<int>(offMain() & 0xFFFFFFu);
+            }
             char digits[16];
-            const int high = Random::Range(0, 1 << 24), low = Random::Range(0, 1 << 24);
             std::snprintf(digits, sizeof digits, "%06x%06x", high, low);
             m_DeviceId = std::string("devid-") + digits;
         }

@@ -103,7 +103,9 @@ private:
 // com.vantorworks.kilndeviceidplugin.DeviceIdGenerator: static "instance"
 // answers the one generator object (counted); "init" takes 0; "getDeviceId"
 // answers "devid-" and 12 hex digits, made once per run from engine::Random
-// on the first request.
+// on the first request (asked first off the main thread, where Random may
+// not be used, or while no Application lives: from a generator of a fixed
+// seed).
 class DeviceIdStandIn final : public AndroidStandIn {
 public:
     static constexpr const char* ClassName = "com.vantorworks.kilndeviceidplugin.DeviceIdGenerator";
