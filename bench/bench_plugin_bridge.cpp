@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "backend/platform/ClipboardManager.h"
+#include "bench/PairTiming.h"
 #include "engine/android/AndroidJava.h"
 #include "engine/android/AndroidStandIns.h"
 #include "engine/core/app/Application.h"
@@ -32,29 +33,9 @@
 
 namespace {
 
-bool ShortMode() {
-    const char* mode = std::getenv("BD_BENCH_SHORT");
-    return mode && std::string(mode) == "1";
-}
-
-int Pairs() { return ShortMode() ? 21 : 201; }
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-// Times `batch` calls of `f`, per call.
-template <class F>
-double PerCall(int batch, F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < batch; ++i) f(i);
-    return Seconds(start) / batch;
-}
+using bench_pairs::Median;
+using bench_pairs::Pairs;
+using bench_pairs::PerCall;
 
 // The analytics switches on and Flurry initialised, in a fresh Application.
 struct Analytics {

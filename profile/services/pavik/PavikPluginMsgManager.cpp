@@ -1,5 +1,6 @@
 #include "profile/services/pavik/PavikPluginMsgManager.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -109,8 +110,11 @@ engine::Text TextOf(const JSONObjectPtr& owner, const char* field, const char* w
 }
 
 int32_t IntOf(const JSONObjectPtr& owner, const char* field, const char* what) {
+    const JSONObjectPtr number = Need(owner, field, what);
+    // A number token read as a 32-bit integer has that value as its text.
+    if (number->type == JSONObject::Type::NUMBER && number->isIntegerFormat()) return number->ni();
     int32_t value = 0;
-    if (!JSONNumberText::TryParseInt32(TextOf(owner, field, what).value_or(""), value))
+    if (!JSONNumberText::TryParseInt32(number->str().value_or(""), value))
         throw FormatException(std::string(what) + ": \"" + field + "\" is not a 32-bit integer");
     return value;
 }
@@ -123,16 +127,18 @@ const JSONList& ListOf(const JSONObjectPtr& owner, const char* field, const char
     return *list;
 }
 
-// The fields of a "|"-joined text (one empty field for the empty text).
-std::vector<std::string> SplitAtBar(const std::string& text) {
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == '|')
-            parts.emplace_back();
-        else
-            parts.back() += c;
+// The fields of a "|"-joined text (one empty field for the empty text):
+// the first four go into `parts`; the count is of all of them.
+size_t SplitAtBar(std::string_view text, std::string_view (&parts)[4]) {
+    size_t count = 0, start = 0;
+    for (;;) {
+        const size_t bar = text.find('|', start);
+        const std::string_view field = text.substr(start, bar == std::string_view::npos ? bar : bar - start);
+        if (count < 4) parts[count] = field;
+        ++count;
+        if (bar == std::string_view::npos) return count;
+        start = bar + 1;
     }
-    return parts;
 }
 
 bool Has(const JSONObjectPtr& owner, const char* field) { return owner && owner->HasField(field); }
@@ -300,16 +306,16 @@ void PavikPluginMsgManager::OnRealNameAuthResult(const std::string& param) { OnR
 void PavikPluginMsgManager::OnBindUserInfoResult(const std::string& param) { OnBindUserInfoEvent->Invoke(IsYes(param)); }
 
 void PavikPluginMsgManager::OnGetAccountResult(const std::string& param) {
-    const std::vector<std::string> parts = SplitAtBar(param);
-    if (parts.size() < 4) return;
+    std::string_view parts[4];
+    if (SplitAtBar(param, parts) < 4) return;
     PavikAccountPlayer player;
     if (!JSONNumberText::TryParseInt32(parts[2], player._is_auth)) {
         engine::Log::Info("PavikPluginMsgManager.OnGetAccountResult ignored: is_auth is not a 32-bit integer");
         return;
     }
-    player._id = parts[0];
-    player._phone = parts[1];
-    player._bind_type = parts[3];
+    player._id = std::string(parts[0]);
+    player._phone = std::string(parts[1]);
+    player._bind_type = std::string(parts[3]);
     OnGetAccountEvent->Invoke(player._id, player._phone, player._is_auth, player._bind_type);
 }
 
@@ -323,6 +329,7 @@ PavikPluginMsgManager::ActivityListPtr PavikPluginMsgManager::ReadActivityList(c
     if (!Has(result, "data")) return nullptr;
     auto list = std::make_shared<ActivityInfoList>();
     const JSONList& data = ListOf(result, "data", what);
+    list->reserve(data.size());
     for (size_t i = 0; i < data.size(); ++i) {
         const JSONObjectPtr& element = data[i];
         if (i == 0 && !Has(element, "id")) break;
@@ -352,14 +359,14 @@ PavikPluginMsgManager::ActivityListPtr PavikPluginMsgManager::ReadActivityList(c
                     break;
                 }
                 const std::string identity = TextOf(prop, "pp_identity", what).value_or("");
-                const std::vector<std::string> parts = SplitAtBar(identity);
-                if (parts.size() <= 3) continue;
+                std::string_view parts[4];
+                if (SplitAtBar(identity, parts) <= 3) continue;
                 ActivityPrize& item = prize._prizeList[k];
                 int32_t id = 0, quality = 0, qty = 0;
                 if (!JSONNumberText::TryParseInt32(parts[1], id) || !JSONNumberText::TryParseInt32(parts[2], quality) ||
                     !JSONNumberText::TryParseInt32(parts[3], qty))
                     throw FormatException("activity list: \"pp_identity\" holds a part that is not a 32-bit integer");
-                item._type = parts[0];
+                item._type = std::string(parts[0]);
                 item._itemOrCharInfoId = id;
                 item._quality = quality;
                 item._qty = qty;
@@ -384,7 +391,9 @@ std::string PavikPluginMsgManager::ReadActivityRewards(const std::string& param)
 }
 
 std::string PavikPluginMsgManager::UnescapeUrl(const std::string& url) {
+    if (url.find('\\') == std::string::npos) return url;
     std::string decoded;
+    decoded.reserve(url.size());
     for (size_t i = 0; i < url.size();) {
         const int32_t unit = UnitAt(url, i);
         if (unit < 0) {
@@ -407,6 +416,7 @@ std::string PavikPluginMsgManager::UnescapeUrl(const std::string& url) {
         AppendUtf8(decoded, code);
     }
     std::string plain;
+    plain.reserve(decoded.size());
     for (size_t i = 0; i < decoded.size(); ++i) {
         if (decoded[i] == '\\' && i + 1 < decoded.size()) ++i;
         plain += decoded[i];

@@ -74,6 +74,18 @@ TEST_F(PavikPluginMsgManagerTest, AFailingInstanceIsLoggedByTheEngineAndTheSdkSt
     EXPECT_EQ(SdkCalls(), std::vector<std::string>{"instance()"});
 }
 
+TEST_F(PavikPluginMsgManagerTest, ASecondReceiverCopyIsNotRefusedAndStartsTheSdkAgain) {
+    Receiver();
+    Receiver();
+    Step(3);
+    EXPECT_EQ(m_Sdk->instanceFetches(), 1);
+    EXPECT_EQ(m_Sdk->inits(), 2);
+    int inits = 0;
+    M::initOKEvent->Add([&](const std::string&) { ++inits; });
+    Send("OnInitOK", "again");
+    EXPECT_EQ(inits, 1) << "a callback reaches the first object of the name only";
+}
+
 TEST_F(PavikPluginMsgManagerTest, WithTheSdkOffNothingIsReceivedOrCalled) {
     GameConfig::EnablePavik = false;
     engine::Ref<M> receiver(Receiver());
