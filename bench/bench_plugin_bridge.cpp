@@ -60,7 +60,7 @@ void BM_FlurryEvent(benchmark::State& state) {
     };
     for (auto _ : state) {
         ours(0);
-        if (engine::AndroidBridge::Calls().size() > 10000) engine::AndroidBridge::Clear();
+        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
     }
     std::vector<double> ratios, oursTimes;
     for (int pair = 0; pair < Pairs(); ++pair) {
@@ -83,7 +83,7 @@ void BM_TrakFlow(benchmark::State& state) {
     auto flow = [](int) { TrakPluginHelper::customEventFlow("ButtonClick", "Start", "", std::nullopt); };
     for (auto _ : state) {
         flow(0);
-        if (engine::AndroidBridge::Calls().size() > 10000) engine::AndroidBridge::Clear();
+        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
     }
     std::vector<double> times;
     for (int pair = 0; pair < Pairs(); ++pair) {
@@ -104,7 +104,7 @@ void BM_ClipboardRead(benchmark::State& state) {
     auto ping = [](int) { engine::AndroidBridge::RunOnUiThreadAndWait([] {}); };
     for (auto _ : state) {
         read(0);
-        if (engine::AndroidBridge::Calls().size() > 10000) engine::AndroidBridge::Clear();
+        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
     }
     std::vector<double> ratios, reads;
     for (int pair = 0; pair < Pairs(); ++pair) {

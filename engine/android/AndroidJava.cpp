@@ -32,13 +32,14 @@ struct Script {
     std::string failure;     // non-empty: the call throws this
 };
 
-using ScriptKey = std::pair<std::string, std::string>;  // class, method
+// Scripts by class, then method; both looked up without a copy of the names.
+using MethodScripts = std::map<std::string, Script, std::less<>>;
 
 // Everything below is this Application's and guarded by g_Lock: other
 // threads (the UI thread, a stand-in's own) call the bridge too.
 std::mutex g_Lock;
 Static<std::vector<AndroidCall>> s_Calls;                                   // the calls, in order
-Static<std::map<ScriptKey, Script, std::less<>>> s_Script;                  // scripted answers by class and method
+Static<std::map<std::string, MethodScripts, std::less<>>> s_Script;         // scripted answers by class and method
 Static<std::map<std::string, std::shared_ptr<AndroidStandIn>, std::less<>>> s_StandIns;  // by class
 Static<int32_t> s_NextObjectId{1};                                          // next handle id
 Static<JavaObjectRef> s_Activity;                                           // the activity handle once made
@@ -266,14 +267,14 @@ void AndroidBridge::Clear() {
 
 void AndroidBridge::SetReturn(std::string_view className, std::string_view method, JavaValue value) {
     std::lock_guard<std::mutex> lock(g_Lock);
-    Script& script = (*s_Script)[ScriptKey(className, method)];
+    Script& script = (*s_Script)[std::string(className)][std::string(method)];
     script.hasReturn = true;
     script.value = std::move(value);
 }
 
 void AndroidBridge::SetFailure(std::string_view className, std::string_view method, std::string message) {
     std::lock_guard<std::mutex> lock(g_Lock);
-    (*s_Script)[ScriptKey(className, method)].failure = std::move(message);
+    (*s_Script)[std::string(className)][std::string(method)].failure = std::move(message);
 }
 
 void AndroidBridge::Install(std::string_view className, std::shared_ptr<AndroidStandIn> standIn) {
@@ -322,16 +323,28 @@ JavaValue AndroidBridge::Record(AndroidCall call) {
     std::shared_ptr<AndroidStandIn> standIn;
     {
         std::lock_guard<std::mutex> lock(g_Lock);
-        const ScriptKey key(call.className, call.method);
-        s_Calls->push_back(call);
-        const auto it = s_Script->find(key);
-        if (it != s_Script->end()) {
-            if (!it->second.failure.empty()) throw AndroidJavaException(it->second.failure);
-            if (it->second.hasReturn) return it->second.value;
+        const Script* script = nullptr;  // map nodes stay put while the lock is held
+        if (auto byClass = s_Script->find(call.className); byClass != s_Script->end())
+            if (auto it = byClass->second.find(call.method); it != byClass->second.end()) script = &it->second;
+        const bool scripted = script && (!script->failure.empty() || script->hasReturn);
+        if (!scripted)
+            if (auto found = s_StandIns->find(call.className); found != s_StandIns->end()) standIn = found->second;
+        // The stand-in reads the call after the lock is released: it keeps its own copy.
+        if (standIn)
+            s_Calls->push_back(call);
+        else
+            s_Calls->push_back(std::move(call));
+        if (scripted) {
+            if (!script->failure.empty()) throw AndroidJavaException(script->failure);
+            return script->value;
         }
-        if (auto found = s_StandIns->find(call.className); found != s_StandIns->end()) standIn = found->second;
     }
     return standIn ? standIn->OnCall(call) : JavaValue(JavaNull{});
+}
+
+size_t AndroidBridge::CallCount() {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    return s_Calls->size();
 }
 
 // --- the UI thread ----------------------------------------------------------------

@@ -180,6 +180,8 @@ class AndroidBridge {
 public:
     // A copy of the record (other threads may be adding to it).
     static std::vector<AndroidCall> Calls();
+    // How many calls the record holds.
+    static size_t CallCount();
     // Recorded calls of one class (every method), in order.
     static std::vector<AndroidCall> CallsOf(std::string_view className);
     static void Clear();

@@ -26,6 +26,9 @@ struct HttpCore {
     // Drives every transfer once; finished ones are completed and their
     // callbacks run.
     void Drive();
+    // Runs the completions of requests that just ended, each once; one that
+    // throws is logged.
+    static void Complete(const std::vector<std::weak_ptr<HttpRequest>>& finished);
 
     CURLM* multi = nullptr;               // the multi handle
     std::vector<HttpRequest*> running;    // requests whose transfer is under way

@@ -31,14 +31,19 @@ void FlurryPluginAndroid::logEvent(const std::string& eventId) {
 }
 
 void FlurryPluginAndroid::logEvent(const std::string& eventId,
-                                   const std::vector<std::pair<std::string, std::string>>& parameters) {
+                                   std::vector<std::pair<std::string, std::string>> parameters) {
     if (!*_isInited) return;
-    Agent().CallStaticSig("logEvent", LogEventMapSignature, {eventId, convertToMap(parameters), false});
+    // Built by moves: an initializer list would copy the map once more.
+    std::vector<engine::JavaValue> args;
+    args.reserve(3);
+    args.emplace_back(eventId);
+    args.emplace_back(convertToMap(std::move(parameters)));
+    args.emplace_back(false);
+    Agent().CallStaticSig("logEvent", LogEventMapSignature, std::move(args));
 }
 
-engine::JavaStringMap FlurryPluginAndroid::convertToMap(
-    const std::vector<std::pair<std::string, std::string>>& parameters) {
+engine::JavaStringMap FlurryPluginAndroid::convertToMap(std::vector<std::pair<std::string, std::string>> parameters) {
     engine::JavaStringMap map;
-    map.pairs = parameters;
+    map.pairs = std::move(parameters);
     return map;
 }
