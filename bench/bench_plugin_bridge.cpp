@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "backend/platform/ClipboardManager.h"
-#include "bench/PairTiming.h"
 #include "engine/android/AndroidJava.h"
 #include "engine/android/AndroidStandIns.h"
 #include "engine/core/app/Application.h"
@@ -33,9 +32,29 @@
 
 namespace {
 
-using bench_pairs::Median;
-using bench_pairs::Pairs;
-using bench_pairs::PerCall;
+bool ShortMode() {
+    const char* mode = std::getenv("BD_BENCH_SHORT");
+    return mode && std::string(mode) == "1";
+}
+
+int Pairs() { return ShortMode() ? 21 : 201; }
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Times `batch` calls of `f`, per call.
+template <class F>
+double PerCall(int batch, F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < batch; ++i) f(i);
+    return Seconds(start) / batch;
+}
 
 // The analytics switches on and Flurry initialised, in a fresh Application.
 struct Analytics {
@@ -60,7 +79,7 @@ void BM_FlurryEvent(benchmark::State& state) {
     };
     for (auto _ : state) {
         ours(0);
-        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
+        if (engine::AndroidBridge::Calls().size() > 10000) engine::AndroidBridge::Clear();
     }
     std::vector<double> ratios, oursTimes;
     for (int pair = 0; pair < Pairs(); ++pair) {
@@ -83,7 +102,7 @@ void BM_TrakFlow(benchmark::State& state) {
     auto flow = [](int) { TrakPluginHelper::customEventFlow("ButtonClick", "Start", "", std::nullopt); };
     for (auto _ : state) {
         flow(0);
-        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
+        if (engine::AndroidBridge::Calls().size() > 10000) engine::AndroidBridge::Clear();
     }
     std::vector<double> times;
     for (int pair = 0; pair < Pairs(); ++pair) {
@@ -104,7 +123,7 @@ void BM_ClipboardRead(benchmark::State& state) {
     auto ping = [](int) { engine::AndroidBridge::RunOnUiThreadAndWait([] {}); };
     for (auto _ : state) {
         read(0);
-        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
+        if (engine::AndroidBridge::Calls().size() > 10000) engine::AndroidBridge::Clear();
     }
     std::vector<double> ratios, reads;
     for (int pair = 0; pair < Pairs(); ++pair) {

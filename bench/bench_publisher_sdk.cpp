@@ -3,22 +3,22 @@
 //
 // - ActivityList/parse: an answer of 20 activities with 3 tiers of 4 props
 //   each through PavikPluginMsgManager::ReadActivityList, against the same
-//   text through JSONObjectParser alone, interleaved in pairs (a batch of
-//   ours, then a batch of the parser's); the figure is the median of the
-//   pair ratios (target: at most 2x);
+//   text through JSONObjectParser alone, interleaved in pairs of batches
+//   (bench/PairedTiming.h); the figure is the median of the pair ratios
+//   (target: at most 2x);
 // - Callback/deliver: a callback the SDK stand-in sends, through the
 //   bridge's queue, to the receiver's method at the next frame start, per
 //   callback with ten to a frame (target: at most 20 us).
 // BD_BENCH_SHORT=1 takes fewer pairs.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bench/PairTiming.h"
+#include "bench/PairedTiming.h"
 #include "engine/android/AndroidJava.h"
 #include "engine/android/AndroidStandIns.h"
 #include "engine/core/app/Application.h"
@@ -30,9 +30,12 @@
 
 namespace {
 
-using bench_pairs::Median;
-using bench_pairs::Pairs;
-using bench_pairs::PerCall;
+bool ShortMode() {
+    const char* mode = std::getenv("BD_BENCH_SHORT");
+    return mode && std::string(mode) == "1";
+}
+
+size_t Pairs() { return ShortMode() ? 21 : 201; }
 
 // 20 activities, each of 3 tiers of 4 props, as the SDK writes them.
 std::string ActivityListText() {
@@ -66,20 +69,19 @@ void BM_ActivityListParse(benchmark::State& state) {
         return;
     }
     constexpr int kBatch = 20;
-    auto ours = [&](int) { benchmark::DoNotOptimize(PavikPluginMsgManager::ReadActivityList(text)); };
-    auto plain = [&](int) { benchmark::DoNotOptimize(JSONObjectParser::parseJSONObject(text)); };
-    for (auto _ : state) ours(0);
-    std::vector<double> ratios, times;
-    for (int pair = 0; pair < Pairs(); ++pair) {
-        const double a = PerCall(kBatch, ours);
-        const double b = PerCall(kBatch, plain);
-        ratios.push_back(a / b);
-        times.push_back(a);
-    }
-    state.counters["vs_plain_median"] = Median(ratios);
+    auto ours = [&] {
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(PavikPluginMsgManager::ReadActivityList(text));
+    };
+    auto plain = [&] {
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(JSONObjectParser::parseJSONObject(text));
+    };
+    for (auto _ : state) ours();
+    const bench::PairedFigures f = bench::TimePairs(Pairs(), ours, plain);
+    state.counters["vs_plain_median"] = f.medianRatio;
     state.counters["vs_plain_target"] = 2;
-    state.counters["parse_us"] = Median(times) * 1e6;
+    state.counters["parse_us"] = f.oursMedian / kBatch * 1e6;
 }
+
 BENCHMARK(BM_ActivityListParse)->Name("ActivityList/parse");
 
 void BM_CallbackDeliver(benchmark::State& state) {
@@ -93,20 +95,24 @@ void BM_CallbackDeliver(benchmark::State& state) {
     int delivered = 0;
     PavikPluginMsgManager::onMinorsCurfewLimitEvent->Add([&](const std::string&) { ++delivered; });
     constexpr int kPerFrame = 10;
-    auto frame = [&](int) {
+    auto frame = [&] {
         for (int i = 0; i < kPerFrame; ++i) sdk->Notify("OnMinorsCurfewLimit", "0");
         engine::Application::StepFrame(1.0 / 60.0);
     };
-    for (auto _ : state) frame(0);
-    std::vector<double> times;
-    for (int pair = 0; pair < Pairs(); ++pair) {
-        engine::AndroidBridge::Clear();
-        times.push_back(PerCall(10, frame) / kPerFrame);
+    for (auto _ : state) frame();
+    std::vector<double> perCallback;  // no peer: the median of the batches
+    for (size_t batch = 0; batch < Pairs(); ++batch) {
+        engine::AndroidBridge::Clear();  // the journal's growth is not what is measured
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10; ++i) frame();
+        perCallback.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                              (10 * kPerFrame));
     }
     if (delivered == 0) state.SkipWithError("no callback arrived");
-    state.counters["deliver_us"] = Median(times) * 1e6;
+    state.counters["deliver_us"] = bench::MedianOf(perCallback) * 1e6;
     state.counters["deliver_us_target"] = 20;
 }
+
 BENCHMARK(BM_CallbackDeliver)->Name("Callback/deliver");
 
 }  // namespace
