@@ -44,7 +44,7 @@ TEST_F(PavikPluginMsgManagerTest, InitAnswersStoreTheChannelAndSimBeforeTheInitE
     EXPECT_EQ(SdkCalls().back(), "getActivityList()");
 }
 
-TEST_F(PavikPluginMsgManagerTest, TheStandInWaitsKeepsSilentOrFailsAsScripted) {
+TEST_F(PavikPluginMsgManagerTest, TheStandInWaitsOrKeepsSilentAsScripted) {
     m_Sdk->SetAnswer("init", {"", "ready", 3, false});
     Receiver();
     Step(4);  // the start calls init in the first frame
