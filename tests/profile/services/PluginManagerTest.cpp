@@ -158,6 +158,7 @@ TEST_F(PluginManagerTest, LimitNoticesAreKeptUntilFinishedWithoutAHub) {
 }
 
 TEST_F(PluginManagerTest, OneManagerPerRunSubscribedWhileItLivesAndItsSessionsEndAtQuit) {
+    Inventory* profile = LoadedProfile();
     PluginManager* first = StartedManager();
     EXPECT_EQ(StartedManager(), nullptr) << "a later copy destroys itself";
     EXPECT_EQ(PluginManager::Instance(), first);
@@ -168,6 +169,7 @@ TEST_F(PluginManagerTest, OneManagerPerRunSubscribedWhileItLivesAndItsSessionsEn
 
     engine::Object::DestroyImmediate(first->gameObject());
     EXPECT_EQ(M::onMinorsCurfewLimitEvent->Count() + M::userLoginEvent->Count(), 0u) << "unsubscribed at destruction";
+    profile->kingLevelChanged.Invoke();  // reaches no destroyed manager (ASan would stop here)
 
     PluginManager::Instance();
     Step();
