@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/app/Log.h"
+#include "profile/services/pavik/PavikAppleStoreMsgManager.h"
 #include "tests/profile/services/PavikFixture.h"
 
 namespace {
@@ -274,6 +275,30 @@ TEST_F(PavikPluginMsgManagerTest, TheSoundStatusNeverChangesTheSettings) {
     Step(3);
     ASSERT_TRUE(M::isInitOK());
     EXPECT_EQ(calls, 0) << "getSoundStatus is always -1";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PavikPluginMsgManagerTest, TheIosTwinRaisesItsEventsFromItsEntryPoints) {
+    using T = PavikAppleStoreMsgManager;
+    std::vector<std::string> raised;
+    T::initOKEvent->Add([&](const std::string& text) { raised.push_back("init[" + text + "]"); });
+    T::loginOKEvent->Add([&](const std::string& text) { raised.push_back("login[" + text + "]"); });
+    T::OnGetVerificationCodeEvent->Add([&](bool ok) { raised.push_back(ok ? "code yes" : "code no"); });
+    T::OnLoginByPhoneEvent->Add([&](bool ok) { raised.push_back(ok ? "phone yes" : "phone no"); });
+    T::OnRealNameAuthEvent->Add([&](bool ok) { raised.push_back(ok ? "auth yes" : "auth no"); });
+    T::OnThreePartUserInfoEvent->Add([&](const std::string& text) { raised.push_back("three " + text); });
+    T::OnInitOK();
+    T::OnUserLoginOk();
+    T::GetBindPhoneCodeResult(true);
+    T::BindPhoneResult(false);
+    T::RealNameAuthResult(true);
+    T::getThreePartUserInfoResult("qq");
+    EXPECT_TRUE(*T::IsInitOK && *T::IsLoginOK);
+    EXPECT_EQ(raised, (std::vector<std::string>{"init[]", "login[]", "code yes", "phone no", "auth yes", "three qq"}));
+    EXPECT_FALSE(M::isInitOK()) << "the Android receiver's flags are its own";
 }
 
 }  // namespace
