@@ -202,6 +202,22 @@ TEST_F(PavikPluginMsgManagerTest, TheActivityListIsReadWithItsStopRules) {
     EXPECT_EQ(*(*list)[0]._prizeInfoList[0]._textureUrl, "http://img.example/prize\xE4\xB8\x80.png");
 }
 
+TEST_F(PavikPluginMsgManagerTest, AddressesLoseTheirEscapesButNotALoneTrailingBackslash) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"(http:\/\/a\/b.png)", "http://a/b.png"},
+        {R"(\u0041\u00e9)", "A\xC3\xA9"},
+        {R"(\uD83D\uDE00)", "\xF0\x9F\x98\x80"},  // a surrogate pair is one character
+        {R"(\uD83Dx)", "\xEF\xBF\xBDx"},           // a lone surrogate is U+FFFD
+        {R"(\\u0041)", "A"},                        // the escape is found after an escaped backslash
+        {R"(\u00G1)", "u00G1"},                      // not four hex digits: an escaped "u"
+        {"end\\", "end\\"},                        // a lone trailing backslash stays
+    };
+    for (const auto& [url, plain] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(M::UnescapeUrl(url), plain);
+    }
+}
+
 TEST_F(PavikPluginMsgManagerTest, ABadActivityListIsLoggedWithoutItsTextAndRaisesNothing) {
     m_Sdk->SetUserId("");  // no login, so the SDK sends no list of its own
     Receiver();
