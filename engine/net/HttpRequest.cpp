@@ -1,12 +1,19 @@
 #include "engine/net/HttpRequest.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 #include <mutex>
+#include <strings.h>
+#include <thread>
 
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
@@ -24,6 +31,69 @@ void GlobalInit() {
 }
 
 long Millis(double seconds) { return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000.0 + 0.5); }
+
+std::string TooLarge(int64_t cap) { return "the body is larger than " + std::to_string(cap) + " bytes"; }
+
+// The local path of a file: URL (percent escapes decoded); false, with the
+// reason, for a URL that is not one or names another host.
+bool FilePath(const std::string& url, std::string& path, std::string& error) {
+    CURLU* u = curl_url();
+    if (u == nullptr) {
+        error = "the URL could not be read";
+        return false;
+    }
+    char* host = nullptr;
+    char* decoded = nullptr;
+    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+              curl_url_get(u, CURLUPART_PATH, &decoded, CURLU_URLDECODE) == CURLUE_OK;
+    if (!ok) error = "the URL " + url + " is not a valid file: URL";
+    if (ok && curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr && host[0] != '\0' &&
+        strcasecmp(host, "localhost") != 0) {
+        error = "a file: URL names another host";
+        ok = false;
+    }
+    if (ok) path = decoded;
+    curl_free(host);
+    curl_free(decoded);
+    curl_url_cleanup(u);
+    return ok;
+}
+
+// The file thread: opens without waiting (a FIFO with no writer would block
+// the open), reads only a regular file, at most `cap` bytes.
+void ReadFileInto(detail::FileRead& read, const std::string& path, int64_t cap) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        read.error = "cannot open " + path + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        read.error = path + " is not a regular file";
+    } else if (info.st_size > cap) {
+        read.error = TooLarge(cap);
+    } else {
+        read.body.reserve(static_cast<size_t>(info.st_size));
+        char chunk[64 * 1024];
+        for (;;) {
+            if (read.cancel.load(std::memory_order_relaxed)) break;
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                read.error = "reading " + path + " failed: " + std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            if (static_cast<int64_t>(read.body.size()) + n > cap) {  // the file grew while read
+                read.error = TooLarge(cap);
+                break;
+            }
+            read.body.insert(read.body.end(), chunk, chunk + n);
+        }
+    }
+    ::close(fd);
+    if (!read.error.empty()) read.body.clear();
+}
 
 }  // namespace
 
@@ -48,6 +118,14 @@ HttpCore::~HttpCore() {
         request->m_Core = nullptr;
         request->Fail("the application ended");
         ended.push_back(request->weak_from_this());
+    }
+    std::vector<HttpRequest*> files;
+    files.swap(reading);
+    for (HttpRequest* request : files) {
+        request->m_File->cancel = true;
+        request->m_File.reset();
+        request->m_Core = nullptr;
+        request->Fail("the application ended");
     }
     curl_multi_cleanup(multi);
     multi = nullptr;
@@ -79,7 +157,25 @@ void HttpCore::Add(HttpRequest& request) {
     running.push_back(&request);
 }
 
+void HttpCore::AddFile(HttpRequest& request, const std::string& path) {
+    auto read = std::make_shared<FileRead>();
+    request.m_File = read;
+    request.m_Core = this;
+    reading.push_back(&request);
+    std::thread([read, path, cap = request.m_MaxBody] {
+        ReadFileInto(*read, path, cap);
+        read->done.store(true, std::memory_order_release);
+    }).detach();
+}
+
 void HttpCore::Remove(HttpRequest& request) {
+    if (request.m_File) {
+        request.m_File->cancel = true;
+        request.m_File.reset();
+        request.m_Core = nullptr;
+        reading.erase(std::remove(reading.begin(), reading.end(), &request), reading.end());
+        return;
+    }
     curl_multi_remove_handle(multi, request.m_Easy);
     curl_easy_cleanup(request.m_Easy);
     request.m_Easy = nullptr;
@@ -89,9 +185,9 @@ void HttpCore::Remove(HttpRequest& request) {
 }
 
 void HttpCore::Drive() {
-    if (running.empty()) return;
+    if (running.empty() && reading.empty()) return;
     int stillRunning = 0;
-    curl_multi_perform(multi, &stillRunning);
+    if (!running.empty()) curl_multi_perform(multi, &stillRunning);
     // A transfer that received nothing for its stall time fails. (curl's own
     // low-speed check averages over several seconds, so a stall right after
     // a burst would pass unnoticed.)
@@ -117,6 +213,21 @@ void HttpCore::Drive() {
         curl_easy_getinfo(request->m_Easy, CURLINFO_RESPONSE_CODE, &request->m_Status);
         Remove(*request);
         request->Finish(code);
+        finished.push_back(request->weak_from_this());
+    }
+    // File reads whose thread is done.
+    std::vector<HttpRequest*> read;
+    for (HttpRequest* request : reading)
+        if (request->m_File->done.load(std::memory_order_acquire)) read.push_back(request);
+    for (HttpRequest* request : read) {
+        std::shared_ptr<FileRead> file = request->m_File;
+        Remove(*request);
+        if (file->error.empty()) {
+            request->m_Body = std::move(file->body);
+            request->SetDone();
+        } else {
+            request->Fail(std::move(file->error));
+        }
         finished.push_back(request->weak_from_this());
     }
     for (auto& [request, why] : stalled) {
@@ -256,6 +367,13 @@ std::shared_ptr<HttpRequest> HttpRequest::Send() {
         Fail("no Application is running");
         return self;
     }
+    // file: URLs are read on a thread of their own, never inside a frame.
+    if (m_Url.size() >= 5 && strncasecmp(m_Url.c_str(), "file:", 5) == 0) {
+        std::string path, error;
+        if (!FilePath(m_Url, path, error)) Fail(std::move(error));
+        else NetworkModule::Current().Http().AddFile(*this, path);
+        return self;
+    }
     CURL* easy = curl_easy_init();
     if (easy == nullptr) {
         Fail("the transfer could not be set up");
@@ -268,7 +386,7 @@ std::shared_ptr<HttpRequest> HttpRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_ErrorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnWrite);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -315,7 +433,7 @@ void HttpRequest::Finish(int curlCode) {
         return;
     }
     if (m_TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        Fail("the body is larger than " + std::to_string(m_MaxBody) + " bytes");
+        Fail(TooLarge(m_MaxBody));
         return;
     }
     std::string text = curl_easy_strerror(code);

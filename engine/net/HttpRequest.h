@@ -13,9 +13,13 @@
 //   system's roots and any PEM roots the request was given to trust.
 // - The body is capped (256 MiB unless set lower): a larger body fails the
 //   transfer and what was received is dropped.
+// - A file: URL (no host, or localhost) is read on a thread of its own and
+//   completes at a later frame start, so no frame waits on a slow disk.
+//   Only a regular file is read: a FIFO, a device or a directory is a
+//   network error ("... is not a regular file").
 // - Time-outs: connecting (15 s by default), stalling (no byte for 30 s
 //   by default) and, when set, the whole transfer taking longer than its
-//   overall time-out fail the transfer.
+//   overall time-out fail the transfer (file: reads have no time-out).
 // - Request headers are set before Send, a name set again (in any case)
 //   replacing its value; a name that is not an HTTP token or a value with
 //   a line break or NUL is refused with a warning. They go with every
@@ -52,6 +56,7 @@ namespace engine {
 
 namespace detail {
 struct HttpCore;
+struct FileRead;
 }
 
 class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
@@ -145,6 +150,7 @@ private:
     std::chrono::steady_clock::time_point m_SentAt;  // when the transfer started (overall time-out)
     std::string m_TrustedPem;                // extra trusted roots (PEM); empty for none
     std::chrono::steady_clock::time_point m_LastByte;  // start, or the last byte received (stall check)
+    std::shared_ptr<detail::FileRead> m_File;  // a file: URL's read while it runs
     long m_Status = 0;                       // HTTP status
     bool m_Sent = false;                     // Send was called
     bool m_TooLarge = false;                 // the body went past the cap

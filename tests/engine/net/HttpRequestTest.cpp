@@ -11,8 +11,10 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +113,55 @@ TEST_F(HttpRequestTest, FileUrlsReadTheFileAndAMissingOneIsANetworkError) {
     EXPECT_TRUE(missing->isNetworkError());
     EXPECT_FALSE(missing->error().empty());
     EXPECT_TRUE(missing->data().empty());
+}
+
+// A file: URL is read off the main thread, so no frame waits on it, and
+// only a regular file is read: a FIFO without a writer or a device is a
+// network error, as is a file above the cap.
+TEST_F(HttpRequestTest, FileUrlsAreReadOffTheFrameAndOnlyRegularFilesAreRead) {
+    const fs::path fifo = m_Root / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string url;
+        int64_t cap;
+        const char* fragment;  // of the error; null for a good read
+    };
+    const Case cases[] = {
+        {"a FIFO with no writer", "file://" + fifo.string(), HttpRequest::kMaxBodyBytes, "not a regular file"},
+        {"an endless device", "file:///dev/zero", int64_t{64} << 20, "not a regular file"},
+        {"a directory", "file://" + (m_Root / "sub").string(), HttpRequest::kMaxBodyBytes, "not a regular file"},
+        {"a file above the cap", FileUrl("sub/big.bin"), 1000, "larger than 1000 bytes"},
+        {"a regular file, its name escaped", "file://" + m_Root.string() + "/hello%2Etxt", HttpRequest::kMaxBodyBytes,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = HttpRequest::Get(c.url);
+        request->SetMaxBodyBytes(c.cap);
+        auto longest = std::chrono::steady_clock::duration::zero();
+        auto timed = [&](auto&& call) {
+            const auto t0 = std::chrono::steady_clock::now();
+            call();
+            longest = std::max(longest, std::chrono::steady_clock::now() - t0);
+        };
+        timed([&] { request->Send(); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!request->isDone() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            timed([] { engine::Application::StepFrame(0.002); });
+        }
+        ASSERT_TRUE(request->isDone());
+        EXPECT_LT(longest, std::chrono::milliseconds(100)) << "a frame waited on the file";
+        if (!c.fragment) {
+            EXPECT_FALSE(request->isNetworkError()) << request->error();
+            EXPECT_EQ(request->text(), "hello, robots");
+            continue;
+        }
+        EXPECT_TRUE(request->isNetworkError());
+        EXPECT_NE(request->error().find(c.fragment), std::string::npos) << request->error();
+        EXPECT_TRUE(request->data().empty());
+    }
 }
 
 TEST_F(HttpRequestTest, SeveralTransfersRunAtOnceAndEachCompletesOnce) {
