@@ -1,5 +1,7 @@
 #include "profile/services/pavik/PavikPluginMsgManager.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -390,36 +392,48 @@ std::string PavikPluginMsgManager::ReadActivityRewards(const std::string& param)
     return joined;
 }
 
-std::string PavikPluginMsgManager::UnescapeUrl(const std::string& url) {
-    if (url.find('\\') == std::string::npos) return url;
-    std::string decoded;
-    decoded.reserve(url.size());
-    for (size_t i = 0; i < url.size();) {
-        const int32_t unit = UnitAt(url, i);
+std::string PavikPluginMsgManager::UnescapeUrl(std::string url) {
+    // Both passes shrink the text, so each writes over what it has read;
+    // the plain runs between backslashes move in one piece.
+    size_t w = 0, r = 0;
+    auto moveRunTo = [&](size_t end) {
+        if (w != r) std::memmove(url.data() + w, url.data() + r, end - r);
+        w += end - r;
+        r = end;
+    };
+    while (r < url.size()) {
+        moveRunTo(std::min(url.find('\\', r), url.size()));
+        if (r == url.size()) break;
+        const int32_t unit = UnitAt(url, r);
         if (unit < 0) {
-            decoded += url[i++];
+            url[w++] = url[r++];
             continue;
         }
-        i += 6;
+        r += 6;
         uint32_t code = uint32_t(unit);
         if (unit >= 0xD800 && unit <= 0xDBFF) {
-            const int32_t low = UnitAt(url, i);
+            const int32_t low = UnitAt(url, r);
             if (low >= 0xDC00 && low <= 0xDFFF) {
                 code = 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);
-                i += 6;
+                r += 6;
             } else {
                 code = 0xFFFD;
             }
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             code = 0xFFFD;
         }
-        AppendUtf8(decoded, code);
+        std::string bytes;
+        AppendUtf8(bytes, code);
+        for (char c : bytes) url[w++] = c;
     }
-    std::string plain;
-    plain.reserve(decoded.size());
-    for (size_t i = 0; i < decoded.size(); ++i) {
-        if (decoded[i] == '\\' && i + 1 < decoded.size()) ++i;
-        plain += decoded[i];
+    url.resize(w);
+    w = r = 0;
+    while (r < url.size()) {
+        moveRunTo(std::min(url.find('\\', r), url.size()));
+        if (r == url.size()) break;
+        if (r + 1 < url.size()) ++r;  // the escape backslash goes, its character stays
+        url[w++] = url[r++];
     }
-    return plain;
+    url.resize(w);
+    return url;
 }

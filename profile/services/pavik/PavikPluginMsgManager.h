@@ -94,7 +94,7 @@ public:
     static std::string ReadActivityRewards(const std::string& param);
     // A "pz_url" text: \uXXXX escapes become their characters, then each
     // remaining backslash escape its character; a lone trailing backslash stays.
-    static std::string UnescapeUrl(const std::string& url);
+    static std::string UnescapeUrl(std::string url);
 
     // What OnInitOK does with the SDK's sound status: switches both sound
     // settings on (true) or off (false). GameConfigManager installs it; none:
