@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
         engine::DeviceIdStandIn::Install();
         engine::ClipboardStandIn::Install();
         engine::AppInstalledStandIn::Install();
+        // The publisher SDK: "instance" and "init" answered, then a login.
+        engine::PavikSdkStandIn::Install();
         // Navigation reads the agents of the settings just applied; the
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();
