@@ -2,6 +2,7 @@
 SCENE   ?= StartPageScene
 FRAMES  ?= 120
 SECONDS ?=
+SCRIPT  ?=
 ARGS    ?=
 JOBS    ?= $(shell nproc)
 
@@ -10,7 +11,11 @@ JOBS    ?= $(shell nproc)
 DEMO_STREAMING = $(CURDIR)/build/release/streaming
 BUNDLE_DEMO    = $(filter BundleDemo,$(SCENE))
 
-RUN_ARGS = --content $(CURDIR)/content --scene $(SCENE) $(if $(SECONDS),--seconds $(SECONDS),--frames $(FRAMES)) \
+# SCRIPT=Name plays content/scripts/Name.json; the walk ends the run, and
+# SECONDS (when given) bounds it.
+RUN_LIMIT = $(if $(SECONDS),--seconds $(SECONDS),$(if $(SCRIPT),,--frames $(FRAMES)))
+RUN_ARGS = --content $(CURDIR)/content --scene $(SCENE) $(RUN_LIMIT) \
+           $(if $(SCRIPT),--script $(CURDIR)/content/scripts/$(SCRIPT).json) \
            $(if $(BUNDLE_DEMO),--streaming-root $(DEMO_STREAMING)) $(ARGS)
 
 .PHONY: setup run test bench fuzz clean

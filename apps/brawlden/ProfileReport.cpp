@@ -14,6 +14,8 @@
 #include "profile/defs/StageInfo.h"
 #include "profile/defs/SupporterInfo.h"
 #include "profile/rewards/OfflineManager.h"
+#include "profile/services/pavik/PavikPluginMsgManager.h"
+#include "profile/services/pavik/PluginManager.h"
 
 BD_REGISTER_TYPE(ProfileReport)
 
@@ -36,6 +38,8 @@ const bool kProfileTypesLinked = [] {
     engine::TypeOf<ItemCompoundInfoRes>();
     engine::TypeOf<CharCompositionInfoRes>();
     engine::TypeOf<LearnSkillPatternInfo>();
+    engine::TypeOf<PavikPluginMsgManager>();
+    engine::TypeOf<PluginManager>();
     return true;
 }();
 
@@ -44,6 +48,7 @@ const bool kProfileTypesLinked = [] {
 void ProfileReport::Reflect(engine::TypeBuilder<ProfileReport>& type) { type.Base<engine::Component>(); }
 
 void ProfileReport::OnCreated() {
+    PavikPluginMsgManager::initOKEvent->Add(engine::Delegate<void(const std::string&)>(this, &ProfileReport::SdkReady));
     if (Inventory* inv = Inventory::mainInstance(); inv && inv->loadGameFinished)
         Report();
     else
@@ -51,6 +56,8 @@ void ProfileReport::OnCreated() {
 }
 
 void ProfileReport::OnDestroyed() {
+    PavikPluginMsgManager::initOKEvent->Remove(
+        engine::Delegate<void(const std::string&)>(this, &ProfileReport::SdkReady));
     Inventory::finishedResourceLoadEvent->Remove(engine::Delegate<void()>(this, &ProfileReport::Report));
 }
 
@@ -63,3 +70,5 @@ void ProfileReport::Report() {
     else
         engine::Log::Info("profile: loaded save version " + std::to_string(inv->saveVersion) + ", " + characters);
 }
+
+void ProfileReport::SdkReady(const std::string&) { engine::Log::Info("sdk: init ok"); }

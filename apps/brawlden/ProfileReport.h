@@ -1,7 +1,10 @@
 #pragma once
 // ProfileReport — the start page's narrator: once the profile has loaded or
 // built itself, logs which it was and how many characters it holds, so a
-// run of the start scene shows the save file at work.
+// run of the start scene shows the save file at work; and logs
+// "sdk: init ok" when the publisher SDK reports its init.
+
+#include <string>
 
 #include "engine/core/object/Component.h"
 #include "engine/core/reflect/Reflection.h"
@@ -14,4 +17,5 @@ public:
 
 private:
     void Report();
+    void SdkReady(const std::string& param);
 };

@@ -3,7 +3,11 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]
+//
+// --script plays a walk (UIScript, ScriptStep) from the first frame after
+// the load; the walk ends the run, and --frames or --seconds, optional with
+// it, only bound it (a walk cut short by them has timed out).
 //
 // --arena-peer starts a stand-in for the arena's realtime server in the
 // process, on 127.0.0.1 at a port the OS picks (it answers pings), points
@@ -12,7 +16,9 @@
 //
 // Exit codes: 0 after a run, 2 for bad arguments, 3 when the scene cannot
 // be loaded, 4 when the build configuration (config/build.json) or the
-// project settings (config/project.json) cannot.
+// project settings (config/project.json) cannot, 5 when a walk's step
+// timed out. A walk that cannot be read exits 2 naming its JSON pointer,
+// before any frame.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -31,10 +37,13 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
 #include "engine/io/Folders.h"
+#include "engine/io/ReadFile.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
+#include "apps/brawlden/script/UIScript.h"
+#include "engine/core/object/Ref.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/ZestrunGameConfig.h"
 #include "realtime/net/UdpSocket.h"
@@ -62,11 +71,12 @@ struct Options {
     float screenDpi = engine::Screen::kDefaultDpi;
     bool screenGiven = false;  // --screen was given (the run reports it)
     bool arenaPeer = false;    // run the in-process arena peer (real-time clock)
+    std::string script;        // the walk's file ("" = none)
 };
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer]\n";
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -122,6 +132,8 @@ int main(int argc, char** argv) {
 #else
             return Usage("--arena-peer needs a build with the test servers (BD_TESTS or BD_BENCH)");
 #endif
+        } else if (arg == "--script") {
+            if (!value(o.script)) return Usage("--script needs a file");
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -131,18 +143,37 @@ int main(int argc, char** argv) {
     }
     if (o.content.empty()) return Usage("--content is required");
     if (o.scene.empty()) return Usage("--scene is required");
-    if ((o.frames < 0) == (o.seconds < 0)) return Usage("give exactly one of --frames and --seconds");
+    if (o.frames >= 0 && o.seconds >= 0) return Usage("give at most one of --frames and --seconds");
+    if (o.script.empty() && o.frames < 0 && o.seconds < 0) return Usage("give one of --frames and --seconds");
     std::error_code ec;
     if (!std::filesystem::is_directory(o.content, ec)) return Usage("no content folder at " + o.content);
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec))
         return Usage("the data folder " + o.dataDir + " is not a folder");
 
-    // Every log line goes to stdout, in order, as what ran.
+    // The walk is read whole before anything runs.
+    ScriptParse walk;
+    if (!o.script.empty()) {
+        std::string text;
+        if (engine::ReadFile(o.script, text) != engine::ReadStatus::Ok) return Usage("cannot read the script " + o.script);
+        walk = ParseScript(text);
+        if (!walk.error.empty()) {
+            std::fprintf(stderr, "script: %s: %s\n", o.script.c_str(), walk.error.c_str());
+            return 2;
+        }
+    }
+
+    // Every log line goes to stdout, in order, as what ran; a walk sees each
+    // printed line.
     int errors = 0;
-    engine::Log::SetSink([&errors](const engine::LogEntry& e) {
-        if (e.level == engine::LogLevel::Error) ++errors;
-        std::printf("[%s] %s\n", engine::Log::LevelName(e.level), engine::Log::EscapeForLine(e.text).c_str());
+    engine::Ref<UIScript> runner;
+    auto printLine = [&runner](const std::string& line) {
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
+        if (UIScript* r = runner.Get()) r->Line(line);
+    };
+    engine::Log::SetSink([&errors, &printLine](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error) ++errors;
+        printLine(std::string("[") + engine::Log::LevelName(e.level) + "] " + engine::Log::EscapeForLine(e.text));
     });
 
     int exitCode = 0;
@@ -187,6 +218,8 @@ int main(int argc, char** argv) {
         engine::DeviceIdStandIn::Install();
         engine::ClipboardStandIn::Install();
         engine::AppInstalledStandIn::Install();
+        // The publisher SDK: "instance" and "init" answered, then a login.
+        engine::PavikSdkStandIn::Install();
         // Navigation reads the agents of the settings just applied; the
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();
@@ -245,16 +278,22 @@ int main(int argc, char** argv) {
                 const auto& stats = loader.LastStats();
                 std::printf("loaded scene %s: %d objects, %d components\n", o.scene.c_str(), stats.objects,
                             stats.components);
+                if (!o.script.empty()) runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
+                auto walkEnded = [&runner] { return runner.Get() && runner.Get()->WalkEnded(); };
+                auto more = [&](long frames) {
+                    if (o.frames >= 0) return frames < o.frames;
+                    if (o.seconds >= 0) return engine::Time::realtimeSinceStartup() + 1e-9 < o.seconds;
+                    return runner.Get() != nullptr;
+                };
                 long frames = 1;
-                if (o.frames >= 0) {
-                    for (; frames < o.frames; ++frames)
-                        if (!step(kFrameSeconds)) break;
-                } else {
-                    while (engine::Time::realtimeSinceStartup() + 1e-9 < o.seconds)
-                        if (!step(kFrameSeconds))
-                            break;
-                        else
-                            ++frames;
+                while (more(frames) && !walkEnded())
+                    if (!step(kFrameSeconds))
+                        break;
+                    else
+                        ++frames;
+                if (UIScript* r = runner.Get()) {
+                    r->StopWalk("the run ended first");
+                    if (r->WalkCode() != 0) exitCode = 5;
                 }
                 std::printf("ran %ld frames, %.3f %s seconds\n", frames, engine::Time::realtimeSinceStartup(),
                             o.arenaPeer ? "real" : "simulated");

@@ -2,17 +2,7 @@
 
 #include "engine/core/object/GameObject.h"
 
-BD_REGISTER_TYPE(PavikRealNameStatus)
 BD_REGISTER_TYPE(PopupRealNameNevigate)
-
-void Reflect(engine::EnumBuilder<PavikRealNameStatus>& e) {
-    e.Value("None", PavikRealNameStatus::None)
-        .Value("MinorsPlaytimeLimit", PavikRealNameStatus::MinorsPlaytimeLimit)
-        .Value("NoAuthPlaytimeLimit", PavikRealNameStatus::NoAuthPlaytimeLimit)
-        .Value("MinorsPlaymentLimit", PavikRealNameStatus::MinorsPlaymentLimit)
-        .Value("NoAuthPlaymentLimit", PavikRealNameStatus::NoAuthPlaymentLimit)
-        .Value("MinorsCurfewLimit", PavikRealNameStatus::MinorsCurfewLimit);
-}
 
 void PopupRealNameNevigate::Reflect(engine::TypeBuilder<PopupRealNameNevigate>& type) {
     type.Base<PopupBase>();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "backend/popups/PavikRealNameStatus.h"
+#include "profile/services/pavik/PavikRealNameStatus.h"
 #include "ui/base/PopupBase.h"
 
 class PopupRealNameNevigate : public PopupBase {

@@ -1,6 +1,7 @@
 #include "campaign/config/GameConfigManager.h"
 
 #include "engine/core/object/GameObject.h"
+#include "profile/services/pavik/PavikPluginMsgManager.h"
 
 BD_REGISTER_TYPE(GameConfigManager)
 
@@ -20,6 +21,15 @@ bool GameConfigManager::CheckInstance() {
     if (I() == this) return true;
     engine::Object::Destroy(this);
     return false;
+}
+
+void GameConfigManager::OnCreated() {
+    LoadPlayerPref();
+    PavikPluginMsgManager::soundSettingsHook = [](bool enable) {
+        if (!IsValid()) return;
+        I()->EnableBGM->Value(enable);
+        I()->EnableSFX->Value(enable);
+    };
 }
 
 void GameConfigManager::OnDestroyed() {

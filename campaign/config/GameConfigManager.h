@@ -44,7 +44,8 @@ public:
 
 protected:
     bool CheckInstance();
-    void OnCreated() override { LoadPlayerPref(); }
+    // Loads the preferences and hands the publisher SDK's sound status a way to both sound settings.
+    void OnCreated() override;
     void OnDestroyed() override;
 
 private:

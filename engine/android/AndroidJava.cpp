@@ -35,15 +35,37 @@ struct Script {
 // Scripts by class, then method; both looked up without a copy of the names.
 using MethodScripts = std::map<std::string, Script, std::less<>>;
 
-// Everything below is this Application's and guarded by g_Lock: other
-// threads (the UI thread, a stand-in's own) call the bridge too.
+// The record, the script, the stand-ins and the handles of the running
+// Application, all guarded by g_Lock: other threads (the UI thread, a
+// stand-in's own, a worker that outlives its Application) call the bridge
+// too, so the state is reset under the lock rather than as a Static<T>.
+struct BridgeState {
+    std::vector<AndroidCall> calls;                                             // in order
+    std::map<std::string, MethodScripts, std::less<>> script;                   // by class and method
+    std::map<std::string, std::shared_ptr<AndroidStandIn>, std::less<>> standIns;  // by class
+    int32_t nextObjectId = 1;     // next handle id
+    JavaObjectRef activity;       // the activity handle once made
+    bool activityRemoved = false;  // SetActivity(none) was called
+    int lastFrame = 0;            // Time::frameCount() of the main thread's last call
+    std::thread::id mainThread;   // the thread that started (or ended) the Application
+};
+
 std::mutex g_Lock;
-Static<std::vector<AndroidCall>> s_Calls;                                   // the calls, in order
-Static<std::map<std::string, MethodScripts, std::less<>>> s_Script;         // scripted answers by class and method
-Static<std::map<std::string, std::shared_ptr<AndroidStandIn>, std::less<>>> s_StandIns;  // by class
-Static<int32_t> s_NextObjectId{1};                                          // next handle id
-Static<JavaObjectRef> s_Activity;                                           // the activity handle once made
-Static<bool> s_ActivityRemoved{false};                                      // SetActivity(none) was called
+BridgeState& State() {
+    static BridgeState state;
+    return state;
+}
+
+// Each Application starts with a fresh state. The old one dies outside the
+// lock: a stand-in's destructor may call the bridge.
+[[maybe_unused]] const int s_StateReset = StaticResets::Register([] {
+    BridgeState old;
+    {
+        std::lock_guard<std::mutex> lock(g_Lock);
+        std::swap(old, State());
+        State().mainThread = std::this_thread::get_id();  // resets run on the main thread
+    }
+});
 
 // Main thread only: the receivers and the callbacks already warned about.
 Static<std::map<std::string, int, std::less<>>> s_Receivers;
@@ -142,6 +164,21 @@ private:
 };
 
 thread_local uint64_t UiThreadModule::t_Epoch = 0;
+
+// The Application a call belongs to (g_Lock held): the UI thread's own; on
+// the main thread the one it runs, also while that one ends (its quit and
+// destroy callbacks still use its objects); elsewhere the living one.
+uint64_t CallerEpoch(const BridgeState& state) {
+    if (UiThreadModule::t_Epoch != 0) return UiThreadModule::t_Epoch;
+    if (std::this_thread::get_id() == state.mainThread) {
+        const Application* app = Application::Current();
+        return app != nullptr ? app->epoch() : 0;
+    }
+    return Application::CurrentEpoch();
+}
+
+// A handle the bridge made for another Application than the caller's.
+bool IsStale(const JavaObjectRef& ref, uint64_t callerEpoch) { return ref.epoch != 0 && ref.epoch != callerEpoch; }
 
 // The running Application's UI thread id, readable from any thread.
 std::mutex g_UiLock;
@@ -249,53 +286,57 @@ JavaValue AndroidJavaObject::CallSig(std::string_view method, std::string_view s
 
 std::vector<AndroidCall> AndroidBridge::Calls() {
     std::lock_guard<std::mutex> lock(g_Lock);
-    return *s_Calls;
+    return State().calls;
 }
 
 std::vector<AndroidCall> AndroidBridge::CallsOf(std::string_view className) {
     std::lock_guard<std::mutex> lock(g_Lock);
     std::vector<AndroidCall> out;
-    for (const AndroidCall& call : *s_Calls)
+    for (const AndroidCall& call : State().calls)
         if (call.className == className) out.push_back(call);
     return out;
 }
 
 void AndroidBridge::Clear() {
     std::lock_guard<std::mutex> lock(g_Lock);
-    s_Calls->clear();
+    State().calls.clear();
 }
 
 void AndroidBridge::SetReturn(std::string_view className, std::string_view method, JavaValue value) {
     std::lock_guard<std::mutex> lock(g_Lock);
-    Script& script = (*s_Script)[std::string(className)][std::string(method)];
+    Script& script = State().script[std::string(className)][std::string(method)];
     script.hasReturn = true;
     script.value = std::move(value);
 }
 
 void AndroidBridge::SetFailure(std::string_view className, std::string_view method, std::string message) {
     std::lock_guard<std::mutex> lock(g_Lock);
-    (*s_Script)[std::string(className)][std::string(method)].failure = std::move(message);
+    State().script[std::string(className)][std::string(method)].failure = std::move(message);
 }
 
 void AndroidBridge::Install(std::string_view className, std::shared_ptr<AndroidStandIn> standIn) {
     std::lock_guard<std::mutex> lock(g_Lock);
+    auto& standIns = State().standIns;
     if (standIn)
-        (*s_StandIns)[std::string(className)] = std::move(standIn);
-    else if (auto it = s_StandIns->find(className); it != s_StandIns->end())
-        s_StandIns->erase(it);
+        standIns[std::string(className)] = std::move(standIn);
+    else if (auto it = standIns.find(className); it != standIns.end())
+        standIns.erase(it);
 }
 
 std::shared_ptr<AndroidStandIn> AndroidBridge::InstalledStandIn(std::string_view className) {
     std::lock_guard<std::mutex> lock(g_Lock);
-    auto it = s_StandIns->find(className);
-    return it == s_StandIns->end() ? nullptr : it->second;
+    const auto& standIns = State().standIns;
+    auto it = standIns.find(className);
+    return it == standIns.end() ? nullptr : it->second;
 }
 
 std::optional<JavaObjectRef> AndroidBridge::Activity() {
     std::lock_guard<std::mutex> lock(g_Lock);
-    if (*s_ActivityRemoved) return std::nullopt;
-    if (s_Activity->id == 0) *s_Activity = JavaObjectRef{"android.app.Activity", (*s_NextObjectId)++};
-    return *s_Activity;
+    BridgeState& state = State();
+    if (state.activityRemoved) return std::nullopt;
+    if (state.activity.id == 0)
+        state.activity = JavaObjectRef{"android.app.Activity", state.nextObjectId++, CallerEpoch(state)};
+    return state.activity;
 }
 
 JavaValue AndroidBridge::CurrentActivity() {
@@ -305,35 +346,52 @@ JavaValue AndroidBridge::CurrentActivity() {
 
 void AndroidBridge::SetActivity(std::optional<JavaObjectRef> activity) {
     std::lock_guard<std::mutex> lock(g_Lock);
-    *s_ActivityRemoved = !activity.has_value();
-    if (activity) *s_Activity = std::move(*activity);
+    State().activityRemoved = !activity.has_value();
+    if (activity) State().activity = std::move(*activity);
 }
 
 JavaObjectRef AndroidBridge::NewObject(std::string_view className) {
     std::lock_guard<std::mutex> lock(g_Lock);
-    return JavaObjectRef{std::string(className), (*s_NextObjectId)++};
+    BridgeState& state = State();
+    return JavaObjectRef{std::string(className), state.nextObjectId++, CallerEpoch(state)};
 }
 
 JavaValue AndroidBridge::Record(AndroidCall call) {
-    // Time is the main thread's: a call from another thread records the
-    // frame the main thread last recorded a call in.
-    static std::atomic<int> lastFrame{0};
-    if (MainThread::IsCurrent()) lastFrame = Time::frameCount();
-    call.frame = lastFrame;
     std::shared_ptr<AndroidStandIn> standIn;
     {
         std::lock_guard<std::mutex> lock(g_Lock);
+        BridgeState& state = State();
+        // Time is the main thread's: a call from another thread records the
+        // frame the main thread last recorded a call in (in this
+        // Application). The thread is compared itself: MainThread passes
+        // every thread between two Applications, and a worker that
+        // outlives one must not read Time while the next one starts.
+        if (std::this_thread::get_id() == state.mainThread) state.lastFrame = Time::frameCount();
+        call.frame = state.lastFrame;
+        // An object of an ended Application is gone: a call on it, or passing
+        // it, is recorded and refused.
+        const uint64_t epoch = CallerEpoch(state);
+        bool stale = IsStale(call.target, epoch);
+        for (const JavaValue& arg : call.args)
+            if (const auto* ref = std::get_if<JavaObjectRef>(&arg); ref && IsStale(*ref, epoch)) stale = true;
+        if (stale) {
+            std::string message = "java.lang.IllegalStateException: " + call.className + "." + call.method +
+                                  " was given an object of an Application that has ended";
+            state.calls.push_back(std::move(call));
+            throw AndroidJavaException(message);
+        }
         const Script* script = nullptr;  // map nodes stay put while the lock is held
-        if (auto byClass = s_Script->find(call.className); byClass != s_Script->end())
+        if (auto byClass = state.script.find(call.className); byClass != state.script.end())
             if (auto it = byClass->second.find(call.method); it != byClass->second.end()) script = &it->second;
         const bool scripted = script && (!script->failure.empty() || script->hasReturn);
         if (!scripted)
-            if (auto found = s_StandIns->find(call.className); found != s_StandIns->end()) standIn = found->second;
+            if (auto found = state.standIns.find(call.className); found != state.standIns.end())
+                standIn = found->second;
         // The stand-in reads the call after the lock is released: it keeps its own copy.
         if (standIn)
-            s_Calls->push_back(call);
+            state.calls.push_back(call);
         else
-            s_Calls->push_back(std::move(call));
+            state.calls.push_back(std::move(call));
         if (scripted) {
             if (!script->failure.empty()) throw AndroidJavaException(script->failure);
             return script->value;
@@ -344,7 +402,7 @@ JavaValue AndroidBridge::Record(AndroidCall call) {
 
 size_t AndroidBridge::CallCount() {
     std::lock_guard<std::mutex> lock(g_Lock);
-    return s_Calls->size();
+    return State().calls.size();
 }
 
 // --- the UI thread ----------------------------------------------------------------

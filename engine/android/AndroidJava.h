@@ -18,14 +18,19 @@
 // - The record, the script, the stand-ins, the activity and the receivers
 //   belong to the running Application: each new one starts with none of
 //   them (the activity present again).
-// - Any thread may call: the record is kept under a lock, and a stand-in is
-//   called outside it (it may call the bridge itself).
+// - Any thread may call, a worker that outlives its Application too: the
+//   record is kept, and reset for each new Application, under a lock, and a
+//   stand-in is called outside it (it may call the bridge itself).
 // - Arguments are plain values: Java strings, numbers and booleans, a Java
 //   map of strings (java.util.Map<String, String>, in insertion order),
 //   handles of Java objects (an activity, an account) and secret strings
 //   (JavaSecret: keys, ids, clipboard texts), which Java sees as strings and
 //   Describe never prints. Handles carry a class name and an id the bridge
-//   hands out; nothing is released or collected.
+//   hands out; nothing is released or collected. A handle the bridge made
+//   belongs to its Application, which may use it to the end (its quit and
+//   destroy callbacks included): a call on it or with it in a later one
+//   (where the same id may name another object) is recorded and throws
+//   AndroidJavaException.
 //
 // The activity's UI thread: one worker per Application (made on first use,
 // joined when the Application ends; tasks still queued then are dropped).
@@ -81,6 +86,7 @@ struct JavaSecret {
 struct JavaObjectRef {
     std::string className;  // the object's Java class
     int32_t id = 0;         // unique within the run, from 1
+    uint64_t epoch = 0;     // the Application the bridge made it for; 0: made by hand, never refused
     friend bool operator==(const JavaObjectRef&, const JavaObjectRef&) = default;
 };
 

@@ -1,7 +1,11 @@
 #include "engine/android/AndroidStandIns.h"
 
 #include <cstdio>
+#include <random>
 
+#include "engine/core/app/Application.h"
+#include "engine/core/app/MainThread.h"
+#include "engine/core/app/MainThreadQueue.h"
 #include "engine/core/random/Random.h"
 
 namespace engine {
@@ -244,8 +248,19 @@ JavaValue DeviceIdStandIn::OnCall(const AndroidCall& call) {
     if (call.method == "getDeviceId") {
         RequireCount(call, 0);
         if (m_DeviceId.empty()) {
+            // engine::Random is the main thread's: asked first elsewhere, the
+            // digits come from a generator of a fixed seed (the standard
+            // fixes mt19937's output), so that run is reproducible too.
+            int high = 0, low = 0;
+            if (MainThread::IsCurrent() && Application::CurrentEpoch() != 0) {
+                high = Random::Range(0, 1 << 24);
+                low = Random::Range(0, 1 << 24);
+            } else {
+                std::mt19937 offMain(0x5eedu);
+                high = static_cast<int>(offMain() & 0xFFFFFFu);
+                low = static_cast<int>(offMain() & 0xFFFFFFu);
+            }
             char digits[16];
-            const int high = Random::Range(0, 1 << 24), low = Random::Range(0, 1 << 24);
             std::snprintf(digits, sizeof digits, "%06x%06x", high, low);
             m_DeviceId = std::string("devid-") + digits;
         }
@@ -317,6 +332,136 @@ JavaValue AppInstalledStandIn::OnCall(const AndroidCall& call) {
 void AppInstalledStandIn::Add(const std::string& package) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Packages.insert(package);
+}
+
+// --- publisher SDK ---------------------------------------------------------------------------
+
+std::shared_ptr<PavikSdkStandIn> PavikSdkStandIn::Install() { return InstallOn<PavikSdkStandIn>({ClassName}); }
+
+std::string PavikSdkStandIn::CallbackOf(std::string_view method) {
+    static const std::pair<const char*, const char*> callbacks[] = {
+        {"init", "OnInitOK"},
+        {"getActivityList", "OnActivityList"},
+        {"reportUserGameData", "OnReportUserGameDataOK"},
+        {"versionUpdateCheck", "OnVersionUpdateCheckOK"},
+        {"postUserInfo", "OnPostUserInfo"},
+        {"isShowQuestionnaireView", "OnIsShowQuestionnaireResult"},
+        {"showQuestionnaireView", "OnQuestionnaireResult"},
+        {"showBindAccountView", "OnBindAccountViewResult"},
+        {"getVerificationCode", "OnGetVerificationCodeResult"},
+        {"loginByPhone", "OnLoginByPhoneResult"},
+        {"realNameAuth", "OnRealNameAuthResult"},
+        {"bindUserInfo", "OnBindUserInfoResult"},
+        {"getAccount", "OnGetAccountResult"},
+    };
+    for (const auto& [name, callback] : callbacks)
+        if (method == name) return callback;
+    return std::string();
+}
+
+JavaValue PavikSdkStandIn::OnCall(const AndroidCall& call) {
+    // Argument counts of the instance methods; every argument is checked by kind below.
+    static const std::pair<const char*, size_t> arities[] = {
+        {"init", 2}, {"login", 0}, {"getChannelId", 0}, {"getVersionCode", 0}, {"getActivityList", 0},
+        {"showActivityView", 1}, {"reportUserGameData", 2}, {"versionUpdateCheck", 0}, {"updateVersion", 0},
+        {"postUserInfo", 4}, {"startBbsSdkMain", 1}, {"isSupportChannel", 1}, {"isShowQuestionnaireView", 0},
+        {"showQuestionnaireView", 5}, {"showBindAccountView", 0}, {"getVerificationCode", 1}, {"loginByPhone", 2},
+        {"realNameAuth", 2}, {"bindUserInfo", 1}, {"getAccount", 0}, {"getIsRealNameAuth", 0}, {"getSimCardType", 0},
+    };
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (call.target.id == 0) {
+        if (call.method != "instance") throw NoSuchMethod(call);
+        RequireCount(call, 0);
+        ++m_Fetches;
+        if (!m_InstanceFailure.empty()) throw AndroidJavaException(m_InstanceFailure);
+        if (m_Object.id == 0) m_Object = AndroidBridge::NewObject(ClassName);
+        return m_Object;
+    }
+    bool known = false;
+    for (const auto& [name, count] : arities) {
+        if (call.method != name) continue;
+        known = true;
+        RequireCount(call, count);
+    }
+    if (!known) throw NoSuchMethod(call);
+    // Kinds: the integers, the flag, and texts everywhere else.
+    if (call.method == "init" || call.method == "bindUserInfo" || call.method == "showActivityView") {
+        Int(call, call.args.size() - 1);
+    } else if (call.method == "postUserInfo") {
+        Int(call, 0);
+        Text(call, 1);
+        Int(call, 2);
+        Int(call, 3);
+    } else if (call.method == "startBbsSdkMain") {
+        if (!std::holds_alternative<bool>(call.args[0])) throw IllegalArgument(call, 0, "a boolean");
+    } else {
+        for (size_t i = 0; i < call.args.size(); ++i) Text(call, i);
+    }
+    if (call.method == "init") {
+        m_Receiver = Text(call, 0);
+        ++m_Inits;
+    }
+    if (auto value = m_Values.find(call.method); value != m_Values.end()) return value->second;
+    const std::string callback = CallbackOf(call.method);
+    if (callback.empty()) return JavaNull{};
+    Answer answer;
+    if (auto scripted = m_Answers.find(call.method); scripted != m_Answers.end()) answer = scripted->second;
+    const std::string userId = m_UserId;
+    lock.unlock();
+    if (answer.silent) return JavaNull{};
+    Send(answer.callback.empty() ? callback : answer.callback, answer.text, answer.delayFrames);
+    if (call.method == "init" && !userId.empty()) Send("OnUserLogin", userId, answer.delayFrames);
+    return JavaNull{};
+}
+
+void PavikSdkStandIn::Send(const std::string& callback, const std::string& text, int delayFrames) {
+    std::string receiver;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        receiver = m_Receiver;
+    }
+    if (receiver.empty()) return;
+    const uint64_t epoch = Application::CurrentEpoch();
+    // Each frame start hands the callback on once more until its delay is spent.
+    struct Later {
+        static void Step(uint64_t epoch, std::string receiver, std::string callback, std::string text, int frames) {
+            if (frames <= 0) return AndroidBridge::SendToGame(epoch, receiver, callback, text);
+            MainThreadQueue::Post(epoch, [=] { Step(epoch, receiver, callback, text, frames - 1); });
+        }
+    };
+    Later::Step(epoch, std::move(receiver), callback, text, delayFrames);
+}
+
+void PavikSdkStandIn::SetAnswer(const std::string& method, Answer answer) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Answers[method] = std::move(answer);
+}
+void PavikSdkStandIn::SetValue(const std::string& method, JavaValue value) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Values[method] = std::move(value);
+}
+void PavikSdkStandIn::SetUserId(std::string userId) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_UserId = std::move(userId);
+}
+void PavikSdkStandIn::FailInstance(std::string message) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_InstanceFailure = std::move(message);
+}
+void PavikSdkStandIn::Notify(const std::string& callback, const std::string& text, int delayFrames) {
+    Send(callback, text, delayFrames);
+}
+int PavikSdkStandIn::instanceFetches() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Fetches;
+}
+int PavikSdkStandIn::inits() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Inits;
+}
+std::string PavikSdkStandIn::receiver() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Receiver;
 }
 
 }  // namespace engine

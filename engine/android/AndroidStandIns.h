@@ -2,16 +2,18 @@
 // Stand-ins for the device's SDKs and plug-ins, installed on the bridge
 // (AndroidBridge::Install) so that the game's calls do real work without a
 // device: the Flurry agent, the publisher's log class, the TalkingData
-// client, the device-id generator, the clipboard tools and the installed-app
-// check. Each keeps the state its Java class would, answers as the class
+// client, the device-id generator, the clipboard tools, the installed-app
+// check and the publisher SDK. Each keeps the state its Java class would, answers as the class
 // does, and can be read back by tests and the runner; scripted answers and
 // failures on the bridge still come first. All are thread-safe.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,7 +105,9 @@ private:
 // com.vantorworks.kilndeviceidplugin.DeviceIdGenerator: static "instance"
 // answers the one generator object (counted); "init" takes 0; "getDeviceId"
 // answers "devid-" and 12 hex digits, made once per run from engine::Random
-// on the first request.
+// on the first request (asked first off the main thread, where Random may
+// not be used, or while no Application lives: from a generator of a fixed
+// seed).
 class DeviceIdStandIn final : public AndroidStandIn {
 public:
     static constexpr const char* ClassName = "com.vantorworks.kilndeviceidplugin.DeviceIdGenerator";
@@ -155,6 +159,62 @@ public:
 private:
     mutable std::mutex m_Mutex;
     std::set<std::string> m_Packages;
+};
+
+// com.vantorworks.kilnpavikovrin.KilnPavikPlugin, the publisher SDK:
+// static "instance" answers the one SDK object (counted); "init"(receiver,
+// int) keeps the receiver and answers OnInitOK there, then OnUserLogin with
+// the scripted user id (none when it is empty); the value methods answer
+// their scripted values (null when none); every view or check method
+// answers its callback (CallbackOf) with its scripted answer, by default
+// the text "1" at the next frame. A scripted answer may name another
+// callback, wait more frames or stay silent. Nothing is sent before "init"
+// named a receiver.
+class PavikSdkStandIn final : public AndroidStandIn {
+public:
+    static constexpr const char* ClassName = "com.vantorworks.kilnpavikovrin.KilnPavikPlugin";
+
+    struct Answer {
+        std::string callback;  // the callback sent; empty: the method's own
+        std::string text = "1";
+        int delayFrames = 0;   // frames waited beyond the next one
+        bool silent = false;   // no callback at all
+    };
+
+    static std::shared_ptr<PavikSdkStandIn> Install();
+    JavaValue OnCall(const AndroidCall& call) override;
+
+    // The callback a method answers with, or "" for a method without one.
+    static std::string CallbackOf(std::string_view method);
+
+    // --- the script -----------------------------------------------------------
+    void SetAnswer(const std::string& method, Answer answer);
+    // What getChannelId, getSimCardType, getIsRealNameAuth, isSupportChannel
+    // or getVersionCode answers.
+    void SetValue(const std::string& method, JavaValue value);
+    void SetUserId(std::string userId);
+    // "instance" throws AndroidJavaException with `message`; empty ends it.
+    void FailInstance(std::string message);
+    // A callback the SDK sends by itself (a limit notice), to the receiver
+    // "init" named, after the next frame and `delayFrames` more.
+    void Notify(const std::string& callback, const std::string& text, int delayFrames = 0);
+
+    int instanceFetches() const;
+    int inits() const;
+    std::string receiver() const;  // what "init" named; "" before
+
+private:
+    void Send(const std::string& callback, const std::string& text, int delayFrames);
+
+    mutable std::mutex m_Mutex;
+    JavaObjectRef m_Object;
+    int m_Fetches = 0;
+    int m_Inits = 0;
+    std::string m_Receiver;
+    std::string m_UserId = "100001";
+    std::string m_InstanceFailure;
+    std::map<std::string, Answer> m_Answers;     // by method
+    std::map<std::string, JavaValue> m_Values;  // by method
 };
 
 }  // namespace engine

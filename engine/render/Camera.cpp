@@ -77,10 +77,27 @@ float Camera::aspect() const {
 
 namespace {
 
+// The narrowest view the conversions work with: a field of view or an
+// orthographic size of 0 would divide by zero and give inf and NaN points.
+constexpr float kMinFieldOfView = 1e-3f;  // degrees
+constexpr float kMaxFieldOfView = 179.0f;
+constexpr float kMinOrthographicSize = 1e-6f;
+// Nearer to the camera's plane than this, a point counts as this far in
+// front: a point level with the camera lies far off to its side, not at
+// the centre of the view.
+constexpr float kMinDepth = 1e-6f;
+
 // Half the view's height and width at distance 1 (perspective) or at any
 // distance (orthographic).
 void HalfExtents(const Camera& c, float& halfW, float& halfH) {
-    halfH = c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    if (c.orthographic) {
+        const float size = std::fabs(c.orthographicSize);
+        halfH = std::isfinite(size) ? std::max(size, kMinOrthographicSize) : 1.0f;
+    } else {
+        const float fov = std::isfinite(c.fieldOfView) ? std::clamp(c.fieldOfView, kMinFieldOfView, kMaxFieldOfView)
+                                                        : 60.0f;
+        halfH = std::tan(fov * 0.5f * Mathf::Deg2Rad);
+    }
     halfW = halfH * c.aspect();
 }
 
@@ -91,7 +108,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Vector3 local = Quaternion::Inverse(t->rotation()) * (world - t->position());
     float hw, hh;
     HalfExtents(*this, hw, hh);
-    const float scale = orthographic ? 1.0f : (local.z != 0 ? 1.0f / local.z : 0.0f);
+    const float depth = std::fabs(local.z) < kMinDepth ? (std::signbit(local.z) ? -kMinDepth : kMinDepth) : local.z;
+    const float scale = orthographic ? 1.0f : 1.0f / depth;
     return {(local.x * scale / hw + 1) * 0.5f, (local.y * scale / hh + 1) * 0.5f, local.z};
 }
 

@@ -44,6 +44,12 @@ void StepUntilProcessed() {
     } while (InputDriver::pendingCount() > 0 && ++guard < 600);
 }
 
+// The group's interactable flag, and the control's own where there is one.
+bool ReadInteractable(const GameObject* go) {
+    if (const Selectable* s = go->GetComponent<Selectable>()) return s->IsInteractable();
+    return CanvasGroup::EffectiveInteractable(go);
+}
+
 }  // namespace
 
 GameObject* UIDriver::Find(const std::string& path) {
@@ -88,8 +94,7 @@ UIReadout UIDriver::Read(const std::string& path) {
     out.found = true;
     out.active = go->activeInHierarchy();
     out.alpha = CanvasGroup::EffectiveAlpha(go);
-    out.interactable = CanvasGroup::EffectiveInteractable(go);
-    if (const Selectable* s = go->GetComponent<Selectable>()) out.interactable = s->IsInteractable();
+    out.interactable = ReadInteractable(go);
     if (const UIText* t = go->GetComponent<UIText>()) out.text = t->text();
     if (const Image* img = go->GetComponent<Image>()) {
         out.image = img->sprite() ? img->sprite()->GetName() : std::string();
@@ -103,7 +108,7 @@ UIReadout UIDriver::Read(const std::string& path) {
     return out;
 }
 
-UIPressResult UIDriver::Aim(const std::string& path) {
+UIPressResult UIDriver::Locate(const std::string& path) {
     UIPressResult r;
     GameObject* go = Find(path);
     if (!go) r.error = "no object at " + path;
@@ -115,10 +120,7 @@ UIPressResult UIDriver::Aim(const std::string& path) {
         if (!(r.point.x >= 0 && r.point.y >= 0 && r.point.x < Screen::width() && r.point.y < Screen::height()))
             r.error = path + " lies off the screen";
     }
-    if (!r.error.empty()) {
-        Log::Error("UIDriver: " + r.error);
-        return r;
-    }
+    if (!r.error.empty()) return r;
     r.ok = true;
     std::vector<RaycastResult> hits;
     if (const UIModule* ui = UIModule::Current()) ui->RaycastAll(r.point, hits);
@@ -129,6 +131,34 @@ UIPressResult UIDriver::Aim(const std::string& path) {
                 r.clickedPath = handler->GetPath();
             break;
         }
+    return r;
+}
+
+UIPressResult UIDriver::Aim(const std::string& path) {
+    UIPressResult r = Locate(path);
+    if (!r.ok) Log::Error("UIDriver: " + r.error);
+    return r;
+}
+
+UIPressResult UIDriver::HitTest(const std::string& path) {
+    UIPressResult r = Locate(path);
+    if (!r.ok) return r;
+    r.ok = false;
+    const GameObject* go = Find(path);
+    if (!ReadInteractable(go)) {
+        r.error = path + " is not interactable";
+        return r;
+    }
+    // The topmost hit must be the object or a graphic inside it (a button's label).
+    const GameObject* hit = r.hitPath.empty() ? nullptr : Find(r.hitPath);
+    bool inside = false;
+    for (const Transform* t = hit ? hit->transform() : nullptr; t && !inside; t = t->parent())
+        inside = t == go->transform();
+    if (!inside) {
+        r.error = path + " is covered by " + (r.hitPath.empty() ? std::string("nothing") : r.hitPath);
+        return r;
+    }
+    r.ok = true;
     return r;
 }
 

@@ -59,6 +59,11 @@ public:
 
     static UIPressResult Click(const std::string& path);
     static UIPressResult Tap(const std::string& path, int fingerId = 0);
+    // Whether a click on `path` would reach it now, without pressing: the
+    // object is active, interactable and the topmost raycast hit at its
+    // centre is it or an object inside it. `ok` says so; `error` says why
+    // not ("... is covered by <hit>"); `hitPath` is the hit. Logs nothing.
+    static UIPressResult HitTest(const std::string& path);
     static UIPressResult QueueClick(const std::string& path);
     static UIPressResult QueueTap(const std::string& path, int fingerId = 0);
     // Presses at the centre of `path`, moves by `delta` in `steps` frames, releases.
@@ -78,6 +83,9 @@ public:
     static std::vector<std::string> DumpTree();
 
 private:
+    // The centre of `path` and the first raycast hit there, or why there is none.
+    static UIPressResult Locate(const std::string& path);
+    // Locate, logging the error.
     static UIPressResult Aim(const std::string& path);
 };
 

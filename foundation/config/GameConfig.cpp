@@ -189,6 +189,7 @@ const std::string& RequiredHex(const std::map<std::string, std::string>& setting
 
 bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 bool IsUpperAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 // A setting of exactly `length` characters, each passing `allowed`.
 const std::string& RequiredForm(const std::map<std::string, std::string>& settings, const std::string& key,
@@ -261,6 +262,9 @@ void GameConfig::Load(const std::string& path) {
                                                       "32 upper-case hex digits");
     for (const char* key : {"flurry_api_key_debug", "flurry_api_key_apple_store", "flurry_api_key_default"})
         RequiredForm(settings, key, 20, IsUpperAlnum, "20 upper-case letters and digits");
+    // The publisher SDK's application id and key, which its receiver hands to the bridge at start-up.
+    for (const char* key : {"pavik_app_id", "pavik_app_key"})
+        RequiredForm(settings, key, 20, IsLowerHex, "20 lower-case hex digits");
     uint8_t xorBit = 0;
     if (!OfflineTable::ParseXorBit(Required(settings, "offline_table_xor_bit"), xorBit))
         throw FormatException("Build setting offline_table_xor_bit must be a decimal number from 1 to 255");

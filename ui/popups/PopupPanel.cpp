@@ -62,11 +62,14 @@ void PopupPanel::OnCreated() {
         return;
     }
     s_CurInstance = engine::Ref<PopupPanel>(this);
+    // Code below the popups reaches the hub through the seam while it lives.
+    PopupHostSeam::Register(this);
     popup_registry::CopyTemplates("PopupPanel", *this, m_PopupPanelList, m_PopupDict);
 }
 
 void PopupPanel::OnDestroyed() {
     if (s_CurInstance->Get() == this) s_CurInstance = engine::Ref<PopupPanel>();
+    PopupHostSeam::Unregister(this);
 }
 
 // --- lookups ----------------------------------------------------------------

@@ -10,6 +10,9 @@
 // itself (CanDisplay) whether a new request replaces its content or is
 // dropped, and the hub keeps no record.
 //
+// While it is the registered hub it is also the PopupHostSeam host, so the
+// plug-in manager below this library can open the limit notice.
+//
 // What a scene gets wrong is reported, never followed blindly:
 //   - a template whose name is already registered is copied like the rest
 //     but left out of the name map, with an error naming it; the templates
@@ -31,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/popups/PavikRealNameStatus.h"
+#include "profile/services/pavik/PavikRealNameStatus.h"
 #include "engine/content/assets/Texture2D.h"
 #include "engine/core/app/Static.h"
 #include "engine/core/events/Delegate.h"
@@ -39,6 +42,7 @@
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "shop/popups/EggPoolData.h"
+#include "profile/services/PopupHostSeam.h"
 #include "profile/shop/ItemmallStatus.h"
 #include "ui/base/PopupBase.h"
 #include "ui/popups/ConfirmPanel.h"
@@ -60,7 +64,7 @@ class PopupWishingPoolRealPrizePanel;
 class ResourceData;
 class ToastMessagePanel;
 
-class PopupPanel : public engine::Component {
+class PopupPanel : public engine::Component, public PopupHostSeam {
     BD_REFLECT_OBJECT(PopupPanel)
 public:
     using Action = engine::Delegate<void()>;
@@ -131,7 +135,7 @@ public:
     void PopupBindAccount();
     void PopupExchangeShardPanel(int32_t charId, Action okAction);
     void PopupAgreementze(Action acceptHandler);
-    void PopupRealNameNevigate(PavikRealNameStatus realNameStatus, const std::string& limitStatus);
+    void PopupRealNameNevigate(PavikRealNameStatus realNameStatus, const std::string& limitStatus) override;
 
     void OnCreated() override;
     void OnDestroyed() override;

@@ -1,9 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/android/AndroidJava.h"
+#include "engine/android/AndroidStandIns.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/time/Time.h"
+
+namespace {
+
+// Ends an SDK session through a handle it made, as the game does when it
+// quits and when its objects go.
+class SessionCloser : public engine::Component {
+    BD_REFLECT_OBJECT(SessionCloser)
+public:
+    void OnAppQuit() override { Close("onQuit"); }
+    void OnDestroyed() override { Close("onDestroyed"); }
+    void Close(const std::string& method) {
+        try {
+            session.Call(method);
+            outcomes->push_back(method);
+        } catch (const engine::AndroidJavaException&) {
+            outcomes->push_back(method + " refused");
+        }
+    }
+    engine::AndroidJavaObject session;
+    std::vector<std::string>* outcomes = nullptr;
+};
+
+}  // namespace
+
+BD_REGISTER_TYPE(SessionCloser)
+void SessionCloser::Reflect(engine::TypeBuilder<SessionCloser>& type) { type.Base<engine::Component>(); }
 
 namespace {
 
@@ -68,6 +103,75 @@ TEST_F(AndroidJavaTest, HandlesAndRecordsBelongToOneApplication) {
     EXPECT_TRUE(AndroidBridge::Calls().empty());
     EXPECT_EQ(AndroidJavaClass("com.example.Sdk").CallStatic("deviceId"), JavaValue(engine::JavaNull{}));
     EXPECT_EQ(AndroidBridge::Activity()->id, 1);
+}
+
+// A worker that outlives its Application may still call the bridge while
+// one Application ends and the next starts: its calls land in whichever
+// record is current, never in freed memory (ASan), and the next run's
+// record carries none of the previous run's state, its frame stamp included.
+TEST_F(AndroidJavaTest, AWorkerOutlivingItsApplicationCallsWhileRunsEndAndStart) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    std::thread worker([&] {
+        const AndroidJavaClass sdk("com.example.Late");
+        while (!stop) {
+            sdk.CallStatic("tick", {std::string("a text long enough to allocate")});
+            AndroidBridge::SetReturn("com.example.Late", "other", int32_t{1});
+            AndroidBridge::NewObject("com.example.Account");
+            ++calls;
+        }
+    });
+    for (int run = 0; run < 200; ++run) {
+        m_App.reset();
+        m_App = std::make_unique<engine::Application>();
+        engine::TrakStandIn::Install();
+    }
+    stop = true;
+    worker.join();
+    EXPECT_GT(calls.load(), 0);
+
+    // The frame a call off the main thread records is this run's.
+    for (int i = 0; i < 10; ++i) engine::Application::StepFrame(1.0 / 60);
+    AndroidJavaClass("com.example.Sdk").CallStatic("onMain");
+    m_App.reset();
+    m_App = std::make_unique<engine::Application>();
+    std::thread([] { AndroidJavaClass("com.example.Sdk").CallStatic("offMain"); }).join();
+    ASSERT_EQ(AndroidBridge::CallCount(), 1u);
+    EXPECT_EQ(AndroidBridge::Calls()[0].frame, engine::Time::frameCount());
+}
+
+// A handle kept from an ended Application names no object of the next one,
+// even where the next run hands out the same class and id: a call on it or
+// with it is recorded and refused, and it never equals the new run's handle.
+TEST_F(AndroidJavaTest, AHandleKeptFromAnEndedApplicationIsRefused) {
+    engine::DeviceIdStandIn::Install();
+    const AndroidJavaClass generator(engine::DeviceIdStandIn::ClassName);
+    const engine::AndroidJavaObject kept = generator.CallStaticObject("instance");
+    const JavaValue keptActivity = AndroidBridge::CurrentActivity();
+    EXPECT_EQ(kept.Call("getDeviceId").index(), JavaValue(std::string()).index());
+    // Its own Application may still use it while it ends.
+    std::vector<std::string> outcomes;
+    auto* closer = engine::GameObject::Create("Closer")->AddComponent<SessionCloser>();
+    closer->session = engine::AndroidJavaObject::New("com.example.Session");
+    closer->outcomes = &outcomes;
+
+    m_App.reset();
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"onQuit", "onDestroyed"}));
+    m_App = std::make_unique<engine::Application>();
+    engine::DeviceIdStandIn::Install();
+    const engine::AndroidJavaObject fresh = generator.CallStaticObject("instance");
+    EXPECT_NE(fresh.ref(), kept.ref());
+    EXPECT_NE(AndroidBridge::CurrentActivity(), keptActivity);
+    EXPECT_THROW(kept.Call("getDeviceId"), engine::AndroidJavaException);
+    EXPECT_EQ(AndroidBridge::CallsOf(engine::DeviceIdStandIn::ClassName).size(), 2u);  // instance, the refused call
+    EXPECT_NO_THROW(fresh.Call("getDeviceId"));
+    // Passed as an argument (the old activity), it is refused the same way.
+    auto flurry = engine::FlurryAgentStandIn::Install();
+    const AndroidJavaClass agent(engine::FlurryAgentStandIn::ClassName);
+    EXPECT_THROW(agent.CallStatic("init", {keptActivity, std::string("key")}), engine::AndroidJavaException);
+    EXPECT_FALSE(flurry->inited());
+    agent.CallStatic("init", {AndroidBridge::CurrentActivity(), std::string("key")});
+    EXPECT_TRUE(flurry->inited());
 }
 
 }  // namespace

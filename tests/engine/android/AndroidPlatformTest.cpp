@@ -364,6 +364,24 @@ TEST_F(AndroidPlatformTest, TheDeviceIdIsMadeOncePerRun) {
     EXPECT_TRUE(std::regex_match(id, std::regex("devid-[0-9a-f]{12}"))) << id;
     EXPECT_EQ(engine::JavaText(second.Call("getDeviceId"), "c", "m"), id);
     EXPECT_THROW(first.Call("init", {std::string("0")}), AndroidJavaException);
+
+    // Asked first off the main thread (engine::Random is the main thread's),
+    // from a worker or the UI thread: made there once, the same for the run.
+    for (bool fromUiThread : {false, true}) {
+        SCOPED_TRACE(fromUiThread ? "UI thread" : "worker");
+        m_App.reset();
+        m_App = std::make_unique<engine::Application>();
+        engine::DeviceIdStandIn::Install();
+        const AndroidJavaObject generator = cls.CallStaticObject("instance");
+        auto ask = [&generator] { return engine::JavaText(generator.Call("getDeviceId"), "c", "m"); };
+        std::string offMain;
+        if (fromUiThread)
+            offMain = AndroidBridge::RunOnUiThreadAndWait(ask);
+        else
+            std::thread([&] { offMain = ask(); }).join();
+        EXPECT_TRUE(std::regex_match(offMain, std::regex("devid-[0-9a-f]{12}"))) << offMain;
+        EXPECT_EQ(ask(), offMain);
+    }
 }
 
 TEST_F(AndroidPlatformTest, AnalyticsStandInsKeepWhatTheServicesWouldRecord) {

@@ -111,3 +111,37 @@ TEST_F(CameraTest, ViewportRaysStartAtTheNearPlaneAndPassThroughThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+TEST_F(CameraTest, DegenerateViewsGiveFinitePointsAndPointsLevelWithTheCameraLieOffScreen) {
+    Camera* c = Make("Cam");
+    // No field of view (or no orthographic size) must not divide by zero.
+    for (bool ortho : {false, true}) {
+        SCOPED_TRACE(ortho ? "orthographic size 0" : "field of view 0");
+        c->orthographic = ortho;
+        c->fieldOfView = 0;
+        c->orthographicSize = 0;
+        EXPECT_TRUE(Finite(c->WorldToViewportPoint({1, 2, 5})));
+        EXPECT_TRUE(Finite(c->ViewportToWorldPoint({0.25f, 0.75f, 5})));
+        const Ray ray = c->ViewportPointToRay({0.25f, 0.75f, 0});
+        EXPECT_TRUE(Finite(ray.origin) && Finite(ray.direction));
+        const Matrix4x4 m = c->projectionMatrix();
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) EXPECT_TRUE(std::isfinite(m(i, j))) << i << "," << j;
+    }
+    // A point beside the camera, neither in front nor behind, is nowhere near
+    // the centre of the view: it lies far off to its side.
+    c->orthographic = false;
+    c->fieldOfView = 60;
+    const Vector3 beside = c->WorldToViewportPoint({1, 0, 0});
+    EXPECT_TRUE(Finite(beside));
+    EXPECT_GT(beside.x, 1.0f);
+    EXPECT_NEAR(beside.y, 0.5f, 1e-3f);
+    const Vector3 above = c->WorldToScreenPoint({0, -1, 0});
+    EXPECT_LT(above.y, 0.0f);
+}
+
+}  // namespace

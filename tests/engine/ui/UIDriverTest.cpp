@@ -80,6 +80,41 @@ TEST_F(UIDriverTest, BadPathsGiveAnErrorLogOnceAndQueueNothing) {
     }
 }
 
+// HitTest says whether a click would reach the object now, and presses nothing.
+TEST_F(UIDriverTest, HitTestNamesWhatStopsAClickWithoutPressing) {
+    MakeImage("Label", m_Open->gameObject(), {0, 0}, {60, 20});
+    struct Case {
+        const char* path;
+        bool panelActive;
+        bool groupInteractable;
+        bool clickable;
+        const char* fragment;  // in the error when not clickable
+    };
+    const Case cases[] = {
+        {"/Canvas/OpenButton", false, true, true, ""},  // its label is hit, inside it
+        {"/Canvas/Panel/Behind", false, true, false, "is inactive"},
+        {"/Canvas/Panel/Behind", true, true, false, "is covered by /Canvas/Panel/Blocker"},
+        {"/Canvas/Panel/Blocker", true, false, false, "is not interactable"},
+        {"/Canvas/Panel/Blocker", true, true, true, ""},
+        {"/Canvas/Nope", false, true, false, "no object at /Canvas/Nope"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.panelActive ? " panel shown" : " panel hidden"));
+        m_Panel->SetActive(c.panelActive);
+        m_Group->SetInteractable(c.groupInteractable);
+        engine::LogCapture log;
+        const engine::UIPressResult r = engine::UIDriver::HitTest(c.path);
+        EXPECT_EQ(r.ok, c.clickable) << r.error;
+        if (!c.clickable) {
+            EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+        }
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        EXPECT_EQ(engine::InputDriver::pendingCount(), 0u);
+    }
+    EXPECT_EQ(engine::UIDriver::HitTest("/Canvas/OpenButton").hitPath, "/Canvas/OpenButton/Label");
+    EXPECT_EQ(m_BehindClicks, 0);
+}
+
 TEST_F(UIDriverTest, ReadAndDumpShowEffectiveGroupValues) {
     m_Panel->SetActive(true);
     m_Group->SetAlpha(0.5f);

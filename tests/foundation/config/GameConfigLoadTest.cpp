@@ -48,6 +48,8 @@ std::map<std::string, std::string> ValidSettings() {
         {"flurry_api_key_debug", "AAAAABBBBBCCCCCDDDD1"},
         {"flurry_api_key_apple_store", "AAAAABBBBBCCCCCDDDD2"},
         {"flurry_api_key_default", "AAAAABBBBBCCCCCDDDD3"},
+        {"pavik_app_id", "0123456789abcdef0123"},
+        {"pavik_app_key", "fedcba9876543210fedc"},
     };
 }
 
@@ -241,6 +243,9 @@ TEST_F(GameConfigLoadTest, BadValuesFailAndChangeNothing) {
         {"flurry_api_key_debug", "AAAAABBBBBCCCCCDDDD"},
         {"flurry_api_key_apple_store", "aaaaabbbbbcccccdddd2"},
         {"flurry_api_key_default", "AAAAABBBBBCCCCCDDD-3"},
+        {"pavik_app_id", "0123456789ABCDEF0123"},   // upper case
+        {"pavik_app_id", "0123456789abcdef012"},    // 19 digits
+        {"pavik_app_key", "fedcba9876543210fedg"},
     };
     for (const auto& [key, value] : bad) ExpectRefused(key, value);
     GameConfig::Load(Write(ValidSettings()));
@@ -257,6 +262,7 @@ TEST_F(GameConfigLoadTest, TheAnalyticsIdsComeFromTheFile) {
     GameConfig::Load(Write(ValidSettings()));
     EXPECT_EQ(GameConfig::TALKING_GAME_APPID, "00112233445566778899AABBCCDDEEFF");
     EXPECT_EQ(GameConfig::GetBuildSetting("flurry_api_key_apple_store"), "AAAAABBBBBCCCCCDDDD2");
+    EXPECT_EQ(GameConfig::GetBuildSetting("pavik_app_key"), "fedcba9876543210fedc");
     GameConfig::Load(BD_CONTENT_DIR "/config/build.json");
     EXPECT_EQ(GameConfig::TALKING_GAME_APPID, "7F2A91C4E05D3B68A1F0C9E2D4B7A365");
 }

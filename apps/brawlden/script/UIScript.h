@@ -21,15 +21,35 @@
 //
 // OpenPanel and ClosePanel, called by name (the sample's buttons bind
 // them), set the panel animator's "isHidden".
+//
+// A walk (ScriptStep) runs on a runner of its own: StartWalk puts a
+// UIScript on a new object kept across scene loads. After each frame (its
+// late step) the runner reports, as plain lines through the printer:
+//   screen: <scene>           the active scene changed
+//   popup: <name>             a popup of the scene's hub became displayed
+//   popup: ConfirmPanel "<message>"   the same for the confirmation
+// then plays its steps in order. An action (click, tap, drag) first waits
+// until its path is clickable (UIDriver::HitTest); dump waits until its
+// path is active; until waits for its condition; each within its timeout.
+// A step that runs out of time prints "script: step <n> timed out: <what>"
+// (n counts from 0, as the step's JSON pointer does) and ends the walk with
+// code 5; an optional action prints "script: step <n> skipped: <why>" and
+// the walk goes on; the last step done prints "script: done" (code 0).
+// Line, which main calls with every line it prints, is what "until line"
+// sees: lines printed after the step began.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "ScriptStep.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
+#include "ui/popups/PopupPanel.h"
 
 enum class UIScriptAction : int32_t { Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4 };
 void Reflect(engine::EnumBuilder<UIScriptAction>& e);
@@ -51,14 +71,32 @@ public:
     std::vector<UIScriptStep> m_Steps;        // the script, by frame
     engine::Ref<engine::Animator> m_Panel;    // the panel's fade animator
 
+    using Printer = std::function<void(const std::string&)>;
+    // The walk's runner: a new object kept across scene loads, playing
+    // `steps` from its next late step and printing through `print`.
+    static UIScript* StartWalk(std::vector<ScriptStep> steps, Printer print);
+    // A printed line, for "until line".
+    void Line(const std::string& line);
+    bool WalkEnded() const { return m_WalkCode >= 0; }
+    int WalkCode() const { return m_WalkCode; }  // 0 done, 5 timed out, -1 running
+    // Ends a walk still running as timed out, saying `why`.
+    void StopWalk(const std::string& why);
+
     void OpenPanel();
     void ClosePanel();
 
     void OnStarted() override;
     void OnFrame() override;
+    void OnLateFrame() override;
     void OnAppQuit() override;
 
 private:
+    void Report();
+    void Walk();
+    // One try at the current step: true when it is over.
+    bool TryStep(const ScriptStep& step, std::string& why);
+    void Print(const std::string& line);
+
     void Run(const UIScriptStep& step);
     void Listen();
 
@@ -69,4 +107,15 @@ private:
     engine::Vector2 m_DragBy;         // how far it goes
     int m_DragFrames = 0;             // frames the move takes
     int m_DragDone = 0;               // frames of it gone
+    // The walk.
+    bool m_Walking = false;               // this is a walk's runner
+    std::vector<ScriptStep> m_Walk;       // its steps
+    Printer m_Print;                      // where its lines go
+    size_t m_At = 0;                      // the step under way
+    double m_StepStart = -1.0;            // when it began (-1: not yet)
+    bool m_LineSeen = false;              // "until line" saw its line
+    int m_WalkCode = -1;                  // how it ended, -1 while running
+    std::string m_Scene;                  // the active scene last reported
+    engine::Ref<PopupPanel> m_Hub;        // the hub last looked at
+    std::vector<bool> m_Shown;            // its popups' states then
 };

@@ -1,6 +1,6 @@
 #pragma once
 // PavikRealNameStatus — the publisher SDK's last real-name or minors' limit
-// report; None when it sent none.
+// report, kept by PluginManager (which reflects it); None when it sent none.
 
 #include <cstdint>
 

@@ -1,0 +1,153 @@
+#include "ScriptStep.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/errors/Exceptions.h"
+#include "engine/core/reflect/Reflection.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A refusal: "<pointer>: <what>", caught by ParseScript.
+[[noreturn]] void Refuse(const std::string& pointer, const std::string& what) {
+    throw FormatException((pointer.empty() ? std::string("(root)") : pointer) + ": " + what);
+}
+
+// A JSON pointer's token, with "~" and "/" escaped.
+std::string Token(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string Path(const Json& v, const std::string& at) {
+    if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().front() != '/')
+        Refuse(at, "an object path starting with \"/\"");
+    return v.get<std::string>();
+}
+
+std::string Text(const Json& v, const std::string& at) {
+    if (!v.is_string()) Refuse(at, "a string");
+    return v.get<std::string>();
+}
+
+double Seconds(const Json& v, const std::string& at) {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
+        Refuse(at, "a number of seconds >= 0");
+    return v.get<double>();
+}
+
+bool Has(std::initializer_list<ScriptAction> set, ScriptAction a) {
+    for (ScriptAction s : set)
+        if (s == a) return true;
+    return false;
+}
+
+struct Named {
+    const char* name;
+    int32_t value;
+};
+constexpr Named kActions[] = {{"click", 0}, {"tap", 1}, {"drag", 2}, {"key", 3},
+                              {"type", 4},  {"dump", 5}, {"wait", 6}, {"until", 7}};
+constexpr Named kUntils[] = {{"scene", 0}, {"active", 1}, {"inactive", 2}, {"clickable", 3}, {"line", 4}};
+
+template <size_t N>
+const Named* Lookup(const Named (&table)[N], const std::string& key) {
+    for (const Named& n : table)
+        if (key == n.name) return &n;
+    return nullptr;
+}
+
+ScriptStep ReadStep(const Json& j, const std::string& at) {
+    if (!j.is_object()) Refuse(at, "a step object");
+    ScriptStep step;
+    std::string actionKey;
+    for (const auto& [key, value] : j.items())
+        if (const Named* n = Lookup(kActions, key)) {
+            if (!actionKey.empty()) Refuse(at + "/" + Token(key), "a second action beside \"" + actionKey + "\"");
+            actionKey = key;
+            step.action = static_cast<ScriptAction>(n->value);
+        }
+    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait or until");
+    const Json& v = j.at(actionKey);
+    const std::string vat = at + "/" + actionKey;
+    switch (step.action) {
+        case ScriptAction::Click:
+        case ScriptAction::Tap:
+        case ScriptAction::Drag:
+        case ScriptAction::Dump: step.path = Path(v, vat); break;
+        case ScriptAction::Key: {
+            int64_t code = 0;
+            if (!v.is_string() || !engine::TypeOf<engine::KeyCode>()->FindEnumValue(v.get<std::string>(), code))
+                Refuse(vat, "a key name");
+            step.key = static_cast<engine::KeyCode>(code);
+            break;
+        }
+        case ScriptAction::Type: step.text = Text(v, vat); break;
+        case ScriptAction::Wait: step.seconds = Seconds(v, vat); break;
+        case ScriptAction::Until: {
+            if (!v.is_object() || v.size() != 1) Refuse(vat, "an object with one of scene, active, inactive, clickable, line");
+            const std::string key = v.begin().key();
+            const Named* n = Lookup(kUntils, key);
+            if (!n) Refuse(vat + "/" + Token(key), "unknown condition");
+            step.until = static_cast<ScriptUntil>(n->value);
+            step.text = step.until == ScriptUntil::Scene || step.until == ScriptUntil::Line
+                            ? Text(v.begin().value(), vat + "/" + key)
+                            : Path(v.begin().value(), vat + "/" + key);
+            break;
+        }
+    }
+    using A = ScriptAction;
+    for (const auto& [key, value] : j.items()) {
+        const std::string kat = at + "/" + Token(key);
+        if (key == actionKey) continue;
+        if (key == "timeout" && Has({A::Click, A::Tap, A::Drag, A::Dump, A::Until}, step.action)) {
+            step.timeout = Seconds(value, kat);
+        } else if (key == "optional" && Has({A::Click, A::Tap, A::Drag}, step.action)) {
+            if (!value.is_boolean()) Refuse(kat, "true or false");
+            step.optional = value.get<bool>();
+        } else if (key == "to" && step.action == A::Drag) {
+            step.toPath = Path(value, kat);
+        } else if (key == "delta" && step.action == A::Drag) {
+            if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
+                !std::isfinite(value[0].get<double>()) || !std::isfinite(value[1].get<double>()))
+                Refuse(kat, "two numbers [x, y]");
+            step.delta = {value[0].get<float>(), value[1].get<float>()};
+        } else {
+            Refuse(kat, "unknown key for a " + actionKey + " step");
+        }
+    }
+    if (step.action == A::Drag && j.contains("to") == j.contains("delta"))
+        Refuse(at, "a drag needs one of \"to\" and \"delta\"");
+    return step;
+}
+
+}  // namespace
+
+ScriptParse ParseScript(const std::string& json) {
+    ScriptParse out;
+    const Json root = Json::parse(json, nullptr, false);
+    try {
+        if (root.is_discarded()) Refuse("", "not JSON");
+        if (!root.is_object()) Refuse("", "an object {\"steps\": [...]}");
+        for (const auto& [key, value] : root.items())
+            if (key != "steps") Refuse("/" + Token(key), "unknown key");
+        if (!root.contains("steps")) Refuse("/steps", "missing");
+        const Json& steps = root.at("steps");
+        if (!steps.is_array()) Refuse("/steps", "an array of steps");
+        for (size_t i = 0; i < steps.size(); ++i)
+            out.steps.push_back(ReadStep(steps[i], "/steps/" + std::to_string(i)));
+    } catch (const FormatException& e) {
+        out.steps.clear();
+        out.error = e.what();
+    }
+    return out;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// ScriptStep — one step of a scripted walk and the reader of a walk's file.
+//
+// A walk is `{"steps": [...]}`; each step is an object with exactly one
+// action key:
+//   {"click": PATH}  {"tap": PATH}     press at the centre of PATH
+//   {"drag": PATH, "to": PATH | "delta": [x, y]}
+//   {"key": KEYNAME} {"type": TEXT}
+//   {"dump": PATH}                     the subtree's "ui:" lines
+//   {"wait": SECONDS}
+//   {"until": {"scene" | "active" | "inactive" | "clickable" | "line": TEXT}}
+// click, tap, drag, dump and until take "timeout" (seconds, default 10);
+// click, tap and drag take "optional" (skip when PATH does not become
+// clickable in time). Anything else is refused: an unknown key, a value of
+// the wrong type, a negative or non-finite time. The error names the JSON
+// pointer of the value at fault.
+
+#include <string>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
+
+enum class ScriptAction : int32_t { Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7 };
+enum class ScriptUntil : int32_t { Scene = 0, Active = 1, Inactive = 2, Clickable = 3, Line = 4 };
+
+struct ScriptStep {
+    ScriptAction action = ScriptAction::Wait;   // what it does
+    std::string path;                           // the object aimed at (click, tap, drag, dump)
+    std::string toPath;                         // drag: the object dragged onto ("" for a delta)
+    engine::Vector2 delta;                      // drag: how far, pixels
+    engine::KeyCode key = engine::KeyCode::None;  // key: the key
+    std::string text;                           // type: the text; until: what is waited for
+    ScriptUntil until = ScriptUntil::Scene;     // until: the condition
+    double seconds = 0.0;                       // wait: how long
+    double timeout = 10.0;                      // how long it may take
+    bool optional = false;                      // skipped when not clickable in time
+};
+
+struct ScriptParse {
+    std::vector<ScriptStep> steps;  // the walk, in order
+    std::string error;              // "<pointer>: <what is wrong>", "" when read
+};
+
+// Reads a walk from its JSON text.
+ScriptParse ParseScript(const std::string& json);

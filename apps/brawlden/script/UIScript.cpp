@@ -1,0 +1,359 @@
+#include "UIScript.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/app/Log.h"
+#include "engine/core/time/Time.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/input/InputDriver.h"
+#include "engine/ui/Button.h"
+#include "engine/core/events/IPointerClickHandler.h"
+#include "engine/core/events/IPointerDownHandler.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIDriver.h"
+
+BD_REGISTER_TYPE(UIScriptAction)
+BD_REGISTER_TYPE(UIScriptStep)
+BD_REGISTER_TYPE(UIScript)
+
+void Reflect(engine::EnumBuilder<UIScriptAction>& e) {
+    e.Value("Click", UIScriptAction::Click)
+        .Value("Tap", UIScriptAction::Tap)
+        .Value("Drag", UIScriptAction::Drag)
+        .Value("Key", UIScriptAction::Key)
+        .Value("Type", UIScriptAction::Type);
+}
+
+void UIScriptStep::Reflect(engine::TypeBuilder<UIScriptStep>& type) {
+    type.Field("frame", &UIScriptStep::frame)
+        .Field("action", &UIScriptStep::action)
+        .Field("path", &UIScriptStep::path)
+        .Field("delta", &UIScriptStep::delta)
+        .Field("frames", &UIScriptStep::frames)
+        .Field("key", &UIScriptStep::key)
+        .Field("text", &UIScriptStep::text);
+}
+
+void UIScript::Reflect(engine::TypeBuilder<UIScript>& type) {
+    type.Base<engine::Component>()
+        .Field("m_Steps", &UIScript::m_Steps)
+        .Field("m_Panel", &UIScript::m_Panel)
+        .Method("OpenPanel", &UIScript::OpenPanel)
+        .Method("ClosePanel", &UIScript::ClosePanel);
+}
+
+namespace {
+
+void Say(const std::string& line) { engine::Log::Info("ui: " + line); }
+
+// The control a press on `go` goes to: its click handler, else its press handler.
+engine::GameObject* PressHandler(engine::GameObject* go) {
+    if (!go) return nullptr;
+    if (engine::GameObject* h = engine::ExecuteEvents::GetEventHandler<engine::IPointerClickHandler>(go)) return h;
+    return engine::ExecuteEvents::GetEventHandler<engine::IPointerDownHandler>(go);
+}
+
+std::string Number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+void UIScript::OpenPanel() {
+    if (engine::Animator* a = m_Panel.Get()) a->SetBool("isHidden", false);
+}
+
+void UIScript::ClosePanel() {
+    if (engine::Animator* a = m_Panel.Get()) a->SetBool("isHidden", true);
+}
+
+// Every control of the scene reports to the log. The listeners capture only
+// the path, so none outlives anything it reads.
+void UIScript::Listen() {
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        for (engine::Button* b : root->GetComponentsInChildren<engine::Button>(true)) {
+            const std::string path = b->gameObject()->GetPath();
+            b->onClick().AddListener(engine::Delegate<void()>([path] { Say("event " + path + " onClick"); }));
+        }
+        for (engine::Toggle* t : root->GetComponentsInChildren<engine::Toggle>(true)) {
+            const std::string path = t->gameObject()->GetPath();
+            t->onValueChanged().AddListener(engine::Delegate<void(bool)>(
+                [path](bool on) { Say("event " + path + (on ? " on" : " off")); }));
+        }
+        for (engine::Slider* s : root->GetComponentsInChildren<engine::Slider>(true)) {
+            const std::string path = s->gameObject()->GetPath();
+            s->onValueChanged().AddListener(
+                engine::Delegate<void(float)>([path](float v) { Say("event " + path + " value " + Number(v)); }));
+        }
+        for (engine::InputField* f : root->GetComponentsInChildren<engine::InputField>(true)) {
+            const std::string path = f->gameObject()->GetPath();
+            f->onEndEdit().AddListener(engine::Delegate<void(std::string)>([path](std::string text) {
+                Say("event " + path + " ended editing with " +
+                    std::to_string(engine::InputField::CodePointCount(text)) + " code points");
+            }));
+        }
+    }
+}
+
+void UIScript::OnStarted() {
+    if (!m_Walking) Listen();
+}
+
+void UIScript::Run(const UIScriptStep& step) {
+    switch (step.action) {
+        case UIScriptAction::Click:
+        case UIScriptAction::Tap: {
+            const engine::UIPressResult r = step.action == UIScriptAction::Click ? engine::UIDriver::QueueClick(step.path)
+                                                                                 : engine::UIDriver::QueueTap(step.path);
+            if (!r.ok) return;  // UIDriver logged why
+            // Clicked when what the ray hit hands the press to the same
+            // control as the object aimed at would.
+            engine::GameObject* handler = PressHandler(engine::UIDriver::Find(step.path));
+            if (handler && handler == PressHandler(engine::UIDriver::Find(r.hitPath)))
+                Say("clicked " + step.path);
+            else
+                Say(step.path + " blocked by " + (r.hitPath.empty() ? std::string("nothing") : r.hitPath));
+            break;
+        }
+        case UIScriptAction::Drag: {
+            if (m_Dragging) {
+                engine::Log::Error("UIScript: a drag at frame " + std::to_string(step.frame) +
+                                   " starts before the last one ended");
+                return;
+            }
+            engine::GameObject* go = engine::UIDriver::Find(step.path);
+            if (!go || !go->activeInHierarchy()) {
+                engine::Log::Error("UIScript: nothing to drag at " + step.path);
+                return;
+            }
+            m_DragFrom = engine::UIDriver::ScreenRect(go).center();
+            m_DragBy = step.delta;
+            m_DragFrames = std::max(1, step.frames);
+            m_DragDone = 0;
+            m_Dragging = true;
+            engine::InputDriver::MoveMouse(m_DragFrom);
+            engine::InputDriver::PressMouseButton(0);
+            Say("dragged " + step.path + " by (" + Number(step.delta.x) + ", " + Number(step.delta.y) + ")");
+            break;
+        }
+        case UIScriptAction::Key:
+            engine::InputDriver::PressKey(step.key);
+            engine::InputDriver::ReleaseKey(step.key);
+            Say("key " + engine::TypeOf<engine::KeyCode>()->EnumName(static_cast<int64_t>(step.key)));
+            break;
+        case UIScriptAction::Type:
+            engine::UIDriver::Type(step.text);
+            Say("typed " + std::to_string(engine::InputField::CodePointCount(engine::InputField::MakeValidUtf8(step.text))) +
+                " code points");
+            break;
+    }
+}
+
+void UIScript::OnFrame() {
+    // A drag in progress moves one step a frame, then lets go.
+    if (m_Dragging) {
+        if (m_DragDone < m_DragFrames) {
+            ++m_DragDone;
+            const float t = static_cast<float>(m_DragDone) / static_cast<float>(m_DragFrames);
+            engine::InputDriver::MoveMouse(m_DragFrom + m_DragBy * t);
+        } else {
+            engine::InputDriver::ReleaseMouseButton(0);
+            m_Dragging = false;
+        }
+    }
+    for (const UIScriptStep& step : m_Steps)
+        if (step.frame == m_Frame) Run(step);
+    ++m_Frame;
+}
+
+void UIScript::OnAppQuit() {
+    if (m_Walking) return;
+    for (const std::string& line : engine::UIDriver::DumpTree()) Say(line);
+}
+
+UIScript* UIScript::StartWalk(std::vector<ScriptStep> steps, Printer print) {
+    engine::GameObject* go = engine::GameObject::Create("ScriptRunner");
+    engine::GameObject::DontDestroyOnLoad(go);
+    UIScript* runner = go->AddComponent<UIScript>();
+    runner->m_Walking = true;
+    runner->m_Walk = std::move(steps);
+    runner->m_Print = std::move(print);
+    return runner;
+}
+
+void UIScript::Print(const std::string& line) {
+    if (m_Print) m_Print(line);
+}
+
+void UIScript::Line(const std::string& line) {
+    if (m_Walking && m_At < m_Walk.size() && m_StepStart >= 0 && m_Walk[m_At].action == ScriptAction::Until &&
+        m_Walk[m_At].until == ScriptUntil::Line && line.find(m_Walk[m_At].text) != std::string::npos)
+        m_LineSeen = true;
+}
+
+void UIScript::StopWalk(const std::string& why) {
+    if (!m_Walking || WalkEnded()) return;
+    Print("script: step " + std::to_string(m_At) + " timed out: " + why);
+    m_WalkCode = 5;
+}
+
+void UIScript::OnLateFrame() {
+    if (!m_Walking || WalkEnded()) return;
+    Report();
+    Walk();
+}
+
+// The screen and popup lines: what changed since the last frame.
+void UIScript::Report() {
+    const std::string scene = engine::SceneManager::GetActiveScene().name();
+    if (scene != m_Scene) {
+        m_Scene = scene;
+        Print("screen: " + scene);
+    }
+    PopupPanel* hub = PopupPanel::Instance();
+    if (hub != m_Hub.Get()) {
+        m_Hub = engine::Ref<PopupPanel>(hub);
+        m_Shown.clear();
+    }
+    if (!hub) return;
+    m_Shown.resize(hub->m_PopupPanelList.size(), false);
+    for (size_t i = 0; i < hub->m_PopupPanelList.size(); ++i) {
+        PopupBase* popup = hub->m_PopupPanelList[i].Get();
+        const bool shown = popup && popup->IsDisplay();
+        if (shown && !m_Shown[i]) {
+            std::string line = "popup: " + popup->gameObject()->GetName();
+            if (auto* confirm = dynamic_cast<ConfirmPanel*>(popup); confirm && confirm->m_Text)
+                line += " \"" + engine::Log::EscapeForLine(confirm->m_Text->text()) + "\"";
+            Print(line);
+        }
+        m_Shown[i] = shown;
+    }
+}
+
+void UIScript::Walk() {
+    while (m_At < m_Walk.size()) {
+        const ScriptStep& step = m_Walk[m_At];
+        const double now = engine::Time::realtimeSinceStartup();
+        if (m_StepStart < 0) {
+            m_StepStart = now;
+            m_LineSeen = false;
+        }
+        // Input still queued (a tap's release lands a frame after its
+        // press) is processed before the next action queues more: a mouse
+        // press amid a touch would be skipped by the input module.
+        const bool queues = step.action == ScriptAction::Click || step.action == ScriptAction::Tap ||
+                            step.action == ScriptAction::Drag || step.action == ScriptAction::Key ||
+                            step.action == ScriptAction::Type;
+        if (queues && !m_Dragging && engine::InputDriver::pendingCount() > 0) return;
+        std::string why;
+        if (!TryStep(step, why)) {
+            if (step.action == ScriptAction::Wait || now - m_StepStart + 1e-9 < step.timeout) return;
+            if (!step.optional) {
+                StopWalk(why);
+                return;
+            }
+            Print("script: step " + std::to_string(m_At) + " skipped: " + why);
+        }
+        ++m_At;
+        m_StepStart = -1.0;
+        // A step that queued input lets a frame process it before the next.
+        if (step.action != ScriptAction::Wait && step.action != ScriptAction::Until &&
+            step.action != ScriptAction::Dump)
+            return;
+    }
+    Print("script: done");
+    m_WalkCode = 0;
+}
+
+bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
+    const double now = engine::Time::realtimeSinceStartup();
+    auto clickable = [&](const std::string& path) {
+        const engine::UIPressResult r = engine::UIDriver::HitTest(path);
+        if (!r.ok) why = r.error;
+        return r.ok;
+    };
+    auto active = [](const std::string& path) {
+        const engine::GameObject* go = engine::UIDriver::Find(path);
+        return go && go->activeInHierarchy();
+    };
+    switch (step.action) {
+        case ScriptAction::Click:
+        case ScriptAction::Tap: {
+            if (!clickable(step.path)) return false;
+            const engine::UIPressResult r = step.action == ScriptAction::Click ? engine::UIDriver::QueueClick(step.path)
+                                                                               : engine::UIDriver::QueueTap(step.path);
+            if (!r.ok) why = r.error;
+            return r.ok;
+        }
+        case ScriptAction::Drag: {
+            if (m_Dragging) {  // under way: over once released
+                why = "the drag of " + step.path + " did not end";
+                return false;
+            }
+            if (m_DragFrames > 0) {  // released in an earlier frame
+                m_DragFrames = 0;
+                return true;
+            }
+            if (!clickable(step.path)) return false;
+            const engine::Vector2 from = engine::UIDriver::ScreenRect(engine::UIDriver::Find(step.path)).center();
+            engine::Vector2 by = step.delta;
+            if (!step.toPath.empty()) {
+                if (!active(step.toPath)) {
+                    why = step.toPath + " is not active";
+                    return false;
+                }
+                by = engine::UIDriver::ScreenRect(engine::UIDriver::Find(step.toPath)).center() - from;
+            }
+            m_DragFrom = from;
+            m_DragBy = by;
+            m_DragFrames = 5;
+            m_DragDone = 0;
+            m_Dragging = true;
+            engine::InputDriver::MoveMouse(m_DragFrom);
+            engine::InputDriver::PressMouseButton(0);
+            why = "the drag of " + step.path + " did not end";
+            return false;
+        }
+        case ScriptAction::Key:
+            engine::InputDriver::PressKey(step.key);
+            engine::InputDriver::ReleaseKey(step.key);
+            return true;
+        case ScriptAction::Type: engine::UIDriver::Type(step.text); return true;
+        case ScriptAction::Dump: {
+            if (!active(step.path)) {
+                why = step.path + " is not active";
+                return false;
+            }
+            for (const std::string& line : engine::UIDriver::DumpTree())
+                if (line.compare(0, step.path.size(), step.path) == 0 &&
+                    (line.size() == step.path.size() || line[step.path.size()] == ' ' || line[step.path.size()] == '/'))
+                    Print("ui: " + line);
+            return true;
+        }
+        case ScriptAction::Wait: return now - m_StepStart + 1e-9 >= step.seconds;
+        case ScriptAction::Until: {
+            bool holds = false;
+            switch (step.until) {
+                case ScriptUntil::Scene: holds = engine::SceneManager::GetActiveScene().name() == step.text; break;
+                case ScriptUntil::Active: holds = active(step.text); break;
+                case ScriptUntil::Inactive: holds = !active(step.text); break;
+                case ScriptUntil::Clickable: return clickable(step.text);
+                case ScriptUntil::Line: holds = m_LineSeen; break;
+            }
+            if (!holds) {
+                static const char* const kWhat[] = {"scene ", "active ", "inactive ", "clickable ", "a line holding "};
+                why = std::string(kWhat[static_cast<int>(step.until)]) + step.text;
+            }
+            return holds;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,88 @@
+// The walk reader: what it takes from each kind of step, and the pointer
+// its refusal names for each kind of bad input.
+
+#include <gtest/gtest.h>
+
+#include "apps/brawlden/script/ScriptStep.h"
+
+namespace {
+
+TEST(ScriptStepTest, ReadsEachActionWithItsDefaultsAndOptions) {
+    const ScriptParse p = ParseScript(R"({"steps": [
+        {"click": "/A/B"},
+        {"tap": "/A", "timeout": 2.5, "optional": true},
+        {"drag": "/A", "delta": [10, -4]},
+        {"drag": "/A", "to": "/C"},
+        {"key": "Escape"},
+        {"type": "hi"},
+        {"dump": "/A"},
+        {"wait": 0.25},
+        {"until": {"line": "popup: X"}, "timeout": 0},
+        {"until": {"inactive": "/A/B"}}
+    ]})");
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.steps.size(), 10u);
+    EXPECT_EQ(p.steps[0].action, ScriptAction::Click);
+    EXPECT_EQ(p.steps[0].path, "/A/B");
+    EXPECT_EQ(p.steps[0].timeout, 10.0);
+    EXPECT_FALSE(p.steps[0].optional);
+    EXPECT_EQ(p.steps[1].action, ScriptAction::Tap);
+    EXPECT_EQ(p.steps[1].timeout, 2.5);
+    EXPECT_TRUE(p.steps[1].optional);
+    EXPECT_EQ(p.steps[2].delta, engine::Vector2(10, -4));
+    EXPECT_EQ(p.steps[2].toPath, "");
+    EXPECT_EQ(p.steps[3].toPath, "/C");
+    EXPECT_EQ(p.steps[4].key, engine::KeyCode::Escape);
+    EXPECT_EQ(p.steps[5].text, "hi");
+    EXPECT_EQ(p.steps[6].action, ScriptAction::Dump);
+    EXPECT_EQ(p.steps[7].seconds, 0.25);
+    EXPECT_EQ(p.steps[8].until, ScriptUntil::Line);
+    EXPECT_EQ(p.steps[8].text, "popup: X");
+    EXPECT_EQ(p.steps[8].timeout, 0.0);
+    EXPECT_EQ(p.steps[9].until, ScriptUntil::Inactive);
+    EXPECT_EQ(p.steps[9].text, "/A/B");
+}
+
+TEST(ScriptStepTest, RefusalsNameTheJsonPointerAtFault) {
+    struct Case {
+        const char* json;
+        const char* error;  // the pointer and what it should hold
+    };
+    const Case cases[] = {
+        {"{\"steps\": [", "(root): not JSON"},
+        {"[]", "(root): an object {\"steps\": [...]}"},
+        {"{}", "/steps: missing"},
+        {"{\"steps\": {}}", "/steps: an array of steps"},
+        {"{\"steps\": [], \"extra\": 1}", "/extra: unknown key"},
+        {"{\"steps\": [3]}", "/steps/0: a step object"},
+        {"{\"steps\": [{}]}", "/steps/0: a step needs one action"},
+        {"{\"steps\": [{\"wait\": 1}, {\"click\": \"/A\", \"tap\": \"/B\"}]}", "/steps/1/"},
+        {"{\"steps\": [{\"click\": \"/A\", \"colour\": 1}]}", "/steps/0/colour: unknown key for a click step"},
+        {"{\"steps\": [{\"wait\": 1, \"optional\": true}]}", "/steps/0/optional: unknown key for a wait step"},
+        {"{\"steps\": [{\"click\": 4}]}", "/steps/0/click: an object path"},
+        {"{\"steps\": [{\"click\": \"A\"}]}", "/steps/0/click: an object path"},
+        {"{\"steps\": [{\"click\": \"/A\", \"optional\": 1}]}", "/steps/0/optional: true or false"},
+        {"{\"steps\": [{\"wait\": -1}]}", "/steps/0/wait: a number of seconds >= 0"},
+        {"{\"steps\": [{\"wait\": \"1\"}]}", "/steps/0/wait: a number of seconds >= 0"},
+        {"{\"steps\": [{\"click\": \"/A\", \"timeout\": -0.5}]}", "/steps/0/timeout: a number of seconds >= 0"},
+        {"{\"steps\": [{\"key\": \"NoSuchKey\"}]}", "/steps/0/key: a key name"},
+        {"{\"steps\": [{\"type\": 5}]}", "/steps/0/type: a string"},
+        {"{\"steps\": [{\"drag\": \"/A\"}]}", "/steps/0: a drag needs one of"},
+        {"{\"steps\": [{\"drag\": \"/A\", \"to\": \"/B\", \"delta\": [1, 2]}]}", "/steps/0: a drag needs one of"},
+        {"{\"steps\": [{\"drag\": \"/A\", \"delta\": [1]}]}", "/steps/0/delta: two numbers"},
+        {"{\"steps\": [{\"until\": \"scene\"}]}", "/steps/0/until: an object with one of"},
+        {"{\"steps\": [{\"until\": {\"scene\": \"A\", \"line\": \"B\"}}]}", "/steps/0/until: an object with one of"},
+        {"{\"steps\": [{\"until\": {\"colour\": \"A\"}}]}", "/steps/0/until/colour: unknown condition"},
+        {"{\"steps\": [{\"until\": {\"active\": \"A\"}}]}", "/steps/0/until/active: an object path"},
+        {"{\"steps\": [{\"until\": {\"line\": 2}}]}", "/steps/0/until/line: a string"},
+        {"{\"steps\": [{\"click\": \"/A\", \"a/b~\": 1}]}", "/steps/0/a~1b~0: unknown key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const ScriptParse p = ParseScript(c.json);
+        EXPECT_EQ(p.error.rfind(c.error, 0), 0u) << p.error;
+        EXPECT_TRUE(p.steps.empty());
+    }
+}
+
+}  // namespace
