@@ -15,17 +15,28 @@
 //                           against thirty, traps, rock and cannon) stepped
 //                           frame by frame as fast as possible until it ends
 //                           (at most 180 simulated seconds; 10 in the short
-//                           mode), as simulated seconds per real second,
-//                           sim_x_real (target >= 200, aim 2000), with the
-//                           share of the stepping spent in physics, AI,
-//                           actions and skill events beside it.
+//                           mode), as simulated seconds per second of the
+//                           main thread's CPU, sim_x_cpu (target >= 200, aim
+//                           2000; steadier than real time on a shared
+//                           machine), with sim_x_real and the share of the
+//                           stepping spent in physics, AI, actions and skill
+//                           events beside it.
+//   Wave/fight60, fight120  the same scene with 60 and 120 enemies (its
+//                           fight's counts and grid overridden before it
+//                           starts), over the first 30 simulated seconds (5
+//                           in the short mode); per_enemy_vs_30_median is
+//                           the CPU time per simulated second and enemy over
+//                           that span against the thirty's, as the median of
+//                           interleaved pairs of runs (target <= 1.5).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,62 +253,139 @@ void AiOnUpdate(benchmark::State& state) {
 
 
 // The Wave fight as the game runs it (the same settings, modules and
-// content), timed over the frames of the fight only.
-void WaveFight180(benchmark::State& state) {
-    const bool shortRun = std::getenv("BD_BENCH_SHORT") != nullptr;
-    const double limit = shortRun ? 10.0 : 180.0;
-    constexpr double kFrame = 1.0 / 60.0;
-    double simulated = 0, real = 0;
+// content), timed over the frames of the fight only. `enemies` other than
+// the scene's own thirty come from overriding the loaded scene's fight
+// (grunts, shooters and the wave's grid) before it starts.
+struct FightFigures {
+    double simulated = 0, real = 0, cpu = 0;  // seconds
+    double windowSimulated = 0, windowCpu = 0;  // over the first kWindow simulated seconds
     std::array<double, engine::StepProfile::Count> shares{};
-    int kills = 0;
-    for (auto _ : state) {
-        auto app = std::make_unique<engine::Application>();
-        const std::string content = BD_CONTENT_DIR;
-        GameConfig::Load(content + "/config/build.json");
-        engine::ProjectSettings::Load(content + "/config/project.json").Apply();
-        app->AddModule<engine::NavigationModule>();
-        app->AddModule<engine::AnimationModule>();
-        engine::ContentLoader loader(content);
-        loader.Install();
-        app->AddModule<engine::UIModule>();
-        engine::SceneManager::LoadScene("Wave");
+    int kills = 0, total = 0;
+};
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The span over which fights of different sizes are compared.
+double Window() { return std::getenv("BD_BENCH_SHORT") != nullptr ? 5.0 : 30.0; }
+
+bool RunFight(int enemies, double limit, FightFigures& out) {
+    constexpr double kFrame = 1.0 / 60.0;
+    auto app = std::make_unique<engine::Application>();
+    const std::string content = BD_CONTENT_DIR;
+    GameConfig::Load(content + "/config/build.json");
+    engine::ProjectSettings::Load(content + "/config/project.json").Apply();
+    app->AddModule<engine::NavigationModule>();
+    app->AddModule<engine::AnimationModule>();
+    engine::ContentLoader loader(content);
+    loader.Install();
+    app->AddModule<engine::UIModule>();
+    engine::SceneManager::LoadScene("Wave");
+    engine::Application::StepFrame(kFrame);  // the scene is built at the frame's end; the fight starts in the next
+    engine::GameObject* go = engine::GameObject::Find("/Fight");
+    WaveFight* fight = go ? go->GetComponent<WaveFight>() : nullptr;
+    if (!fight) return false;
+    if (enemies != 30) {
+        // Two grunts to a shooter and the boss; beyond 60 the grid's rows
+        // widen (the scene's spacing kept) so that the wave stands inside the walls.
+        fight->shooters = (enemies - 1) / 3;
+        fight->grunts = enemies - 1 - fight->shooters;
+        if (enemies > 60) fight->waveColumns = 16;
+    }
+    fight->printLines = false;
+    fight->quitAtEnd = false;
+    engine::StepProfile::Reset();
+    engine::StepProfile::SetEnabled(true);
+    const double t0 = engine::Time::time();
+    const auto r0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadCpuSeconds();
+    const double window = std::min(Window(), limit);
+    bool windowDone = false;
+    while (!fight->Done() && engine::Time::time() - t0 < limit) {
         engine::Application::StepFrame(kFrame);
-        engine::GameObject* go = engine::GameObject::Find("/Fight");
-        WaveFight* fight = go ? go->GetComponent<WaveFight>() : nullptr;
-        if (!fight) {
+        if (!windowDone && (engine::Time::time() - t0 >= window || fight->Done())) {
+            windowDone = true;
+            out.windowSimulated += engine::Time::time() - t0;
+            out.windowCpu += ThreadCpuSeconds() - c0;
+        }
+    }
+    out.cpu += ThreadCpuSeconds() - c0;
+    const auto r1 = std::chrono::steady_clock::now();
+    engine::StepProfile::SetEnabled(false);
+    out.simulated += engine::Time::time() - t0;
+    out.real += std::chrono::duration<double>(r1 - r0).count();
+    for (int i = 0; i < engine::StepProfile::Count; ++i)
+        out.shares[static_cast<size_t>(i)] += engine::StepProfile::Seconds(static_cast<engine::StepProfile::Section>(i));
+    out.kills = fight->Kills();
+    out.total = enemies;
+    app.reset();
+    return true;
+}
+
+void WaveFightCase(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    const bool shortRun = std::getenv("BD_BENCH_SHORT") != nullptr;
+    // The scene's own fight runs to its end; the larger ones over the window only.
+    const double limit = enemies == 30 ? (shortRun ? 10.0 : 180.0) : Window();
+    FightFigures f;
+    for (auto _ : state) {
+        FightFigures one;
+        if (!RunFight(enemies, limit, one)) {
             state.SkipWithError("the Wave scene has no fight");
             return;
         }
-        fight->printLines = false;
-        fight->quitAtEnd = false;
-        engine::StepProfile::Reset();
-        engine::StepProfile::SetEnabled(true);
-        const double t0 = engine::Time::time();
-        const auto r0 = std::chrono::steady_clock::now();
-        while (!fight->Done() && engine::Time::time() - t0 < limit) engine::Application::StepFrame(kFrame);
-        const auto r1 = std::chrono::steady_clock::now();
-        engine::StepProfile::SetEnabled(false);
-        const double spent = std::chrono::duration<double>(r1 - r0).count();
-        state.SetIterationTime(spent);
-        simulated += engine::Time::time() - t0;
-        real += spent;
-        for (int i = 0; i < engine::StepProfile::Count; ++i)
-            shares[static_cast<size_t>(i)] += engine::StepProfile::Seconds(static_cast<engine::StepProfile::Section>(i));
-        kills = fight->Kills();
-        app.reset();
+        state.SetIterationTime(one.real);
+        f.simulated += one.simulated;
+        f.real += one.real;
+        f.cpu += one.cpu;
+        f.windowSimulated += one.windowSimulated;
+        f.windowCpu += one.windowCpu;
+        for (size_t i = 0; i < f.shares.size(); ++i) f.shares[i] += one.shares[i];
+        f.kills = one.kills;
     }
-    state.counters["sim_x_real"] = real > 0 ? simulated / real : 0;
+    state.counters["sim_x_cpu"] = f.cpu > 0 ? f.simulated / f.cpu : 0;
+    state.counters["sim_x_cpu_target"] = 200;
+    state.counters["sim_x_real"] = f.real > 0 ? f.simulated / f.real : 0;
     for (int i = 0; i < engine::StepProfile::Count; ++i) {
         const auto section = static_cast<engine::StepProfile::Section>(i);
         state.counters[std::string(engine::StepProfile::Name(section)) + "_pct"] =
-            real > 0 ? 100.0 * shares[static_cast<size_t>(i)] / real : 0;
+            f.real > 0 ? 100.0 * f.shares[static_cast<size_t>(i)] / f.real : 0;
     }
-    state.counters["kills"] = kills;
-    state.SetLabel("target sim_x_real >= 200 (aim 2000)");
+    state.counters["kills"] = f.kills;
+    const double perEnemy = f.windowSimulated > 0 ? f.windowCpu / f.windowSimulated / enemies : 0;
+    state.counters["cpu_us_per_sim_s_and_enemy"] = perEnemy * 1e6;
+    if (enemies == 30) {
+        state.SetLabel("target sim_x_cpu >= 200 (aim 2000)");
+        return;
+    }
+    // Against the thirty as interleaved pairs over the window (the thirty's
+    // run, then this size's, the order alternating), the median of the pairs'
+    // ratios: the machine's speed drifts between runs seconds apart.
+    const int pairs = shortRun ? 1 : 5;
+    std::vector<double> ratios;
+    for (int p = 0; p < pairs; ++p) {
+        FightFigures small, large;
+        const bool smallFirst = p % 2 == 0;
+        if (smallFirst) RunFight(30, Window(), small);
+        RunFight(enemies, Window(), large);
+        if (!smallFirst) RunFight(30, Window(), small);
+        if (small.windowCpu > 0 && large.windowSimulated > 0 && small.windowSimulated > 0)
+            ratios.push_back((large.windowCpu / large.windowSimulated / enemies) /
+                             (small.windowCpu / small.windowSimulated / 30));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["per_enemy_vs_30_median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["per_enemy_vs_30_target"] = 1.5;
+    state.SetLabel("target sim_x_cpu >= 200 (aim 2000); per_enemy_vs_30_median <= 1.5 (at 120)");
 }
 
 }  // namespace
 
-BENCHMARK(WaveFight180)->Name("Wave/fight")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WaveFightCase)->Name("Wave/fight")->Arg(30)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WaveFightCase)->Name("Wave/fight60")->Arg(60)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WaveFightCase)->Name("Wave/fight120")->Arg(120)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetDispersedPos8)->Name("UnitAI/getDispersedPos/8_blockers")->Unit(benchmark::kMicrosecond);
 BENCHMARK(AiOnUpdate)->Name("UnitAI/onUpdate/15_ais")->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,18 +1,21 @@
 // Physics cost against raw Bullet in the same run: the queries, one step of
 // an arena with 33 controllers, 20 bodies and 10 zones, and a controller's
 // Move. Each case has an engine and a raw form over equal worlds with an
-// equal layer filter. The queries run both forms in one loop as interleaved
-// pairs ("<case>/paired", the median of the pairs' ratios); the step and
-// Move run each form on its own ("<case>/engine", "<case>/raw"). The summary
-// printed after the run gives each ratio beside its target.
+// equal layer filter. The queries and the step run both forms in one loop as
+// interleaved pairs ("<case>/paired", the median of the pairs' ratios); Move
+// runs each form on its own ("Move/engine", "Move/raw"). The summary printed
+// after the run gives each ratio beside its target.
 //
 // Targets: Raycast, RaycastAll, SphereCast, OverlapSphere <= 1.3x raw; the
-// step <= 1.5x raw stepSimulation; Move among 33 controllers <= 4 us.
+// step <= 1.3x raw stepSimulation (the median of interleaved pairs); Move
+// among 33 controllers <= 4 us.
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -289,14 +292,24 @@ void OverlapPair(benchmark::State& s) {
             benchmark::DoNotOptimize(cb.count);
         });
 }
-void StepEngine(benchmark::State& s) {
-    EngineArena a;
-    engine::PhysicsWorld* w = engine::PhysicsWorld::Find();
-    Measure(s, "Step/engine", [&] { w->OnPhysicsStep(); });
-}
-void StepRaw(benchmark::State& s) {
+// The step, engine against raw, as interleaved pairs of one step each (a
+// step is long enough for the clock).
+void StepPaired(benchmark::State& s) {
+    EngineArena e;
     RawArena a;
-    Measure(s, "Step/raw", [&] { a.world.stepSimulation(0.02f, 0, 0.02f); });
+    engine::PhysicsWorld* w = engine::PhysicsWorld::Find();
+    for (auto _ : s) {  // warms both sides
+        w->OnPhysicsStep();
+        a.world.stepSimulation(0.02f, 0, 0.02f);
+    }
+    const bench::PairedFigures f = bench::TimePairs(
+        ShortRun() ? 200 : 4000, [&] { w->OnPhysicsStep(); }, [&] { a.world.stepSimulation(0.02f, 0, 0.02f); });
+    const QueryFigures q{f.oursMedian * 1e9, f.peerMedian * 1e9, f.medianRatio};
+    PairedQueries()["Step"] = q;
+    s.counters["engine_ns"] = q.engineNs;
+    s.counters["raw_ns"] = q.rawNs;
+    s.counters["ratio_median"] = q.ratio;
+    s.counters["ratio_target_max"] = 1.3;
 }
 void MoveEngine(benchmark::State& s) {
     EngineArena a;
@@ -339,8 +352,7 @@ BENCHMARK(RayPair)->Name("Raycast/paired")->Iterations(20);
 BENCHMARK(RayAllPair)->Name("RaycastAll/paired")->Iterations(20);
 BENCHMARK(SpherePair)->Name("SphereCast/paired")->Iterations(20);
 BENCHMARK(OverlapPair)->Name("OverlapSphere/paired")->Iterations(20);
-BENCHMARK(StepEngine)->Name("Step/engine");
-BENCHMARK(StepRaw)->Name("Step/raw");
+BENCHMARK(StepPaired)->Name("Step/paired")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveEngine)->Name("Move/engine");
 BENCHMARK(MoveRaw)->Name("Move/raw");
 
@@ -355,12 +367,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\n%-14s %12s %12s %8s  %s\n", "case", "engine ns", "raw ns", "ratio", "target");
-    // The queries: medians of interleaved pairs.
+    // The queries and the step: medians of interleaved pairs.
     for (const auto& [name, q] : PairedQueries())
         std::printf("%-14s %12.0f %12.0f %8.2f  %s\n", name.c_str(), q.engineNs, q.rawNs, q.ratio,
                     "<= 1.3x raw (median of pairs)");
     auto& m = Means();
-    const std::pair<const char*, const char*> cases[] = {{"Step", "<= 1.5x raw"}, {"Move", "<= 4000 ns"}};
+    const std::pair<const char*, const char*> cases[] = {{"Move", "<= 4000 ns"}};
     for (const auto& [name, target] : cases) {
         const double e = m[std::string(name) + "/engine"], r = m[std::string(name) + "/raw"];
         if (e <= 0 || r <= 0) continue;

@@ -83,6 +83,10 @@ std::string CharacterController::CheckContent(std::string& where) const {
 
 namespace {
 
+// How far above and below a ground contact the ray that tells a step's
+// edge from a slope looks (beside the skin).
+constexpr float kEdgeReach = 0.05f;
+
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // One try at a move: with or without rising by the step offset first.
@@ -128,6 +132,19 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const float rise = std::max(motion.y, 0.0f);
     const float fall = std::max(-motion.y, 0.0f);
 
+    // One broadphase query for the whole move: the capsule's box grown by
+    // everything the move may do (the step's rise and the move's, the slides,
+    // which never go farther than the horizontal part, the ground probe and
+    // the ray under an edge it meets).
+    const float across = horizontal.magnitude();
+    const float up = m_StepOffset + rise;
+    const float down = m_StepOffset + fall + 3 * skin + kEdgeReach;
+    const float spare = 0.01f;
+    const Vector3 halfBox(startShape.radius, startShape.halfSegment + startShape.radius, startShape.radius);
+    const auto& near = world.GatherForMove(this, shape,
+                                           start - halfBox - Vector3(across + spare, down + spare, across + spare),
+                                           start + halfBox + Vector3(across + spare, up + spare, across + spare));
+
     auto makeHit = [&](const detail::BulletWorld::SweepHit& h, const Vector3& part) {
         ControllerHit hit;
         hit.controller = this;
@@ -143,7 +160,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     auto sweep = [&](const Vector3& delta, Vector3& at, detail::BulletWorld::SweepHit& hit) {
         const float len = delta.magnitude();
         if (len <= 0) return false;
-        hit = world.Sweep(this, shape, at, at + delta);
+        hit = world.Sweep(this, shape, at, at + delta, near);
         if (!hit.collider) {
             at += delta;
             return false;
@@ -199,7 +216,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         // probe for ground within the skin's reach.
         const float reach = lift + fall;
         const float probe = reach + 2 * skin;
-        const detail::BulletWorld::SweepHit g = world.Sweep(this, shape, pos, pos - Vector3(0, probe, 0));
+        const detail::BulletWorld::SweepHit g = world.Sweep(this, shape, pos, pos - Vector3(0, probe, 0), near);
         if (g.collider) {
             const float travel = std::max(0.0f, g.fraction * probe - skin);
             const float down = std::min(travel, reach);
@@ -209,7 +226,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
                 // contact, a little towards the capsule, tells a step from a slope.
                 Vector3 inward(pos.x - g.point.x, 0, pos.z - g.point.z);
                 if (inward.sqrMagnitude() > 0) inward = inward.normalized() * 0.01f;
-                walkable = world.SurfaceNormalBelow(this, g.point + inward, 0.05f + skin).y >= walkableCos;
+                walkable = world.SurfaceNormalBelow(this, g.point + inward, kEdgeReach + skin, near).y >= walkableCos;
             }
             // A rise that lands on a steep surface, or on ground higher than
             // the step offset above where the move began, is undone.
@@ -235,11 +252,13 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const Vector3 offset = Describe().center - transform()->position();
     transform()->SetPosition(result.center - offset);
     world.ControllerMoved(this, clock);
+    world.WakeBodies(near);
     const float dt = Time::deltaTime();
     m_Velocity = dt > 0 ? (result.center - start) / dt : Vector3::zero;
     m_Grounded = result.grounded;
     m_Flags = result.flags;
     const CollisionFlags flags = m_Flags;
+    if (result.hits.empty() || !HitsHeard()) return flags;
     Ref<CharacterController> self(this);
     // Hit handlers are game code run by this call: a quit they make outside
     // a frame frees no object until the call has returned.
@@ -256,6 +275,18 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         Notify<IControllerHitHandler>(gameObject(), [&](IControllerHitHandler& h) { h.OnControllerHit(hit); });
     }
     return flags;
+}
+
+bool CharacterController::HitsHeard() {
+    const auto& components = detail::World::ComponentsOf(*gameObject());
+    const uint64_t newest = components.empty() ? 0 : components.back()->creationOrder();
+    if (m_HeardKnown && m_HeardCount == components.size() && m_HeardNewest == newest) return m_Heard;
+    m_Heard = std::any_of(components.begin(), components.end(),
+                          [](const auto& c) { return dynamic_cast<IControllerHitHandler*>(c.get()) != nullptr; });
+    m_HeardKnown = true;
+    m_HeardCount = components.size();
+    m_HeardNewest = newest;
+    return m_Heard;
 }
 
 bool CharacterController::SimpleMove(const Vector3& speed) {

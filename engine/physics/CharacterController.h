@@ -31,6 +31,7 @@
 // Content rules: radius, height, step offset and skin width not negative,
 // slope limit in [0, 180], none NaN.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/physics/Collider.h"
@@ -89,6 +90,14 @@ private:
     CollisionFlags m_Flags = CollisionFlags::None;  // what the last move met
     float m_FallSpeed = 0;      // SimpleMove's vertical speed from gravity
     bool m_WarnedOutside = false;  // warned of a Move while out of the world (once until it is back)
+    // Whether a component of its object hears OnControllerHit, cached by the
+    // object's component list (its length and its newest component's
+    // creation order change whenever a component comes or goes).
+    bool HitsHeard();
+    size_t m_HeardCount = 0;
+    uint64_t m_HeardNewest = 0;
+    bool m_HeardKnown = false;
+    bool m_Heard = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
@@ -41,6 +40,13 @@ constexpr float kInsideTolerance = 1e-4f;
 // Bullet still reports a hit at the same distance (a tie goes to the
 // earlier collider, whatever order Bullet visits them in).
 btScalar KeepAbove(btScalar f) { return std::min<btScalar>(1, f * btScalar(1.00001) + btScalar(1e-7)); }
+
+// Transform::worldChangeStamp, inline for the refresh's walk.
+uint64_t WorldStamp(const Transform* t) {
+    uint64_t s = t->changeStamp();
+    for (const Transform* p = t->parent(); p; p = p->parent()) s = std::max(s, p->changeStamp());
+    return s;
+}
 
 // The largest change stamp from `t` up to, not including, `stop`.
 uint64_t StampBelow(const Transform* t, const Transform* stop) {
@@ -115,6 +121,27 @@ private:
     BulletWorld& m_World;
 };
 
+namespace {
+
+bool IsController(const btCollisionObject* o) {
+    return o->getUserIndex() == kOwnerCollider && static_cast<const ColliderEntry*>(o->getUserPointer())->controller;
+}
+
+// Controllers take no part in Bullet's activation: their boxes follow their
+// moves (PushPose), so the step does not recompute them, and they wake no
+// body (they push nothing). Their pairs are still brought up to date on
+// every step, as an active object's are.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (btCollisionDispatcher::needsCollision(a, b)) return true;
+        return (IsController(a) || IsController(b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
+}  // namespace
+
 BulletWorld::BulletWorld() {
     m_Filter = std::make_unique<Filter>(*this);
     MakeBullet();
@@ -131,7 +158,7 @@ void BulletWorld::MakeBullet() {
     m_Dispatcher.reset();
     m_Config.reset();
     m_Config = std::make_unique<btDefaultCollisionConfiguration>();
-    m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
+    m_Dispatcher = std::make_unique<Dispatcher>(m_Config.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
@@ -199,6 +226,7 @@ void BulletWorld::Add(Collider* c) {
     e->controller = dynamic_cast<CharacterController*>(c) != nullptr;
     c->m_Entry = e.get();
     m_Colliders[e->order] = std::move(e);
+    m_ListsDirty = true;
     m_StructureDirty = true;
 }
 
@@ -216,6 +244,7 @@ void BulletWorld::Remove(Collider* c) {
     DropPairsOf(e->order);
     c->m_Entry = nullptr;
     m_Colliders.erase(e->order);
+    m_ListsDirty = true;
 }
 
 void BulletWorld::Add(Rigidbody* rb) {
@@ -225,6 +254,7 @@ void BulletWorld::Add(Rigidbody* rb) {
     b->order = rb->creationOrder();
     rb->m_Entry = b.get();
     m_Bodies[b->order] = std::move(b);
+    m_ListsDirty = true;
     m_StructureDirty = true;
 }
 
@@ -245,6 +275,7 @@ void BulletWorld::Remove(Rigidbody* rb) {
         }
     rb->m_Entry = nullptr;
     m_Bodies.erase(b->order);
+    m_ListsDirty = true;
     m_StructureDirty = true;
 }
 
@@ -359,7 +390,10 @@ void BulletWorld::AddOwnObject(ColliderEntry& e) {
     e.trigger = e.collider->isTrigger();
     e.layer = e.collider->gameObject()->layer();
     int flags = 0;
-    if (e.controller || e.body) {
+    if (e.controller) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o->setActivationState(ISLAND_SLEEPING);  // see Dispatcher
+    } else if (e.body) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         o->setActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -381,12 +415,33 @@ void BulletWorld::RemoveOwnObject(ColliderEntry& e) {
 
 void BulletWorld::PushPose(ColliderEntry& e) {
     const ShapeDesc d = e.collider->Describe();
-    btTransform t(ToBt(d.rotation), ToBt(d.center));
-    if (d.kind == ShapeKind::Mesh) t = btTransform(ToBt(d.rotation), ToBt(d.center));
+    const btTransform t(ToBt(d.rotation), ToBt(d.center));
+    e.stamp = e.collider->transform()->worldChangeStamp();
+    // A change that leaves the shape where it was (a controller turning: its
+    // capsule stays upright) costs no broadphase update.
+    const btTransform& now = e.object->getWorldTransform();
+    btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+    if (proxy && now.getOrigin() == t.getOrigin() && now.getBasis() == t.getBasis()) return;
     e.object->setWorldTransform(t);
     e.object->setInterpolationWorldTransform(t);
-    e.stamp = e.collider->transform()->worldChangeStamp();
-    if (e.object->getBroadphaseHandle()) m_World->updateSingleAabb(e.object.get());
+    if (!proxy) return;
+    const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+    m_World->updateSingleAabb(e.object.get());
+    // A controller put somewhere by code wakes the bodies about where it was
+    // and where it is (a move wakes its candidates: WakeBodies).
+    if (e.controller && !m_InMove) {
+        struct Wake : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* p) override {
+                auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+                if (o->getUserIndex() == kOwnerBody && static_cast<const BodyEntry*>(o->getUserPointer())->simulated &&
+                    !o->isActive())
+                    o->activate();
+                return true;
+            }
+        } wake;
+        m_Broadphase->aabbTest(lo, hi, wake);
+        m_Broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wake);
+    }
 }
 
 void BulletWorld::RemoveBodyFromWorld(BodyEntry& b) {
@@ -458,7 +513,9 @@ void BulletWorld::BuildBody(BodyEntry& b) {
         b.body->setDeactivationTime(0);
     } else {
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        // One that carries no collider (a controller's object's) meets
+        // nothing: asleep, the step spends nothing on it.
+        b.body->forceActivationState(b.children.empty() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     }
     m_World->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
@@ -481,10 +538,18 @@ btRigidBody* BulletWorld::BulletBody(const Rigidbody* rb) const {
 void BulletWorld::Refresh() {
     if (!m_StructureDirty && Transform::LastStamp() == m_SeenClock) return;
     if (m_StructureDirty) RefreshStructure();
-    for (auto& [order, bp] : m_Bodies) {
+    if (m_ListsDirty) {
+        // The walks below run on every refresh (each move's, once anything
+        // moved): flat lists in creation order, not the maps' trees.
+        m_ListsDirty = false;
+        m_ColliderList.clear();
+        m_BodyList.clear();
+        for (auto& [order, e] : m_Colliders) m_ColliderList.push_back({e.get(), e->collider->transform()});
+        for (auto& [order, b] : m_Bodies) m_BodyList.push_back({b.get(), b->rigidbody->transform()});
+    }
+    for (const auto& [bp, bt] : m_BodyList) {
         BodyEntry& b = *bp;
         if (!b.inWorld) continue;
-        Transform* bt = b.rigidbody->transform();
         bool rebuild = false;
         for (ColliderEntry* c : b.children)
             if (StampBelow(c->collider->transform(), bt) > b.childStamp || c->collider->m_ShapeDirty ||
@@ -494,22 +559,24 @@ void BulletWorld::Refresh() {
             BuildBody(b);
             continue;
         }
-        const uint64_t stamp = bt->worldChangeStamp();
+        const uint64_t stamp = WorldStamp(bt);
         if (stamp == b.stamp) continue;
         b.stamp = stamp;
         const btTransform pose(ToBt(bt->rotation()), ToBt(bt->position()));
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
         if (b.simulated) b.body->activate(true);
-        m_World->updateSingleAabb(b.body.get());
+        // A body that carries no collider and is not simulated (a controller's
+        // object's) meets nothing: its box is not worth the broadphase update.
+        if (b.simulated || !b.children.empty()) m_World->updateSingleAabb(b.body.get());
     }
-    for (auto& [order, ep] : m_Colliders) {
+    for (const auto& [ep, et] : m_ColliderList) {
         ColliderEntry& e = *ep;
         if (!e.object) {
             if (!e.body && e.collider->m_ShapeDirty) AddOwnObject(e);  // a mesh that had no triangles
             continue;
         }
-        const uint64_t stamp = e.collider->transform()->worldChangeStamp();
+        const uint64_t stamp = WorldStamp(et);
         if (stamp == e.stamp && !e.collider->m_ShapeDirty) continue;
         const bool reshape = e.collider->m_ShapeDirty || e.collider->transform()->lossyScale() != e.scale ||
                              e.collider->isTrigger() != e.trigger;
@@ -526,7 +593,7 @@ void BulletWorld::Refresh() {
             m_World->refreshBroadphaseProxy(e.object.get());
         }
     }
-    for (auto& [order, bp] : m_Bodies) {
+    for (const auto& [bp, bt] : m_BodyList) {
         BodyEntry& b = *bp;
         if (!b.inWorld) continue;
         // A body's object changing layer re-forms its pairs too.
@@ -588,52 +655,75 @@ void BulletWorld::CollectPairs(std::vector<PairState>& out) {
     const int n = m_Dispatcher->getNumManifolds();
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
         const size_t first = out.size();  // pairs of this manifold start here
-        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+        // The points of a manifold mostly name the same two colliders: what
+        // was decided for the last two is kept until a point names others.
+        int seen0 = 0, seen1 = 0;
+        bool seen = false;
+        size_t at = 0;        // the pair the seen colliders go to
+        bool keep = false;    // the seen colliders make a pair
+        bool flip = false;    // their order is the other way round
+        for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
             if (pt.getDistance() > kTouching) continue;
-            ColliderEntry* a = EntryOf(o0, pt.m_index0);
-            ColliderEntry* b = EntryOf(o1, pt.m_index1);
-            if (!a || !b || a == b) continue;
-            if (!a->collider->IsAlive() || !b->collider->IsAlive()) continue;
-            if (Ignores(a->collider->gameObject()->layer(), b->collider->gameObject()->layer())) continue;
-            const bool zone = a->collider->isTrigger() || b->collider->isTrigger();
-            const bool moving = a->body || b->body || a->controller || b->controller;
-            if (!moving) continue;
-            if (!zone) {
-                const bool simulated = (a->body && a->body->simulated && !a->object) ||
-                                       (b->body && b->body->simulated && !b->object);
-                if (!simulated) continue;
+            if (!seen || pt.m_index0 != seen0 || pt.m_index1 != seen1) {
+                seen = true;
+                seen0 = pt.m_index0;
+                seen1 = pt.m_index1;
+                keep = false;
+                ColliderEntry* a = EntryOf(o0, pt.m_index0);
+                ColliderEntry* b = EntryOf(o1, pt.m_index1);
+                if (!a || !b || a == b) continue;
+                if (!a->collider->IsAlive() || !b->collider->IsAlive()) continue;
+                if (Ignores(a->collider->gameObject()->layer(), b->collider->gameObject()->layer())) continue;
+                const bool zone = a->collider->isTrigger() || b->collider->isTrigger();
+                const bool moving = a->body || b->body || a->controller || b->controller;
+                if (!moving) continue;
+                if (!zone) {
+                    const bool simulated = (a->body && a->body->simulated && !a->object) ||
+                                           (b->body && b->body->simulated && !b->object);
+                    if (!simulated) continue;
+                }
+                flip = a->order > b->order;
+                if (flip) std::swap(a, b);
+                const std::pair<uint64_t, uint64_t> key(a->order, b->order);
+                at = out.size();
+                for (size_t i = first; i < out.size() && at == out.size(); ++i)
+                    if (out[i].key == key) at = i;
+                if (at == out.size()) {
+                    PairState& fresh = out.emplace_back();
+                    fresh.key = key;
+                    fresh.a = a->collider;
+                    fresh.b = b->collider;
+                    fresh.zone = zone;
+                }
+                keep = true;
             }
-            // Normal from b towards a: Bullet's normal on body 1 points at body 0.
-            btVector3 normal = pt.m_normalWorldOnB;
-            if (a->order > b->order) {
-                std::swap(a, b);
-                normal = -normal;
-            }
-            const std::pair<uint64_t, uint64_t> key(a->order, b->order);
-            PairState* s = nullptr;
-            for (size_t i = first; i < out.size() && !s; ++i)
-                if (out[i].key == key) s = &out[i];
-            if (!s) {
-                s = &out.emplace_back();
-                s->key = key;
-                s->a = a->collider;
-                s->b = b->collider;
-                s->zone = zone;
-            }
-            if (s->count < 4) {
-                s->point[s->count] = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
-                s->normal[s->count] = normal;
-                s->separation[s->count] = pt.getDistance();
-                ++s->count;
+            if (!keep) continue;
+            PairState& s = out[at];
+            if (s.count < 4) {
+                // Normal from b towards a: Bullet's normal on body 1 points at body 0.
+                s.point[s.count] = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
+                s.normal[s.count] = flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                s.separation[s.count] = pt.getDistance();
+                ++s.count;
             }
         }
     }
     // Pair order; a pair met through two manifolds (compound children) counts once.
-    std::sort(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+    // A pair is large: keys and places are sorted, then each pair moves once.
+    const auto byKey = [](const PairState& x, const PairState& y) { return x.key < y.key; };
+    if (!std::is_sorted(out.begin(), out.end(), byKey)) {
+        m_SortKeys.clear();
+        for (size_t i = 0; i < out.size(); ++i) m_SortKeys.emplace_back(out[i].key, i);
+        std::sort(m_SortKeys.begin(), m_SortKeys.end());
+        m_SortScratch.clear();
+        for (const auto& k : m_SortKeys) m_SortScratch.push_back(std::move(out[k.second]));
+        out.swap(m_SortScratch);
+    }
     out.erase(std::unique(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key == y.key; }),
               out.end());
 }
@@ -727,38 +817,36 @@ void BulletWorld::Deliver(int kind, const PairState& pair, bool selfIsA) {
 }
 
 void BulletWorld::SendNotices() {
-    // Both lists are sorted by key: one merge walk tells left, entered and stay.
+    // Both lists are sorted by key: one merge walk tells left, entered and
+    // stay; lefts go first, then entered, then stays, each in key order.
     // Handlers may take colliders out of the world; their pairs are dropped
     // once every notice has gone, so the lists stay put meanwhile.
     m_Sending = true;
     const std::vector<PairState>& before = m_Before;
     const std::vector<PairState>& now = m_Pairs;
-    auto in = [](const std::vector<PairState>& list, const std::pair<uint64_t, uint64_t>& key) {
-        return std::binary_search(list.begin(), list.end(), key,
-                                  [](const auto& x, const auto& y) {
-                                      if constexpr (std::is_same_v<std::decay_t<decltype(x)>, PairState>) {
-                                          if constexpr (std::is_same_v<std::decay_t<decltype(y)>, PairState>) return x.key < y.key;
-                                          else return x.key < y;
-                                      } else {
-                                          return x < y.key;
-                                      }
-                                  });
-    };
-    for (const PairState& p : before)
-        if (!in(now, p.key)) {
-            Deliver(kLeft, p, true);
-            Deliver(kLeft, p, false);
+    m_Entering.clear();
+    m_Staying.clear();
+    size_t i = 0, j = 0;
+    while (i < before.size() || j < now.size()) {
+        if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
+            Deliver(kLeft, before[i], true);
+            Deliver(kLeft, before[i], false);
+            ++i;
+        } else if (i == before.size() || now[j].key < before[i].key) {
+            m_Entering.push_back(j++);
+        } else {
+            m_Staying.push_back(j++);
+            ++i;
         }
-    for (const PairState& p : now)
-        if (!in(before, p.key)) {
-            Deliver(kEntered, p, true);
-            Deliver(kEntered, p, false);
-        }
-    for (const PairState& p : now)
-        if (in(before, p.key)) {
-            Deliver(kStay, p, true);
-            Deliver(kStay, p, false);
-        }
+    }
+    for (size_t k : m_Entering) {
+        Deliver(kEntered, now[k], true);
+        Deliver(kEntered, now[k], false);
+    }
+    for (size_t k : m_Staying) {
+        Deliver(kStay, now[k], true);
+        Deliver(kStay, now[k], false);
+    }
     m_Sending = false;
     for (uint64_t order : m_DropLater) DropPairsOf(order);
     m_DropLater.clear();
@@ -992,103 +1080,160 @@ bool BulletWorld::BlocksController(const CharacterController* c, const ColliderE
 
 namespace {
 
-// Horizontal distance from point `p` to the segment from `a` to `b` (x and z only).
-btScalar FlatDistance(const btVector3& p, const btVector3& a, const btVector3& b) {
-    const btScalar dx = b.x() - a.x(), dz = b.z() - a.z();
-    const btScalar len2 = dx * dx + dz * dz;
-    btScalar t = 0;
-    if (len2 > 0) t = std::clamp(((p.x() - a.x()) * dx + (p.z() - a.z()) * dz) / len2, btScalar(0), btScalar(1));
-    const btScalar ex = p.x() - (a.x() + dx * t), ez = p.z() - (a.z() + dz * t);
-    return std::sqrt(ex * ex + ez * ez);
-}
+// Takes, of the hits one sweep meets, the nearest that stops the move (a tie
+// goes to the lower creation order, so that the order candidates are tried
+// in never matters).
+struct SweepBest {
+    btVector3 motion;
+    ColliderEntry* best = nullptr;
+    btScalar fraction = 1;
+    btVector3 point, normal;
 
+    // Whether a hit at `f` can still matter.
+    bool Open(btScalar f) const { return !best || f <= fraction; }
+    void Offer(ColliderEntry* e, btScalar f, const btVector3& at, btVector3 n) {
+        if (n.length2() > 0) n.normalize();
+        if (n.dot(motion) > 0) n = -n;  // triangles have two faces: take the one facing the move
+        // A surface the move already leaves (a touch at the start) does not stop it.
+        if (n.dot(motion) >= -1e-6f * motion.length()) return;
+        if (best && (f > fraction || (f == fraction && e->order > best->order))) return;
+        best = e;
+        fraction = f;
+        point = at;
+        normal = n;
+    }
+};
+
+// Bullet's cast against one object the closed forms do not cover.
 struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     const BulletWorld* world = nullptr;
     const CharacterController* self = nullptr;
-    btVector3 motion;
-    btVector3 from;          // the sweeping capsule's centre at the start
-    btScalar radius = 0;     // its radius
-    ColliderEntry* best = nullptr;
-    btScalar bestFraction = 1;
-    btVector3 point, normal;
+    SweepBest* out = nullptr;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() != kOwnerCollider) return true;
-        const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
-        if (!world->BlocksController(self, e)) return false;
-        // Two controllers are upright capsules: when the other's axis stays
-        // farther across from the path of this one's axis than both radii
-        // (and a centimetre to spare), the cast cannot meet it, so the
-        // convex cast (many iterations for capsules sliding past each other
-        // or rising beside each other) is skipped.
-        if (e->controller && e->shape && e->shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-            static_cast<const btCapsuleShape*>(e->shape.get())->getUpAxis() == 1) {
-            const auto* other = static_cast<const btCapsuleShape*>(e->shape.get());
-            const btScalar reach = radius + other->getRadius() + btScalar(0.01);
-            if (FlatDistance(o->getWorldTransform().getOrigin(), from, from + motion) > reach) return false;
-        }
-        return true;
-    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderEntry* e = BulletWorld::EntryOf(r.m_hitCollisionObject, child);
         if (!world->BlocksController(self, e)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() > 0) n.normalize();
-        if (n.dot(motion) > 0) n = -n;  // triangles have two faces: take the one facing the move
-        // A surface the move already leaves (a touch at the start) does not stop it.
-        if (n.dot(motion) >= -1e-6f * motion.length()) return m_closestHitFraction;
-        if (best && (r.m_hitFraction > bestFraction || (r.m_hitFraction == bestFraction && e->order > best->order)))
-            return m_closestHitFraction;
-        best = e;
-        bestFraction = r.m_hitFraction;
-        point = r.m_hitPointLocal;
-        normal = n;
-        m_closestHitFraction = KeepAbove(bestFraction);
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        out->Offer(e, r.m_hitFraction, r.m_hitPointLocal, n);
+        if (out->best) m_closestHitFraction = KeepAbove(out->fraction);
         return m_closestHitFraction;
     }
 };
 
+struct GatherBoxes : btBroadphaseAabbCallback {
+    const BulletWorld* world = nullptr;
+    const CharacterController* self = nullptr;
+    std::vector<BulletWorld::Candidate>* out = nullptr;
+    btScalar radius = 0, halfSegment = 0;
+    bool closedForms = false;  // the controller's own shape is an upright capsule
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        BulletWorld::Candidate c;
+        c.object = o;
+        c.lo = proxy->m_aabbMin;
+        c.hi = proxy->m_aabbMax;
+        if (o->getUserIndex() == kOwnerCollider) {
+            auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
+            if (!world->BlocksController(self, e)) return true;
+            c.entry = e;
+            c.closed = closedForms && MakeForm(*o->getCollisionShape(), o->getWorldTransform(), radius, halfSegment, c.form);
+        } else if (o->getUserIndex() == kOwnerBody) {
+            // A body is cast whole by Bullet, and only when one of its colliders blocks.
+            const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+            if (std::none_of(b->children.begin(), b->children.end(),
+                             [&](const ColliderEntry* e) { return e->shape && world->BlocksController(self, e); }))
+                return true;
+        } else {
+            return true;
+        }
+        out->push_back(c);
+        return true;
+    }
+};
+
+bool UprightCapsule(const btConvexShape& shape) {
+    return shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1;
+}
+
 }  // namespace
 
-BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from,
-                                         const Vector3& to) {
-    SweepHit out;
-    if ((to - from).sqrMagnitude() <= 0) return out;
-    ControllerSweep cb;
+const std::vector<BulletWorld::Candidate>& BulletWorld::GatherForMove(CharacterController* c, const btConvexShape& shape,
+                                                                      const Vector3& lo, const Vector3& hi) {
+    m_Near.clear();
+    GatherBoxes cb;
     cb.world = this;
     cb.self = c;
-    cb.motion = ToBt(to - from);
-    cb.from = ToBt(from);
-    // Controllers sweep their own upright capsule; for any other shape the
-    // radius is unbounded, so the cull of passing controllers never applies.
-    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1)
-        cb.radius = static_cast<const btCapsuleShape&>(shape).getRadius();
-    else
-        cb.radius = BT_LARGE_FLOAT;
-    m_World->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), ToBt(from)),
-                             btTransform(btQuaternion::getIdentity(), ToBt(to)), cb, 0);
-    if (!cb.best) return out;
-    out.fraction = static_cast<float>(cb.bestFraction);
-    out.collider = cb.best->collider;
-    out.point = FromBt(cb.point);
-    out.normal = FromBt(cb.normal);
+    cb.out = &m_Near;
+    if (UprightCapsule(shape)) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        cb.closedForms = true;
+        cb.radius = capsule.getRadius();
+        cb.halfSegment = capsule.getHalfHeight();
+    }
+    m_Broadphase->aabbTest(ToBt(lo), ToBt(hi), cb);
+    return m_Near;
+}
+
+BulletWorld::SweepHit BulletWorld::Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from,
+                                         const Vector3& to, const std::vector<Candidate>& near) {
+    SweepHit out;
+    if ((to - from).sqrMagnitude() <= 0) return out;
+    SweepBest best;
+    best.motion = ToBt(to - from);
+    const btVector3 start = ToBt(from), end = ToBt(to);
+    // The sweep's own box: only candidates it overlaps can be met.
+    btVector3 lo, hi;
+    if (UprightCapsule(shape)) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btScalar r = capsule.getRadius();
+        const btVector3 half(r, r + capsule.getHalfHeight(), r);
+        lo = start;
+        lo.setMin(end);
+        hi = start;
+        hi.setMax(end);
+        lo -= half;
+        hi += half;
+    } else {
+        shape.getAabb(btTransform(btQuaternion::getIdentity(), start), lo, hi);
+        btVector3 lo2, hi2;
+        shape.getAabb(btTransform(btQuaternion::getIdentity(), end), lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    for (const Candidate& k : near) {
+        if (!TestAabbAgainstAabb2(lo, hi, k.lo, k.hi)) continue;
+        if (k.closed) {
+            const FormHit h = SweepAgainst(k.form, start, best.motion);
+            if (h.hit && best.Open(h.fraction)) best.Offer(k.entry, h.fraction, h.point, h.normal);
+            continue;
+        }
+        const btTransform fromPose(btQuaternion::getIdentity(), start), toPose(btQuaternion::getIdentity(), end);
+        ControllerSweep cb;
+        cb.world = this;
+        cb.self = c;
+        cb.out = &best;
+        if (best.best) cb.m_closestHitFraction = KeepAbove(best.fraction);
+        auto* object = const_cast<btCollisionObject*>(k.object);
+        btCollisionWorld::objectQuerySingle(&shape, fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb, 0);
+    }
+    if (!best.best) return out;
+    out.fraction = static_cast<float>(best.fraction);
+    out.collider = best.best->collider;
+    out.point = FromBt(best.point);
+    out.normal = FromBt(best.normal);
     return out;
 }
 
-Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach) {
+Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach,
+                                        const std::vector<Candidate>& near) {
     struct Down : btCollisionWorld::ClosestRayResultCallback {
         using ClosestRayResultCallback::ClosestRayResultCallback;
         const BulletWorld* world = nullptr;
         const CharacterController* self = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() == kOwnerCollider)
-                return world->BlocksController(self, static_cast<const ColliderEntry*>(o->getUserPointer()));
-            return true;
-        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             if (!world->BlocksController(self, BulletWorld::EntryOf(r.m_collisionObject, child))) return m_closestHitFraction;
@@ -1097,12 +1242,38 @@ Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& p
     };
     const btVector3 from = ToBt(point + Vector3::up * reach);
     const btVector3 to = ToBt(point - Vector3::up * reach);
+    const btVector3 lo(from.x(), to.y(), from.z()), hi(from.x(), from.y(), from.z());
     Down cb(from, to);
     cb.world = this;
     cb.self = c;
-    m_World->rayTest(from, to, cb);
-    if (!cb.hasHit()) return Vector3::up;
-    Vector3 n = FromBt(cb.m_hitNormalWorld).normalized();
+    // The move's candidates hold everything the ray can meet: closed forms
+    // of the shapes themselves (no capsule around the ray), Bullet's ray for the rest.
+    bool hit = false;
+    btScalar best = 1;
+    btVector3 normal(0, 1, 0);
+    for (const Candidate& k : near) {
+        if (!TestAabbAgainstAabb2(lo, hi, k.lo, k.hi)) continue;
+        SweepForm form;
+        if (k.entry && MakeForm(*k.object->getCollisionShape(), k.object->getWorldTransform(), 0, 0, form)) {
+            const FormHit h = SweepAgainst(form, from, to - from);
+            if (h.hit && (!hit || h.fraction < best)) {
+                hit = true;
+                best = h.fraction;
+                normal = h.normal;
+            }
+            continue;
+        }
+        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+        auto* object = const_cast<btCollisionObject*>(k.object);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        cb);
+    }
+    if (cb.hasHit() && (!hit || cb.m_closestHitFraction < best)) {
+        hit = true;
+        normal = cb.m_hitNormalWorld;
+    }
+    if (!hit || normal.length2() <= 0) return Vector3::up;
+    Vector3 n = FromBt(normal).normalized();
     if (n.y < 0) n = n * -1.0f;
     return n;
 }
@@ -1110,8 +1281,18 @@ Vector3 BulletWorld::SurfaceNormalBelow(CharacterController* c, const Vector3& p
 void BulletWorld::ControllerMoved(CharacterController* c, uint64_t clockBefore) {
     ColliderEntry* e = c->m_Entry;
     if (!e || !e->object) return;
+    m_InMove = true;
     PushPose(*e);
+    m_InMove = false;
     if (!m_StructureDirty && m_SeenClock == clockBefore) m_SeenClock = Transform::LastStamp();
+}
+
+void BulletWorld::WakeBodies(const std::vector<Candidate>& near) {
+    for (const Candidate& k : near) {
+        if (k.object->getUserIndex() != kOwnerBody) continue;
+        BodyEntry* b = static_cast<BodyEntry*>(k.object->getUserPointer());
+        if (b->simulated && b->inWorld && !b->body->isActive()) b->body->activate();
+    }
 }
 
 // --- state ----------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/SweepForms.h"
 
 namespace engine {
 class CharacterController;
@@ -130,14 +131,35 @@ public:
         Vector3 point;
         Vector3 normal;
     };
-    SweepHit Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from, const Vector3& to);
+    // What may block one Move, found by one broadphase query over the whole
+    // move's bounds (`lo` to `hi`: the rise, the slides and the ground
+    // probe); the move's sweeps test only these. Shapes a closed form covers
+    // carry it (made for the controller's capsule); the rest are cast by
+    // Bullet one object at a time. Valid until the next Move gathers.
+    struct Candidate {
+        const btCollisionObject* object = nullptr;
+        ColliderEntry* entry = nullptr;  // an own object's entry; null for a body (Bullet casts its compound)
+        btVector3 lo, hi;                // its broadphase box
+        bool closed = false;             // `form` holds its closed form
+        SweepForm form;
+    };
+    const std::vector<Candidate>& GatherForMove(CharacterController* c, const btConvexShape& shape, const Vector3& lo,
+                                                const Vector3& hi);
+    SweepHit Sweep(CharacterController* c, const btConvexShape& shape, const Vector3& from, const Vector3& to,
+                   const std::vector<Candidate>& near);
     // The surface normal under a point, by a short ray down, for telling a
     // step's edge from a slope; up when nothing is found.
-    Vector3 SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach);
+    // Only what the move gathered counts (its bounds reach this far below).
+    Vector3 SurfaceNormalBelow(CharacterController* c, const Vector3& point, float reach,
+                               const std::vector<Candidate>& near);
     // The controller's capsule moved: the world sees the new pose. When the
     // world was up to date at `clockBefore` (the stamp clock as the move
     // began), it stays so: only this controller's transform changed since.
     void ControllerMoved(CharacterController* c, uint64_t clockBefore);
+    // Wakes the simulated bodies among a move's candidates: a controller
+    // takes no part in Bullet's activation, so a body asleep against it
+    // (on its head) would not wake when it walks away.
+    void WakeBodies(const std::vector<Candidate>& near);
 
     // --- settings and state -------------------------------------------------
     Vector3 gravity() const { return m_Gravity; }
@@ -191,16 +213,26 @@ private:
 
     std::map<uint64_t, std::unique_ptr<ColliderEntry>> m_Colliders;  // by creation order
     std::map<uint64_t, std::unique_ptr<BodyEntry>> m_Bodies;         // by creation order
+    // m_Colliders' and m_Bodies' entries in order with their transforms (an
+    // object's transform is its own for life), for the refresh's walk.
+    std::vector<std::pair<ColliderEntry*, const Transform*>> m_ColliderList;
+    std::vector<std::pair<BodyEntry*, Transform*>> m_BodyList;
+    bool m_ListsDirty = true;                    // an entry came or went since the lists were made
     std::vector<PairState> m_Pairs;   // pairs of the last step, by key
     std::vector<PairState> m_Before;  // the step before's, while notices go out (its memory reused)
     bool m_Sending = false;           // notices are going out: drops of pairs wait
     std::vector<uint64_t> m_DropLater;  // colliders that left the world while notices went out
+    std::vector<size_t> m_Entering, m_Staying;  // pairs of the step entered and stayed, while notices go out
+    std::vector<std::pair<std::pair<uint64_t, uint64_t>, size_t>> m_SortKeys;  // pair keys and places, for sorting
+    std::vector<PairState> m_SortScratch;  // the pairs in key order while they are sorted
     bool m_StructureDirty = false;   // colliders or bodies came or went
     bool m_Used = false;             // the Bullet objects have held a collider or body
     uint64_t m_SeenClock = 0;        // the transform stamp clock at the last refresh
     Vector3 m_Gravity;               // world gravity
     bool m_QueriesHitTriggers = true;  // the trigger rule of UseGlobal
     std::array<uint32_t, 32> m_Ignore{};  // the layer ignore table
+    std::vector<Candidate> m_Near;   // the candidates of the Move in progress
+    bool m_InMove = false;           // a move pushes its controller's pose (it wakes its candidates itself)
 };
 
 }  // namespace engine::detail

@@ -141,6 +141,91 @@ TEST_F(PhysicsFixture, GroundingAndTheGroundHitOfEveryMove) {
     EXPECT_NEAR(Feet(walker), 0.08f, 0.02f);
 }
 
+TEST_F(PhysicsFixture, AHitHandlerAddedOrRemovedBetweenMovesIsHeardFromTheNextMove) {
+    Floor();
+    engine::CharacterController* walker = Walker("Walker", {0, 0, 0});
+    walker->Move({0.1f, 0, 0});  // no handler yet
+    auto* first = walker->gameObject()->AddComponent<Listener>();
+    walker->Move({0.1f, 0, 0});
+    EXPECT_EQ(first->lastHits, std::vector<std::string>{"Floor"});
+    // The only handler goes and another comes: the list's length is as before.
+    engine::Object::DestroyImmediate(first);
+    auto* second = walker->gameObject()->AddComponent<Listener>();
+    walker->Move({0.1f, 0, 0});
+    EXPECT_EQ(second->lastHits, std::vector<std::string>{"Floor"});
+}
+
+TEST_F(PhysicsFixture, AMoveOfZeroLengthSweepsNothingAndKeepsTheLastFlags) {
+    engine::BoxCollider* floor = Floor();
+    engine::CharacterController* walker = Walker("Walker", {0, 0, 0});
+    auto* listener = walker->gameObject()->AddComponent<Listener>();
+    engine::Application::StepFrame(0.02);
+    walker->Move({0.1f, -0.05f, 0});
+    ASSERT_TRUE(walker->isGrounded());
+    ASSERT_EQ(listener->lastHits.size(), 1u);
+    const Vector3 at = walker->transform()->position();
+    // The floor goes: a sweep would now find no ground, so one made would show.
+    engine::Object::DestroyImmediate(floor->gameObject());
+    const CollisionFlags flags = walker->Move(Vector3::zero);
+    EXPECT_TRUE(engine::HasFlag(flags, CollisionFlags::Below));
+    EXPECT_TRUE(walker->isGrounded());
+    EXPECT_EQ(walker->velocity(), Vector3::zero);
+    EXPECT_EQ(walker->transform()->position(), at);
+    EXPECT_EQ(listener->lastHits.size(), 1u);
+}
+
+TEST_F(PhysicsFixture, ABodyAsleepOnControllersFallsWhenTheyWalkAway) {
+    Floor();
+    engine::CharacterController* left = Walker("Left", {-1.5f, 0, 0});
+    engine::CharacterController* right = Walker("Right", {1.5f, 0, 0});
+    auto* plank = Box("Plank", {0, 2.3f, 0}, {4.5f, 0.2f, 1});
+    auto* body = plank->gameObject()->AddComponent<engine::Rigidbody>();
+    Steps(250);  // it lands on their heads and falls asleep there
+    ASSERT_TRUE(body->IsSleeping());
+    ASSERT_GT(plank->transform()->position().y, 2.0f);
+    for (int i = 0; i < 30; ++i) {
+        left->Move({0, 0, 0.1f});
+        right->Move({0, 0, 0.1f});
+        Steps(1);
+    }
+    Steps(100);
+    EXPECT_LT(plank->transform()->position().y, 0.5f);
+    // Put away by code from under it, the same.
+    plank->transform()->SetPosition({0, 2.3f, 3});
+    Steps(250);
+    ASSERT_TRUE(body->IsSleeping());
+    ASSERT_GT(plank->transform()->position().y, 2.0f);
+    left->transform()->SetPosition({-1.5f, 1.08f, -5});
+    right->transform()->SetPosition({1.5f, 1.08f, -5});
+    Steps(100);
+    EXPECT_LT(plank->transform()->position().y, 0.5f);
+}
+
+TEST_F(PhysicsFixture, WhatChangesBetweenTwoMovesOfOneControllerCountsForTheSecond) {
+    // A move down gathers what is near; a short step aside follows inside the
+    // same reach. Each change in between must count for the step.
+    enum Change { MovedIn, Made, Destroyed, MovedAway };
+    for (const Change change : {MovedIn, Made, Destroyed, MovedAway}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        Floor();
+        engine::CharacterController* walker = Walker("Walker", {0, 0, 0});
+        const Vector3 near(0.64f, 1, 0), far(0.64f, 1, 20);  // near: its face 4 cm from the walker, inside the skin
+        engine::BoxCollider* wall = nullptr;
+        if (change == Destroyed || change == MovedAway) wall = Box("Wall", near, {0.2f, 2, 4});
+        if (change == MovedIn) wall = Box("Wall", far, {0.2f, 2, 4});
+        walker->Move({0, -0.3f, 0});
+        if (change == MovedIn) wall->transform()->SetPosition(near);
+        if (change == Made) Box("Wall", near, {0.2f, 2, 4});
+        if (change == Destroyed) engine::Object::DestroyImmediate(wall->gameObject());
+        if (change == MovedAway) wall->transform()->SetPosition(far);
+        walker->Move({0.05f, 0, 0});
+        const bool blocks = change == MovedIn || change == Made;
+        EXPECT_NEAR(walker->transform()->position().x, blocks ? 0.0f : 0.05f, 0.004f);
+        m_App.reset();
+        m_App = std::make_unique<engine::Application>();
+    }
+}
+
 TEST_F(PhysicsFixture, ControllersBlockEachOtherAndBodiesButNotTriggers) {
     Floor();
     Box("Zone", {2, 1, 0}, {1, 2, 4}, true);
