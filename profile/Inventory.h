@@ -16,8 +16,9 @@
 //     HMAC-MD5 of that record under the build's save key. It is replaced
 //     atomically. A file that is refused at start-up is moved aside (to
 //     "BrawldenCN.sav.bad-<yyyyMMddHHmmss>") before the new game's first
-//     save, so a refused profile is never lost; when it cannot be moved the
-//     profile is never saved over it for the rest of the run.
+//     save, so a refused profile is never lost; when it cannot be moved it
+//     is kept, and the run saves under the next free name beside it
+//     ("BrawldenCN-<n>.sav"), said once as an error.
 //   - The account password (playerUniquePw) never enters the save text: it
 //     lives in engine::CredentialStore.
 //   - Start-up runs as a routine (LoadingOperation) started in OnCreated:
@@ -421,9 +422,9 @@ public:
     std::string BuildSaveFileText();
     void AppendSaveString(SaveSerializer& serializer) const override;
     void LoadSaveString(SaveDeserializer& deserializer);
-    // True when a refused save file could not be moved aside: the profile is
-    // then never written over it this run.
-    bool saveBlocked() const { return m_SaveBlocked; }
+    // The file this run saves to: SaveFilePath(), or the free name beside
+    // it when a refused file there could not be moved aside.
+    std::filesystem::path currentSavePath() const { return m_SavePath.empty() ? SaveFilePath() : m_SavePath; }
 
     // ---- start-up ----
     engine::Routine LoadingOperation();
@@ -569,11 +570,15 @@ private:
     void FinishLoading();
     // Moves a refused save aside; false when it stays where it is.
     bool MoveRefusedSaveAside();
+    // Picks the next free name beside a refused save that stays, for this
+    // run's saves, and says so once as an error.
+    void SaveBesideRefusedFile();
     void RebuildWorldBossText(const std::vector<int32_t>& order, engine::Text& text) const;
 
     bool m_IsDirty = false;            // save on the next frame
     bool m_IsOnlineInfoDirty = false;  // upload the public information again
-    bool m_SaveBlocked = false;        // a refused file could not be moved aside: never save over it
+    std::filesystem::path m_SavePath;  // this run's save file when not SaveFilePath() (a refused file stays there)
+    std::string m_AsideError;          // why the refused file could not be moved aside
     bool m_RefusedFilePresent = false; // loadGame found a file it refused (moved aside before the first save)
     size_t m_LastSaveBytes = 0;        // size of the last save text, reserved for the next
 };

@@ -77,7 +77,7 @@ engine::Routine Inventory::LoadingOperation() {
             if (!loadGame()) {
                 // The refused file is moved aside before the new game's first
                 // save; one that cannot be moved is never written over.
-                if (m_RefusedFilePresent && !MoveRefusedSaveAside()) m_SaveBlocked = true;
+                if (m_RefusedFilePresent && !MoveRefusedSaveAside()) SaveBesideRefusedFile();
                 newGameItem();
             }
         }

@@ -143,13 +143,7 @@ void Inventory::saveGame() {
         engine::Log::Info("saveGame skipped");
         return;
     }
-    const std::filesystem::path path = SaveFilePath();
-    if (m_SaveBlocked) {
-        // The refused file found at start-up could not be moved aside: it
-        // may be the player's only copy, so it is never written over.
-        engine::Log::Error("saveGame skipped: the refused save file " + path.string() + " is kept");
-        return;
-    }
+    const std::filesystem::path path = currentSavePath();
     std::string text;
     try {
         text = BuildSaveFileText();
@@ -387,12 +381,28 @@ bool Inventory::MoveRefusedSaveAside() {
     }
     if (code == ENOENT) return true;  // nothing left to protect
     if (code != 0) {
-        engine::Log::Error("loadGame: the refused save file " + path.string() + " could not be moved aside (" +
-                           std::generic_category().message(code) + "); it is kept and never saved over");
+        m_AsideError = std::generic_category().message(code);
         return false;
     }
     engine::Log::Error("loadGame: the refused save file was moved to " + aside.string());
     return true;
+}
+
+void Inventory::SaveBesideRefusedFile() {
+    const std::filesystem::path path = SaveFilePath();
+    const std::string stem = path.stem().string(), extension = path.extension().string();
+    constexpr int kMaxNames = 1000;  // bounds the search in a folder full of copies
+    for (int n = 1; n <= kMaxNames; ++n) {
+        std::filesystem::path beside = path.parent_path() / (stem + "-" + std::to_string(n) + extension);
+        std::error_code ec;
+        if (std::filesystem::exists(beside, ec) || ec) continue;
+        m_SavePath = std::move(beside);
+        break;
+    }
+    // With no free name the last one is used: still never the refused file.
+    if (m_SavePath.empty()) m_SavePath = path.parent_path() / (stem + "-" + std::to_string(kMaxNames) + extension);
+    engine::Log::Error("loadGame: the refused save file " + path.string() + " could not be moved aside (" +
+                       m_AsideError + "); it is kept, and this run saves to " + m_SavePath.string());
 }
 
 void Inventory::LoadSaveString(SaveDeserializer& d) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/android/AndroidStandIns.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -178,6 +179,14 @@ int main(int argc, char** argv) {
                 exitCode = 4;
             }
         }
+        // The device's SDKs and plug-ins: stand-ins that answer the game's
+        // platform calls with real work, as a phone with them installed would.
+        engine::FlurryAgentStandIn::Install();
+        engine::TrakStandIn::Install();
+        engine::TalkingDataStandIn::Install();
+        engine::DeviceIdStandIn::Install();
+        engine::ClipboardStandIn::Install();
+        engine::AppInstalledStandIn::Install();
         // Navigation reads the agents of the settings just applied; the
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();

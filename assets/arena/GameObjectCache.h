@@ -88,12 +88,14 @@ public:
                 T* copy = group.m_Cached[static_cast<size_t>(index)].Get();
                 group.m_Cached.erase(group.m_Cached.begin() + index);
                 --m_TotalCachedCount;
-                if (!copy) continue;  // destroyed by someone else while parked
+                // The period's lowest stock follows the list, also past copies
+                // destroyed by someone else while parked, so the trim stays inside it.
+                if (group.Count() < group.m_LowestStock) group.m_LowestStock = group.Count();
+                if (!copy) continue;
                 engine::GameObject* go = copy->gameObject();
                 go->hideFlags &= ~engine::HideFlags::HideInHierarchy;
                 go->transform()->SetParent(nullptr);
                 go->SetActive(prefabObject->activeSelf());
-                if (group.Count() < group.m_LowestStock) group.m_LowestStock = group.Count();
                 return copy;
             }
         }

@@ -11,6 +11,7 @@
 #include "engine/assets/CachedBundleRequest.h"
 #include "engine/content/assets/TextAsset.h"
 #include "engine/content/bundle/AssetBundle.h"
+#include "engine/core/app/MainThreadQueue.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/Url.h"
 #include "foundation/config/ZestrunGameConfig.h"
@@ -100,6 +101,16 @@ public:
     void Cancel() override {}
     void Dispose() override {}
 };
+
+// Unloads what an inner open opened, once it has finished: the open's
+// result reaches the main-thread queue before anything posted after it.
+void CloseWhenOpened(std::shared_ptr<engine::AssetBundleCreateRequest> open) {
+    if (!open->isDone()) {
+        engine::MainThreadQueue::Post([open] { CloseWhenOpened(open); });
+        return;
+    }
+    if (engine::AssetBundle* bundle = open->assetBundle()) bundle->Unload(true);
+}
 
 }  // namespace
 
@@ -416,8 +427,18 @@ engine::Routine AssetBundleManager::OpenEnclosedAssetBundle(std::shared_ptr<Load
         } else {
             unloadEnvelope();
             auto open = engine::AssetBundle::LoadFromMemoryAsync(std::move(*inner));
-            if (!open->isDone()) co_yield open;
-            if (*cancelled) co_return;
+            if (!open->isDone()) {
+                // A cancel stops this routine while the open goes on; what it
+                // opens then belongs to nobody and is closed once it is open.
+                const Handler closeLate([open] { CloseWhenOpened(open); });
+                rec->loadCancelEvent() += closeLate;
+                co_yield open;
+                rec->loadCancelEvent() -= closeLate;
+            }
+            if (*cancelled) {
+                CloseWhenOpened(open);
+                co_return;
+            }
             *out = open->assetBundle();
             if (!out->Get()) *lastError = "enclosed asset not an asset bundle or already loaded";
         }

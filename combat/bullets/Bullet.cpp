@@ -429,11 +429,12 @@ Bullet* Bullet::InstantiateFromCache(Bullet* bulletPrefab, const engine::Vector3
         if (!taken) return nullptr;
     }
     taken->cacheKey = root;
+    ++taken->launchCount;
     return taken;
 }
 
 void Bullet::DestroyToCache(Bullet* bulletInstance) {
-    if (!bulletInstance || !bulletInstance->IsAlive()) return;
+    if (!bulletInstance || !bulletInstance->IsAlive() || bulletInstance->inCache) return;
     Bullet* root = bulletInstance->cacheKey.Get();
     if (!root && !bulletInstance->gameObject()->activeInHierarchy()) return;
     if (root && root->cacheSize >= 1 && bulletCache->has_value()) {
@@ -449,6 +450,7 @@ void Bullet::DestroyToCache(Bullet* bulletInstance) {
             if (b->unitCollided) b->unitCollided->clear();
             if (b->unitHittedIds) b->unitHittedIds->clear();
             b->hitObstacle = false;
+            b->CancelInvoke("onLifeEnd");  // a parked bullet has no life to end
             engine::GameObject* go = b->gameObject();
             go->SetActive(false);
             go->hideFlags |= engine::HideFlags::HideInHierarchy;

@@ -12,7 +12,10 @@
 //
 // Bullets are reused through the pool (static, per root template): the
 // battle driver switches it on and off; InstantiateFromCache takes a free
-// copy or makes one, DestroyToCache parks it or destroys it.
+// copy or makes one, DestroyToCache parks it (its life end cancelled) or
+// destroys it; a parked bullet is never parked twice. Each take counts a
+// launch, so a holder that kept the object can tell whether it still
+// holds the same shot.
 //
 // Targets are held as IAttacked pointers beside a Ref to their object, so
 // a target destroyed between its contact and the resolution is skipped.
@@ -71,6 +74,7 @@ public:
     int32_t cacheSize = 0;                          // free copies kept for this template (authored)
     engine::Ref<Bullet> cacheKey;                   // the root template of a pooled copy
     bool inCache = false;                           // parked in a free list
+    uint32_t launchCount = 0;                       // takes of this object from the pool (the first make counts)
 
     IAttacker* SourceAttacker() const;
     SkillInfo* SourceSkillInfo() const { return sourceSkillInfo.Get(); }

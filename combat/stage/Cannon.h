@@ -17,6 +17,7 @@
 #include "combat/data/IAttacked.h"
 #include "combat/data/IUnitAttribCPN.h"
 #include "combat/data/SkillInfo.h"
+#include "combat/unit/ActionParticleSlots.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/object/Transform.h"
@@ -51,7 +52,7 @@ public:
     float curCurveSpeed = 0;                              // current rate
     float nextSkillEventTime = -1;                        // s after the fire start of the next event
     bool firstIdle = true;                                // the first idle runs
-    std::array<engine::Ref<engine::Transform>, ACTION_PARTICLE_SLOT_COUNT> curActionParticles;  // by slot
+    std::array<action_particles::Slot, ACTION_PARTICLE_SLOT_COUNT> curActionParticles;  // by slot
 
     void startIdleState();
     void startFireState();

@@ -8,9 +8,18 @@
 
 namespace action_particles {
 
-void ClearSlot(engine::Ref<engine::Transform>& slot, float minRemainLife, float maxRemainLife, bool detachParent,
-               bool emitOff) {
-    if (engine::Transform* t = slot.Get()) {
+Slot& Slot::operator=(engine::Transform* held) {
+    m_Held = held;
+    const Bullet* b = held ? held->gameObject()->GetComponent<Bullet>() : nullptr;
+    m_Launch = b ? b->launchCount : 0;
+    return *this;
+}
+
+void ClearSlot(Slot& slot, float minRemainLife, float maxRemainLife, bool detachParent, bool emitOff) {
+    engine::Transform* t = slot.Get();
+    Bullet* b = t ? t->gameObject()->GetComponent<Bullet>() : nullptr;
+    if (b && (b->inCache || b->launchCount != slot.launch())) t = nullptr;  // ended on its own: not ours now
+    if (t) {
         float remain = minRemainLife;
         if (minRemainLife < maxRemainLife && emitOff) {
             float life = 0;
@@ -21,9 +30,8 @@ void ClearSlot(engine::Ref<engine::Transform>& slot, float minRemainLife, float 
             remain = std::clamp(life, minRemainLife, maxRemainLife);
         }
         if (detachParent) t->SetParent(nullptr, true);
-        Bullet* b = t->gameObject()->GetComponent<Bullet>();
         if (remain <= 0 && b)
-            Bullet::DestroyToCache(b);
+            b->DestroyBeforeLifeEnd();
         else
             engine::Object::Destroy(t->gameObject(), remain);
     }

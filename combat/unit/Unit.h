@@ -34,6 +34,7 @@
 #include "combat/data/SkillInfo.h"
 #include "combat/data/SkillTargetEnum.h"
 #include "combat/data/WeaponOnHand.h"
+#include "combat/unit/ActionParticleSlots.h"
 #include "engine/core/app/Static.h"
 #include "engine/core/events/Event.h"
 #include "engine/core/object/Component.h"
@@ -196,7 +197,7 @@ public:
     float lastUpdateCurActionTime = 0;                      // game time of the last update
     bool forceAcceptActionAfterDisable = false;             // next action starts hard after re-enabling
 
-    std::array<engine::Ref<engine::Transform>, ACTION_PARTICLE_SLOT_COUNT> curActionParticles;  // by slot
+    std::array<action_particles::Slot, ACTION_PARTICLE_SLOT_COUNT> curActionParticles;  // by slot
     engine::Ref<engine::Transform> transformStateParticle;  // effect of the transform state
     SoundSource audioPlaying = SoundSource::NONE;           // who owns the playing sound
     float lastHitSoundTime = -1;                            // last hit sound this unit caused

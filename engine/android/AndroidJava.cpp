@@ -1,9 +1,25 @@
 #include "engine/android/AndroidJava.h"
 
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 
+#include "engine/core/app/Application.h"
+#include "engine/core/app/EngineModule.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/app/MainThread.h"
+#include "engine/core/app/MainThreadQueue.h"
 #include "engine/core/app/Static.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/CallByName.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/reflect/Type.h"
 #include "engine/core/time/Time.h"
 
 namespace engine {
@@ -16,12 +32,22 @@ struct Script {
     std::string failure;     // non-empty: the call throws this
 };
 
-using ScriptKey = std::pair<std::string, std::string>;  // class, method
+// Scripts by class, then method; both looked up without a copy of the names.
+using MethodScripts = std::map<std::string, Script, std::less<>>;
 
-Static<std::vector<AndroidCall>> s_Calls;                        // this Application's calls, in order
-Static<std::map<ScriptKey, Script, std::less<>>> s_Script;       // scripted answers by class and method
-Static<int32_t> s_NextObjectId{1};                               // next handle id
-Static<JavaObjectRef> s_Activity;                                // the activity handle once made
+// Everything below is this Application's and guarded by g_Lock: other
+// threads (the UI thread, a stand-in's own) call the bridge too.
+std::mutex g_Lock;
+Static<std::vector<AndroidCall>> s_Calls;                                   // the calls, in order
+Static<std::map<std::string, MethodScripts, std::less<>>> s_Script;         // scripted answers by class and method
+Static<std::map<std::string, std::shared_ptr<AndroidStandIn>, std::less<>>> s_StandIns;  // by class
+Static<int32_t> s_NextObjectId{1};                                          // next handle id
+Static<JavaObjectRef> s_Activity;                                           // the activity handle once made
+Static<bool> s_ActivityRemoved{false};                                      // SetActivity(none) was called
+
+// Main thread only: the receivers and the callbacks already warned about.
+Static<std::map<std::string, int, std::less<>>> s_Receivers;
+Static<std::set<std::pair<std::string, std::string>>> s_Warned;
 
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
@@ -39,57 +65,330 @@ std::string Number(F value) {
     return std::string(buffer, result.ptr);
 }
 
+const char* KindName(const JavaValue& value) {
+    static const char* const names[] = {"null",   "boolean", "int",    "long",   "float",
+                                        "double", "String",  "Map",    "Object", "String"};
+    return names[value.index()];
+}
+
+AndroidJavaException WrongAnswer(const JavaValue& value, std::string_view className, std::string_view method,
+                                 const char* wanted) {
+    return AndroidJavaException(std::string(className) + "." + std::string(method) + " answered a " +
+                                KindName(value) + " where " + wanted + " was expected");
+}
+
+// The UI thread of one Application: a worker and its task queue. Tasks
+// still queued when the Application ends are dropped; the one running is
+// waited for.
+class UiThreadModule final : public EngineModule {
+public:
+    explicit UiThreadModule(uint64_t epoch) : EngineModule(ModuleOrder::Platform), m_Epoch(epoch) {
+        m_Worker = std::thread([this] { Run(); });
+    }
+    ~UiThreadModule() override {
+        std::deque<std::function<void()>> dropped;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Stopping = true;
+            dropped.swap(m_Tasks);
+        }
+        m_Wake.notify_all();
+        m_Worker.join();
+        // Dropped tasks are destroyed here, on the main thread: a waiting
+        // caller's promise breaks (it cannot wait: callers are joined first).
+    }
+
+    void Post(std::function<void()> task) {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_Stopping) return;
+            m_Tasks.push_back(std::move(task));
+        }
+        m_Wake.notify_one();
+    }
+
+    std::thread::id id() const { return m_Worker.get_id(); }
+
+    static thread_local uint64_t t_Epoch;  // the epoch of the UI thread running this code; 0 elsewhere
+
+private:
+    void Run() {
+        t_Epoch = m_Epoch;
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock<std::mutex> lock(m_Mutex);
+                m_Wake.wait(lock, [this] { return m_Stopping || !m_Tasks.empty(); });
+                if (m_Stopping) return;
+                task = std::move(m_Tasks.front());
+                m_Tasks.pop_front();
+            }
+            try {
+                task();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("A task on the UI thread failed: ") + e.what());
+            } catch (...) {
+                Log::Error("A task on the UI thread failed with an exception that is not a std::exception");
+            }
+        }
+    }
+
+    uint64_t m_Epoch;                          // the Application it belongs to
+    std::mutex m_Mutex;                        // guards the queue and the stop flag
+    std::condition_variable m_Wake;            // a task or the stop arrived
+    std::deque<std::function<void()>> m_Tasks;  // posted, not yet run
+    bool m_Stopping = false;                   // the Application is ending
+    std::thread m_Worker;                      // the UI thread (started last)
+};
+
+thread_local uint64_t UiThreadModule::t_Epoch = 0;
+
+// The running Application's UI thread id, readable from any thread.
+std::mutex g_UiLock;
+std::thread::id g_UiThread;
+
+UiThreadModule& UiThread() {
+    Application* app = Application::Current();
+    if (app == nullptr) throw InvalidOperationException("RunOnUiThread: no Application is running");
+    if (auto* module = Application::GetModule<UiThreadModule>()) return *module;
+    auto& module = app->AddModule<UiThreadModule>(app->epoch());
+    std::lock_guard<std::mutex> lock(g_UiLock);
+    g_UiThread = module.id();
+    return module;
+}
+
+// Delivers one callback on the main thread.
+void Deliver(const std::string& receiver, const std::string& method, const std::string& text) {
+    auto drop = [&](const char* why) {
+        if (!s_Warned->insert({receiver, method}).second) return;
+        Log::Warning("Platform callback " + receiver + "." + method + " dropped: " + why);
+    };
+    if (s_Receivers->find(receiver) == s_Receivers->end()) return drop("not a registered receiver");
+    GameObject* target = GameObject::Find(receiver);
+    if (target == nullptr) return drop("no active object of that name");
+    std::vector<Ref<Component>> callable;
+    for (Component* c : target->GetComponents<Component>()) {
+        const Type* type = Reflection::RuntimeType(c);
+        if (type != nullptr && type->FindMethod(method, ArgKind::Text) != nullptr) callable.emplace_back(c);
+    }
+    if (callable.empty()) return drop("no component there registered that method");
+    for (auto& c : callable)
+        if (c) CallByName(c.Get(), method, MethodArg(text));
+}
+
 }  // namespace
 
+// --- answers ------------------------------------------------------------------
+
+std::optional<std::string> JavaTextArg(const JavaValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* secret = std::get_if<JavaSecret>(&value)) return secret->text;
+    return std::nullopt;
+}
+
+std::string JavaText(const JavaValue& value, std::string_view className, std::string_view method) {
+    if (std::holds_alternative<JavaNull>(value)) return std::string();
+    if (auto text = JavaTextArg(value)) return *text;
+    throw WrongAnswer(value, className, method, "a String");
+}
+
+bool JavaBool(const JavaValue& value, std::string_view className, std::string_view method) {
+    if (std::holds_alternative<JavaNull>(value)) return false;
+    if (const auto* b = std::get_if<bool>(&value)) return *b;
+    throw WrongAnswer(value, className, method, "a boolean");
+}
+
+int32_t JavaInt(const JavaValue& value, std::string_view className, std::string_view method) {
+    if (std::holds_alternative<JavaNull>(value)) return 0;
+    if (const auto* i = std::get_if<int32_t>(&value)) return *i;
+    throw WrongAnswer(value, className, method, "an int");
+}
+
+// --- classes and objects ------------------------------------------------------
+
 JavaValue AndroidJavaClass::CallStatic(std::string_view method, std::vector<JavaValue> args) const {
-    return AndroidBridge::Record(AndroidCall{m_ClassName, std::string(method), std::string(), std::move(args), 0});
+    return AndroidBridge::Record(AndroidCall{m_ClassName, std::string(method), std::string(), std::move(args), 0, {}});
 }
 
 JavaValue AndroidJavaClass::CallStaticSig(std::string_view method, std::string_view signature,
                                           std::vector<JavaValue> args) const {
     return AndroidBridge::Record(
-        AndroidCall{m_ClassName, std::string(method), std::string(signature), std::move(args), 0});
+        AndroidCall{m_ClassName, std::string(method), std::string(signature), std::move(args), 0, {}});
 }
 
-const std::vector<AndroidCall>& AndroidBridge::Calls() { return *s_Calls; }
+AndroidJavaObject AndroidJavaClass::CallStaticObject(std::string_view method, std::vector<JavaValue> args) const {
+    return AndroidJavaObject::FromAnswer(CallStatic(method, std::move(args)), m_ClassName, method);
+}
+
+AndroidJavaObject AndroidJavaObject::New(std::string_view className, std::vector<JavaValue> args) {
+    JavaObjectRef made = AndroidBridge::NewObject(className);
+    AndroidBridge::Record(AndroidCall{made.className, JavaConstructor, std::string(), std::move(args), 0, made});
+    return AndroidJavaObject(std::move(made));
+}
+
+AndroidJavaObject AndroidJavaObject::FromAnswer(const JavaValue& value, std::string_view className,
+                                                std::string_view method) {
+    if (std::holds_alternative<JavaNull>(value)) return AndroidJavaObject();
+    if (const auto* ref = std::get_if<JavaObjectRef>(&value)) return AndroidJavaObject(*ref);
+    throw WrongAnswer(value, className, method, "an object");
+}
+
+JavaValue AndroidJavaObject::Call(std::string_view method, std::vector<JavaValue> args) const {
+    return CallSig(method, std::string_view(), std::move(args));
+}
+
+JavaValue AndroidJavaObject::CallSig(std::string_view method, std::string_view signature,
+                                     std::vector<JavaValue> args) const {
+    if (IsNull())
+        throw AndroidJavaException("java.lang.NullPointerException: " + std::string(method) + " called on null");
+    return AndroidBridge::Record(
+        AndroidCall{m_Ref.className, std::string(method), std::string(signature), std::move(args), 0, m_Ref});
+}
+
+// --- the record -----------------------------------------------------------------
+
+std::vector<AndroidCall> AndroidBridge::Calls() {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    return *s_Calls;
+}
 
 std::vector<AndroidCall> AndroidBridge::CallsOf(std::string_view className) {
+    std::lock_guard<std::mutex> lock(g_Lock);
     std::vector<AndroidCall> out;
     for (const AndroidCall& call : *s_Calls)
         if (call.className == className) out.push_back(call);
     return out;
 }
 
-void AndroidBridge::Clear() { s_Calls->clear(); }
+void AndroidBridge::Clear() {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    s_Calls->clear();
+}
 
 void AndroidBridge::SetReturn(std::string_view className, std::string_view method, JavaValue value) {
-    Script& script = (*s_Script)[ScriptKey(className, method)];
+    std::lock_guard<std::mutex> lock(g_Lock);
+    Script& script = (*s_Script)[std::string(className)][std::string(method)];
     script.hasReturn = true;
     script.value = std::move(value);
 }
 
 void AndroidBridge::SetFailure(std::string_view className, std::string_view method, std::string message) {
-    (*s_Script)[ScriptKey(className, method)].failure = std::move(message);
+    std::lock_guard<std::mutex> lock(g_Lock);
+    (*s_Script)[std::string(className)][std::string(method)].failure = std::move(message);
 }
 
-JavaObjectRef AndroidBridge::CurrentActivity() {
-    if (s_Activity->id == 0) *s_Activity = NewObject("android.app.Activity");
+void AndroidBridge::Install(std::string_view className, std::shared_ptr<AndroidStandIn> standIn) {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    if (standIn)
+        (*s_StandIns)[std::string(className)] = std::move(standIn);
+    else if (auto it = s_StandIns->find(className); it != s_StandIns->end())
+        s_StandIns->erase(it);
+}
+
+std::shared_ptr<AndroidStandIn> AndroidBridge::InstalledStandIn(std::string_view className) {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    auto it = s_StandIns->find(className);
+    return it == s_StandIns->end() ? nullptr : it->second;
+}
+
+std::optional<JavaObjectRef> AndroidBridge::Activity() {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    if (*s_ActivityRemoved) return std::nullopt;
+    if (s_Activity->id == 0) *s_Activity = JavaObjectRef{"android.app.Activity", (*s_NextObjectId)++};
     return *s_Activity;
 }
 
+JavaValue AndroidBridge::CurrentActivity() {
+    if (auto activity = Activity()) return *activity;
+    return JavaNull{};
+}
+
+void AndroidBridge::SetActivity(std::optional<JavaObjectRef> activity) {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    *s_ActivityRemoved = !activity.has_value();
+    if (activity) *s_Activity = std::move(*activity);
+}
+
 JavaObjectRef AndroidBridge::NewObject(std::string_view className) {
+    std::lock_guard<std::mutex> lock(g_Lock);
     return JavaObjectRef{std::string(className), (*s_NextObjectId)++};
 }
 
 JavaValue AndroidBridge::Record(AndroidCall call) {
-    call.frame = Time::frameCount();
-    const ScriptKey key(call.className, call.method);
-    s_Calls->push_back(std::move(call));
-    const auto it = s_Script->find(key);
-    if (it == s_Script->end()) return JavaNull{};
-    if (!it->second.failure.empty()) throw AndroidJavaException(it->second.failure);
-    return it->second.hasReturn ? it->second.value : JavaValue(JavaNull{});
+    // Time is the main thread's: a call from another thread records the
+    // frame the main thread last recorded a call in.
+    static std::atomic<int> lastFrame{0};
+    if (MainThread::IsCurrent()) lastFrame = Time::frameCount();
+    call.frame = lastFrame;
+    std::shared_ptr<AndroidStandIn> standIn;
+    {
+        std::lock_guard<std::mutex> lock(g_Lock);
+        const Script* script = nullptr;  // map nodes stay put while the lock is held
+        if (auto byClass = s_Script->find(call.className); byClass != s_Script->end())
+            if (auto it = byClass->second.find(call.method); it != byClass->second.end()) script = &it->second;
+        const bool scripted = script && (!script->failure.empty() || script->hasReturn);
+        if (!scripted)
+            if (auto found = s_StandIns->find(call.className); found != s_StandIns->end()) standIn = found->second;
+        // The stand-in reads the call after the lock is released: it keeps its own copy.
+        if (standIn)
+            s_Calls->push_back(call);
+        else
+            s_Calls->push_back(std::move(call));
+        if (scripted) {
+            if (!script->failure.empty()) throw AndroidJavaException(script->failure);
+            return script->value;
+        }
+    }
+    return standIn ? standIn->OnCall(call) : JavaValue(JavaNull{});
 }
+
+size_t AndroidBridge::CallCount() {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    return s_Calls->size();
+}
+
+// --- the UI thread ----------------------------------------------------------------
+
+void AndroidBridge::RunOnUiThread(std::function<void()> task) {
+    if (IsUiThread()) {
+        task();
+        return;
+    }
+    // The module belongs to the main thread; other threads hand work to the
+    // game through SendToGame instead.
+    if (!MainThread::IsCurrent())
+        throw InvalidOperationException("RunOnUiThread: call it from the main thread or the UI thread");
+    UiThread().Post(std::move(task));
+}
+
+bool AndroidBridge::IsUiThread() {
+    if (UiThreadModule::t_Epoch == 0) return false;
+    std::lock_guard<std::mutex> lock(g_UiLock);
+    return std::this_thread::get_id() == g_UiThread;
+}
+
+// --- callbacks by name --------------------------------------------------------------
+
+void AndroidBridge::RegisterReceiver(const std::string& name) { ++(*s_Receivers)[name]; }
+
+void AndroidBridge::UnregisterReceiver(const std::string& name) {
+    auto it = s_Receivers->find(name);
+    if (it != s_Receivers->end() && --it->second <= 0) s_Receivers->erase(it);
+}
+
+bool AndroidBridge::IsReceiver(const std::string& name) { return s_Receivers->count(name) != 0; }
+
+void AndroidBridge::SendToGame(const std::string& receiver, const std::string& method, const std::string& text) {
+    const uint64_t epoch = UiThreadModule::t_Epoch != 0 ? UiThreadModule::t_Epoch : Application::CurrentEpoch();
+    SendToGame(epoch, receiver, method, text);
+}
+
+void AndroidBridge::SendToGame(uint64_t epoch, const std::string& receiver, const std::string& method,
+                               const std::string& text) {
+    MainThreadQueue::Post(epoch, [receiver, method, text] { Deliver(receiver, method, text); });
+}
+
+// --- descriptions ---------------------------------------------------------------------
 
 std::string AndroidBridge::Describe(const JavaValue& value) {
     struct Visitor {
@@ -109,6 +408,7 @@ std::string AndroidBridge::Describe(const JavaValue& value) {
             return out + "}";
         }
         std::string operator()(const JavaObjectRef& r) const { return r.className + "#" + std::to_string(r.id); }
+        std::string operator()(const JavaSecret& s) const { return "<text " + std::to_string(s.text.size()) + " bytes>"; }
     };
     return std::visit(Visitor{}, value);
 }

@@ -53,7 +53,7 @@ std::string GameConfig::FriendSysUrl;
 int32_t GameConfig::SimcardType = 8;
 std::string GameConfig::DefaultChannelId = "TEST0000000";
 std::string GameConfig::PluginChannelId;
-std::string GameConfig::TALKING_GAME_APPID = "7F2A91C4E05D3B68A1F0C9E2D4B7A365";
+std::string GameConfig::TALKING_GAME_APPID;  // from the build configuration (talkingdata_app_id)
 GameConfig::BuildTarget GameConfig::GameBuildTarget = GameConfig::BuildTarget::PAVIK_DEFAULT;
 bool GameConfig::EnableFlurry = true;
 bool GameConfig::EnableTalkingData = true;
@@ -187,6 +187,19 @@ const std::string& RequiredHex(const std::map<std::string, std::string>& setting
     return text;
 }
 
+bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool IsUpperAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
+// A setting of exactly `length` characters, each passing `allowed`.
+const std::string& RequiredForm(const std::map<std::string, std::string>& settings, const std::string& key,
+                                size_t length, bool (*allowed)(char), const char* form) {
+    const std::string& text = Required(settings, key);
+    bool ok = text.size() == length;
+    for (char c : text) ok = ok && allowed(c);
+    if (!ok) throw FormatException("Build setting " + key + " must be " + form);
+    return text;
+}
+
 }  // namespace
 
 void GameConfig::Load(const std::string& path) {
@@ -242,6 +255,12 @@ void GameConfig::Load(const std::string& path) {
         throw FormatException("Build setting bundle_rsa_public_key must be a 1024-bit RSA key value");
     }
     Required(settings, "friend_hash_salt");
+    // The analytics services' ids: TalkingData's application id and the
+    // three Flurry API keys the plug-in manager picks from by build target.
+    const std::string& talkingDataAppId = RequiredForm(settings, "talkingdata_app_id", 32, IsUpperHex,
+                                                      "32 upper-case hex digits");
+    for (const char* key : {"flurry_api_key_debug", "flurry_api_key_apple_store", "flurry_api_key_default"})
+        RequiredForm(settings, key, 20, IsUpperAlnum, "20 upper-case letters and digits");
     uint8_t xorBit = 0;
     if (!OfflineTable::ParseXorBit(Required(settings, "offline_table_xor_bit"), xorBit))
         throw FormatException("Build setting offline_table_xor_bit must be a decimal number from 1 to 255");
@@ -262,6 +281,7 @@ void GameConfig::Load(const std::string& path) {
 
     Hash::DES_KEY = desKey;
     Hash::DES_IV = desIv;
+    TALKING_GAME_APPID = talkingDataAppId;
 
     s_BuildSettings = std::move(settings);
     s_Loaded = true;

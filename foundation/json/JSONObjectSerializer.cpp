@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/time/DateTime.h"
 #include "engine/math/Bounds.h"
@@ -318,7 +319,67 @@ JSONObjectPtr JSONObjectSerializer::WriteObject(const Type& type, const void* re
 // --- reading ----------------------------------------------------------------------------------
 
 void JSONObjectSerializer::createFromJSON(const Type& targetType, const JSONObjectPtr& sourceJSON, void* out) {
-    Read(targetType, sourceJSON, out);
+    if (m_Filled) {  // called again from inside a read: the outer read answers for the records
+        Read(targetType, sourceJSON, out);
+        return;
+    }
+    std::vector<Reference> filled;
+    m_Filled = &filled;
+    try {
+        Read(targetType, sourceJSON, out);
+    } catch (...) {
+        m_Filled = nullptr;
+        // The records filled so far may refer to each other: their links go,
+        // and so do the tables' entries for them, so nothing keeps them.
+        std::unordered_set<const void*> gone;
+        for (const Reference& ref : filled) {
+            UnlinkWalk(*ref.type, ref.object.get(), false);
+            gone.insert(ref.object.get());
+        }
+        std::erase_if(internalIdToObjectTable, [&](const auto& e) { return gone.count(e.second.object.get()) > 0; });
+        std::erase_if(objectToInternalIdTable, [&](const auto& e) { return gone.count(e.first) > 0; });
+        throw;
+    }
+    m_Filled = nullptr;
+}
+
+void JSONObjectSerializer::Unlink(const Type& type, void* value) { UnlinkWalk(type, value, true); }
+
+void JSONObjectSerializer::UnlinkWalk(const Type& type, void* value, bool deep) {
+    std::vector<std::pair<const Type*, void*>> pending{{&type, value}};
+    std::vector<std::shared_ptr<void>> held;  // reached records, alive until the walk ends
+    std::unordered_set<const void*> seen;
+    while (!pending.empty()) {
+        auto [t, v] = pending.back();
+        pending.pop_back();
+        switch (t->Kind()) {
+        case TypeKind::SharedRecord: {
+            std::shared_ptr<void> record = t->GetShared(v);
+            if (!record) break;
+            if (deep) {
+                const Type* pointee = t->PointeeType(v);
+                void* whole = t->DynamicPointee(v);
+                if (pointee && whole && seen.insert(whole).second) pending.emplace_back(pointee, whole);
+            }
+            held.push_back(std::move(record));
+            t->SetShared(v, nullptr);
+            break;
+        }
+        case TypeKind::Record:
+        case TypeKind::EngineValue:
+            for (const Field& f : t->AllFields())
+                if (!f.IsStatic()) pending.emplace_back(f.FieldType(), f.Address(v));
+            break;
+        case TypeKind::Array:
+        case TypeKind::List:
+        case TypeKind::NullableList: {
+            const size_t n = t->Count(v);
+            for (size_t i = 0; i < n; ++i) pending.emplace_back(t->ElementType(), t->Element(v, i));
+            break;
+        }
+        default: break;
+        }
+    }
 }
 
 void JSONObjectSerializer::Read(const Type& type, const JSONObjectPtr& json, void* out) {
@@ -464,7 +525,10 @@ JSONObjectSerializer::Reference JSONObjectSerializer::ReadRecord(const Type& typ
         }
     }
     registerReference(source, ref);
-    if (isDefinition) ReadMembers(*ref.type, source, ref.object.get());
+    if (isDefinition) {
+        if (m_Filled) m_Filled->push_back(ref);
+        ReadMembers(*ref.type, source, ref.object.get());
+    }
     return ref;
 }
 

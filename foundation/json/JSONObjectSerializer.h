@@ -21,6 +21,11 @@
 // written again in full. An id recorded for an object of one type that
 // reaches a field of an unrelated type is an invalid-cast error.
 //
+// Records that refer to each other (a cycle) keep each other alive: a read
+// that fails empties the shared links of every record it filled, so its
+// graph is freed; the graph of a read that succeeded belongs to the caller,
+// who frees a cyclic one with Unlink.
+//
 // Errors of an element or member are wrapped at each level by OnException
 // into serialization errors, so the message starts with the whole path from
 // the top (".items[3].name value is not a string").
@@ -82,6 +87,15 @@ public:
         createFromJSON(*engine::TypeOf<T>(), sourceJSON, &value);
         return value;
     }
+    // Empties every shared link of the graph reachable from `value` (of
+    // `type`; a shared holder passed itself is emptied too): each record is
+    // visited once, so records that only the graph held, cycles included,
+    // are freed. Links held outside the graph are not touched.
+    static void Unlink(const engine::Type& type, void* value);
+    template <class T>
+    static void Unlink(T& value) {
+        Unlink(*engine::TypeOf<T>(), &value);
+    }
     // Indexes every object of the tree with a number "__serialRefID" (the first definition wins).
     void traverseForInternalId(const JSONObjectPtr& sourceJSON);
 
@@ -118,6 +132,11 @@ private:
     // The recorded object as the declared record type, or an invalid-cast error.
     std::shared_ptr<void> AsDeclared(const Reference& ref, const engine::Type& declared) const;
 
+    // Empties the shared links of `value` and of the values and lists it
+    // holds; with `deep` also those of the records they reach.
+    static void UnlinkWalk(const engine::Type& type, void* value, bool deep);
+
     int m_Depth = 0;                             // current nesting of the walk
+    std::vector<Reference>* m_Filled = nullptr;  // records the outermost read has filled, while it runs
     std::vector<const void*> m_WritePath;        // shared objects on the path being written
 };

@@ -172,7 +172,10 @@ engine::DateTime SaveDeserializer::readDateTimeSec()
     // Dates run from year 1 to 9999: check before multiplying so nothing overflows.
     const int64_t lowest = -SAVE_ZERO_DATE_TICKS / kTicksPerSecond;
     const int64_t highest = (engine::DateTime::MaxTicks - SAVE_ZERO_DATE_TICKS) / kTicksPerSecond;
-    if (seconds < lowest || seconds > highest) throw ArgumentOutOfRangeException("value");
+    if (seconds < lowest || seconds > highest)
+        throw ArgumentOutOfRangeException(CompositeFormat::Format(
+            "date out of range at {0}: {1} seconds from the zero date lie outside years 1 to 9999", errorStartPos,
+            seconds));
     return engine::DateTime(SAVE_ZERO_DATE_TICKS + seconds * kTicksPerSecond, engine::DateTimeKind::Local);
 }
 

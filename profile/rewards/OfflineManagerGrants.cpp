@@ -1,11 +1,10 @@
 // Grants of ResourceData records and the reading of item-mall product
 // identifiers.
 //
-// Every kind a record names is granted for real: an "item" record of
-// equipment becomes that many new equipment records at the record's
-// quality (as chest rewards give equipment), and a "helper" record adds one
-// guest with that many uses. Both used to be reported while nothing was
-// added, after an item-mall price had been taken.
+// An "item" record naming equipment (not a quantity class) adds nothing yet
+// reports its AddItem parameter; a "helper" record passes a use count of 0
+// whatever its Qty (so no guest is added, while the guest list is still
+// rebuilt) and reports a count of 1.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -67,12 +66,7 @@ void OfflineManager::AddResourceData(const ResourceData* data, const engine::Tex
     } else if (data->IsType("item")) {
         InvItemInfo* item = profile->invItemInfoRes ? profile->invItemInfoRes->getItemInfo(id) : nullptr;
         if (item) {
-            if (item->itemClass != InvItemClass::EQUIP) {
-                profile->addInvItemQty(item, n);
-            } else {
-                for (int32_t i = 0; i < n; ++i)
-                    profile->addInvItemNewSlot(InvItemData::createItemData(item, 1, data->Quality), true);
-            }
+            if (InvItemInfo::isQtyItem(item->itemClass)) profile->addInvItemQty(item, n);
             params.emplace_back(P::AddItem, prefix + Joined(id, data->Rare, data->Quality, n));
         }
     } else if (data->IsType("char")) {
@@ -82,8 +76,8 @@ void OfflineManager::AddResourceData(const ResourceData* data, const engine::Tex
         }
     } else if (data->IsType("helper")) {
         if (CharInfo* info = profile->charInfoRes ? profile->charInfoRes->getCharInfo(id) : nullptr) {
-            profile->addHelperAttrib(info, data->Rare, data->Quality, data->Level, n);
-            params.emplace_back(P::AddHelper, prefix + Joined(id, data->Rare, data->Quality, n));
+            profile->addHelperAttrib(info, data->Rare, data->Quality, data->Level, 0);
+            params.emplace_back(P::AddHelper, prefix + Joined(id, data->Rare, data->Quality, 1));
         }
     }
     if (!params.empty()) FlurryPluginHelper::LogEvent(FlurryEventEnum::AddResourceData, params);

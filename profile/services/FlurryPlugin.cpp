@@ -6,6 +6,6 @@ void FlurryPlugin::init(const std::string& apiKey) { FlurryPluginAndroid::init(a
 void FlurryPlugin::onStartSession() { FlurryPluginAndroid::onStartSession(); }
 void FlurryPlugin::onEndSession() { FlurryPluginAndroid::onEndSession(); }
 void FlurryPlugin::logEvent(const std::string& eventId) { FlurryPluginAndroid::logEvent(eventId); }
-void FlurryPlugin::logEvent(const std::string& eventId, const ParamMap& parameters) {
-    FlurryPluginAndroid::logEvent(eventId, parameters);
+void FlurryPlugin::logEvent(const std::string& eventId, ParamMap parameters) {
+    FlurryPluginAndroid::logEvent(eventId, std::move(parameters));
 }

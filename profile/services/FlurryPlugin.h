@@ -17,5 +17,5 @@ public:
     static void onStartSession();
     static void onEndSession();
     static void logEvent(const std::string& eventId);
-    static void logEvent(const std::string& eventId, const ParamMap& parameters);
+    static void logEvent(const std::string& eventId, ParamMap parameters);
 };

@@ -9,8 +9,9 @@ engine::AndroidJavaClass Agent() { return engine::AndroidJavaClass(FlurryPluginA
 
 void FlurryPluginAndroid::init(const std::string& apiKey) {
     *_pluginClass = engine::AndroidBridge::NewObject(AgentClassName);
-    const engine::JavaObjectRef activity = engine::AndroidBridge::CurrentActivity();
-    Agent().CallStatic("init", {activity, apiKey});  // a Java exception leaves _isInited false
+    // The key is a secret: the record keeps it, descriptions show its length.
+    Agent().CallStatic("init", {engine::AndroidBridge::CurrentActivity(), engine::JavaSecret{apiKey}});
+    // A Java exception above leaves _isInited false, so every later call does nothing.
     *_isInited = true;
 }
 
@@ -30,14 +31,19 @@ void FlurryPluginAndroid::logEvent(const std::string& eventId) {
 }
 
 void FlurryPluginAndroid::logEvent(const std::string& eventId,
-                                   const std::vector<std::pair<std::string, std::string>>& parameters) {
+                                   std::vector<std::pair<std::string, std::string>> parameters) {
     if (!*_isInited) return;
-    Agent().CallStaticSig("logEvent", LogEventMapSignature, {eventId, convertToMap(parameters), false});
+    // Built by moves: an initializer list would copy the map once more.
+    std::vector<engine::JavaValue> args;
+    args.reserve(3);
+    args.emplace_back(eventId);
+    args.emplace_back(convertToMap(std::move(parameters)));
+    args.emplace_back(false);
+    Agent().CallStaticSig("logEvent", LogEventMapSignature, std::move(args));
 }
 
-engine::JavaStringMap FlurryPluginAndroid::convertToMap(
-    const std::vector<std::pair<std::string, std::string>>& parameters) {
+engine::JavaStringMap FlurryPluginAndroid::convertToMap(std::vector<std::pair<std::string, std::string>> parameters) {
     engine::JavaStringMap map;
-    map.pairs = parameters;
+    map.pairs = std::move(parameters);
     return map;
 }

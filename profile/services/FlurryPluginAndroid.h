@@ -31,12 +31,12 @@ public:
     static void onEndSession();
     static void logEvent(const std::string& eventId);
     // Sent untimed (the last argument false); the returned status is ignored.
-    static void logEvent(const std::string& eventId, const std::vector<std::pair<std::string, std::string>>& parameters);
+    static void logEvent(const std::string& eventId, std::vector<std::pair<std::string, std::string>> parameters);
 
     static bool isInited() { return *_isInited; }
 
     // The parameters as the Java map handed to the SDK, pairs in order.
-    static engine::JavaStringMap convertToMap(const std::vector<std::pair<std::string, std::string>>& parameters);
+    static engine::JavaStringMap convertToMap(std::vector<std::pair<std::string, std::string>> parameters);
 
 private:
     static engine::Static<engine::JavaObjectRef> _pluginClass;  // handle of the agent class, set by init

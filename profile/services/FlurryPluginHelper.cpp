@@ -21,8 +21,9 @@ std::string WithChannel(const std::string& data) { return data + ";ChannelId:" +
 template <class Value>
 void Send(FlurryEventEnum eventEnum, const FlurryPluginHelper::ParamMap& parameters, Value&& value) {
     FlurryPlugin::ParamMap map;
+    map.reserve(parameters.size());
     for (const auto& [key, data] : parameters) Put(map, FlurryPluginHelper::ParamName(key), value(data));
-    FlurryPlugin::logEvent(FlurryPluginHelper::EventName(eventEnum), map);
+    FlurryPlugin::logEvent(FlurryPluginHelper::EventName(eventEnum), std::move(map));
 }
 
 FlurryPluginHelper::ParamMap Zip(const std::vector<FlurryEventParaEnum>& keys, const std::vector<std::string>& data) {
@@ -35,13 +36,32 @@ const std::string& Same(const std::string& data) { return data; }
 
 }  // namespace
 
-std::string FlurryPluginHelper::EventName(FlurryEventEnum eventEnum) {
-    return engine::TypeOf<FlurryEventEnum>()->EnumName(static_cast<int64_t>(eventEnum));
+namespace {
+
+// The names of an enumeration's values, read from reflection once (the
+// values are small and dense); any other value is asked of reflection.
+template <class E>
+std::string NameOf(E value) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const engine::EnumValue& v : engine::TypeOf<E>()->EnumValues()) {
+            if (v.value < 0 || v.value >= 256) continue;
+            if (out.size() <= static_cast<size_t>(v.value)) out.resize(static_cast<size_t>(v.value) + 1);
+            if (out[static_cast<size_t>(v.value)].empty()) out[static_cast<size_t>(v.value)] = v.name;
+        }
+        return out;
+    }();
+    const auto index = static_cast<int64_t>(value);
+    if (index >= 0 && index < static_cast<int64_t>(names.size()) && !names[static_cast<size_t>(index)].empty())
+        return names[static_cast<size_t>(index)];
+    return engine::TypeOf<E>()->EnumName(index);
 }
 
-std::string FlurryPluginHelper::ParamName(FlurryEventParaEnum paramEnum) {
-    return engine::TypeOf<FlurryEventParaEnum>()->EnumName(static_cast<int64_t>(paramEnum));
-}
+}  // namespace
+
+std::string FlurryPluginHelper::EventName(FlurryEventEnum eventEnum) { return NameOf(eventEnum); }
+
+std::string FlurryPluginHelper::ParamName(FlurryEventParaEnum paramEnum) { return NameOf(paramEnum); }
 
 void FlurryPluginHelper::Init(const std::string& apiKey) {
     if (!GameConfig::EnableFlurry) return;

@@ -1,6 +1,7 @@
 #include "profile/services/TalkingDataPlugin.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/random/Random.h"
 #include "engine/core/time/DateTime.h"
@@ -14,9 +15,11 @@ void TalkingDataPlugin::startSession(const std::string& GameBuildTargetString, i
                                      const std::string& AppID) {
     if (!GameConfig::EnableTalkingData) return;
     engine::AndroidJavaClass(AnalyticsClassName)
-        .CallStatic("onStart", {engine::AndroidBridge::CurrentActivity(), AppID, GameBuildTargetString});
-    *TALKING_DATA_account =
-        engine::AndroidJavaClass(AccountClassName).CallStatic("setAccount", {GetPlayerUniqueID(GameBuildTargetInt)});
+        .CallStatic("onStart",
+                    {engine::AndroidBridge::CurrentActivity(), engine::JavaSecret{AppID}, GameBuildTargetString});
+    // The account id holds the device id: a secret in descriptions.
+    *TALKING_DATA_account = engine::AndroidJavaClass(AccountClassName)
+                                .CallStatic("setAccount", {engine::JavaSecret{GetPlayerUniqueID(GameBuildTargetInt)}});
     engine::Random::InitState(engine::Time::frameCount());
 }
 
@@ -29,8 +32,8 @@ std::string TalkingDataPlugin::GetPlayerUniqueID(int32_t GameBuildTargetInt) {
     if (*playerunique == "-1") {
         const engine::JavaValue device = engine::AndroidJavaClass(AnalyticsClassName)
                                              .CallStatic("getDeviceId", {engine::AndroidBridge::CurrentActivity()});
-        const std::string* text = std::get_if<std::string>(&device);
-        *playerunique = "DY" + std::to_string(GameBuildTargetInt) + "_" + (text ? *text : std::string());
+        const std::optional<std::string> text = engine::JavaTextArg(device);
+        *playerunique = "DY" + std::to_string(GameBuildTargetInt) + "_" + text.value_or(std::string());
     }
     return *playerunique;
 }
@@ -47,7 +50,8 @@ void TalkingDataPlugin::buyItemMall(int32_t GameBuildTargetInt, const std::strin
     if (!GameConfig::EnableTalkingData) return;
     const std::string orderId = MakeOrderId(GameBuildTargetInt);
     const engine::AndroidJavaClass currency(CurrencyClassName);
-    currency.CallStatic("onChargeRequest",
-                        {orderId, productIdentifier, payRMB, std::string("CNY"), addGoldCoin, payMethod});
-    currency.CallStatic("onChargeSuccess", {orderId});
+    // The order id starts with the account id, which holds the device id.
+    currency.CallStatic("onChargeRequest", {engine::JavaSecret{orderId}, productIdentifier, payRMB, std::string("CNY"),
+                                            addGoldCoin, payMethod});
+    currency.CallStatic("onChargeSuccess", {engine::JavaSecret{orderId}});
 }

@@ -113,6 +113,18 @@ public:
     void onKill(IAttacked*) override { ++kills; }
 };
 
+// Enemy stats that answer every attack with a set result, so a test can
+// show what an attacker does with each kind of answer.
+class AnsweringStats : public NPCAttribCPN {
+    BD_REFLECT_OBJECT(AnsweringStats)
+public:
+    DamageResult answer;  // what every attack gets back
+    DamageResult sufferAttackDamage(IAttacker*, DamageType, const UnitBattleAttrib*, int32_t, int32_t, int32_t,
+                                    int32_t, int32_t) override {
+        return answer;
+    }
+};
+
 class CombatFixture : public ::testing::Test {
 protected:
     void SetUp() override { m_App = std::make_unique<engine::Application>(); }
@@ -147,6 +159,18 @@ protected:
         t->sideId = sideId;
         t->radius = radius;
         return t;
+    }
+    // A target like Target's whose stats answer every attack with `answer`.
+    TestTarget* AnsweringTarget(const engine::Vector3& pos, DamageResult answer) {
+        engine::GameObject* go = engine::GameObject::Create("Target");
+        go->SetLayer(kTargetLayer);
+        go->transform()->SetPosition(pos);
+        go->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+        auto* stats = go->AddComponent<AnsweringStats>();
+        stats->npcInfo = Npc(1000);
+        stats->onStart();
+        stats->answer = answer;
+        return go->AddComponent<TestTarget>();
     }
     TestAttacker* Attacker(int phyAtk = 100, int sideId = 1) {
         engine::GameObject* go = engine::GameObject::Create("Attacker");

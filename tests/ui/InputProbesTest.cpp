@@ -18,7 +18,15 @@
 namespace ui_input_test {
 namespace {
 
-class InputProbesTest : public InputFixture {};
+// The journal is shared by every test of the binary: each test starts with
+// it empty.
+class InputProbesTest : public InputFixture {
+protected:
+    void SetUp() override {
+        InputFixture::SetUp();
+        Journal().clear();
+    }
+};
 
 TEST_F(InputProbesTest, AButtonDestroyedByItsOwnHookEndsThePressQuietly) {
     for (bool immediate : {false, true}) {

@@ -3,6 +3,7 @@
 // raising twice, the base kept inside the stick, the following base with
 // bounds that cross, accumulated delta, and a stick without its parts.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,10 +107,17 @@ TEST_F(JoystickTest, AFlickRaisesAQuickDragAndASlowDragDoesNot) {
     }
 }
 
-TEST_F(JoystickTest, TheCampaignFlickHearsPointerUpFirst) {
+// The engine sends pointer up before the end of the drag: the campaign
+// stick keeps its axis for the flick, then returns.
+TEST_F(JoystickTest, TheCampaignFlickCarriesTheAxisAtReleaseThenZero) {
     MakeStick<JoystickNormal>();
     ASSERT_TRUE(engine::UIDriver::Drag("/Canvas/Stick", {20, 0}, 3).ok);
-    EXPECT_TRUE(Saw("quick (0.00, 0.00)")) << "the release reset the axis before the drag ended";
+    const auto quick = std::find(m_Seen.begin(), m_Seen.end(), "quick (1.00, 0.00)");
+    ASSERT_NE(quick, m_Seen.end());
+    EXPECT_FALSE(Saw("quick (0.00, 0.00)"));
+    EXPECT_FALSE(Saw("clicked")) << "released off the dead zone";
+    EXPECT_NE(std::find(quick, m_Seen.end(), "value (0.00, 0.00)"), m_Seen.end()) << "then the knob returns";
+    EXPECT_EQ(m_Seen.back(), "value (0.00, 0.00)");
 }
 
 TEST_F(JoystickTest, TheAdvanceStickScalesBySpringAndReportsADirectionWithoutOne) {

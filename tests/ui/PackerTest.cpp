@@ -222,4 +222,29 @@ TEST_F(PackerTest, BadInputsGiveZeroRectsOrNoAtlas) {
     }
 }
 
+// A reserved region the bin does not hold at its origin (an empty bin, from
+// a start size below 1) is reported once and the packing goes on with the
+// sizes it grows to.
+TEST_F(PackerTest, AReserveNotAtTheOriginIsReportedAndThePackingGoesOn) {
+    for (const int start : {0, -4}) {
+        for (const int side : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "start " << start << " side " << side);
+            Texture2D atlas(1, 1);
+            {
+                engine::LogCapture log;
+                const auto rects = Packer::PackTextures(atlas, {nullptr}, start, start, 0, 256, side);
+                ASSERT_TRUE(rects.has_value());
+                EXPECT_EQ(*rects, std::vector<Rect>{Rect(0, 0, 0, 0)});
+                EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot allocate texture bottom left"), 1);
+            }
+            engine::LogCapture log;
+            const auto rects = Packer::PackTextures(atlas, {Make(8, 8)}, start, start, 0, 256, side);
+            ASSERT_TRUE(rects.has_value());
+            EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot allocate texture bottom left"), 1);
+            EXPECT_EQ(atlas.width(), 16);
+            EXPECT_EQ((*rects)[0].width, 0.5f);
+        }
+    }
+}
+
 }  // namespace

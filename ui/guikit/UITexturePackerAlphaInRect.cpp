@@ -121,18 +121,17 @@ std::optional<std::vector<Rect>> UITexturePackerAlphaInRect::PackTextures(Textur
     if (!ValidSide(reserveSide)) return std::nullopt;
     const ReserveSideInfo& info = reserveSideInfoTable()[static_cast<size_t>(reserveSide)];
     for (;;) {
-        width = height = std::max(width, height);
+        width = height = std::max({width, height, 0});  // a negative side is an empty bin
         if (width > maxSize) return std::nullopt;
 
         UITexturePackerAlphaInRect packer(width, height, false);
         const int reserveW = static_cast<int>(std::ceil(info.reserveXScale * static_cast<float>(width)));
         const int reserveH = static_cast<int>(std::ceil(info.reserveYScale * static_cast<float>(height)));
         const PackRect reserved = packer.Insert(reserveW, reserveH, FreeRectChoiceHeuristic::RectBottomLeftRule);
-        if (reserved.height == 0 || reserved.x != 0 || reserved.y != 0) {
-            // Alpha images would be written over colour pixels: no atlas.
+        // The packing goes on with the region where it landed (or none, in
+        // an empty bin, whose first growth makes room).
+        if (reserved.height == 0 || reserved.x != 0 || reserved.y != 0)
             engine::Log::Error("texture packer: cannot allocate texture bottom left");
-            return std::nullopt;
-        }
 
         std::vector<Slot> slots(textures.size());
         bool fitted = true;
@@ -155,8 +154,7 @@ std::optional<std::vector<Rect>> UITexturePackerAlphaInRect::PackTextures(Textur
         if (!fitted) {
             // Tested before doubling, so a maxSize near the int maximum cannot wrap the side.
             if (width > maxSize / 2) return std::nullopt;
-            width *= 2;
-            height *= 2;
+            width = height = width == 0 ? 1 : width * 2;  // an empty bin grows to one pixel first
             continue;
         }
 

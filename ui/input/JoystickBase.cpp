@@ -85,12 +85,14 @@ void JoystickBase::OnBeginDrag(engine::PointerEventData& data) {
     _isDragging = true;
     _suppressEvent = true;
     _lastDragTime = engine::Time::realtimeSinceStartup();
+    m_InDrag = true;
 }
 
 void JoystickBase::OnEndDrag(engine::PointerEventData& data) {
     (void)data;
     if (!Ready()) return;
     _isDragging = false;
+    m_InDrag = false;
     QuickDragTest();
     SetJoystickAxis(engine::Vector2(0, 0));
 }
@@ -100,7 +102,9 @@ void JoystickBase::OnPointerUp(engine::PointerEventData& data) {
     if (!Ready() || !isActiveAndEnabled()) return;
     PressEnds();
     RaiseReleased();
-    if (!_isDragging) SetJoystickAxis(engine::Vector2(0, 0));
+    // The engine sends pointer up before the end of a drag: a drag under
+    // way keeps the axis for its quick-drag test, and its end resets it.
+    if (!_isDragging && !m_InDrag) SetJoystickAxis(engine::Vector2(0, 0));
 }
 
 void JoystickBase::OnFrame() {

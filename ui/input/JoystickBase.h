@@ -81,7 +81,8 @@ public:
     // stick and starts the quick-drag clock; its end runs the quick-drag test
     // and puts the knob back to rest. Pointer up lets the class end the press
     // (PressEnds), raises OnReleased, then OnClicked when the axis is (0, 0),
-    // and puts the knob back to rest unless a drag goes on.
+    // and puts the knob back to rest unless a drag goes on (begun and not
+    // yet ended, whatever the class's own hold says).
     void OnPointerDown(engine::PointerEventData& data) override;
     void OnPointerUp(engine::PointerEventData& data) override;
     void OnBeginDrag(engine::PointerEventData& data) override;
@@ -135,4 +136,5 @@ protected:
 
 private:
     bool m_ReportedMissing = false;  // the missing part was logged
+    bool m_InDrag = false;           // a drag began and has not ended (its end resets the axis)
 };

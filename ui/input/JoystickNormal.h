@@ -7,8 +7,9 @@
 // (_3DCanvas) into world space. Zestrun::JoystickNormal is its arena twin.
 //
 // A press sets the suppress flag before it moves the knob, so its value
-// comes with the next frame's held raise; pointer up resets the axis before
-// the end of the drag is heard, so a flick's OnQuickDrag carries (0, 0).
+// comes with the next frame's held raise. Pointer up ends the hold but a
+// drag under way keeps the axis until its end, so a flick's OnQuickDrag
+// carries the axis at release, then (0, 0) follows.
 
 #include "ui/input/JoystickBase.h"
 

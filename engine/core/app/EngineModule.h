@@ -2,8 +2,8 @@
 // engine::EngineModule — a part of the engine that one Application owns and
 // the frame loop calls at named positions.
 //
-// Physics, navigation, animation, UI, input, rendering, audio, network and
-// the preferences writer are modules. Each lives exactly as long as its
+// Physics, navigation, animation, UI, input, rendering, audio, network, the
+// platform bridge's UI thread and the preferences writer are modules. Each lives exactly as long as its
 // Application: it is added to it (Application::AddModule<T>()), found by
 // type (Application::GetModule<T>()), and destroyed with it. Nothing of a
 // module is process-wide, so a test's Application never sees the physics
@@ -62,7 +62,8 @@ enum class ModuleOrder : int {
     UI = 5,           // canvas update: scalers, layout, changed meshes
     Render = 6,       // cameras and the GUI pass
     Audio = 7,        // playing sources' state
-    Preferences = 8,  // changed preferences written, last of all
+    Platform = 8,     // the platform bridge's UI thread (no frame work)
+    Preferences = 9,  // changed preferences written, last of all
 };
 
 // "Input", "Network", ... for messages.

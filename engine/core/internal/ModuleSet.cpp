@@ -20,6 +20,7 @@ const char* ModuleOrderName(ModuleOrder order) {
         case ModuleOrder::UI: return "UI";
         case ModuleOrder::Render: return "Render";
         case ModuleOrder::Audio: return "Audio";
+        case ModuleOrder::Platform: return "Platform";
         case ModuleOrder::Preferences: return "Preferences";
     }
     return "?";

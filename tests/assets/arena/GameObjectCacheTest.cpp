@@ -107,6 +107,30 @@ TEST_F(GameObjectCacheTest, ThePeriodicTrimTakesEachGroupsLowestStock) {
     }
 }
 
+// Parked copies destroyed by other code leave the list when a take passes
+// them; the period's lowest stock follows the list, so the trim never
+// reaches past its end.
+TEST_F(GameObjectCacheTest, CopiesDestroyedWhileParkedLowerTheLowestStock) {
+    std::vector<Transform*> sparks, smokes;
+    for (int i = 0; i < 6; ++i) sparks.push_back(pool->CreateFromCache(spark));
+    for (int i = 0; i < 25; ++i) smokes.push_back(pool->CreateFromCache(smoke));
+    for (Transform* t : sparks) pool->ReturnToCache(t);
+    for (Transform* t : smokes) pool->ReturnToCache(t);
+    Seconds(10.5f);  // the first period ends: the lowest stocks are 6 and 25
+    ASSERT_EQ(pool->m_CachedGroupMap["Spark"].m_LowestStock, 6);
+    for (Transform* t : sparks) engine::Object::Destroy(t->gameObject());
+    Frame();
+    Transform* taken = pool->CreateFromCache(spark);  // passes the six, makes a copy
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(pool->m_CachedGroupMap["Spark"].Count(), 0);
+    EXPECT_EQ(pool->m_CachedGroupMap["Spark"].m_LowestStock, 0);
+    EXPECT_EQ(pool->m_TotalCachedCount, 25);
+    Seconds(10.5f);  // the second period trims the smokes' 25
+    EXPECT_EQ(pool->m_TotalCachedCount, 0);
+    EXPECT_EQ(pool->m_CachedGroupMap["Smoke"].Count(), 0);
+    EXPECT_TRUE(taken->IsAlive());
+}
+
 TEST_F(GameObjectCacheTest, APausedGameDoesNotAdvanceThePeriod) {
     pool->m_CachedGroupMap["Spark"].m_LowestStock = 1;
     engine::Time::SetTimeScale(0);

@@ -49,6 +49,28 @@ TEST_F(AssetBundleManagerTest, EnclosedBundlesOpenFromTheirEnvelope) {
     ASSERT_EQ(Load("prefab/textres"), LoadState::SUCCESS) << Mgr::GetLoadError("prefab/textres").value_or("");
 }
 
+// The last free may come at any step of an enclosed bundle's load, the
+// inner open included: whatever the load opened is closed again, so the
+// next load of the name succeeds and nothing stays open after its free.
+TEST_F(AssetBundleManagerTest, AnEnclosedLoadFreedAtAnyFrameLeavesNoBundleOpen) {
+    Start({HttpPrefix()});
+    // Loaded once, so later loads come from the cache and reach the inner
+    // open in their first call.
+    ASSERT_EQ(Load("staticdata"), LoadState::SUCCESS) << Mgr::GetLoadError("staticdata").value_or("");
+    Mgr::FreeAssetBundle("staticdata");
+    for (int frames = 0; frames <= 11; ++frames) {
+        SCOPED_TRACE(frames);
+        Mgr::LoadAssetBundle("staticdata");
+        Frames(frames);
+        Mgr::FreeAssetBundle("staticdata");
+        Frames(20);
+        EXPECT_EQ(engine::AssetBundle::Find("staticdata"), nullptr);
+        ASSERT_EQ(Load("staticdata"), LoadState::SUCCESS) << Mgr::GetLoadError("staticdata").value_or("");
+        Mgr::FreeAssetBundle("staticdata");
+        EXPECT_TRUE(engine::AssetBundle::GetAllLoadedAssetBundles().empty());
+    }
+}
+
 TEST_F(AssetBundleManagerTest, AFreedBundleIsUnloadedAndTheNextLoadIsACacheHit) {
     auto& manager = Start({HttpPrefix()});
     ASSERT_EQ(Load("prefab/units"), LoadState::SUCCESS);

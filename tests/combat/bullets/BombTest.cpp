@@ -77,6 +77,34 @@ TEST_F(BombTest, DeadSourceDoesNotStopItAndTargetDeadFindsNothing) {
     EXPECT_EQ(t2->hits.size(), 0u);
 }
 
+// A bomb's target reacts only to an amount: NOEFFECT and a MISS of nothing
+// make no reaction and no report.
+TEST_F(BombTest, OnlyAnAmountMakesTheTargetReact) {
+    struct Case {
+        const char* name;
+        DamageResult answer;
+        size_t reactions;
+    };
+    const Case cases[] = {
+        {"hit", DamageResult(25), 1},
+        {"no effect", DamageResult(DamageResult::NOEFFECT), 0},
+        {"miss of 0", DamageResult(DamageResult::MISS), 0},
+    };
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTarget* t = AnsweringTarget({1, 0, z}, c.answer);
+        TestAttacker* src = Attacker(100);
+        Bomb* bomb = MakeBomb(SkillEventEnum::DAMAGE_MULTIPLE, 3);
+        bomb->transform()->SetPosition({0, 0, z});
+        bomb->init(src, Skill(), 1, 0);
+        Step(10);
+        EXPECT_EQ(t->hits.size(), c.reactions);
+        EXPECT_EQ(src->damages.size(), c.reactions);
+        z += 10;
+    }
+}
+
 TEST_F(BombTest, BuffBombBuffsEveryTargetAndOtherKindsDoNothing) {
     TestTarget* a = Target({1, 0, 0});
     TestTarget* b = Target({-1, 0, 0});

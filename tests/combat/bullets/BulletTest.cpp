@@ -173,6 +173,77 @@ TEST_F(BulletTest, NoEffectResultStillMakesTheTargetReact) {
     EXPECT_TRUE(src->damages.empty());  // no MP gain, no damage report
 }
 
+// The target reacts to a hit and to NOEFFECT, not to a MISS of nothing;
+// only an amount is reported to the source.
+TEST_F(BulletTest, WhatTheTargetAnswersDecidesItsReaction) {
+    struct Case {
+        const char* name;
+        DamageResult answer;
+        size_t reactions, reports;
+    };
+    const Case cases[] = {
+        {"hit", DamageResult(25), 1, 1},
+        {"no effect", DamageResult(DamageResult::NOEFFECT), 1, 0},
+        {"miss of 0", DamageResult(DamageResult::MISS), 0, 0},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTarget* t = AnsweringTarget({x, 0, 2}, c.answer);
+        t->gameObject()->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        TestAttacker* src = Attacker();
+        Fire(Template({0, 0, 10}, 1.0f, false), src, Skill(), Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10), {x, 0, 0});
+        Step(30);
+        EXPECT_EQ(t->hits.size(), c.reactions);
+        EXPECT_EQ(src->damages.size(), c.reports);
+        x += 5;
+    }
+}
+
+// Resting or falling straight down, a bullet's line runs along its yaw:
+// the nearest in line is measured from one unit behind it.
+TEST_F(BulletTest, WithoutHorizontalSpeedTheLineFollowsTheYaw) {
+    struct Case {
+        float yaw;
+        Vector3 velocity;
+        bool west;  // the target at -x is the nearest in line
+    };
+    const Case cases[] = {
+        {90, {0, 0, 0}, true}, {270, {0, 0, 0}, false}, {90, {0, -10, 0}, true}, {270, {0, -10, 0}, false}};
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << " falling " << (c.velocity.y != 0));
+        TestTarget* east = BodyTarget({2, 0, z});
+        TestTarget* west = BodyTarget({-2, 0, z});
+        Bullet* b = Bullet::InstantiateFromCache(Template(c.velocity, 0.5f, true, 3.0f), {0, 0, z},
+                                                 engine::Quaternion::Euler(0, c.yaw, 0));
+        b->gameObject()->SetActive(true);
+        const SkillEvent e = Event(SkillEventEnum::HP_DAMAGE_SINGLE, 10);
+        b->init(Attacker(), Skill(), 1, &e, UnitBattleAttrib{}, Vector3::zero, 0);
+        Step(5);
+        EXPECT_EQ(west->hits.size(), c.west ? 1u : 0u);
+        EXPECT_EQ(east->hits.size(), c.west ? 0u : 1u);
+        z += 20;
+    }
+}
+
+// With targetDead set, the area search at the life end still yields only
+// living targets.
+TEST_F(BulletTest, TheAreaSearchOfATargetDeadSkillFindsNoDeadTarget) {
+    TestTarget* living = Target({2, 0, 0});
+    TestTarget* corpse = Target({-2, 0, 0});
+    corpse->stats()->setDead(nullptr);
+    SkillInfo* skill = Skill();
+    skill->targetDead = true;
+    SkillEvent e = Event(SkillEventEnum::DAMAGE_MULTIPLE);
+    e.paraEulerAngles = {90, 180, 3};
+    engine::Ref<Bullet> b = Fire(Template({0, 0, 0}, 0.3f, false), Attacker(), skill, e, {0, 0, 0});
+    Step(20);
+    EXPECT_FALSE(b);  // its life ended
+    EXPECT_EQ(living->hits.size(), 1u);
+    EXPECT_EQ(corpse->hits.size(), 0u);
+}
+
 TEST_F(BulletTest, EnemyBulletLayersLeaveOutIgnoredLayers) {
     engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
     const int npcBullets = engine::LayerMask::NameToLayer("NpcBullets");

@@ -18,6 +18,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/time/Time.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/StandaloneInputModule.h"
+#include "engine/ui/UIDriver.h"
+#include "engine/ui/UIModule.h"
+#include "ui/input/JoystickNormal.h"
 
 namespace unittest {
 namespace {
@@ -216,6 +226,51 @@ TEST_F(UnitPlayerTest, TheDashFollowsTheDragRelativeToTheCameraOrElseTheFacing) 
     hub->dashButtonPressedEvent.Invoke(false);
     Steps(1);
     EXPECT_NE(hero->LatestActionEnum(), ActionEnum::DASH_STEP);
+}
+
+// A flick of the campaign stick on the battle screen, through the engine's
+// pointer events and the screen's input hub, dashes along the drag,
+// relative to the camera, not along the unit's facing.
+TEST_F(UnitPlayerTest, AFlickOfTheCampaignStickDashesAlongTheDrag) {
+    m_App->AddModule<engine::UIModule>();
+    engine::Screen::SetResolution(1280, 720);
+    engine::GameObject* canvas = engine::GameObject::Create<engine::RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>()->UpdateRootRect();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    engine::GameObject* events = engine::GameObject::Create("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<engine::StandaloneInputModule>();
+    auto rect = [](const char* name, engine::GameObject* parent, engine::Vector2 size) {
+        engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>(name, parent->transform());
+        static_cast<engine::RectTransform*>(go->transform())
+            ->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+        return go;
+    };
+    engine::GameObject* stickObject = rect("Stick", canvas, {200, 200});
+    stickObject->AddComponent<engine::Image>();
+    engine::GameObject* knob = rect("Knob", stickObject, {40, 40});
+    auto* stick = stickObject->AddComponent<JoystickNormal>();
+    stick->_joystickGraphic = engine::Ref<engine::RectTransform>(static_cast<engine::RectTransform*>(knob->transform()));
+    stick->_3DCanvas = engine::Ref<engine::Canvas>(canvas->GetComponent<engine::Canvas>());
+    // The battle scene's bindings: the stick's events are raised again by the hub.
+    stick->OnValueChange.AddListener([this](engine::Vector2 v) { hub->joystickValueChangedEvent.Invoke(v); });
+    stick->OnQuickDrag.AddListener([this](engine::Vector2 v) { hub->joystickQuickDragEvent.Invoke(v); });
+    hero->moveSpeedRatio = 0;  // the stick does not walk (and so turn) the unit
+    hero->moveSpeedAdd = 0;
+    for (const float cameraYaw : {0.f, 30.f}) {
+        SCOPED_TRACE(cameraYaw);
+        hero->setPendingAction(ActionEnum::IDLE);
+        Steps(3);
+        SetCameraYaw(cameraYaw);
+        hero->transform()->SetRotation(engine::Quaternion::Euler(0, 200, 0));
+        ASSERT_TRUE(engine::UIDriver::Drag("/Canvas/Stick", {20, 0}, 3).ok);
+        Unit::ActionSkill* dash = PendingSkill();
+        if (!dash) dash = dynamic_cast<Unit::ActionSkill*>(hero->curAction);
+        ASSERT_NE(dash, nullptr);
+        EXPECT_EQ(dash->actionEnum, ActionEnum::DASH_STEP);
+        EXPECT_NEAR(Yaw(dash->eulerAngleY), Yaw(cameraYaw + 90), 1e-3f) << "to the right of the camera";
+        EXPECT_EQ(player->m_MoveVector.sqrMagnitude(), 0) << "the stick came back to rest";
+    }
 }
 
 TEST_F(UnitPlayerTest, AutoAimLocksTheNearestEnemyWithinThirtyTwoWhenNoneIsInReach) {

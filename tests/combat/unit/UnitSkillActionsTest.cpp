@@ -52,7 +52,7 @@ TEST_F(SkillActionsTest, ACancelledSkillRunsNoMoreEventsButClearsItsEffects) {
     SkillInfo* skill = MakeSkill("Long", {glow, Mark(0.3f, "ML")});
     unit->setPendingAction(ActionEnum::MELEE_ATTACK, skill, 0, 0, 1);
     Steps(3);
-    engine::Ref<engine::Transform> fx = unit->curActionParticles[0];
+    engine::Ref<engine::Transform> fx = unit->curActionParticles[0].Get();
     ASSERT_TRUE(fx);
     unit->setPendingAction(ActionEnum::IDLE);
     Steps(30);
@@ -113,6 +113,70 @@ TEST_F(SkillActionsTest, ADetachWithoutDelayHandsAnAttachedBulletBackToThePool) 
     unit->executeSkillEvent(skill, 1, 0.1f, 0.1f);
     EXPECT_FALSE(unit->curActionParticles[3]);
     EXPECT_EQ(Bullet::CachedCount(tmpl), before + 1);
+    Bullet::CacheDisable();
+}
+
+// A bullet the slot released is parked once and its own life end no longer
+// runs: two takes give two objects and the next shot flies its whole life.
+// A slot whose bullet ended and flew again for another shot lets it be.
+TEST_F(SkillActionsTest, ASlotReleasesOnlyTheLaunchItHoldsAndOnlyOnce) {
+    Bullet::CacheEnable();
+    engine::GameObject* orb = Template("Orb");
+    orb->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    orb->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
+    auto* tmpl = orb->AddComponent<Bullet>();
+    tmpl->cacheSize = 4;
+    tmpl->lifeTime = 0.5f;
+    SkillEvent attach = Event(0, SkillEventEnum::ATTACH_BULLET);
+    attach.para1 = 1;
+    attach.paraPrefab = orb->transform();
+    SkillInfo* skill = MakeSkill("Volley", {attach});
+    skill->bulletEvents = {Hit(0, SkillEventEnum::DAMAGE_SINGLE)};
+    auto launch = [&](float life) {
+        Bullet* b = Bullet::InstantiateFromCache(tmpl, engine::Vector3(0, 5, 0), engine::Quaternion::identity);
+        b->lifeTime = life;
+        b->init(nullptr, skill, 1, &skill->bulletEvents[0], {}, engine::Vector3::zero, 0);
+        return b;
+    };
+
+    // Released by the slot before its life end: parked once.
+    unit->executeSkillEvent(skill, 1, 0, 0);
+    Bullet* held = unit->curActionParticles[1].Get()->gameObject()->GetComponent<Bullet>();
+    unit->clearActionParticle(1, 0, 0, true, false);
+    EXPECT_EQ(Bullet::CachedCount(tmpl), 1u);
+    Steps(40);  // past the held bullet's own life end
+    EXPECT_EQ(Bullet::CachedCount(tmpl), 1u);
+    Bullet::DestroyToCache(held);  // already parked: nothing
+    EXPECT_EQ(Bullet::CachedCount(tmpl), 1u);
+    Bullet* first = launch(5);
+    Bullet* second = launch(5);
+    EXPECT_EQ(first, held);
+    EXPECT_NE(second, first);
+    Bullet::DestroyToCache(second);
+
+    // The next shot of the released bullet flies its whole life.
+    unit->executeSkillEvent(skill, 1, 0, 0);  // the slot takes `second`
+    Bullet* again = unit->curActionParticles[1].Get()->gameObject()->GetComponent<Bullet>();
+    unit->clearActionParticle(1, 0, 0, true, false);
+    Steps(5);
+    Bullet* shot = launch(5);
+    ASSERT_EQ(shot, again);
+    Steps(40);  // past the life end of its time in the slot
+    EXPECT_TRUE(shot->gameObject()->activeSelf());
+    EXPECT_FALSE(shot->inCache);
+
+    // A slot whose bullet ended and was taken for another shot lets it fly.
+    Bullet::DestroyToCache(first);
+    unit->executeSkillEvent(skill, 1, 0, 0);
+    Bullet* ended = unit->curActionParticles[1].Get()->gameObject()->GetComponent<Bullet>();
+    Steps(30);  // its 0.5 s life ends: parked
+    ASSERT_TRUE(ended->inCache);
+    Bullet* inFlight = launch(5);
+    ASSERT_EQ(inFlight, ended);
+    unit->clearActionParticle(1, 0, 0, true, false);
+    EXPECT_FALSE(inFlight->inCache);
+    EXPECT_TRUE(inFlight->gameObject()->activeSelf());
+    EXPECT_FALSE(unit->curActionParticles[1]);
     Bullet::CacheDisable();
 }
 

@@ -55,8 +55,8 @@ TEST_F(AndroidJavaTest, ScriptedAnswersAndFailures) {
 }
 
 TEST_F(AndroidJavaTest, HandlesAndRecordsBelongToOneApplication) {
-    const engine::JavaObjectRef activity = AndroidBridge::CurrentActivity();
-    EXPECT_EQ(AndroidBridge::CurrentActivity(), activity);  // the same activity for the run
+    const engine::JavaObjectRef activity = std::get<engine::JavaObjectRef>(AndroidBridge::CurrentActivity());
+    EXPECT_EQ(AndroidBridge::CurrentActivity(), JavaValue(activity));  // the same activity for the run
     const engine::JavaObjectRef account = AndroidBridge::NewObject("com.example.Account");
     EXPECT_NE(account.id, activity.id);
     EXPECT_EQ(AndroidBridge::Describe(JavaValue(account)), "com.example.Account#" + std::to_string(account.id));
@@ -67,7 +67,7 @@ TEST_F(AndroidJavaTest, HandlesAndRecordsBelongToOneApplication) {
     m_App = std::make_unique<engine::Application>();
     EXPECT_TRUE(AndroidBridge::Calls().empty());
     EXPECT_EQ(AndroidJavaClass("com.example.Sdk").CallStatic("deviceId"), JavaValue(engine::JavaNull{}));
-    EXPECT_EQ(AndroidBridge::CurrentActivity().id, 1);
+    EXPECT_EQ(AndroidBridge::Activity()->id, 1);
 }
 
 }  // namespace

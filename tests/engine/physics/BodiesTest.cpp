@@ -1,6 +1,8 @@
 // Bodies: force modes, relative forces, gravity, kinematic bodies moved by
-// code, sleeping, and values kept while a body is out of the world.
+// code, sleeping, values kept while a body is out of the world, and what a
+// body carries.
 #include "PhysicsFixture.h"
+#include "engine/core/app/Log.h"
 #include "engine/math/Quaternion.h"
 
 namespace physicstest {
@@ -96,6 +98,23 @@ TEST_F(PhysicsFixture, ABodyCarriesTheCollidersOfItsSubtree) {
     ASSERT_TRUE(engine::Physics::Raycast(sphere->bounds().center + Vector3(0, 5, 0), {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider, sphere);
     EXPECT_EQ(hit.rigidbody(), rb);
+}
+
+// A mesh collider is static scenery: under a body it is not part of the
+// body's shape (the body, with nothing else to stand on, falls through the
+// floor) and the world says so, naming it.
+TEST_F(PhysicsFixture, AMeshColliderUnderABodyIsNotCarriedAndIsNamedInAWarning) {
+    engine::LogCapture log;
+    Floor();
+    engine::GameObject* cart = Make("Cart", {0, 3, 0});
+    cart->AddComponent<engine::Rigidbody>();
+    engine::GameObject* plate = Make("Plate", {0, 2.5f, 0}, cart->transform());
+    auto* mesh = plate->AddComponent<engine::MeshCollider>();
+    // A 2 m square facing up, below the cart's origin.
+    mesh->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2});
+    Steps(50);
+    EXPECT_LT(cart->transform()->position().y, -1.0f) << "the plate did not hold the cart on the floor";
+    EXPECT_TRUE(log.Contains("not carried by the body above it (/Cart/Plate)"));
 }
 
 }  // namespace

@@ -18,6 +18,34 @@ TEST_F(ModuleFixture, AClickSendsEnterDownUpClickAndBubblesToTheFirstHandler) {
     EXPECT_FALSE(m_System->IsPointerOverGameObject(-1));
 }
 
+// The system selects its first-selected object when it starts, unless game
+// code selected something before that start.
+TEST_F(ModuleFixture, TheFirstSelectedObjectIsSelectedWhenTheSystemStartsUnlessOneAlreadyIs) {
+    struct Case {
+        const char* name;
+        bool selectOtherFirst;    // game code selects B before the first frame
+        const char* selected;     // selected after the first frame
+        Strings firstHears;       // what A (the first-selected object) heard
+    };
+    const Case cases[] = {{"NothingSelected", false, "A", {"Select"}},
+                          {"AlreadySelected", true, "B", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) {  // a fresh application per case
+            TearDown();
+            SetUp();
+        }
+        Recorder* a = MakeTarget("A", {-200, 0}, {100, 100});
+        Recorder* b = MakeTarget("B", {200, 0}, {100, 100});
+        m_System->SetFirstSelectedGameObject(a->gameObject());
+        if (c.selectOtherFirst) m_System->SetSelectedGameObject(b->gameObject());
+        Run();
+        ASSERT_NE(m_System->currentSelectedGameObject(), nullptr);
+        EXPECT_EQ(m_System->currentSelectedGameObject()->GetName(), c.selected);
+        EXPECT_EQ(Of("A"), c.firstHears);
+    }
+}
+
 TEST_F(ModuleFixture, ReleasingOutsideThePressedObjectDoesNotClick) {
     MakeTarget("A", {-200, 0}, {100, 100});
     MakeTarget("B", {200, 0}, {100, 100});

@@ -44,6 +44,10 @@ std::map<std::string, std::string> ValidSettings() {
         {"bundle_rsa_public_key", ContentSetting("bundle_rsa_public_key")},
         {"friend_hash_salt", "salt-of-test"},
         {"offline_table_xor_bit", "165"},
+        {"talkingdata_app_id", "00112233445566778899AABBCCDDEEFF"},
+        {"flurry_api_key_debug", "AAAAABBBBBCCCCCDDDD1"},
+        {"flurry_api_key_apple_store", "AAAAABBBBBCCCCCDDDD2"},
+        {"flurry_api_key_default", "AAAAABBBBBCCCCCDDDD3"},
     };
 }
 
@@ -231,6 +235,12 @@ TEST_F(GameConfigLoadTest, BadValuesFailAndChangeNothing) {
         {"offline_table_xor_bit", "-1"},
         {"offline_table_xor_bit", "0x5A"},
         {"offline_table_xor_bit", " 90"},
+        {"talkingdata_app_id", "00112233445566778899aabbccddeeff"},  // lower case
+        {"talkingdata_app_id", "00112233445566778899AABBCCDDEEF"},   // 31 digits
+        {"talkingdata_app_id", "00112233445566778899AABBCCDDEEFG"},
+        {"flurry_api_key_debug", "AAAAABBBBBCCCCCDDDD"},
+        {"flurry_api_key_apple_store", "aaaaabbbbbcccccdddd2"},
+        {"flurry_api_key_default", "AAAAABBBBBCCCCCDDD-3"},
     };
     for (const auto& [key, value] : bad) ExpectRefused(key, value);
     GameConfig::Load(Write(ValidSettings()));
@@ -241,6 +251,14 @@ TEST_F(GameConfigLoadTest, BadValuesFailAndChangeNothing) {
     EXPECT_THROW(GameConfig::Load(Write("")), InvalidOperationException);
     EXPECT_THROW(GameConfig::Load((m_Dir / "missing.json").string()), InvalidOperationException);
     EXPECT_EQ(Hash::DES_KEY, "k1k2k3k4");
+}
+
+TEST_F(GameConfigLoadTest, TheAnalyticsIdsComeFromTheFile) {
+    GameConfig::Load(Write(ValidSettings()));
+    EXPECT_EQ(GameConfig::TALKING_GAME_APPID, "00112233445566778899AABBCCDDEEFF");
+    EXPECT_EQ(GameConfig::GetBuildSetting("flurry_api_key_apple_store"), "AAAAABBBBBCCCCCDDDD2");
+    GameConfig::Load(BD_CONTENT_DIR "/config/build.json");
+    EXPECT_EQ(GameConfig::TALKING_GAME_APPID, "7F2A91C4E05D3B68A1F0C9E2D4B7A365");
 }
 
 }  // namespace

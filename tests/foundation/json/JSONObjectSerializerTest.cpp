@@ -273,6 +273,44 @@ TEST(JSONObjectSerializerTest, IdsShareOneObjectWhicheverIsReadFirst) {
     }
 }
 
+// Cycles read through ids are freed: a failed read gives its graph back by
+// itself, a read that succeeded once its holder unlinks it.
+TEST(JSONObjectSerializerTest, CyclicGraphsAreFreedAfterAFailedReadAndByUnlink) {
+    struct Case {
+        const char* text;
+        bool fails;
+    } cases[] = {
+        {R"({"__serialRefID":1,"v":1,"next":1,"other":null})", false},
+        {R"({"__serialRefID":1,"v":1,"next":1,"other":"x"})", true},
+        {R"({"v":0,"next":{"__serialRefID":2,"v":5,"next":null,"other":2},"other":2})", false},
+        {R"({"v":0,"other":{"__serialRefID":2,"v":5,"next":3,"other":2},"next":{"__serialRefID":3,"v":"y"}})", true},
+    };
+    for (const Case& c : cases) {
+        const JSONObjectPtr doc = Parse(c.text);
+        std::vector<std::weak_ptr<void>> made;
+        {
+            JSONObjectSerializer r;
+            r.creatorCallback = [&made](const engine::Type& type) {
+                std::shared_ptr<void> p = type.CreateShared();
+                made.push_back(p);
+                return p;
+            };
+            r.traverseForInternalId(doc);
+            if (c.fails) {
+                EXPECT_THROW(r.createFromJSON<std::shared_ptr<Node>>(doc), SerializationException) << c.text;
+            } else {
+                auto root = r.createFromJSON<std::shared_ptr<Node>>(doc);
+                ASSERT_NE(root, nullptr);
+                ASSERT_NE(root->next, nullptr) << c.text;
+                JSONObjectSerializer::Unlink(root);
+                EXPECT_EQ(root, nullptr);
+            }
+        }
+        ASSERT_FALSE(made.empty()) << c.text;
+        for (const auto& w : made) EXPECT_TRUE(w.expired()) << c.text;
+    }
+}
+
 TEST(JSONObjectSerializerTest, AnUnknownIdIsFilledByALaterDefinition) {
     JSONObjectSerializer r;
     auto root = r.createFromJSON<std::shared_ptr<Node>>(

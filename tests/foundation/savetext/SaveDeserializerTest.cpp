@@ -265,6 +265,15 @@ TEST(SaveDeserializerTest, DatesReadAsSecondsFromTheZeroDate)
     EXPECT_THROW(SaveDeserializer("-63082281601").readDateTimeSec(), ArgumentOutOfRangeException);
     EXPECT_THROW(SaveDeserializer("252455616000").readDateTimeSec(), ArgumentOutOfRangeException);
     EXPECT_THROW(SaveDeserializer("9223372036854775807").readDateTimeSec(), ArgumentOutOfRangeException);
+    // The refusal names where the value stands and what was wrong with it.
+    SaveDeserializer late("90,252455616000");
+    late.readDateTimeSec();
+    try {
+        late.readDateTimeSec();
+        ADD_FAILURE() << "no error";
+    } catch (const ArgumentOutOfRangeException& e) {
+        EXPECT_STREQ(e.what(), "date out of range at 3: 252455616000 seconds from the zero date lie outside years 1 to 9999");
+    }
 }
 
 // Whatever the writer writes, the reader reads back the same values.

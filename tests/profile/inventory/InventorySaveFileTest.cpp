@@ -409,6 +409,7 @@ TEST_F(InventorySaveFile, RefusedFilesAreLoggedAndMovedAside) {
         {"nil intFlagArray", "", "loadGame fail Inventory intFlagArray cannot null"},
         {"nil record", FileFor("nil"), "loadGame fail Inventory cannot null"},
         {"unknown definition", "", "not found"},
+        {"date out of range", "", ""},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,6 +426,15 @@ TEST_F(InventorySaveFile, RefusedFilesAreLoggedAndMovedAside) {
             std::string r = "{";
             for (size_t i = 0; i < v.size(); ++i) r += (i ? "," : "") + v[i];
             c.text = FileFor(r + "}");
+        }
+        if (c.name == "date out of range") {  // the last login, a year past 9999
+            auto v = TopLevelValues(record);
+            v[13] = "252455616000";
+            std::string r = "{";
+            for (size_t i = 0; i < v.size(); ++i) r += (i ? "," : "") + v[i];
+            c.text = FileFor(r + "}");
+            c.log = "loadGame fail date out of range at " + std::to_string(r.find(",252455616000,") + 1) +
+                    ": 252455616000 seconds";
         }
         for (const auto& entry : std::filesystem::directory_iterator(m_Data))
             if (entry.path().filename().string().find(".bad-") != std::string::npos) std::filesystem::remove(entry);
@@ -465,21 +475,35 @@ TEST_F(InventorySaveFile, ASecondRefusalInTheSameSecondTakesANewName) {
     EXPECT_TRUE(std::filesystem::exists(base + "-2"));
 }
 
-TEST_F(InventorySaveFile, ARefusedFileThatCannotBeMovedIsNeverSavedOver) {
+// A refused file that cannot be moved aside is kept; the run saves under
+// the next free name beside it and says so once.
+TEST_F(InventorySaveFile, ARefusedFileThatCannotBeMovedIsKeptAndTheRunSavesBesideIt) {
     WriteSave("not a save");
     // Every aside name of this second is taken by a folder, so the move fails.
     const std::string stamp = DateTime::Now().ToString("yyyyMMddHHmmss");
     for (int n = 1; n <= 1000; ++n)
         std::filesystem::create_directory(SavePath().string() + ".bad-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)));
+    const std::filesystem::path taken = m_Data / "BrawldenCN-1.sav";
+    { std::ofstream(taken) << "another file"; }
+    const std::filesystem::path beside = m_Data / "BrawldenCN-2.sav";
     engine::LogCapture log;
     Inventory* inv = Reload();
     EXPECT_TRUE(inv->isNewGame);
-    EXPECT_TRUE(inv->saveBlocked());
+    EXPECT_EQ(inv->currentSavePath(), beside);
     Frame();
     Frame();
     inv->saveGame();
+    inv->saveGame();
     EXPECT_EQ(ReadSave(), "not a save");
-    EXPECT_GE(log.Count(engine::LogLevel::Error, "never saved over"), 1);
+    std::ifstream other(taken);
+    std::string text;
+    std::getline(other, text);
+    EXPECT_EQ(text, "another file");
+    std::ifstream saved(beside);
+    std::getline(saved, text);
+    EXPECT_EQ(text, "Nembo-Brawlden-CN") << "the new game's progress is kept";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "saves to " + beside.string()), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
 TEST_F(InventorySaveFile, AMissingFileIsANewGameWithItsLogLines) {
@@ -488,7 +512,7 @@ TEST_F(InventorySaveFile, AMissingFileIsANewGameWithItsLogLines) {
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "loadGame from " + SavePath().string()), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "loadGame fail Could not find file"), 1);
     EXPECT_TRUE(inv->isNewGame);
-    EXPECT_FALSE(inv->saveBlocked());
+    EXPECT_EQ(inv->currentSavePath(), SavePath());
 }
 
 TEST_F(InventorySaveFile, FilesCutAtEveryLineAreRefused) {

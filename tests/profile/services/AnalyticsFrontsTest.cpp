@@ -7,6 +7,8 @@
 
 #include "engine/android/AndroidJava.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/random/Random.h"
+#include "engine/core/time/Time.h"
 #include "engine/core/time/Clock.h"
 #include "engine/core/time/DateTime.h"
 #include "foundation/config/GameConfig.h"
@@ -153,21 +155,41 @@ TEST_F(AnalyticsFrontsTest, TalkingDataNamesTheAccountOnceAndReportsCharges) {
     AndroidBridge::SetReturn(TalkingDataPlugin::AnalyticsClassName, "getDeviceId", std::string("DEV9"));
     TalkingDataPlugin::startSession("PAVIK_DEFAULT", 2, "app-id");
     EXPECT_EQ(TalkingDataPlugin::GetPlayerUniqueID(8), "DY2_DEV9");  // built once, another target changes nothing
+    // The account id holds the device id: the record keeps it, descriptions hide it.
     EXPECT_EQ(Calls(TalkingDataPlugin::AccountClassName),
-              std::vector<std::string>{"com.tendcloud.tenddata.TDGAAccount.setAccount(\"DY2_DEV9\")"});
+              std::vector<std::string>{"com.tendcloud.tenddata.TDGAAccount.setAccount(<text 8 bytes>)"});
+    EXPECT_EQ(engine::JavaTextArg(AndroidBridge::CallsOf(TalkingDataPlugin::AccountClassName)[0].args[0]), "DY2_DEV9");
+    const auto start = AndroidBridge::CallsOf(TalkingDataPlugin::AnalyticsClassName)[0];
+    EXPECT_EQ(AndroidBridge::Describe(start.args[1]), "<text 6 bytes>");  // the application id
+    EXPECT_EQ(start.args[2], engine::JavaValue(std::string("PAVIK_DEFAULT")));
 
+    // The random part comes from the shared generator: scripted by its seed.
+    engine::Random::InitState(77);
+    const int expectedNumber = engine::Random::Range(0, 10000);
+    engine::Random::InitState(77);
     engine::Clock::SetWallClockMs(1'700'000'000'000);
     TalkingDataPlugin::buyItemMall(2, "11", 6, 0, "NA");
     const auto charges = AndroidBridge::CallsOf(TalkingDataPlugin::CurrencyClassName);
     ASSERT_EQ(charges.size(), 2u);
     EXPECT_EQ(charges[0].method, "onChargeRequest");
     EXPECT_EQ(charges[1].method, "onChargeSuccess");
-    const std::string orderId = std::get<std::string>(charges[0].args[0]);
-    EXPECT_EQ(charges[1].args[0], engine::JavaValue(orderId));
+    const std::string orderId = engine::JavaTextArg(charges[0].args[0]).value_or("");
+    EXPECT_EQ(engine::JavaTextArg(charges[1].args[0]), orderId);
     EXPECT_TRUE(std::regex_match(orderId, std::regex("DY2_DEV9_[0-9]{18}_00[0-9]{4}"))) << orderId;
     EXPECT_EQ(orderId.substr(9, 14), engine::DateTime::Now().ToString("yyyyMMddHHmmss"));
+    EXPECT_EQ(std::stoi(orderId.substr(28)), expectedNumber);
     EXPECT_EQ(AndroidBridge::Describe(charges[0]),
-              "com.tendcloud.tenddata.TDGAVirtualCurrency.onChargeRequest(\"" + orderId + "\", \"11\", 6, \"CNY\", 0, \"NA\")");
+              "com.tendcloud.tenddata.TDGAVirtualCurrency.onChargeRequest(<text " + std::to_string(orderId.size()) +
+                  " bytes>, \"11\", 6, \"CNY\", 0, \"NA\")");
+}
+
+TEST_F(AnalyticsFrontsTest, TheSessionStartReseedsTheSharedGeneratorByFrameCount) {
+    for (int i = 0; i < 3; ++i) engine::Application::StepFrame(1.0 / 60);
+    TalkingDataPlugin::startSession("PAVIK_DEFAULT", 2, "app-id");
+    std::vector<int> drawn;
+    for (int i = 0; i < 4; ++i) drawn.push_back(engine::Random::Range(0, 1000000));
+    engine::Random::InitState(engine::Time::frameCount());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::Random::Range(0, 1000000), drawn[i]) << i;
 }
 
 TEST_F(AnalyticsFrontsTest, TalkingDataSwitchedOffSendsNothing) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/core/app/Application.h"
@@ -25,6 +26,23 @@ TEST(MainThreadQueue, EachApplicationHasItsOwnEpoch) {
     EXPECT_EQ(Application::CurrentEpoch(), 0u);
     Application app;
     EXPECT_GT(app.epoch(), first);
+}
+
+// Work runs in posting order; work posted while the queue runs waits for
+// the next frame start.
+TEST(MainThreadQueue, WorkRunsInPostingOrder) {
+    Application app;
+    std::string ran;
+    MainThreadQueue::Post([&] {
+        ran += 'a';
+        MainThreadQueue::Post([&] { ran += 'd'; });
+    });
+    MainThreadQueue::Post([&] { ran += 'b'; });
+    MainThreadQueue::Post([&] { ran += 'c'; });
+    Application::StepFrame(0.01);
+    EXPECT_EQ(ran, "abc");
+    Application::StepFrame(0.01);
+    EXPECT_EQ(ran, "abcd");
 }
 
 TEST(MainThreadQueue, WorkPostedForAnEndedApplicationNeverRunsInTheNextOne) {

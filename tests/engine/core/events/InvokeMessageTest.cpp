@@ -4,6 +4,7 @@
 #include "engine/core/events/BoundEvent.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/reflect/CallByName.h"
+#include "engine/core/routine/Routine.h"
 #include "engine/core/time/Time.h"
 
 using namespace enginetest;
@@ -63,6 +64,50 @@ INSTANTIATE_TEST_SUITE_P(
         InvokeCase{"CancelledAll", 0.2f, 1, [](Callee* c) { c->CancelInvoke(); }, 0},
         InvokeCase{"OtherNameCancelled", 0.2f, 1, [](Callee* c) { c->CancelInvoke("Other"); }, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+engine::Routine WaitThenRecord(float seconds) {
+    co_yield engine::WaitForSeconds{seconds};
+    Calls().push_back("Waited");
+}
+
+// A delay asked inside a physics step counts from that step's fixed time, not
+// from the frame's time: asked in the first of a 0.1 s frame's five steps
+// (0.08 s before the frame's time), 0.05 s is due in that same frame and
+// 0.12 s in the next (a time wait resumes no earlier than the next frame).
+TEST_F(InvokeTest, DelaysAskedInAPhysicsStepCountFromTheStepsFixedTime) {
+    struct Case {
+        const char* name;
+        std::function<void(Callee*, GameObject* target)> ask;
+        const char* effect;  // the recorded call the delay leads to
+        int frame;           // the frame it shows in, 1 being the frame that asked
+    };
+    const Case cases[] = {
+        {"Invoke", [](Callee* c, GameObject*) { c->Invoke("Ping", 0.05f); }, "Ping()", 1},
+        {"Destroy", [](Callee*, GameObject* target) { engine::Object::Destroy(target, 0.05f); }, "OnDestroyed", 1},
+        {"WaitForSeconds", [](Callee* c, GameObject*) { c->StartRoutine(WaitThenRecord(0.12f)); }, "Waited", 2},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Calls().clear();
+        RecordOnly() = {"Ping()", "OnDestroyed"};
+        GameObject* target = MakeRecorded(std::string("Target") + tc.name)->gameObject();
+        Callee* c = MakeCallee(std::string("Asker") + tc.name);
+        bool asked = false;
+        c->hook = [&](Recorder& r, const std::string& callback) {
+            if (callback != "OnPhysicsStep" || asked) return;
+            asked = true;
+            tc.ask(static_cast<Callee*>(&r), target);
+        };
+        int shownIn = 0;
+        for (int frame = 1; frame <= 3 && shownIn == 0; ++frame) {
+            Step(0.1);
+            if (!CallsWith(tc.effect).empty()) shownIn = frame;
+        }
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(shownIn, tc.frame);
+        c->hook = nullptr;
+    }
+}
 
 TEST_F(InvokeTest, ZeroDelayFromOnFrameRunsInTheSameFrameBeforeOnLateFrame) {
     RecordOnly() = {"OnFrame", "Ping()", "OnLateFrame"};

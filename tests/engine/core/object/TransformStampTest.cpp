@@ -1,5 +1,6 @@
 // The transform's change stamp: every change that moves or removes a
-// collider raises it, and a parent's change raises its children's world stamp.
+// collider, or reorders a UI tree, raises it, and a parent's change raises
+// its children's world stamp.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +21,7 @@ TEST(TransformStamp, EachChangeOfPlaceLayerOrEnabledRaisesIt) {
     engine::Application app;
     engine::GameObject* parent = engine::GameObject::Create("Parent");
     engine::GameObject* other = engine::GameObject::Create("Other");
+    engine::GameObject::Create("Sibling", other->transform());  // so the child can change its place among siblings
     engine::GameObject* go = engine::GameObject::Create("Child", parent->transform());
     Plain* component = go->AddComponent<Plain>();
     engine::Transform* t = go->transform();
@@ -30,6 +32,7 @@ TEST(TransformStamp, EachChangeOfPlaceLayerOrEnabledRaisesIt) {
         {"rotation", [&] { t->SetRotation(engine::Quaternion::Euler(0, 60, 0)); }},
         {"scale", [&] { t->SetLocalScale({2, 2, 2}); }},
         {"parent", [&] { t->SetParent(other->transform()); }},
+        {"sibling index", [&] { t->SetAsFirstSibling(); }},
         {"layer", [&] { go->SetLayer(9); }},
         {"active", [&] { go->SetActive(false); }},
         {"enabled", [&] { component->SetEnabled(false); }},
