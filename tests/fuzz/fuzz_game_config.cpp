@@ -48,7 +48,8 @@ std::vector<std::string> Snapshot() {
 
 const std::filesystem::path& File() {
     static const std::filesystem::path path = [] {
-        const std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path dir =
+            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         return dir / ("bd_fuzz_game_config_" + std::to_string(getpid()) + ".json");
     }();
     return path;

@@ -17,7 +17,6 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
-#include "engine/core/errors/Exceptions.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/io/Folders.h"
 #include "foundation/config/GameConfig.h"
@@ -52,13 +51,16 @@ struct World {
 
 World& TheWorld() {
     static World world;
-    static const bool cleanup = [] { return std::atexit([] { std::filesystem::remove_all(TheWorld().folder); }) == 0; }();
+    static const bool cleanup = [] {
+        return std::atexit([] { std::filesystem::remove_all(TheWorld().folder); }) == 0;
+    }();
     (void)cleanup;
     return world;
 }
 
 std::string Signed(const std::string& record) {
-    return record + "\n" + Base64::Encode(Hash::hmacMd5(Inventory::generateHmackey(Inventory::SAVE_VERSION), record)) + "\n";
+    const std::string key = Inventory::generateHmackey(Inventory::SAVE_VERSION);
+    return record + "\n" + Base64::Encode(Hash::hmacMd5(key, record)) + "\n";
 }
 
 bool Load(Inventory& inv, const std::string& file) {
@@ -85,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!fuzz_profile::TryRecord(inv, first)) return 0;  // a unique id read as text that is no 64-bit number
-    const std::string again = std::string(Inventory::SAVE_HEADER) + "\n" + std::to_string(Inventory::SAVE_VERSION) + "\n" + Signed(first);
+    const std::string again =
+        std::string(Inventory::SAVE_HEADER) + "\n" + std::to_string(Inventory::SAVE_VERSION) + "\n" + Signed(first);
     if (!Load(inv, again)) std::abort();
     if (!fuzz_profile::TryRecord(inv, after) || after != first) std::abort();
     return 0;

@@ -35,11 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < frame.pixels.size(); ++i) {
         switch (mode & 3) {
             case 0:
-                if (4 * i + 3 < bytes)
-                    frame.pixels[i] = engine::Color32(picture[4 * i], picture[4 * i + 1], picture[4 * i + 2], picture[4 * i + 3]);
+                if (4 * i + 3 < bytes) {
+                    const uint8_t* p = picture + 4 * i;
+                    frame.pixels[i] = engine::Color32(p[0], p[1], p[2], p[3]);
+                }
                 break;
             case 1:
-                if (i / 8 < bytes && (picture[i / 8] >> (7 - i % 8) & 1)) frame.pixels[i] = engine::Color32(0, 0, 0, 255);
+                if (i / 8 < bytes && (picture[i / 8] >> (7 - i % 8) & 1))
+                    frame.pixels[i] = engine::Color32(0, 0, 0, 255);
                 break;
             default:
                 if (i < bytes) frame.pixels[i] = engine::Color32(picture[i], picture[i], picture[i], 255);
