@@ -91,6 +91,7 @@ void ReadKey(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
         engine::Log::SetSink([](const engine::LogEntry&) {});
+        (void)File();  // made before the clean-up is registered, so it outlives it
         std::atexit([] { std::filesystem::remove(File()); });
         return true;
     }();
