@@ -1,12 +1,16 @@
 // Navigation: NavMesh::FindPath against raw Detour on the same mesh (two
 // nearest-polygon searches, findPath, findStraightPath), and the build of
-// a 100 m arena with 17 obstacles, with the targets beside the figures.
+// a 100 m arena with 17 obstacles, with the targets beside the figures;
+// and FindNearestPoint with a radius of 1e5 against one of 2,000 on the
+// same arena, interleaved pairs, whose median ratio has a target of 2.
 #include <benchmark/benchmark.h>
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavigationModule.h"
+#include "bench/PairedTiming.h"
 
 namespace {
 
@@ -108,5 +113,31 @@ void BM_ArenaBuild(benchmark::State& state) {
     state.counters["target_build_ms"] = kTargetBuildMs;
 }
 BENCHMARK(BM_ArenaBuild)->Name("ArenaBuild/engine")->Unit(benchmark::kMillisecond);
+
+// FindNearestPoint from beside the arena with a radius of 1e5 and one of
+// 2,000, as interleaved pairs (a batch of calls each side); the median of
+// the per-pair ratios is the figure.
+void BM_NavNearest_HugeVsWide(benchmark::State& state) {
+    World w;
+    w.source->Build();
+    const char* shortMode = std::getenv("BD_BENCH_SHORT");
+    const bool brief = shortMode && std::string(shortMode) == "1";
+    const size_t pairs = brief ? 11 : 201;
+    const int batch = brief ? 4 : 40;
+    const engine::Vector3 at(60, 0, 3);  // 10 m east of the floor
+    auto search = [&](float radius) {
+        for (int i = 0; i < batch; ++i) {
+            engine::NavMeshHit hit;
+            benchmark::DoNotOptimize(engine::NavMesh::FindNearestPoint(at, radius, engine::kNavAllAreas, hit));
+        }
+    };
+    bench::PairedFigures f;
+    for (auto _ : state) f = bench::TimePairs(pairs, [&] { search(1e5f); }, [&] { search(2000.0f); });
+    state.counters["ms_1e5"] = f.oursMedian / batch * 1e3;
+    state.counters["ms_2000"] = f.peerMedian / batch * 1e3;
+    state.counters["ratio_1e5_to_2000_median"] = f.medianRatio;
+    state.counters["target_ratio"] = 2.0;
+}
+BENCHMARK(BM_NavNearest_HugeVsWide)->Name("NavNearest/1e5_vs_2000")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Physics cost against raw Bullet in the same run: the queries, one step of
 // an arena with 33 controllers, 20 bodies and 10 zones, and a controller's
 // Move. Each case has an engine and a raw form over equal worlds with an
-// equal layer filter ("<case>/engine", "<case>/raw"); the summary printed
-// after the run gives each ratio beside its target.
+// equal layer filter. The queries run both forms in one loop as interleaved
+// pairs ("<case>/paired", the median of the pairs' ratios); the step and
+// Move run each form on its own ("<case>/engine", "<case>/raw"). The summary
+// printed after the run gives each ratio beside its target.
 //
 // Targets: Raycast, RaycastAll, SphereCast, OverlapSphere <= 1.3x raw; the
 // step <= 1.5x raw stepSimulation; Move among 33 controllers <= 4 us.
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PairedTiming.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
@@ -186,74 +189,105 @@ void Measure(benchmark::State& state, const std::string& name, F&& f) {
     Means()[name] = 0;  // filled from the reporter below
 }
 
+// The queries: the engine's and raw Bullet's over equal worlds built side by
+// side, timed as interleaved pairs in one loop (each side of a pair a block
+// of calls, long enough for the clock). The figure is the median of the
+// pairs' ratios; the medians of each side's time per call stand beside it.
+struct QueryFigures {
+    double engineNs = 0, rawNs = 0, ratio = 0;
+};
+std::map<std::string, QueryFigures>& PairedQueries() {
+    static std::map<std::string, QueryFigures> m;
+    return m;
+}
+
+bool ShortRun() {
+    const char* v = std::getenv("BD_BENCH_SHORT");
+    return v && v[0] == '1';
+}
+
+template <class E, class R>
+void MeasurePair(benchmark::State& state, const std::string& name, E&& engineQuery, R&& rawQuery) {
+    constexpr int kCalls = 100;
+    auto engineBlock = [&] {
+        for (int i = 0; i < kCalls; ++i) engineQuery();
+    };
+    auto rawBlock = [&] {
+        for (int i = 0; i < kCalls; ++i) rawQuery();
+    };
+    for (auto _ : state) {  // warms both sides
+        engineBlock();
+        rawBlock();
+    }
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 20 : 400, engineBlock, rawBlock);
+    const QueryFigures q{f.oursMedian * 1e9 / kCalls, f.peerMedian * 1e9 / kCalls, f.medianRatio};
+    PairedQueries()[name] = q;
+    state.counters["engine_ns"] = q.engineNs;
+    state.counters["raw_ns"] = q.rawNs;
+    state.counters["ratio_median"] = q.ratio;
+    state.counters["ratio_target_max"] = 1.3;
+}
+
 // 40 m rays along the arena at unit height, spread so they meet different things.
 const btVector3 kFrom(-20, 1, -3), kTo(20, 1, -3);
 
-void RayEngine(benchmark::State& s) {
-    EngineArena a;
-    engine::RaycastHit hit;
-    Measure(s, "Raycast/engine", [&] {
-        benchmark::DoNotOptimize(engine::Physics::Raycast({-20, 1, -3}, {1, 0, 0}, hit, 40, kMask));
-    });
-}
-void RayRaw(benchmark::State& s) {
+void RayPair(benchmark::State& s) {
+    EngineArena e;
     RawArena a;
-    Measure(s, "Raycast/raw", [&] {
-        RawRay cb(kFrom, kTo);
-        a.world.rayTest(kFrom, kTo, cb);
-        benchmark::DoNotOptimize(cb.hasHit());
-    });
+    engine::RaycastHit hit;
+    MeasurePair(
+        s, "Raycast",
+        [&] { benchmark::DoNotOptimize(engine::Physics::Raycast({-20, 1, -3}, {1, 0, 0}, hit, 40, kMask)); },
+        [&] {
+            RawRay cb(kFrom, kTo);
+            a.world.rayTest(kFrom, kTo, cb);
+            benchmark::DoNotOptimize(cb.hasHit());
+        });
 }
-void RayAllEngine(benchmark::State& s) {
-    EngineArena a;
-    Measure(s, "RaycastAll/engine", [&] {
-        benchmark::DoNotOptimize(engine::Physics::RaycastAll({-20, 1, 6}, {1, 0, 0}, 40, kMask).size());
-    });
-}
-void RayAllRaw(benchmark::State& s) {
+void RayAllPair(benchmark::State& s) {
+    EngineArena e;
     RawArena a;
     const btVector3 from(-20, 1, 6), to(20, 1, 6);
-    Measure(s, "RaycastAll/raw", [&] {
-        RawRayAll cb(from, to);
-        a.world.rayTest(from, to, cb);
-        benchmark::DoNotOptimize(cb.m_collisionObjects.size());
-    });
+    MeasurePair(
+        s, "RaycastAll",
+        [&] { benchmark::DoNotOptimize(engine::Physics::RaycastAll({-20, 1, 6}, {1, 0, 0}, 40, kMask).size()); },
+        [&] {
+            RawRayAll cb(from, to);
+            a.world.rayTest(from, to, cb);
+            benchmark::DoNotOptimize(cb.m_collisionObjects.size());
+        });
 }
-void SphereEngine(benchmark::State& s) {
-    EngineArena a;
-    engine::RaycastHit hit;
-    Measure(s, "SphereCast/engine", [&] {
-        benchmark::DoNotOptimize(engine::Physics::SphereCast({-20, 1, 6}, 0.5f, {1, 0, 0}, hit, 40, kMask));
-    });
-}
-void SphereRaw(benchmark::State& s) {
+void SpherePair(benchmark::State& s) {
+    EngineArena e;
     RawArena a;
+    engine::RaycastHit hit;
     btSphereShape sphere(0.5f);
     const btTransform from(btQuaternion::getIdentity(), btVector3(-20, 1, 6));
     const btTransform to(btQuaternion::getIdentity(), btVector3(20, 1, 6));
-    Measure(s, "SphereCast/raw", [&] {
-        RawSweep cb(from.getOrigin(), to.getOrigin());
-        a.world.convexSweepTest(&sphere, from, to, cb, 0);
-        benchmark::DoNotOptimize(cb.hasHit());
-    });
+    MeasurePair(
+        s, "SphereCast",
+        [&] { benchmark::DoNotOptimize(engine::Physics::SphereCast({-20, 1, 6}, 0.5f, {1, 0, 0}, hit, 40, kMask)); },
+        [&] {
+            RawSweep cb(from.getOrigin(), to.getOrigin());
+            a.world.convexSweepTest(&sphere, from, to, cb, 0);
+            benchmark::DoNotOptimize(cb.hasHit());
+        });
 }
-void OverlapEngine(benchmark::State& s) {
-    EngineArena a;
-    Measure(s, "OverlapSphere/engine", [&] {
-        benchmark::DoNotOptimize(engine::Physics::OverlapSphere({-15, 1, 0}, 6, kMask).size());
-    });
-}
-void OverlapRaw(benchmark::State& s) {
+void OverlapPair(benchmark::State& s) {
+    EngineArena e;
     RawArena a;
     btSphereShape sphere(6);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-15, 1, 0)));
-    Measure(s, "OverlapSphere/raw", [&] {
-        RawOverlap cb;
-        a.world.contactTest(&probe, cb);
-        benchmark::DoNotOptimize(cb.count);
-    });
+    MeasurePair(
+        s, "OverlapSphere",
+        [&] { benchmark::DoNotOptimize(engine::Physics::OverlapSphere({-15, 1, 0}, 6, kMask).size()); },
+        [&] {
+            RawOverlap cb;
+            a.world.contactTest(&probe, cb);
+            benchmark::DoNotOptimize(cb.count);
+        });
 }
 void StepEngine(benchmark::State& s) {
     EngineArena a;
@@ -301,14 +335,10 @@ public:
 
 }  // namespace
 
-BENCHMARK(RayEngine)->Name("Raycast/engine");
-BENCHMARK(RayRaw)->Name("Raycast/raw");
-BENCHMARK(RayAllEngine)->Name("RaycastAll/engine");
-BENCHMARK(RayAllRaw)->Name("RaycastAll/raw");
-BENCHMARK(SphereEngine)->Name("SphereCast/engine");
-BENCHMARK(SphereRaw)->Name("SphereCast/raw");
-BENCHMARK(OverlapEngine)->Name("OverlapSphere/engine");
-BENCHMARK(OverlapRaw)->Name("OverlapSphere/raw");
+BENCHMARK(RayPair)->Name("Raycast/paired")->Iterations(20);
+BENCHMARK(RayAllPair)->Name("RaycastAll/paired")->Iterations(20);
+BENCHMARK(SpherePair)->Name("SphereCast/paired")->Iterations(20);
+BENCHMARK(OverlapPair)->Name("OverlapSphere/paired")->Iterations(20);
 BENCHMARK(StepEngine)->Name("Step/engine");
 BENCHMARK(StepRaw)->Name("Step/raw");
 BENCHMARK(MoveEngine)->Name("Move/engine");
@@ -324,11 +354,13 @@ int main(int argc, char** argv) {
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& m = Means();
     std::printf("\n%-14s %12s %12s %8s  %s\n", "case", "engine ns", "raw ns", "ratio", "target");
-    const std::pair<const char*, const char*> cases[] = {{"Raycast", "<= 1.3x raw"},    {"RaycastAll", "<= 1.3x raw"},
-                                                         {"SphereCast", "<= 1.3x raw"}, {"OverlapSphere", "<= 1.3x raw"},
-                                                         {"Step", "<= 1.5x raw"},       {"Move", "<= 4000 ns"}};
+    // The queries: medians of interleaved pairs.
+    for (const auto& [name, q] : PairedQueries())
+        std::printf("%-14s %12.0f %12.0f %8.2f  %s\n", name.c_str(), q.engineNs, q.rawNs, q.ratio,
+                    "<= 1.3x raw (median of pairs)");
+    auto& m = Means();
+    const std::pair<const char*, const char*> cases[] = {{"Step", "<= 1.5x raw"}, {"Move", "<= 4000 ns"}};
     for (const auto& [name, target] : cases) {
         const double e = m[std::string(name) + "/engine"], r = m[std::string(name) + "/raw"];
         if (e <= 0 || r <= 0) continue;

@@ -5,9 +5,9 @@
 //     lines): target at most 1 ms, aim 0.5 ms;
 //   - the atomic write as the profile makes it (temporary file, fsync,
 //     rename; the folder synced only when the file is new) against
-//     a bare write-fsync-rename of the same bytes measured in the same run:
+//     a bare write-fsync-rename of the same bytes, in interleaved pairs:
 //     the disk's own cost is the floor, and the atomic write should stay
-//     within 0.5 ms of it;
+//     within 0.5 ms of it (median of the pairs' differences);
 //   - the load (read, digest check, record read and apply): at most 5 ms.
 // BD_BENCH_SHORT=1 uses a tenth of the profile.
 
@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/PairedTiming.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
@@ -129,41 +130,49 @@ void BM_SaveTextAndDigest(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveTextAndDigest)->Unit(benchmark::kMillisecond);
 
-// The floor: the same bytes written, synced and renamed in place with no
-// further care.
-void BM_BareWriteFsyncRename(benchmark::State& state) {
-    BigProfile& p = Profile();
-    const std::string target = (p.folder / "bare.sav").string();
-    const std::string temporary = target + ".tmp";
-    for (auto _ : state) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0) {
-            state.SkipWithError("cannot open the bare file");
-            break;
-        }
-        const ssize_t written = ::write(fd, p.fileText.data(), p.fileText.size());
-        ::fsync(fd);
-        ::close(fd);
-        ::rename(temporary.c_str(), target.c_str());
-        benchmark::DoNotOptimize(written);
-    }
-    state.SetLabel("the disk's floor for the atomic write below");
-}
-BENCHMARK(BM_BareWriteFsyncRename)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_AtomicWrite(benchmark::State& state) {
+// The atomic write as the profile makes it against the floor, the same
+// bytes written, synced and renamed in place with no further care, as
+// interleaved pairs in one loop: the disk's sync time swings by more than
+// the target between runs, so only pairs taken side by side compare. The
+// figure is the median of the pairs' differences.
+void BM_AtomicWrite_VsBareWrite(benchmark::State& state) {
     BigProfile& p = Profile();
     const std::filesystem::path target = p.folder / Inventory::saveFilename;
-    for (auto _ : state) {
-        if (!engine::AtomicWrite(target, p.fileText, nullptr, engine::FileAccess::Shared,
-                                 engine::FolderSync::WhenCreated)) {
-            state.SkipWithError("the atomic write failed");
-            break;
+    const std::string bare = (p.folder / "bare.sav").string();
+    const std::string temporary = bare + ".tmp";
+    bool failed = false;
+    auto atomicWrite = [&] {
+        failed |= !engine::AtomicWrite(target, p.fileText, nullptr, engine::FileAccess::Shared,
+                                       engine::FolderSync::WhenCreated);
+    };
+    auto bareWrite = [&] {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) {
+            failed = true;
+            return;
         }
+        failed |= ::write(fd, p.fileText.data(), p.fileText.size()) != static_cast<ssize_t>(p.fileText.size());
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temporary.c_str(), bare.c_str());
+    };
+    // Both files exist before the pairs: neither side pays for a new file.
+    atomicWrite();
+    bareWrite();
+    for (auto _ : state) atomicWrite();
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 10 : 100, atomicWrite, bareWrite);
+    if (failed) {
+        state.SkipWithError("a write failed");
+        return;
     }
-    state.SetLabel("target: within 0.5 ms of BM_BareWriteFsyncRename");
+    state.counters["atomic_ms_median"] = f.oursMedian * 1e3;
+    state.counters["bare_ms_median"] = f.peerMedian * 1e3;
+    state.counters["over_bare_ms_median"] = f.medianDifference * 1e3;
+    state.counters["over_bare_ms_target_max"] = 0.5;
+    state.counters["pairs"] = static_cast<double>(f.pairs);
+    state.SetLabel("target: over_bare_ms_median <= 0.5");
 }
-BENCHMARK(BM_AtomicWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtomicWrite_VsBareWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Load(benchmark::State& state) {
     BigProfile& p = Profile();

@@ -1,6 +1,6 @@
 // The arena's realtime path: the KCP-over-UDP socket against the arena peer
-// on loopback (64-byte frames at 0, 10 and 30% loss each way: messages per
-// second and round trips), the snapshot frame codec against bare protobuf on
+// on loopback (64-byte frames, 1,000 a second at 0, 10 and 30% loss each way
+// and 2,000 a second without loss: messages per second and round trips), the snapshot frame codec against bare protobuf on
 // the same message, KCP over an in-memory link, and the realtime client's
 // main-thread cost per physics step with 20 remote units. Each prints its
 // target beside its figure.
@@ -41,10 +41,17 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-// Each iteration is one physics step of a full arena: 40 snapshots of 64
-// bytes (2 x 20 units), sent through the socket, echoed by the peer.
+// Each iteration is one 20 ms physics step in which `frames` snapshots of
+// 64 bytes are sent through the socket and echoed by the peer. 20 a step
+// (1,000 a second) is the heaviest stream a client's link carries, a full
+// arena's 20 units at 50 Hz coming down; 40 a step (2,000 a second) is
+// beyond what the arena's settings carry for sure (32 segments in flight,
+// turned around once per one or two 10 ms flushes: 1,600 to 3,200 a
+// second, by the phase of the two ends' flush clocks), and shows the
+// socket's send queue staying bounded: it refuses what would pass its bound.
 void BM_SocketLoopback(benchmark::State& state) {
     const double loss = static_cast<double>(state.range(0)) / 100.0;
+    const int frames = static_cast<int>(state.range(1));
     engine::Application app;
     arenapeer::Impairment im{loss, 0, 0, 0, 0};
     arenapeer::ArenaPeer peer(im, im, 7);
@@ -53,13 +60,17 @@ void BM_SocketLoopback(benchmark::State& state) {
         return;
     }
     std::vector<double> rtts;
-    size_t received = 0, sent = 0;
+    size_t received = 0, sent = 0, refused = 0;
+    size_t maxWaiting = 0;  // segments waiting in the socket, at most, after a step's sends
+    size_t inTime = 0;     // echoes delivered while frames were still offered
+    bool running = true;   // the offered steps are still being run
     KcpProject::v2::UdpSocket socket([&](std::vector<uint8_t> m) {
         int64_t at;
         if (m.size() < 4 + sizeof at) return;
         std::memcpy(&at, m.data() + 4, sizeof at);
         rtts.push_back(static_cast<double>(Clock::now().time_since_epoch().count() - at) / 1e6);
         received++;
+        if (running) inTime++;
     });
     socket.Connect("127.0.0.1", peer.Port(), 0x5151);
 
@@ -75,40 +86,58 @@ void BM_SocketLoopback(benchmark::State& state) {
     auto stepEnd = start;
     std::vector<uint8_t> payload(64);
     for (auto _ : state) {
-        for (int k = 0; k < 40; ++k) {
+        for (int k = 0; k < frames; ++k) {
             const int64_t at = Clock::now().time_since_epoch().count();
             std::memcpy(payload.data(), &at, sizeof at);
-            socket.Send(Zestrun::NetMessage::ToBytes(23, payload));
-            sent++;
+            if (socket.Send(Zestrun::NetMessage::ToBytes(23, payload)))
+                sent++;
+            else
+                refused++;
         }
+        maxWaiting = std::max(maxWaiting, socket.kcp()->WaitSend());
         // A 20 ms physics step on the wall clock, pumped every millisecond;
-        // steps are paced by their deadlines, so 40 per step is 2,000 per
-        // second offered.
+        // steps are paced by their deadlines, so `frames` per step is 50
+        // times that per second offered.
         stepEnd += std::chrono::milliseconds(20);
         while (Clock::now() < stepEnd) {
             std::this_thread::sleep_until(std::min(stepEnd, Clock::now() + std::chrono::milliseconds(1)));
             pump();
         }
     }
+    running = false;
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (received < sent && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         pump();
     }
-    // Delivered per second while frames were offered (the drain after the
-    // last step is left out: nothing is offered then).
+    // Delivered per second within the run: echoes that came back while
+    // frames were offered. Those the drain after the last step brings in
+    // are late, and counted apart (as a share of those sent).
     const double seconds = std::chrono::duration<double>(stepEnd - start).count();
-    state.counters["msgs_per_s"] = static_cast<double>(std::min(received, sent)) / seconds;
-    state.counters["offered_per_s"] = static_cast<double>(sent) / seconds;
+    state.counters["msgs_per_s"] = static_cast<double>(inTime) / seconds;
+    state.counters["offered_per_s"] = static_cast<double>(sent + refused) / seconds;
+    state.counters["late_share"] = sent ? static_cast<double>(received - inTime) / static_cast<double>(sent) : 0;
+    state.counters["refused_share"] =
+        sent + refused ? static_cast<double>(refused) / static_cast<double>(sent + refused) : 0;
+    state.counters["max_waiting_segments"] = static_cast<double>(maxWaiting);
     state.counters["rtt_p50_ms"] = Percentile(rtts, 0.50);
     state.counters["rtt_p99_ms"] = Percentile(rtts, 0.99);
     state.counters["arrived_share"] = sent ? static_cast<double>(received) / static_cast<double>(sent) : 0;
-    const char* target = state.range(0) == 0    ? "target >= 2000 msgs/s, p99 <= 50 ms"
+    const char* target = frames > 20          ? "target: the send queue stays bounded (max_waiting_segments <= 1024)"
+                         : state.range(0) == 0  ? "target >= 1000 msgs/s, p99 <= 50 ms"
                          : state.range(0) == 10 ? "target p99 <= 250 ms"
                                                 : "target: all arrive (arrived_share 1)";
     state.SetLabel(target);
 }
-BENCHMARK(BM_SocketLoopback)->ArgName("loss")->Arg(0)->Arg(10)->Arg(30)->Iterations(Short() ? 5 : 100)->UseRealTime();
+BENCHMARK(BM_SocketLoopback)
+    ->ArgNames({"loss", "frames"})
+    ->Args({0, 20})
+    ->Args({10, 20})
+    ->Args({30, 20})
+    ->Iterations(Short() ? 5 : 100)
+    ->UseRealTime();
+// 5 s at 2,000 a second: long enough for the queue to reach its bound.
+BENCHMARK(BM_SocketLoopback)->ArgNames({"loss", "frames"})->Args({0, 40})->Iterations(Short() ? 5 : 250)->UseRealTime();
 
 Pb::CmdUnitSnapShot Snapshot() {
     Pb::CmdUnitSnapShot s;

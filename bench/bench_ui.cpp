@@ -3,8 +3,10 @@
 // loop over the same precomputed rects with a sort of the hits, a click
 // through the module, and a frame with no input or change; and a layout
 // rebuild of a 500-row list, and the canvas update of that list in a frame
-// in which nothing changed while a clip plays that moves no rect. Targets
-// are printed beside the figures.
+// in which nothing changed while a clip plays that moves no rect; and the
+// wrapping of one 64,000-character word against a 1,000-character one, per
+// character, in interleaved pairs (median ratio, target 2). Targets are
+// printed beside the figures.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,7 @@
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "bench/PairedTiming.h"
 
 namespace {
 
@@ -243,5 +246,35 @@ void BM_IdleFrame(benchmark::State& state) {
     state.counters["target_us"] = 20;
 }
 BENCHMARK(BM_IdleFrame)->Name("IdleFrame/2000")->Unit(benchmark::kMicrosecond);
+
+// One word wrapped at 20 code points a line: 64,000 characters against
+// 1,000, timed in interleaved pairs (the short one 64 times a pair, so both
+// sides wrap 64,000 characters and the median pair ratio is the ratio per
+// character).
+void BM_TextWrap(benchmark::State& state) {
+    Application app;
+    app.AddModule<UIModule>();
+    GameObject* go = GameObject::Create<RectTransform>("Text");
+    auto* text = go->AddComponent<UIText>();
+    text->SetFontSize(10);
+    const char* shortMode = std::getenv("BD_BENCH_SHORT");
+    const bool brief = shortMode && std::string(shortMode) == "1";
+    const size_t pairs = brief ? 5 : 101;
+    constexpr int kShortRuns = 64;
+    const std::string longWord(64000, 'a'), shortWord(1000, 'a');
+    bench::PairedFigures f;
+    for (auto _ : state)
+        f = bench::TimePairs(
+            pairs, [&] { text->SetText(longWord); }, [&] { benchmark::DoNotOptimize(text->LineCount(100)); },
+            [&] { text->SetText(shortWord); },
+            [&] {
+                for (int i = 0; i < kShortRuns; ++i) benchmark::DoNotOptimize(text->LineCount(100));
+            });
+    state.counters["ns_per_char_64k"] = f.oursMedian / 64000 * 1e9;
+    state.counters["ns_per_char_1k"] = f.peerMedian / (kShortRuns * 1000.0) * 1e9;
+    state.counters["ratio_64k_to_1k_median"] = f.medianRatio;
+    state.counters["target_ratio"] = 2.0;
+}
+BENCHMARK(BM_TextWrap)->Name("TextWrap/64k_vs_1k")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The input modules over a screen of 2,000 buttons: the campaign module
 // against the engine's own on a held, moving mouse, and the arena module
 // against the engine's on five moving touches (each frame the pointers move,
-// raycast and drag); and the remapping's axis read with 20 mapped names and
+// raycast and drag), each pair of modules timed in one loop as interleaved
+// pairs; and the remapping's axis read with 20 mapped names and
 // the map reader on 1,000 entries. Targets are printed beside the figures.
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/PairedTiming.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/input/InputDriver.h"
@@ -32,10 +34,14 @@ using namespace engine;
 
 bool Short() { return std::getenv("BD_BENCH_SHORT") != nullptr; }
 
-// 2,000 buttons in a 50 x 40 grid over 1280 x 720, with the module M.
-template <class M>
+// 2,000 buttons in a 50 x 40 grid over 1280 x 720, and two event systems,
+// one with the engine's module and one with ours; only the active one
+// routes input.
+template <class Ours>
 struct ButtonScreen {
     std::unique_ptr<Application> app;
+    GameObject* engineSystem = nullptr;
+    GameObject* oursSystem = nullptr;
     ButtonScreen() {
         app = std::make_unique<Application>();
         app->AddModule<UIModule>();
@@ -52,46 +58,109 @@ struct ButtonScreen {
             go->AddComponent<Image>();
             go->AddComponent<Button>();
         }
-        GameObject* es = GameObject::Create("EventSystem");
+        engineSystem = System<StandaloneInputModule>("EngineEventSystem");
+        oursSystem = System<Ours>("OurEventSystem");
+        Application::StepFrame(1.0 / 60.0);
+    }
+    template <class M>
+    static GameObject* System(const char* name) {
+        GameObject* es = GameObject::Create(name);
+        es->SetActive(false);
         es->AddComponent<EventSystem>();
         es->AddComponent<M>();
-        Application::StepFrame(1.0 / 60.0);
+        return es;
+    }
+    // Makes `on` the event system that routes input.
+    void Route(GameObject* on) {
+        (on == engineSystem ? oursSystem : engineSystem)->SetActive(false);
+        on->SetActive(true);
     }
 };
 
-template <class M>
+constexpr int kFramesPerSide = 20;
+
+// Engine module and ours in one loop, as interleaved pairs: each side of a
+// pair is a block of frames under one module, begun (untimed) with its own
+// press so that it sees the whole gesture. The figure is the median of the
+// pairs' ratios; the medians of each side's time per frame stand beside it.
+template <class Ours, class Begin, class End, class Frame>
+void ModulePairs(benchmark::State& state, Begin&& begin, End&& end, Frame&& frame) {
+    ButtonScreen<Ours> screen;
+    bool routed = true;  // each side's frames ran under its own module
+    auto prepare = [&](GameObject* system) {
+        return [&, system] {
+            end();
+            Application::StepFrame(1.0 / 60.0);
+            screen.Route(system);
+            begin();
+            Application::StepFrame(1.0 / 60.0);
+            EventSystem* es = EventSystem::current();
+            routed &= es && es->gameObject() == system && es->currentInputModule() &&
+                      es->currentInputModule()->gameObject() == system;
+        };
+    };
+    auto frames = [&] {
+        for (int i = 0; i < kFramesPerSide; ++i) frame();
+    };
+    screen.Route(screen.oursSystem);
+    begin();
+    for (auto _ : state) frame();
+    const bench::PairedFigures f =
+        bench::TimePairs(Short() ? 4 : 60, prepare(screen.oursSystem), frames, prepare(screen.engineSystem), frames);
+    if (!routed) {
+        state.SkipWithError("a side's frames did not run under its own module");
+        return;
+    }
+    state.counters["ours_us"] = f.oursMedian * 1e6 / kFramesPerSide;
+    state.counters["engine_us"] = f.peerMedian * 1e6 / kFramesPerSide;
+    state.counters["x_engine_median"] = f.medianRatio;
+    state.counters["x_engine_target_max"] = 1.2;
+}
+
+template <class Ours>
 void HeldMovingMouse(benchmark::State& state) {
-    ButtonScreen<M> screen;
-    InputDriver::MoveMouse({100, 100});
-    InputDriver::PressMouseButton(0);
-    Application::StepFrame(1.0 / 60.0);
     float x = 100;
-    for (auto _ : state) {
-        x = x > 1200 ? 100 : x + 7;
-        InputDriver::MoveMouse({x, 100 + x / 4});
-        Application::StepFrame(1.0 / 60.0);
-    }
-    state.counters["target_x_engine"] = 1.2;
+    ModulePairs<Ours>(
+        state,
+        [&] {
+            x = 100;
+            InputDriver::MoveMouse({x, 100 + x / 4});
+            InputDriver::PressMouseButton(0);
+        },
+        [] { InputDriver::ReleaseMouseButton(0); },
+        [&] {
+            x = x > 1200 ? 100 : x + 7;
+            InputDriver::MoveMouse({x, 100 + x / 4});
+            Application::StepFrame(1.0 / 60.0);
+        });
 }
 
-template <class M>
+template <class Ours>
 void FiveMovingTouches(benchmark::State& state) {
-    ButtonScreen<M> screen;
-    for (int f = 0; f < 5; ++f) InputDriver::BeginTouch(f, {100.0f + 200.0f * static_cast<float>(f), 200});
-    Application::StepFrame(1.0 / 60.0);
     float d = 0;
-    for (auto _ : state) {
-        d = d > 300 ? 0 : d + 5;
-        for (int f = 0; f < 5; ++f) InputDriver::MoveTouch(f, {100.0f + 200.0f * static_cast<float>(f) + d, 200 + d});
-        Application::StepFrame(1.0 / 60.0);
-    }
-    state.counters["target_x_engine"] = 1.2;
+    bool touching = false;
+    ModulePairs<Ours>(
+        state,
+        [&] {
+            d = 0;
+            for (int f = 0; f < 5; ++f) InputDriver::BeginTouch(f, {100.0f + 200.0f * static_cast<float>(f), 200});
+            touching = true;
+        },
+        [&] {
+            if (touching)
+                for (int f = 0; f < 5; ++f) InputDriver::EndTouch(f);
+            touching = false;
+        },
+        [&] {
+            d = d > 300 ? 0 : d + 5;
+            for (int f = 0; f < 5; ++f)
+                InputDriver::MoveTouch(f, {100.0f + 200.0f * static_cast<float>(f) + d, 200 + d});
+            Application::StepFrame(1.0 / 60.0);
+        });
 }
 
-BENCHMARK_TEMPLATE(HeldMovingMouse, StandaloneInputModule)->Name("Module/engine/mouse")->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(HeldMovingMouse, StandaloneInputModuleCS)->Name("Module/campaign")->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(FiveMovingTouches, StandaloneInputModule)->Name("Module/engine/touches")->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(FiveMovingTouches, Zestrun::StandaloneInputModuleCS)->Name("Module/arena")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(HeldMovingMouse, StandaloneInputModuleCS)->Name("Module/campaign_vs_engine/mouse")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(FiveMovingTouches, Zestrun::StandaloneInputModuleCS)->Name("Module/arena_vs_engine/touches")->Unit(benchmark::kMicrosecond);
 
 void MapperGetAxis(benchmark::State& state) {
     Application app;

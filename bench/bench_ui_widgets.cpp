@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/PairedTiming.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -161,8 +162,11 @@ void BM_QrScanFrameCopy(benchmark::State& state) {
 }
 
 // Each measured frame is one that copies (the worker has taken the previous
-// picture); the same run times a plain copy after each frame, so the ratio
-// beside the target compares the two on the same machine state.
+// picture). The copy it is compared with is timed while no scan runs (before
+// the scanner starts and after it stops): a copy timed while the worker
+// decodes is slowed as much as the frame is, and would hide the frame's
+// cost. The figure is the median frame over the median undisturbed copy;
+// the copy timed during the scan stands beside it.
 void BM_QrScanFrameEngine(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Application app;
@@ -171,6 +175,16 @@ void BM_QrScanFrameEngine(benchmark::State& state) {
     engine::CameraDeviceDriver::SetPermissionAnswer(engine::PermissionAnswer::Grant);
     const std::vector<engine::Color32> picture = GreyPicture();
     engine::CameraDeviceDriver::SetFrame("rear", kCamWidth, kCamHeight, picture);
+    std::vector<engine::Color32> copy(picture.size());
+    std::vector<double> quietCopies;
+    auto timeQuietCopies = [&] {
+        for (int i = 0; i < QrIterations(); ++i) {
+            const auto t0 = Clock::now();
+            CopyOnce(picture, copy);
+            quietCopies.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        }
+    };
+    timeQuietCopies();
     GameObject* go = GameObject::Create<engine::RectTransform>("QrCodePanel");
     go->SetActive(false);
     auto* scanner = go->AddComponent<Zestrun::PopupQrCodePanel>();
@@ -180,8 +194,7 @@ void BM_QrScanFrameEngine(benchmark::State& state) {
         state.SkipWithError("the scanner did not start");
         return;
     }
-    std::vector<engine::Color32> copy(picture.size());
-    double frameSeconds = 0, copySeconds = 0;
+    std::vector<double> frames, busyCopies;
     for (auto _ : state) {
         while (scanner->HasPendingFrame()) std::this_thread::sleep_for(std::chrono::microseconds(100));
         const auto t0 = Clock::now();
@@ -190,13 +203,22 @@ void BM_QrScanFrameEngine(benchmark::State& state) {
         CopyOnce(picture, copy);
         const auto t2 = Clock::now();
         const double frame = std::chrono::duration<double>(t1 - t0).count();
-        frameSeconds += frame;
-        copySeconds += std::chrono::duration<double>(t2 - t1).count();
+        frames.push_back(frame);
+        busyCopies.push_back(std::chrono::duration<double>(t2 - t1).count());
         state.SetIterationTime(frame);
     }
     scanner->Hide();
-    state.counters["copy_us"] = copySeconds * 1e6 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = copySeconds > 0 ? frameSeconds / copySeconds : 0;
+    // The stopped scan's worker is joined within a few frames.
+    for (int i = 0; i < 10; ++i) {
+        Application::StepFrame(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    timeQuietCopies();
+    const double quiet = bench::MedianOf(quietCopies);
+    state.counters["frame_us_median"] = bench::MedianOf(frames) * 1e6;
+    state.counters["copy_us_median"] = quiet * 1e6;
+    state.counters["copy_during_scan_us_median"] = bench::MedianOf(busyCopies) * 1e6;
+    state.counters["ratio"] = quiet > 0 ? bench::MedianOf(frames) / quiet : 0;
     state.counters["target_ratio"] = kQrRatioTarget;
 }
 

@@ -52,7 +52,7 @@ Unit* SpawnMember(Unit* tmpl, CharInfo* info, const engine::Vector3& at, const s
 }
 }  // namespace
 
-Unit* WaveFight::spawnEnemy(NPCInfo* info, const engine::Vector3& at, const std::string& name) {
+Unit* WaveFight::spawnEnemy(NPCInfo* info, const engine::Vector3& at, const std::string& name, bool shooter) {
     Unit* u = engine::Instantiate(enemyTemplate.Get(), at, engine::Quaternion::Euler(0, 180, 0));
     u->gameObject()->SetName(name);
     if (auto* stats = u->gameObject()->GetComponent<NPCAttribCPN>()) stats->npcInfo = info;
@@ -61,6 +61,7 @@ Unit* WaveFight::spawnEnemy(NPCInfo* info, const engine::Vector3& at, const std:
         if (Unit* e = self.Get()) onEnemyDied(e, killer);
     });
     m_Enemies.push_back(u);
+    m_Watch.watch(u, shooter);
     return u;
 }
 
@@ -86,12 +87,14 @@ void WaveFight::OnStarted() {
     arm();
     Unit* leader = SpawnMember(leaderTemplate.Get(), leaderInfo.Get(), partySpot, "Leader");
     m_Party.push_back(leader);
+    m_Watch.watch(leader, false);
     for (size_t i = 0; i < guestInfos.size(); ++i) {
         const float side = i % 2 == 0 ? -2.5f : 2.5f;
         Unit* g = SpawnMember(guestTemplate.Get(), guestInfos[i].Get(), partySpot + engine::Vector3(side, 0, -2),
                               "Guest" + std::to_string(i + 1));
         if (auto* ai = g->gameObject()->GetComponent<UnitAI>()) ai->setFollowUnit(leader);
         m_Party.push_back(g);
+        m_Watch.watch(g, false);
     }
     if (StickDriver* s = stick.Get()) s->driven = leader;
 
@@ -104,15 +107,16 @@ void WaveFight::OnStarted() {
     char name[32];
     for (int i = 0; i < grunts; ++i) {
         std::snprintf(name, sizeof name, "Grunt%02d", i + 1);
-        spawnEnemy(gruntInfo.Get(), next(), name);
+        spawnEnemy(gruntInfo.Get(), next(), name, false);
     }
     for (int i = 0; i < shooters; ++i) {
         std::snprintf(name, sizeof name, "Shooter%02d", i + 1);
-        Unit* s = spawnEnemy(shooterInfo.Get(), next(), name);
+        Unit* s = spawnEnemy(shooterInfo.Get(), next(), name, true);
         if (auto* ai = s->gameObject()->GetComponent<UnitAI>())
             if (NPCAiInfo* para = shooterAi.Get()) ai->aiPara = para->paraRec;
     }
-    Unit* boss = spawnEnemy(bossInfo.Get(), waveOrigin + engine::Vector3(waveSpacing * 4.5f, 0, waveSpacing * 4), "Boss");
+    Unit* boss =
+        spawnEnemy(bossInfo.Get(), waveOrigin + engine::Vector3(waveSpacing * 4.5f, 0, waveSpacing * 4), "Boss", false);
     boss->readySkillInfo = bossReadySkill;
     m_Total = static_cast<int>(m_Enemies.size());
     m_Started = true;
@@ -133,6 +137,7 @@ void WaveFight::onEnemyDied(Unit* enemy, IAttacker* killer) {
 
 void WaveFight::OnPhysicsStep() {
     if (!m_Started || m_Done) return;
+    m_Watch.step(engine::Time::time(), engine::Time::deltaTime());
     if (m_Kills >= m_Total) {
         finish("won");
         return;
@@ -154,8 +159,14 @@ void WaveFight::finish(const char* outcome) {
                 hp += s->curHp();
                 max += s->CurAttrib().hpMax;
             }
-    if (printLines) std::printf("wave: %s at %.2f s, kills %d/%d, party HP %ld/%ld\n", outcome,
-                static_cast<double>(engine::Time::time()), m_Kills, m_Total, hp, max);
+    if (printLines) {
+        std::printf("wave: %s at %.2f s, kills %d/%d, party HP %ld/%ld\n", outcome,
+                    static_cast<double>(engine::Time::time()), m_Kills, m_Total, hp, max);
+        for (const FightWatch::Stall& s : m_Watch.stalls())
+            std::printf("wave: stalled %s (%s) at %.2f s\n", s.unit.c_str(), s.what.c_str(), static_cast<double>(s.at));
+        std::printf("wave: stalled units %d\n", m_Watch.stalledUnits());
+        std::printf("wave: attacking %.1f %%\n", m_Watch.attackingPercent());
+    }
     std::fflush(stdout);
     if (quitAtEnd && std::string(outcome) != "time") engine::Application::Quit();
 }

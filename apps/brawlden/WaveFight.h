@@ -9,10 +9,17 @@
 // it happens. The fight ends when the wave or the party is gone, or when
 // the run's time is up; the last line says which:
 //   wave: <won|lost|time> at <t> s, kills <k>/30, party HP <h>/<max>
+// followed by what a FightWatch saw of the computer-driven units: a line for
+// each unit that stalled, then their count and the share of the time with a
+// living target that the units spent attacking:
+//   wave: stalled <name> (<walk|no shot>) at <t> s
+//   wave: stalled units <n>
+//   wave: attacking <p> %
 // Everything runs on simulated time and engine::Random, so runs repeat.
 
 #include <vector>
 
+#include "FightWatch.h"
 #include "combat/data/NPCAiInfo.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
@@ -58,6 +65,7 @@ public:
     bool quitAtEnd = true;                          // quit the application once won or lost
 
     int Kills() const { return m_Kills; }
+    const FightWatch& Watch() const { return m_Watch; }
     bool Done() const { return m_Done; }
 
     void OnStarted() override;
@@ -66,7 +74,7 @@ public:
 
 private:
     void arm();
-    Unit* spawnEnemy(NPCInfo* info, const engine::Vector3& at, const std::string& name);
+    Unit* spawnEnemy(NPCInfo* info, const engine::Vector3& at, const std::string& name, bool shooter);
     void onEnemyDied(Unit* enemy, IAttacker* killer);
     void finish(const char* outcome);
 
@@ -76,4 +84,5 @@ private:
     int m_Kills = 0;                            // enemies dead so far
     bool m_Started = false;                     // the fight is placed
     bool m_Done = false;                        // the final line was printed
+    FightWatch m_Watch;                         // stalls and the time spent attacking
 };

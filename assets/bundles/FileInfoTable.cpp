@@ -54,15 +54,20 @@ FileInfoTable::~FileInfoTable() {
 }
 
 size_t FileInfoTable::NameSlot(std::string_view name) const {
+    // At most one pass over the slots: a table with no empty slot left
+    // (never so when sized by the rows read) must not make a lookup loop.
     const size_t mask = m_NameSlots.size() - 1;
     size_t slot = std::hash<std::string_view>{}(name) & mask;
-    while (m_NameSlots[slot] != 0 && rows[m_NameSlots[slot] - 1]->assetBundleName != name) slot = (slot + 1) & mask;
-    return slot;
+    for (size_t probes = 0; probes < m_NameSlots.size(); ++probes, slot = (slot + 1) & mask)
+        if (m_NameSlots[slot] == 0 || rows[m_NameSlots[slot] - 1]->assetBundleName == name) return slot;
+    return kNoSlot;
 }
 
 AssetBundleFileInfo::Ptr FileInfoTable::Find(std::string_view name) const {
     if (m_NameSlots.empty()) return nullptr;
-    const uint32_t entry = m_NameSlots[NameSlot(name)];
+    const size_t slot = NameSlot(name);
+    if (slot == kNoSlot) return nullptr;
+    const uint32_t entry = m_NameSlots[slot];
     return entry == 0 ? nullptr : rows[entry - 1];
 }
 
@@ -150,11 +155,16 @@ public:
     bool Next(std::string_view& line) {
         if (m_Pos >= m_Text.size()) return false;
         // Two block scans (the LF, then a CR before it) instead of
-        // find_first_of, which tests each byte against the set in turn.
+        // find_first_of, which tests each byte against the set in turn. The
+        // LF found is kept until the reader passes it, so lines ended by CR
+        // alone do not scan the rest of the text once each.
         const char* const begin = m_Text.data() + m_Pos;
-        const size_t left = m_Text.size() - m_Pos;
-        const void* lf = std::memchr(begin, '\n', left);
-        const size_t lineEnd = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : left;
+        if (!m_LfKnown || m_Lf < m_Pos) {
+            const void* lf = std::memchr(begin, '\n', m_Text.size() - m_Pos);
+            m_Lf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - m_Text.data()) : m_Text.size();
+            m_LfKnown = true;
+        }
+        const size_t lineEnd = m_Lf - m_Pos;
         const void* cr = std::memchr(begin, '\r', lineEnd);
         const size_t end = m_Pos + (cr ? static_cast<size_t>(static_cast<const char*>(cr) - begin) : lineEnd);
         if (end == m_Text.size()) {
@@ -171,6 +181,8 @@ public:
 private:
     std::string_view m_Text;  // the whole text
     size_t m_Pos = 0;         // start of the next line
+    size_t m_Lf = 0;          // the first LF at or after the last search (the text's size: none)
+    bool m_LfKnown = false;   // m_Lf was searched for
 };
 
 // Cells are short: one pass over the bytes beats a search call per cell.
@@ -254,13 +266,14 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     int flags = 0;
     HmacMd5 hmac(keyPhrase);
 
-    // Room for every line, so the tables grow once.
-    // (Counted by memchr: rows are long, and std::count's byte-wise vector
-    // loop costs more than the jumps from one LF to the next.)
-    size_t lineCount = 1;
-    for (const char *at = text.data(), *end = text.data() + text.size();
-         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
-        ++lineCount;
+    // Room for every line as the reader ends them (LF, CR or CR LF),
+    // counted by a first pass of the same reader: the row block and both
+    // slot tables are sized from it, so no line end can yield more rows
+    // than there is room for.
+    std::string_view line;
+    size_t lineCount = 0;
+    for (LineReader counter(text); counter.Next(line);) ++lineCount;
+    lineCount = std::max<size_t>(lineCount, 1);
     table.rows.reserve(lineCount);
     table.m_NameSlots.assign(SlotCount(lineCount), 0);
     referIds.reserve(lineCount);
@@ -274,7 +287,6 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     pendingDepends.reserve(lineCount);
     std::shared_ptr<AssetBundleFileInfo[]> block;  // the rows' records, made at the first accepted row
     LineReader lines(text);
-    std::string_view line;
     if (!lines.Next(line)) {
         result.flags = FileInfoError::BAD_HEADER;
         return result;
@@ -323,7 +335,8 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
             const int32_t enclose =
                 has(encloseCol) ? ParseNumber<int32_t>(cells[static_cast<size_t>(encloseCol)]) : 0;
             const size_t nameSlot = table.NameSlot(name);
-            if (table.m_NameSlots[nameSlot] != 0) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
+            if (nameSlot == FileInfoTable::kNoSlot || table.m_NameSlots[nameSlot] != 0)
+                throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
             // Records live in one block shared by the table's rows (each
             // row's pointer aliases its slot), so a row costs no allocation
             // of its own; the block goes with the last row held anywhere.

@@ -100,8 +100,10 @@ private:
     // linearly from the name's hash. One allocation for the whole table; the
     // names compared are the rows' own (not changed once read).
     std::vector<uint32_t> m_NameSlots;
-    // The slot holding `name`, or the empty slot where it would go.
+    // The slot holding `name`, or the empty slot where it would go; kNoSlot
+    // when every slot holds another name.
     size_t NameSlot(std::string_view name) const;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
 };
 
 struct FileInfoReadResult {

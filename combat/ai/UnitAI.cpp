@@ -342,6 +342,13 @@ void UnitAI::clearCurTarget() {
     pathMoveEnd();
 }
 
+void UnitAI::restartApproach() {
+    lastDispersedPosFlag = false;
+    heldSince = engine::Time::time();
+    blockedWaitUntil = 0;
+    pathMoveEnd();
+}
+
 void UnitAI::setTargetUnit(Unit* newTarget) {
     if (newTarget == curTargetUnit) return;
     aiClearTarget(true);
@@ -353,8 +360,7 @@ void UnitAI::setTargetUnit(Unit* newTarget) {
     curTargetNormalAttackRange =
         curTargetBodyRadius + newTarget->calcNormalAttackRange(bullet, curTargetNormalAttackDelay);
     joinTarget(newTarget);
-    lastDispersedPosFlag = false;
-    pathMoveEnd();
+    restartApproach();
 }
 
 void UnitAI::setTarget(IAttacked* newTarget) {
@@ -376,8 +382,7 @@ void UnitAI::setTarget(IAttacked* newTarget) {
     curTargetNormalAttackRange = 0;
     curTargetNormalAttackDelay = 0;
     joinTarget(newTarget);
-    lastDispersedPosFlag = false;
-    pathMoveEnd();
+    restartApproach();
 }
 
 void UnitAI::replaceTarget(IAttacked* oldTarget, IAttacked* newTarget) {

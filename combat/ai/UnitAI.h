@@ -11,7 +11,9 @@
 //     skill choice, facing, line of sight, an attack delay that shrinks with
 //     the initiative, yielding to others already swinging; when no attack
 //     starts, the approach walk around other units (dispersal), switching to
-//     a navigation path once a straight walk got stuck;
+//     a navigation path once a straight walk got stuck, and standing instead
+//     of pressing on where a stuck walk is already in reach or other units
+//     hold it (until the next dispersal);
 //   - without a target, follows its leader or carries out its standing order.
 // Every move ends in one request to the unit's action machine: a pending
 // WALK, IDLE or DASH_STEP. Random draws all go through engine::Random, so a
@@ -58,6 +60,8 @@ public:
     static constexpr float SMOOTH_TARGET_RATIO = 0.25f;      // ... plus this share of the distance
     static constexpr float BLOCKING_ALONG_RATIO = 0.9f;      // a walk short of 90 % of its move is stuck
     static constexpr float BLOCKING_SIDEWAY_RATIO = 0.05f;   // a walk drifting sideways by 5 % is stuck
+    static constexpr float HELD_ALONG_RATIO = 0.25f;         // a walk short of a quarter of its move is held
+    static constexpr float HELD_TIME = 0.25f;                // held this long, an approach stands
     static constexpr float LOS_REUSE_RADIUS = 0.25f;         // a sight answer holds this close to its line
     static constexpr float LOS_REUSE_RADIUS_SQ = 0.0625f;
     static constexpr float WAKEUP_DASH_TIME_LIMIT = 0.1f;    // extra window of the wake-up dash
@@ -75,6 +79,7 @@ public:
     static constexpr float NEVER = FLT_MAX;                  // "no search scheduled"
     static constexpr int DISPERSE_CAPACITY = 16;             // scratch list capacity
     static constexpr float LOS_CAST_RADIUS = 0.75f;          // radius of the line-of-sight sphere cast
+    static constexpr float BLOCKED_WAIT_TIME = 0.5f;         // least stand of an approach blocked by units
 
     NPCAiPara aiPara;                          // the parameters in force
     engine::Ref<CharInfo> unitCharInfo;        // the unit's character definition (taken at start)
@@ -127,6 +132,8 @@ public:
     float lastDispersedDetectTime = -FLT_MAX;  // when it was computed (never: a first one may come at once)
     float lastDispersedExpireTime = 0;         // when it lapses
     bool lastDispersedNeedDash = false;        // reach the goal with a step dash
+    float heldSince = 0;                       // start of the approach walks held in a row
+    float blockedWaitUntil = 0;                // a unit-blocked approach stands until then
 
     static engine::Static<std::vector<UnitDisperseData>> nearUnitListA;  // dispersal scratch
     static engine::Static<std::vector<UnitDisperseData>> nearUnitListB;
@@ -194,6 +201,9 @@ public:
     void setExpectMove(const engine::Vector3& fromPos, const engine::Vector3& deltaPos);
     void clearExpectMove() { expectMove = false; }
     bool isExpectMoveAndFail() const;
+    // The last walk got less than a quarter of its expected move (pressed
+    // into something rather than sliding along it).
+    bool isExpectMoveHeld() const;
     void onBeforeHit(IAttacker* attacker);
 
 private:
@@ -203,6 +213,8 @@ private:
     // Returns true when a path move moved the unit (the walk is then not made).
     bool approach(const engine::Vector3& destPos, IAttacked* moveTarget, Unit* pathUnit, bool pathAlways,
                   engine::Vector3& toGoal, float& D);
+    // A new target: no dispersal goal, path move, hold or wait of the old one.
+    void restartApproach();
     void walkAlong(const engine::Vector3& w);
     void faceAndIdle(const engine::Vector3& w);
     void turnToward(float targetYaw, float maxDelta);

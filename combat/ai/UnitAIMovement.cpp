@@ -1,6 +1,7 @@
-// UnitAI: movement — the approach toward a target, standing orders, path
-// moves on the navigation mesh, the stuck test, dispersal around other
-// units, evasion of warned lines and the wake-up dash.
+// UnitAI: movement — the approach toward a target (standing where a stuck
+// walk is in reach or units hold it), standing orders, path moves on the
+// navigation mesh, the stuck test, dispersal around other units, evasion of
+// warned lines and the wake-up dash.
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +59,13 @@ bool UnitAI::isExpectMoveAndFail() const {
     return std::fabs(a.z * e.x - a.x * e.z) > BLOCKING_SIDEWAY_RATIO * ee;
 }
 
+bool UnitAI::isExpectMoveHeld() const {
+    if (!prevExpectMove) return false;
+    const engine::Vector3& e = prevExpectMoveDeltaPos;
+    const engine::Vector3 a = transform()->position() - prevExpectMoveFromPos;
+    return Vector3B::HDotProduct(a, e) < HELD_ALONG_RATIO * Vector3B::HSqrMagnitude(e);
+}
+
 // --- approach ------------------------------------------------------------------------
 
 bool UnitAI::approach(const engine::Vector3& destPos, IAttacked* moveTarget, Unit* pathUnit, bool pathAlways,
@@ -97,9 +105,26 @@ void UnitAI::moveTowardTarget(engine::Vector3 toTarget, float D, float gap, bool
     }
     // 2. Close in, unless the target's own hit is about to land on us.
     if (u->CurMoveSpeedW() > 0) {
+        // A walking unit closes in further than an idle one starts walking,
+        // unless its walk got stuck: then it has arrived where an idle unit
+        // would stay.
         float reach = normalAttackRange;
-        if (u->LatestActionEnum() != ActionEnum::WALK) reach += curTargetBodyRadius;
+        if (u->LatestActionEnum() != ActionEnum::WALK || isExpectMoveAndFail()) reach += curTargetBodyRadius;
         if ((D > reach || (isNormalAttackBullet && !lineOfSightTest())) && (gap > 0.5f || !threat)) {
+            // A walk held to under a quarter of its move for a quarter of a
+            // second is held on the path fallback too (or found no path):
+            // what holds it is units, which the navigation mesh does not
+            // know, and walking on only presses into them. Stand until the
+            // next dispersal may look for a way round.
+            if (!isExpectMoveHeld()) heldSince = now;
+            if (now - heldSince >= HELD_TIME) {
+                blockedWaitUntil = std::max(lastDispersedDetectTime + 1, now + BLOCKED_WAIT_TIME);
+                heldSince = blockedWaitUntil;
+            }
+            if (now < blockedWaitUntil) {
+                faceAndIdle(toTarget);
+                return;
+            }
             const engine::Vector3 dest = curTarget->transform()->position();
             if (approach(dest, curTarget, curTargetUnit, false, toTarget, D)) return;
             walkAlong(toTarget);

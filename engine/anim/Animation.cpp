@@ -187,8 +187,8 @@ void Animation::Advance(float seconds) {
             }
         }
         const WrapMode wrap = s.wrapMode();
-        const double from = s.m_Time;
-        double to = from + static_cast<double>(seconds) * s.m_Speed;
+        const double from = ClipPlayback::SafeTime(s.m_Time, m_WarnedTime, "Animation", *this);
+        double to = ClipPlayback::SafeTime(from + static_cast<double>(seconds) * s.m_Speed, m_WarnedTime, "Animation", *this);
         const double len = clip->length();
         const bool ends = (wrap == WrapMode::Once || wrap == WrapMode::Default) && to >= len;
         if (!(wrap == WrapMode::Loop || wrap == WrapMode::PingPong)) to = std::min(to, len);
@@ -211,7 +211,7 @@ void Animation::Advance(float seconds) {
             const float local = ClipPlayback::LocalTime(*clip, wrap, s.m_Time);
             for (size_t c = 0; c < clip->m_Curves.size(); ++c)
                 if (s.m_Curves.fields[c].valid())
-                    m_Mixer.Add(s.m_Curves.fields[c], clip->m_Curves[c].curve.Evaluate(local), s.m_Weight);
+                    m_Mixer.Add(s.m_Curves.fields[c], clip->m_Curves[c].curve.Evaluate(local), s.m_Weight, &s);
         }
         if (ends) StopState(s);
     }

@@ -15,7 +15,9 @@
 //   (ClipPlayback); curves are written, blended by weight; a Once (or
 //   Default/Clamp) clip that reaches its end fires its last events, writes
 //   its end values and stops (time back to 0); ClampForever holds the end
-//   and keeps playing; Loop and PingPong go round.
+//   and keeps playing; Loop and PingPong go round. A NaN or infinite time
+//   or speed counts as 0 and a huge one is held at ±ClipPlayback::kMaxTime,
+//   with one warning per Animation.
 // - A disabled Animation, or one on an inactive object, does not advance.
 // - An event may destroy, disable or deactivate the animation, quit, or
 //   play and stop states: the step ends at once when the animation is no
@@ -87,6 +89,7 @@ private:
     bool m_StatesMade = false;                               // states built from the clip fields
     int m_Advancing = 0;                                     // inside Advance (events may re-enter)
     CurveMixer m_Mixer;                                      // this step's curve values
+    bool m_WarnedTime = false;                               // a time or speed out of bounds was reported
 };
 
 }  // namespace engine

@@ -12,7 +12,9 @@
 // - every curve names a component type by name (or "GameObject" for the
 //   active flag, field "m_IsActive") and a field of it that holds a bool,
 //   an integer, a float or a double, or a float part of an engine value
-//   ("m_Color.a").
+//   ("m_Color.a"); or "Transform" and a part of the local transform
+//   ("localPosition.x", "localEulerAngles.y", "localRotation.w",
+//   "localScale.z"; see CurveField.h).
 // Events are kept sorted by time (equal times in their authored order).
 
 #include <string>
@@ -42,8 +44,8 @@ struct AnimationEvent {
 struct AnimationCurveBinding {
     BD_REFLECT_RECORD(AnimationCurveBinding)
     std::string path;      // child path below the animated object ("" for the object itself)
-    std::string type;      // component type by name, or "GameObject"
-    std::string field;     // reflected field ("m_Alpha", "m_Color.a"), or "m_IsActive"
+    std::string type;      // component type by name, "GameObject" or "Transform"
+    std::string field;     // reflected field ("m_Alpha", "m_Color.a"), "m_IsActive", or a transform part
     AnimationCurve curve;  // value over clip time; bools are true where it is above 0.5
 };
 

@@ -40,6 +40,11 @@ void Animator::OnDisabled() {
 }
 
 void Animator::SetController(AnimatorController* controller) {
+    if (m_Advancing > 0) {
+        m_ControllerPending = true;
+        m_PendingController = controller;
+        return;
+    }
     m_Controller = controller;
     Restart();
 }
@@ -133,7 +138,7 @@ bool Animator::Play(int32_t stateHash, int, float normalizedTime) {
 }
 
 bool Animator::Holds(const AnimatorTransition& t, const Slot& source) const {
-    const AnimatorController* g = m_Controller.Get();
+    const AnimatorController* g = m_Started;
     if (t.hasExitTime && InfoOf(source).normalizedTime < t.exitTime) return false;
     for (const AnimatorCondition& c : t.conditions) {
         const int p = g->FindParameter(AnimatorHashOf(c.parameter));
@@ -156,7 +161,7 @@ bool Animator::Holds(const AnimatorTransition& t, const Slot& source) const {
 }
 
 void Animator::Take(const AnimatorTransition& t) {
-    const AnimatorController* g = m_Controller.Get();
+    const AnimatorController* g = m_Started;
     for (const AnimatorCondition& c : t.conditions) {
         const int p = g->FindParameter(AnimatorHashOf(c.parameter));
         if (p >= 0 && g->m_Parameters[static_cast<size_t>(p)].type == AnimatorControllerParameterType::Trigger)
@@ -181,10 +186,10 @@ bool Animator::StillGoing() const {
 }
 
 bool Animator::StepSlot(Slot& slot, double seconds) {
-    const AnimatorController* g = m_Controller.Get();
+    const AnimatorController* g = m_Started;
     const AnimatorState& s = g->m_States[static_cast<size_t>(slot.state)];
-    const double from = slot.time;
-    slot.time = from + seconds * s.speed;
+    const double from = ClipPlayback::SafeTime(slot.time, m_WarnedTime, "Animator", *this);
+    slot.time = ClipPlayback::SafeTime(from + seconds * s.speed, m_WarnedTime, "Animator", *this);
     const bool fresh = slot.fresh;
     slot.fresh = false;
     AnimationClip* clip = s.clip.Get();
@@ -198,14 +203,31 @@ bool Animator::StepSlot(Slot& slot, double seconds) {
 }
 
 void Animator::Advance(float seconds) {
+    // A graph set by an event of this step is put in place once it is over
+    // (unless the animator went with it).
+    ++m_Advancing;
+    struct Done {
+        Animator& a;
+        Ref<Animator> self;
+        ~Done() {
+            if (!self || --a.m_Advancing > 0 || !a.m_ControllerPending) return;
+            a.m_ControllerPending = false;
+            a.SetController(a.m_PendingController.Get());
+            a.m_PendingController = nullptr;
+        }
+    } done{*this, Ref<Animator>(this)};
     const AnimatorController* g = m_Controller.Get();
     if (g != m_Started) Restart();
     if (!g || m_Current.state < 0) return;
     const Ref<AnimatorController> graph(const_cast<AnimatorController*>(g));
-    const double dt = static_cast<double>(seconds) * m_Speed;
-    if (!StepSlot(m_Current, dt) || !graph) return;
+    double dt = static_cast<double>(seconds) * m_Speed;
+    if (!std::isfinite(dt)) dt = ClipPlayback::SafeTime(dt, m_WarnedTime, "Animator", *this);
+    // An event that restarted the animator on another graph (its field set
+    // directly, then Play) ends the step.
+    const auto goOn = [&] { return graph && m_Started == g; };
+    if (!StepSlot(m_Current, dt) || !goOn()) return;
     if (m_Next.state >= 0) {
-        if (!StepSlot(m_Next, dt) || !graph) return;
+        if (!StepSlot(m_Next, dt) || !goOn()) return;
         m_TransitionElapsed += static_cast<float>(std::fabs(dt));
         if (m_TransitionElapsed >= m_TransitionDuration) {
             m_Current = std::move(m_Next);
@@ -241,7 +263,7 @@ void Animator::Advance(float seconds) {
         const WrapMode wrap = clip->isLooping() ? clip->wrapMode() : WrapMode::Once;
         const float local = ClipPlayback::LocalTime(*clip, wrap, slot.time);
         for (size_t c = 0; c < clip->m_Curves.size(); ++c)
-            if (slot.curves.fields[c].valid()) m_Mixer.Add(slot.curves.fields[c], clip->m_Curves[c].curve.Evaluate(local), weight);
+            if (slot.curves.fields[c].valid()) m_Mixer.Add(slot.curves.fields[c], clip->m_Curves[c].curve.Evaluate(local), weight, &slot);
     };
     addCurves(m_Current, 1.0f - w);
     addCurves(m_Next, w);

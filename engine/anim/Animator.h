@@ -21,6 +21,8 @@
 //   with the parameters at their defaults.
 // - A disabled Animator, or one on an inactive object, does not advance.
 // - An unknown state name in Play warns and returns false.
+// - A NaN or infinite speed or time counts as 0 and a huge one is held at
+//   ±ClipPlayback::kMaxTime, with one warning per animator.
 
 #include <cstdint>
 #include <set>
@@ -56,7 +58,9 @@ public:
     static int32_t StringToHash(std::string_view name) { return HashOf(name); }
 
     AnimatorController* controller() const { return m_Controller.Get(); }
-    // Sets the graph and starts at its default state.
+    // Sets the graph and starts at its default state. Called during the
+    // animator's own step (by an animation event), it takes effect once
+    // that step is over: the step ends on the graph it began with.
     void SetController(AnimatorController* controller);
 
     float GetFloat(std::string_view name) const { return GetFloat(HashOf(name)); }
@@ -129,6 +133,10 @@ private:
     const AnimatorController* m_Started = nullptr;  // the graph the values belong to
     mutable std::set<int32_t> m_Warned;     // unknown names already warned about
     CurveMixer m_Mixer;                     // this step's curve values
+    int m_Advancing = 0;                    // inside Advance (events may re-enter)
+    bool m_ControllerPending = false;       // SetController during Advance, applied after it
+    Ref<AnimatorController> m_PendingController;  // what it set
+    bool m_WarnedTime = false;              // a time or speed out of bounds was reported
 };
 
 }  // namespace engine

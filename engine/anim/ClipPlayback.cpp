@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/app/Log.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/object/Transform.h"
 #include "engine/core/reflect/CallByName.h"
 
 namespace engine {
@@ -27,21 +29,45 @@ MethodArg ArgumentOf(const AnimationEvent& e) {
     }
 }
 
+// A loop count that fits a long long whatever the clip's length.
+long long LoopIndex(double time, double len) {
+    constexpr double kMaxLoops = 1e15;
+    return static_cast<long long>(std::clamp(std::floor(time / len), -kMaxLoops, kMaxLoops));
+}
+
+double Bounded(double time) {
+    return std::isfinite(time) ? std::clamp(time, -ClipPlayback::kMaxTime, ClipPlayback::kMaxTime) : 0.0;
+}
+
 }  // namespace
+
+double ClipPlayback::SafeTime(double time, bool& warned, const char* kind, const Component& owner) {
+    const double safe = Bounded(time);
+    if (safe != time && !warned) {
+        warned = true;
+        Log::Warning(std::string(kind) + " " + owner.gameObject()->GetPath() +
+                     ": a playback time or speed that is not finite or goes beyond " + std::to_string(kMaxTime) +
+                     " s is held (non-finite counts as 0)");
+    }
+    return safe;
+}
 
 float ClipPlayback::LocalTime(const AnimationClip& clip, WrapMode wrap, double time) {
     const double len = clip.length();
+    time = Bounded(time);
     if (len <= 0) return 0;
     if (!Loops(clip, wrap)) return static_cast<float>(std::clamp(time, 0.0, len));
-    const double loops = std::floor(time / len);
-    double local = time - loops * len;
-    if (wrap == WrapMode::PingPong && static_cast<long long>(loops) % 2 != 0) local = len - local;
+    const long long loops = LoopIndex(time, len);
+    double local = std::clamp(time - static_cast<double>(loops) * len, 0.0, len);
+    if (wrap == WrapMode::PingPong && loops % 2 != 0) local = len - local;
     return static_cast<float>(local);
 }
 
 bool ClipPlayback::FireEvents(const AnimationClip& clip, WrapMode wrap, double from, double to, bool includeFrom,
                               GameObject* target, const std::function<bool()>& goOn) {
     const auto& events = clip.m_Events;
+    from = Bounded(from);
+    to = Bounded(to);
     if (events.empty() || to < from) return true;
     const double len = clip.length();
     struct Due {
@@ -55,8 +81,8 @@ bool ClipPlayback::FireEvents(const AnimationClip& clip, WrapMode wrap, double f
         for (size_t i = 0; i < events.size(); ++i)
             if (passed(events[i].time)) due.push_back({events[i].time, i, events[i]});
     } else {
-        const long long first = static_cast<long long>(std::floor(from / len));
-        const long long last = std::min(static_cast<long long>(std::floor(to / len)), first + kMaxLoopsPerStep);
+        const long long first = LoopIndex(from, len);
+        const long long last = std::min(LoopIndex(to, len), first + kMaxLoopsPerStep);
         for (long long k = first; k <= last; ++k) {
             const bool backwards = wrap == WrapMode::PingPong && k % 2 != 0;
             for (size_t i = 0; i < events.size(); ++i) {
@@ -83,7 +109,19 @@ bool ClipPlayback::FireEvents(const AnimationClip& clip, WrapMode wrap, double f
     return true;
 }
 
-void CurveMixer::Add(const CurveField& field, float value, float weight) {
+void CurveMixer::Add(const CurveField& field, float value, float weight, const void* source) {
+    if (field.isRotation()) {
+        Transform* t = field.transformTarget();
+        if (!t) return;
+        auto it = std::find_if(m_Rotations.begin(), m_Rotations.end(),
+                               [&](const Rotation& r) { return r.source == source && r.transform.Get() == t; });
+        if (it == m_Rotations.end())
+            it = m_Rotations.insert(m_Rotations.end(),
+                                    Rotation{source, Ref<Transform>(t), {NAN, NAN, NAN}, {NAN, NAN, NAN, NAN}, weight});
+        if (field.transformPart() == CurveField::TransformPart::Euler) it->euler[field.axis()] = value;
+        else it->parts[field.axis()] = value;
+        return;
+    }
     for (Entry& e : m_Entries)
         if (e.field->SameTarget(field)) {
             e.sum += value * weight;
@@ -103,6 +141,27 @@ void CurveMixer::Write() {
         else e.field->Set(e.weight > 0 ? e.sum / e.weight : e.best);
     }
     m_Entries.clear();
+    // Each transform once: its clips' rotations, weighted, on the arc of the first.
+    std::vector<Rotation> rotations;
+    rotations.swap(m_Rotations);
+    std::vector<bool> taken(rotations.size(), false);
+    for (size_t i = 0; i < rotations.size(); ++i) {
+        Transform* t = rotations[i].transform.Get();
+        if (t == nullptr || taken[i]) continue;
+        Quaternion first, sum(0, 0, 0, 0);
+        float total = 0;
+        for (size_t j = i; j < rotations.size(); ++j) {
+            const Rotation& r = rotations[j];
+            if (taken[j] || r.transform.Get() != t) continue;
+            taken[j] = true;
+            const Quaternion q = CurveField::ComposeRotation(*t, r.euler, r.parts);
+            if (j == i) first = q;
+            const float w = Quaternion::Dot(first, q) < 0 ? -r.weight : r.weight;
+            sum = Quaternion(sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w);
+            total += r.weight;
+        }
+        CurveField::WriteRotation(*t, total > 0 ? sum.normalized() : first);
+    }
 }
 
 void ResolvedCurves::Refresh(const AnimationClip& forClip, GameObject* root) {

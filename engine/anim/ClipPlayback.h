@@ -12,19 +12,34 @@
 // component of the animated object (disabled ones too, as messages do).
 // After each call the owner is asked whether to go on: an event that
 // destroys, disables or deactivates its animator, or quits, ends the step.
+//
+// Playback times are kept within ±kMaxTime seconds: a time or speed that
+// would make one non-finite (NaN, infinite) counts as 0, one beyond the
+// bound is clamped to it, and the owner warns the first time it happens
+// (SafeTime). LocalTime and FireEvents bound what they are given too, so
+// no time ever overflows a loop count.
 
 #include <functional>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/CurveField.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/object/Transform.h"
 
 namespace engine {
 
+class Component;
 class GameObject;
 
 class ClipPlayback {
 public:
+    static constexpr double kMaxTime = 1e9;  // seconds a playback time may reach either way
+
+    // `time` made safe for playback: non-finite gives 0, beyond ±kMaxTime
+    // is clamped. The first change warns, naming the owner ("Animation"
+    // and its object's path), and sets `warned`.
+    static double SafeTime(double time, bool& warned, const char* kind, const Component& owner);
     // Clip-local time in [0, length] for a playback time.
     static float LocalTime(const AnimationClip& clip, WrapMode wrap, double time);
     // Fires the events passed between `from` and `to` (to >= from).
@@ -35,12 +50,20 @@ public:
 
 // Collects curve values of several weighted clips and writes each field
 // once: numbers as the weighted mean, bools and the active flag from the
-// heaviest clip (the earlier on ties).
+// heaviest clip (the earlier on ties). A transform's rotation is put
+// together per clip (its Euler or quaternion parts over the current
+// rotation), and the clips' rotations are blended as rotations, by weight
+// along the shorter arc, so a blend of 350 and 10 degrees passes 0.
 class CurveMixer {
 public:
-    void Add(const CurveField& field, float value, float weight);
+    // `source` tells the clips apart (a state); one clip's rotation parts
+    // make one rotation.
+    void Add(const CurveField& field, float value, float weight, const void* source);
     void Write();
-    void Clear() { m_Entries.clear(); }
+    void Clear() {
+        m_Entries.clear();
+        m_Rotations.clear();
+    }
 
 private:
     struct Entry {
@@ -50,7 +73,15 @@ private:
         float best;               // the heaviest clip's value
         float bestWeight;         // its weight
     };
-    std::vector<Entry> m_Entries;  // one per distinct target
+    struct Rotation {
+        const void* source;  // the clip's state
+        Ref<Transform> transform;  // tests false once a later event destroyed it
+        float euler[3];      // Euler parts set (NaN: not set)
+        float parts[4];      // quaternion parts set (NaN: not set)
+        float weight;        // the clip's weight
+    };
+    std::vector<Entry> m_Entries;        // one per distinct target
+    std::vector<Rotation> m_Rotations;   // one per clip and transform
 };
 
 // The curve targets of one clip on one object, resolved once.

@@ -1,18 +1,48 @@
 #include "engine/anim/CurveField.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
 #include "engine/core/reflect/Reflection.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
 namespace {
 
 bool Writable(TypeKind k) { return IsNumericKind(k) && k != TypeKind::Char16; }
+
+constexpr const char* kTransformType = "Transform";
+
+// The transform part and axis a "Transform" curve's field names; false
+// when it names none.
+bool TransformFieldOf(const std::string& field, CurveField::TransformPart& part, int& axis) {
+    using P = CurveField::TransformPart;
+    struct Name {
+        const char* prefix;
+        P part;
+        const char* axes;
+    };
+    static const Name kNames[] = {{"localPosition.", P::Position, "xyz"},
+                                  {"localScale.", P::Scale, "xyz"},
+                                  {"localEulerAngles.", P::Euler, "xyz"},
+                                  {"localRotation.", P::Rotation, "xyzw"}};
+    for (const Name& n : kNames) {
+        const std::string prefix = n.prefix;
+        if (field.size() != prefix.size() + 1 || field.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* at = std::strchr(n.axes, field.back());
+        if (at == nullptr || field.back() == '\0') return false;
+        part = n.part;
+        axis = static_cast<int>(at - n.axes);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -54,6 +84,14 @@ bool CurveField::Check(const AnimationCurveBinding& b, std::string& error) {
         error = "a GameObject curve sets \"m_IsActive\", not \"" + b.field + "\"";
         return false;
     }
+    if (b.type == kTransformType) {
+        TransformPart part;
+        int axis;
+        if (TransformFieldOf(b.field, part, axis)) return true;
+        error = "a Transform curve sets localPosition.x/y/z, localScale.x/y/z, localEulerAngles.x/y/z or "
+                "localRotation.x/y/z/w, not \"" + b.field + "\"";
+        return false;
+    }
     const Type* type;
     const Field* field;
     const Field* part;
@@ -70,6 +108,10 @@ CurveField CurveField::Resolve(GameObject* root, const AnimationCurveBinding& b)
         out.m_Object = Ref<GameObject>(target);
         return out;
     }
+    if (b.type == kTransformType) {
+        if (TransformFieldOf(b.field, out.m_Part3, out.m_Axis)) out.m_Component = Ref<Component>(t);
+        return out;
+    }
     std::string error;
     if (!Lookup(b, out.m_Type, out.m_Field, out.m_Part, error)) return out;
     Component* c = target->GetComponent(*out.m_Type);
@@ -79,6 +121,10 @@ CurveField CurveField::Resolve(GameObject* root, const AnimationCurveBinding& b)
     return out;
 }
 
+Transform* CurveField::transformTarget() const {
+    return m_Part3 == TransformPart::None ? nullptr : static_cast<Transform*>(m_Component.Get());
+}
+
 void CurveField::Set(float value) const {
     if (m_Active) {
         if (GameObject* go = m_Object.Get()) go->SetActive(value > 0.5f);
@@ -86,6 +132,24 @@ void CurveField::Set(float value) const {
     }
     Component* c = m_Component.Get();
     if (!c) return;
+    if (m_Part3 != TransformPart::None) {
+        auto* t = static_cast<Transform*>(c);
+        if (m_Part3 == TransformPart::Position || m_Part3 == TransformPart::Scale) {
+            const bool position = m_Part3 == TransformPart::Position;
+            Vector3 v = position ? t->localPosition() : t->localScale();
+            if (v[m_Axis] == value) return;  // held: no stamp
+            v[m_Axis] = value;
+            if (position) t->SetLocalPosition(v);
+            else t->SetLocalScale(v);
+        } else {
+            // A rotation part written alone (the mixer puts a clip's parts together).
+            float euler[3] = {NAN, NAN, NAN};
+            float parts[4] = {NAN, NAN, NAN, NAN};
+            (m_Part3 == TransformPart::Euler ? euler : parts)[m_Axis] = value;
+            WriteRotation(*t, ComposeRotation(*t, euler, parts));
+        }
+        return;
+    }
     void* instance = m_Type->FromObject(c);
     void* address = m_Field->Address(instance);
     // Writes `v` into `slot`; true when that changed what it held.
@@ -115,6 +179,33 @@ void CurveField::Set(float value) const {
     // watch stamps (the canvas update placing rects) see the write; a
     // curve holding its value stamps nothing.
     if (changed) c->transform()->MarkChanged();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Quaternion CurveField::ComposeRotation(const Transform& t, const float euler[3], const float parts[4]) {
+    Quaternion q = t.localRotation();
+    if (!std::isnan(euler[0]) || !std::isnan(euler[1]) || !std::isnan(euler[2])) {
+        Vector3 e = t.localEulerAngles();
+        for (int i = 0; i < 3; ++i)
+            if (!std::isnan(euler[i])) e[i] = euler[i];
+        q = Quaternion::Euler(e);
+    }
+    bool anyPart = false;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isnan(parts[i])) {
+            q[i] = parts[i];
+            anyPart = true;
+        }
+    return anyPart ? q.normalized() : q;
+}
+
+void CurveField::WriteRotation(Transform& t, const Quaternion& rotation) {
+    const Quaternion& now = t.localRotation();
+    if (now.x == rotation.x && now.y == rotation.y && now.z == rotation.z && now.w == rotation.w) return;  // held
+    t.SetLocalRotation(rotation);
 }
 
 }  // namespace engine

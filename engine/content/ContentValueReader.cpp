@@ -239,6 +239,14 @@ void ContentValueReader::Read(const json& value, const Type* type, void* address
             if (!value.is_number_integer())
                 Fail(pointer, "expected a value name or an integer, found " + Describe(value));
             ReadInteger(value, type, address, pointer);
+            // A number for a plain enumeration must be one of its values (a
+            // flag enumeration's numbers combine them).
+            if (!type->IsFlags()) {
+                const int64_t v = type->ReadInteger(address);
+                const auto& values = type->EnumValues();
+                if (std::none_of(values.begin(), values.end(), [v](const EnumValue& e) { return e.value == v; }))
+                    Fail(pointer, value.dump() + " is not a value of " + type->FullName());
+            }
             return;
         }
         case TypeKind::Array:

@@ -229,7 +229,8 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, c
                        return std::string();  // the main thread reads it again and reports
                    }
                }).share();
-    MainThreadQueue::Post([request, path, kind, file, text] {
+    auto ending = CompletesWithItsApplication::For(request);
+    MainThreadQueue::Post([request, ending, path, kind, file, text] {
         if (text.valid() && kind && IsAssetKind(kind)) {
             std::string error;
             const std::string bytes = text.get();
@@ -244,9 +245,10 @@ void Resources::Retain(Object* asset) { AssetStore::Retain(asset); }
 void Resources::Release(Object* asset) { AssetStore::Release(asset); }
 int Resources::HoldCount(const Object* asset) { return AssetStore::HoldCount(asset); }
 
-std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+std::shared_ptr<EngineOperation> Resources::UnloadUnusedAssets() {
     auto op = std::make_shared<EngineOperation>();
-    MainThreadQueue::Post([op] {
+    auto ending = CompletesWithItsApplication::For(op);
+    MainThreadQueue::Post([op, ending] {
         AssetStore::UnloadUnused();
         op->Complete();
     });

@@ -70,7 +70,7 @@ public:
     // no reflected field of a living object (templates included) reaches,
     // directly or through reached assets. A file's assets go together.
     // Their Refs then test false; a later load builds them again.
-    static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+    static std::shared_ptr<EngineOperation> UnloadUnusedAssets();
     // Number of assets loaded and alive.
     static int LoadedAssetCount();
     // As Load, with the error handed back instead of logged.

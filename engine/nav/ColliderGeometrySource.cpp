@@ -50,6 +50,7 @@ void ColliderGeometrySource::Collect(Scene scene, int32_t layerMask, std::vector
             if (!(static_cast<uint32_t>(layerMask) >> layer & 1u)) continue;
             if (const Rigidbody* body = c->attachedRigidbody(); body && !body->isKinematic()) continue;
             out.push_back(FromDesc(c->Describe(), layer));
+            out.back().name = c->gameObject()->GetPath();
         }
 }
 

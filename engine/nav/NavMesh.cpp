@@ -57,7 +57,7 @@ bool NavMesh::FindNearestPoint(const Vector3& position, float maxDistance, const
     hit.position = Vector3::positiveInfinity;
     hit.distance = INFINITY;
     NavigationModule* module = ModuleFor("FindNearestPoint", {position});
-    if (!module || !(maxDistance >= 0) || !std::isfinite(maxDistance)) return false;
+    if (!module || !(maxDistance >= 0)) return false;  // NaN and negative radii find nothing
     const Vector3 extents(maxDistance, maxDistance, maxDistance);
     bool found = false;
     for (const NavMeshData* m : module->MeshesFor(filter.agentTypeID)) {

@@ -44,6 +44,8 @@ public:
     static constexpr float kSnapVertical = 4.0f;
 
     // The mesh point nearest `position` within `maxDistance`; false when none.
+    // Any radius, infinity included, costs at most a search of the whole
+    // mesh; a NaN or negative one finds nothing.
     static bool FindNearestPoint(const Vector3& position, float maxDistance, int32_t areaMask, NavMeshHit& hit);
     static bool FindNearestPoint(const Vector3& position, float maxDistance, const NavQueryFilter& filter,
                                  NavMeshHit& hit);

@@ -195,6 +195,8 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<float>& vertic
     out->m_Agent = agent;
     out->m_AgentTypeID = agentTypeID;
     out->m_PolygonCount = p.pmesh->npolys;
+    rcVcopy(out->m_BoundsMin, p.pmesh->bmin);
+    rcVcopy(out->m_BoundsMax, p.pmesh->bmax);
     out->m_Mesh = dtAllocNavMesh();
     if (!out->m_Mesh || dtStatusFailed(out->m_Mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -213,11 +215,23 @@ bool NavMeshData::Nearest(const Vector3& position, const Vector3& extents, int32
                           uint64_t& polyRef) const {
     dtQueryFilter filter;
     SetFilter(filter, areaMask);
-    float center[3], half[3];
+    float center[3];
     ToFloats(position, center);
-    ToFloats(extents, half);
+    // The search box cut to the mesh's box (a little grown, as Detour's own
+    // tile bounds are): Detour walks tile cells over the whole box, so a
+    // radius of 1e5 cost 500 ms and one of 1e30 overflowed its cell numbers.
+    constexpr float kMargin = 1.0f;
+    float boxCenter[3], boxHalf[3];
+    const float ext[3] = {extents.x, extents.y, extents.z};
+    for (int i = 0; i < 3; ++i) {
+        const float lo = std::max(center[i] - ext[i], m_BoundsMin[i] - kMargin);
+        const float hi = std::min(center[i] + ext[i], m_BoundsMax[i] + kMargin);
+        if (!(lo <= hi)) return false;  // the box misses the mesh
+        boxCenter[i] = lo + (hi - lo) * 0.5f;
+        boxHalf[i] = (hi - lo) * 0.5f;
+    }
     NearestLowestRef nearest(*m_Query, center);
-    if (dtStatusFailed(m_Query->queryPolygons(center, half, &filter, &nearest)) || !nearest.ref) return false;
+    if (dtStatusFailed(m_Query->queryPolygons(boxCenter, boxHalf, &filter, &nearest)) || !nearest.ref) return false;
     polyRef = nearest.ref;
     hit.position = FromFloats(nearest.point);
     hit.distance = Vector3::Distance(position, hit.position);

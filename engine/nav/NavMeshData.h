@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/ShapeDesc.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -18,9 +19,12 @@ class dtNavMeshQuery;
 namespace engine {
 
 // Voxel sizes of every build: fine enough for a 0.5 m agent in a 1 m gap.
+// Shapes reaching beyond `worldExtent` metres from the origin on any axis
+// are left out of the build (Recast's one tile grows with the bounds).
 struct NavBuildSettings {
-    float cellSize = 0.3f;    // horizontal voxel size, metres
-    float cellHeight = 0.2f;  // vertical voxel size, metres
+    float cellSize = 0.3f;        // horizontal voxel size, metres
+    float cellHeight = 0.2f;      // vertical voxel size, metres
+    float worldExtent = kShapeWorldExtent;  // half the side of the buildable cube, metres
 };
 
 class NavMeshData {
@@ -41,7 +45,9 @@ public:
     dtNavMeshQuery* query() const { return m_Query; }
     int polygonCount() const { return m_PolygonCount; }
 
-    // Queries on this mesh alone (NavMesh combines meshes).
+    // Queries on this mesh alone (NavMesh combines meshes). Nearest's search
+    // box (`extents` either side of `position`) is cut to the mesh's own box
+    // first, so a huge box costs no more than one covering the mesh.
     bool Nearest(const Vector3& position, const Vector3& extents, int32_t areaMask, NavMeshHit& hit,
                  uint64_t& polyRef) const;
     bool Path(const Vector3& from, const Vector3& to, int32_t areaMask, NavMeshPath& path) const;
@@ -51,6 +57,8 @@ private:
     NavMeshData() = default;
     NavAgentSettings m_Agent;         // whose mesh this is
     int32_t m_AgentTypeID = 0;        // its index among the module's agents
+    float m_BoundsMin[3] = {};        // the mesh's box: a search box is cut to it
+    float m_BoundsMax[3] = {};
     dtNavMesh* m_Mesh = nullptr;      // the Detour mesh (owns its tile data)
     dtNavMeshQuery* m_Query = nullptr;  // this mesh's query object
     int m_PolygonCount = 0;           // polygons in the tile, for tests and logs

@@ -93,7 +93,9 @@ void Rounded(const NavShape& s, float radius, float halfSpan, int axis, ClosedSh
 
 }  // namespace
 
-void AppendNavTriangles(const NavShape& shape, std::vector<float>& vertices, std::vector<int>& triangles) {
+bool AppendNavTriangles(const NavShape& shape, std::vector<float>& vertices, std::vector<int>& triangles,
+                        float extent) {
+    const size_t firstVertex = vertices.size(), firstTriangle = triangles.size();
     switch (shape.kind) {
         case NavShapeKind::Box: {
             ClosedShape out(shape);
@@ -133,6 +135,14 @@ void AppendNavTriangles(const NavShape& shape, std::vector<float>& vertices, std
             break;
         }
     }
+    // NaN fails the comparison as well as a coordinate beyond the extent.
+    for (size_t i = firstVertex; i < vertices.size(); ++i)
+        if (!(std::fabs(vertices[i]) <= extent)) {
+            vertices.resize(firstVertex);
+            triangles.resize(firstTriangle);
+            return false;
+        }
+    return true;
 }
 
 }  // namespace engine

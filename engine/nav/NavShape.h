@@ -15,6 +15,7 @@
 // tessellated with outward faces whatever their pose.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/scene/Scene.h"
@@ -38,12 +39,18 @@ struct NavShape {
     std::vector<Vector3> vertices;          // mesh: vertices in the object's frame
     std::vector<int32_t> triangles;         // mesh: three vertex indices per triangle
     int32_t layer = 0;                      // the object's layer, 0-31
+    std::string name;                       // the object's path, for warnings
 };
 
 // Appends the shape's world-space triangles: three floats per vertex to
 // `vertices`, three vertex indices per triangle to `triangles`. Mesh
 // indices outside the vertex list are skipped (content checks them).
-void AppendNavTriangles(const NavShape& shape, std::vector<float>& vertices, std::vector<int>& triangles);
+// A shape whose world vertices are not all finite, or not all within
+// `extent` metres of the origin on every axis, appends nothing and answers
+// false: such a shape (a NaN size, a scale of 3e38, a box at 1e30) would
+// make Recast's grid unbounded.
+bool AppendNavTriangles(const NavShape& shape, std::vector<float>& vertices, std::vector<int>& triangles,
+                        float extent);
 
 // Reports the solid shapes of a scene whose layer is in `layerMask`.
 class INavGeometrySource {

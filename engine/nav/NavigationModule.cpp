@@ -44,7 +44,14 @@ bool NavigationModule::Build(NavMeshSource& source) {
     if (m_Geometry) m_Geometry->Collect(source.gameObject()->scene(), source.m_Layers.value, shapes);
     std::vector<float> vertices;
     std::vector<int> triangles;
-    for (const NavShape& s : shapes) AppendNavTriangles(s, vertices, triangles);
+    std::string leftOut;
+    for (const NavShape& s : shapes)
+        if (!AppendNavTriangles(s, vertices, triangles, buildSettings.worldExtent))
+            leftOut += (leftOut.empty() ? "" : ", ") + s.name;
+    if (!leftOut.empty())
+        Log::Warning("NavMeshSource " + source.gameObject()->GetPath() +
+                     ": shapes with non-finite bounds or beyond the world extent of " +
+                     std::to_string(static_cast<int>(buildSettings.worldExtent)) + " m are left out: " + leftOut);
     bool all = !m_Agents.empty();
     for (size_t id = 0; id < m_Agents.size(); ++id) {
         const NavAgentSettings& agent = m_Agents[id];

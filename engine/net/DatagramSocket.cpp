@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/net/NetCore.h"
@@ -44,6 +45,9 @@ void DatagramState::OnReceived(const std::error_code& ec, size_t size) {
             onReceive(std::move(d));
         } catch (const std::exception& e) {
             Log::Error(std::string("datagram callback failed: ") + e.what());
+        } catch (...) {
+            // Game code may throw anything; the receive thread must go on.
+            Log::Error("datagram callback failed: an exception that is no std::exception");
         }
     }
     Arm();
@@ -97,6 +101,10 @@ bool DatagramSocket::Open(const NetEndpoint& local, const NetEndpoint* remote, R
                           std::string* error) {
     MainThread::Check("engine::DatagramSocket::Open");
     Close();
+    if (Application::Current() == nullptr) {
+        if (error) *error = "no Application is running";
+        return false;
+    }
     NetworkModule& module = NetworkModule::Current();
     detail::NetCore& core = module.Core();
     auto state = std::make_shared<detail::DatagramState>();

@@ -10,7 +10,10 @@
 //   moved into the call (the callback owns the bytes), with its sender.
 //   A connected socket hears only its remote end (the kernel filters).
 // - The callback must not block long: it holds up every socket of the
-//   module. It may not call back into this socket.
+//   module. It may not call back into this socket. Whatever it throws is
+//   caught at the call and logged as an error; receiving goes on.
+// - Without a running Application, Connect and Bind answer false ("no
+//   Application is running") and open nothing.
 // - A receive error other than the close (a refused port reported by ICMP,
 //   a truncated datagram) is counted and the next receive is armed: one bad
 //   datagram or an absent peer never ends the loop.

@@ -13,8 +13,19 @@
 //   system's roots and any PEM roots the request was given to trust.
 // - The body is capped (256 MiB unless set lower): a larger body fails the
 //   transfer and what was received is dropped.
-// - Time-outs: connecting (15 s by default) and stalling (no byte for 30 s
-//   by default) fail the transfer.
+// - A file: URL (no host, or localhost) is read on a thread of its own and
+//   completes at a later frame start, so no frame waits on a slow disk.
+//   Only a regular file is read: a FIFO, a device or a directory is a
+//   network error ("... is not a regular file").
+// - Time-outs: connecting (15 s by default), stalling (no byte for 30 s
+//   by default) and, when set, the whole transfer taking longer than its
+//   overall time-out fail the transfer (file: reads have no time-out).
+// - Request headers are set before Send, a name set again (in any case)
+//   replacing its value; a name that is not an HTTP token or a value with
+//   a line break or NUL is refused with a warning. They go with every
+//   request of the transfer, redirects included. The response headers are
+//   those of the last response (a redirect's own are dropped), in the order
+//   received, read-only.
 // - isNetworkError is true only when the transfer itself failed (no
 //   connection, a time-out, a cut body, the cap, a refused redirect, an
 //   abort, the Application ending). An HTTP error status is no network
@@ -23,7 +34,9 @@
 // - Abort stops the transfer at once; the request is then done with the
 //   network error "aborted". Dropping the last pointer to a request that is
 //   running aborts it. When its Application ends, a running request is done
-//   with the error "the application ended".
+//   with the error "the application ended" and its completion runs then
+//   (a request sent from there, or while the Application ends, is done at
+//   once with a network error).
 // - The completion callback runs on the main thread at the frame start in
 //   which the transfer ended (not after Abort). It may abort, drop or start
 //   requests, this one included.
@@ -34,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/routine/AsyncOperation.h"
@@ -42,6 +56,7 @@ namespace engine {
 
 namespace detail {
 struct HttpCore;
+struct FileRead;
 }
 
 class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
@@ -60,6 +75,14 @@ public:
     void SetMaxBodyBytes(int64_t bytes);
     void SetConnectTimeout(double seconds);
     void SetStallTimeout(double seconds);
+    // Seconds the whole transfer may take, from Send; 0 (the default) for
+    // no limit beyond connect and stall.
+    void SetTimeout(double seconds);
+    // Adds or replaces a request header; false (with a warning) for a bad
+    // name or value, or once sent.
+    bool SetRequestHeader(const std::string& name, const std::string& value);
+    // A request header's value; empty when it is not set.
+    std::string GetRequestHeader(const std::string& name) const;
     // PEM certificates trusted as roots of the https peer's chain (a
     // private delivery host); verification itself is never turned off.
     void SetTrustedCertificates(std::string pem);
@@ -92,6 +115,12 @@ public:
     // The body as received (empty after a network error).
     const std::vector<uint8_t>& data() const { return m_Body; }
     std::string text() const { return std::string(m_Body.begin(), m_Body.end()); }
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    // The last response's headers, names as sent, in order.
+    const Headers& responseHeaders() const { return m_ResponseHeaders; }
+    // A response header's value (several of one name joined with ", ");
+    // empty when there is none. Names match in any case.
+    std::string GetResponseHeader(const std::string& name) const;
 
 private:
     friend struct detail::HttpCore;
@@ -100,7 +129,9 @@ private:
     void Finish(int curlCode);
     // Ends the request with a network error and no body.
     void Fail(std::string error);
+    void FreeHeaderList();
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
 
     std::string m_Url;                       // the URL asked for
     void* m_Easy = nullptr;                  // curl's handle while running
@@ -112,8 +143,14 @@ private:
     int64_t m_MaxBody = kMaxBodyBytes;       // body cap
     double m_ConnectTimeout = kConnectTimeout;
     double m_StallTimeout = kStallTimeout;
+    double m_Timeout = 0;                    // whole-transfer limit; 0 none
+    Headers m_RequestHeaders;                // sent with the request
+    void* m_HeaderList = nullptr;            // curl's list of them while running
+    Headers m_ResponseHeaders;               // of the last response
+    std::chrono::steady_clock::time_point m_SentAt;  // when the transfer started (overall time-out)
     std::string m_TrustedPem;                // extra trusted roots (PEM); empty for none
     std::chrono::steady_clock::time_point m_LastByte;  // start, or the last byte received (stall check)
+    std::shared_ptr<detail::FileRead> m_File;  // a file: URL's read while it runs
     long m_Status = 0;                       // HTTP status
     bool m_Sent = false;                     // Send was called
     bool m_TooLarge = false;                 // the body went past the cap

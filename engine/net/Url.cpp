@@ -18,10 +18,6 @@ struct TextFree {
 
 constexpr const char kJar[] = "jar:";
 
-}  // namespace
-
-namespace {
-
 // RFC 3986 section 4.2: a reference without a scheme holds no ':' in its
 // first path segment ("1abc://x" or "+x:y" is no reference; libcurl would
 // take the text before ':' for a scheme).

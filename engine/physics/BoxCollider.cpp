@@ -30,7 +30,8 @@ ShapeDesc BoxCollider::Describe() const {
 std::string BoxCollider::CheckContent(std::string& where) const {
     if (std::string p = Collider::CheckContent(where); !p.empty()) return p;
     where = "m_Size";
-    return detail::CheckNonNegative(m_Size, "a box's size");
+    if (std::string p = detail::CheckNonNegative(m_Size, "a box's size"); !p.empty()) return p;
+    return CheckWorldBounds(where, "m_Size");
 }
 
 }  // namespace engine

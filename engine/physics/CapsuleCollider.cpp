@@ -60,7 +60,7 @@ std::string CapsuleCollider::CheckContent(std::string& where) const {
     if (std::string p = detail::CheckNonNegative(m_Height, "a capsule's height"); !p.empty()) return p;
     where = "m_Direction";
     if (m_Direction < 0 || m_Direction > 2) return "a capsule's direction is 0 (X), 1 (Y) or 2 (Z)";
-    return {};
+    return CheckWorldBounds(where, "m_Height");
 }
 
 }  // namespace engine

@@ -244,8 +244,15 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     // Hit handlers are game code run by this call: a quit they make outside
     // a frame frees no object until the call has returned.
     detail::CallScope scope(Application::World());
-    for (const ControllerHit& hit : result.hits) {
+    // Handles taken first: a handler may destroy a collider met later in
+    // this move, and that hit is then skipped.
+    std::vector<ObjectHandle> met;
+    met.reserve(result.hits.size());
+    for (const ControllerHit& hit : result.hits) met.push_back(hit.collider ? hit.collider->GetHandle() : ObjectHandle{});
+    for (size_t i = 0; i < result.hits.size(); ++i) {
+        const ControllerHit& hit = result.hits[i];
         if (!self || !gameObject()->activeInHierarchy()) break;
+        if (!met[i].IsLive()) continue;
         Notify<IControllerHitHandler>(gameObject(), [&](IControllerHitHandler& h) { h.OnControllerHit(hit); });
     }
     return flags;

@@ -17,7 +17,8 @@
 //  - The downward part of every move is swept (at least a probe twice the
 //    skin width long), and raises OnControllerHit for the ground it meets,
 //    in every call; each other hit raises it too, inside the call, after the
-//    move is done. Only a move of zero length skips its sweeps.
+//    move is done. Only a move of zero length skips its sweeps. A hit whose
+//    collider a handler destroyed earlier in the same call is skipped.
 //  - isGrounded: the last move met ground below (within the skin's reach).
 //    velocity: the last move's displacement over the delta time.
 //  - SimpleMove(v) moves by v's horizontal part times the delta time plus

@@ -67,6 +67,18 @@ namespace {
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
+std::string Collider::CheckWorldBounds(std::string& where, const char* field) const {
+    const Bounds b = bounds();
+    const Vector3 lo = b.min(), hi = b.max();
+    for (float v : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z})
+        if (!(std::fabs(v) <= kShapeWorldExtent)) {  // NaN fails too
+            where = field;
+            return "the shape at its object's pose and scale reaches beyond " +
+                   std::to_string(static_cast<int>(kShapeWorldExtent)) + " m from the origin (or is not finite)";
+        }
+    return {};
+}
+
 std::string Collider::CheckContent(std::string& where) const {
     if (!Finite(m_Center)) {
         where = "m_Center";

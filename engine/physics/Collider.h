@@ -18,7 +18,9 @@
 //    collider outside the world (a template, a disabled one) answers too.
 //
 // Content rules (a load error at the field): sizes, radii and heights are
-// neither negative nor NaN.
+// neither negative nor NaN, and the shape at its object's authored pose and
+// scale has finite bounds within kShapeWorldExtent of the origin (a box of
+// size 10 under a scale of 3e38 fails at its m_Size).
 
 #include <cstdint>
 #include <string>
@@ -68,6 +70,9 @@ protected:
     void OnDisabled() override;
     // A size or other shape value changed: the world rebuilds the shape.
     void ShapeChanged();
+    // The content rule on the shape's world bounds; `field` is the size
+    // field a refusal points at.
+    std::string CheckWorldBounds(std::string& where, const char* field) const;
     // The world pose of the shape's frame (object rotation; centre through scale).
     void FramePose(Vector3& center, Quaternion& rotation) const;
 

@@ -58,7 +58,7 @@ std::string MeshCollider::CheckContent(std::string& where) const {
             return "index " + std::to_string(m_Triangles[i]) + " is outside the " + std::to_string(m_Vertices.size()) +
                    " vertices";
         }
-    return {};
+    return CheckWorldBounds(where, "m_Vertices");
 }
 
 }  // namespace engine

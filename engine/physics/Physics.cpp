@@ -108,6 +108,10 @@ Vector3 Physics::gravity() {
 }
 
 void Physics::SetGravity(const Vector3& value) {
+    if (!Finite(value)) {
+        Log::Warning("Physics.SetGravity was given a NaN or infinite value; gravity stays as it was");
+        return;
+    }
     if (detail::BulletWorld* w = World()) w->SetGravity(value);
 }
 

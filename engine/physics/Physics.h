@@ -64,6 +64,7 @@ public:
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     static Vector3 gravity();
+    // A NaN or infinite gravity is refused with a warning; gravity stays.
     static void SetGravity(const Vector3& value);
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool value);

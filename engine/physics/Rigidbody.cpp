@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
 #include "engine/core/time/Time.h"
@@ -43,6 +44,8 @@ detail::BulletWorld* WorldOf(const Rigidbody* rb, bool refresh) {
 }
 
 btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
 
 }  // namespace
@@ -61,15 +64,25 @@ void Rigidbody::SettingsChanged() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().BodySettingsChanged(this);
 }
 
+bool Rigidbody::Refused(const char* what, bool finite) const {
+    if (finite) return false;
+    Log::Warning(std::string("Rigidbody.") + what + " was given a NaN or infinite value; the body keeps its own (" +
+                 (gameObject() ? gameObject()->GetPath() : std::string("?")) + ")");
+    return true;
+}
+
 void Rigidbody::SetMass(float value) {
+    if (Refused("SetMass", std::isfinite(value))) return;
     m_Mass = value;
     SettingsChanged();
 }
 void Rigidbody::SetDrag(float value) {
+    if (Refused("SetDrag", std::isfinite(value))) return;
     m_Drag = value;
     SettingsChanged();
 }
 void Rigidbody::SetAngularDrag(float value) {
+    if (Refused("SetAngularDrag", std::isfinite(value))) return;
     m_AngularDrag = value;
     SettingsChanged();
 }
@@ -88,10 +101,12 @@ void Rigidbody::SetIsKinematic(bool value) {
     SettingsChanged();
 }
 void Rigidbody::SetSleepThreshold(float value) {
+    if (Refused("SetSleepThreshold", std::isfinite(value))) return;
     m_SleepThreshold = value;
     SettingsChanged();
 }
 void Rigidbody::SetSleepVelocity(float value) {
+    if (Refused("SetSleepVelocity", std::isfinite(value))) return;
     m_SleepVelocity = value;
     SettingsChanged();
 }
@@ -104,6 +119,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& value) {
+    if (Refused("SetVelocity", Finite(value))) return;
     m_Velocity = value;
     if (WorldOf(this, true) && isSimulated()) {
         m_Entry->body->setLinearVelocity(ToBt(value));
@@ -117,6 +133,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
+    if (Refused("SetAngularVelocity", Finite(value))) return;
     m_AngularVelocity = value;
     if (WorldOf(this, true) && isSimulated()) {
         m_Entry->body->setAngularVelocity(ToBt(value));
@@ -128,6 +145,7 @@ Vector3 Rigidbody::position() const { return transform()->position(); }
 Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (Refused("AddForce", Finite(force))) return;
     if (!WorldOf(this, true) || !isSimulated()) {
         // Not stepped: only the instant modes change the kept velocity.
         if (mode == ForceMode::VelocityChange) m_Velocity += force;
@@ -148,6 +166,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (Refused("AddTorque", Finite(torque))) return;
     if (!WorldOf(this, true) || !isSimulated()) {
         if (mode == ForceMode::VelocityChange) m_AngularVelocity += torque;
         return;

@@ -17,6 +17,9 @@
 //  - A body sleeps when its speed stays below its sleep thresholds; a sleeping
 //    body keeps its pairs.
 //  - The body's centre of mass is its object's origin.
+//  - Setters, forces and torques refuse NaN or infinite values with a
+//    warning and keep the value they had: one bad input cannot spread NaN
+//    to the bodies touching it.
 //
 // Content rules (a load error at the field): mass above 0, drags and sleep
 // thresholds not negative, none NaN.
@@ -96,6 +99,9 @@ protected:
 private:
     friend class detail::BulletWorld;
     void SettingsChanged();
+    // True, with a warning naming the setter and the object, when a value is
+    // refused for not being finite.
+    bool Refused(const char* what, bool finite) const;
 
     float m_Mass = 1.0f;             // kg
     float m_Drag = 0.0f;             // linear damping per second

@@ -18,6 +18,10 @@ namespace engine {
 
 enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Mesh };
 
+// How far from the origin, on each axis, a shape may reach: authored
+// colliders beyond it fail to load, and navmesh builds leave them out.
+constexpr float kShapeWorldExtent = 1000.0f;
+
 struct ShapeDesc {
     ShapeKind kind = ShapeKind::Box;
     Vector3 center;                     // world centre of the shape

@@ -31,7 +31,8 @@ ShapeDesc SphereCollider::Describe() const {
 std::string SphereCollider::CheckContent(std::string& where) const {
     if (std::string p = Collider::CheckContent(where); !p.empty()) return p;
     where = "m_Radius";
-    return detail::CheckNonNegative(m_Radius, "a sphere's radius");
+    if (std::string p = detail::CheckNonNegative(m_Radius, "a sphere's radius"); !p.empty()) return p;
+    return CheckWorldBounds(where, "m_Radius");
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -29,7 +31,9 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("rect", &Camera::rect);
+        .Field("rect", &Camera::rect)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("targetTexture", &Camera::targetTexture);
 }
 
 Camera::Camera() {
@@ -60,7 +64,9 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Rect Camera::pixelRect() const {
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const RenderTexture* texture = targetTexture.Get();
+    const float w = static_cast<float>(texture ? texture->width() : Screen::width());
+    const float h = static_cast<float>(texture ? texture->height() : Screen::height());
     return Rect(rect.x * w, rect.y * h, rect.width * w, rect.height * h);
 }
 
@@ -127,5 +133,36 @@ Ray Camera::ViewportPointToRay(const Vector3& v) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    const Transform* t = transform();
+    return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one).inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    float hw, hh;
+    HalfExtents(*this, hw, hh);
+    const float n = nearClipPlane, f = farClipPlane;
+    Matrix4x4 m = Matrix4x4::zero;
+    m(0, 0) = 1.0f / hw;
+    m(1, 1) = 1.0f / hh;
+    if (orthographic) {
+        m(2, 2) = -2.0f / (f - n);
+        m(2, 3) = -(f + n) / (f - n);
+        m(3, 3) = 1.0f;
+    } else {
+        m(2, 2) = (f + n) / (n - f);
+        m(2, 3) = 2.0f * f * n / (n - f);
+        m(3, 2) = -1.0f;
+    }
+    return m;
+}
+
+std::vector<Renderer*> Camera::drawnRenderers() const {
+    std::vector<Renderer*> out;
+    for (const Ref<Renderer>& r : m_Drawn)
+        if (Renderer* alive = r.Get()) out.push_back(alive);
+    return out;
+}
 
 }  // namespace engine

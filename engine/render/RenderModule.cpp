@@ -13,6 +13,8 @@
 #include "engine/core/events/Notify.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ICameraRenderHandler.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/gui/IGuiHandler.h"
 
 namespace engine {
@@ -41,14 +43,31 @@ void RenderModule::RunCameras() {
     // handler is skipped; one made meanwhile waits for the next frame.
     std::vector<Ref<Camera>> cameras;
     for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
+    ++renderPhases;
     for (const Ref<Camera>& ref : cameras) {
         Camera* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         Notify<ICameraRenderHandler>(c->gameObject(), [c](ICameraRenderHandler& h) { h.OnBeforeCull(*c); });
         c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
+        Draw(*c);
         ++renderedCameras;
         Notify<ICameraRenderHandler>(c->gameObject(), [c](ICameraRenderHandler& h) { h.OnAfterRender(*c); });
+    }
+}
+
+void RenderModule::Draw(Camera& camera) {
+    camera.m_Drawn.clear();
+    for (Renderer* r : Renderer::all()) {
+        GameObject* go = r->gameObject();
+        if (!r->IsAlive() || !go || !go->isBuilt() || !r->isActiveAndEnabled()) continue;
+        if ((static_cast<uint32_t>(camera.cullingMask) >> go->layer() & 1u) == 0) continue;
+        camera.m_Drawn.emplace_back(r);
+        r->m_DrawnInPhase = renderPhases;
+    }
+    if (RenderTexture* texture = camera.targetTexture.Get()) {
+        texture->m_Camera = &camera;
+        ++texture->m_RenderCount;
     }
 }
 

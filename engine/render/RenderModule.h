@@ -6,7 +6,8 @@
 // and keeps what tests read back. First the cameras (Camera.h): the
 // enabled ones by depth, each telling its object's ICameraRenderHandler
 // components before it culls and after it renders (a camera that a
-// before-cull handler disabled or destroyed does not render). Then the
+// before-cull handler disabled or destroyed does not render); in between
+// it records the renderers it draws and marks its target texture. Then the
 // GUI pass: every IGuiHandler gets OnGui for layout (when it asks), for a
 // GUIDriver press (when one is queued; one press a frame) and for drawing,
 // in (class order, scene order, creation order); GUIRecorder keeps the
@@ -29,6 +30,8 @@
 
 namespace engine {
 
+class Camera;
+
 class RenderModule final : public EngineModule {
 public:
     RenderModule() : EngineModule(ModuleOrder::Render) {}
@@ -42,6 +45,7 @@ public:
     void OnAfterLateFrame() override;
 
     uint64_t renderedCameras = 0;  // camera renders since the module was made
+    uint64_t renderPhases = 0;     // camera passes run (one a frame)
 
     // --- GUI pass state (GUI, GUIRecorder, GUIDriver) --------------------
     struct Group {
@@ -65,6 +69,8 @@ public:
 
 private:
     void RunCameras();
+    // Records what `camera` draws and marks its target texture.
+    void Draw(Camera& camera);
     void RunGuiPass();
 };
 

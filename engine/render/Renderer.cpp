@@ -1,5 +1,10 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
+#include "engine/core/app/Static.h"
+#include "engine/render/RenderModule.h"
+
 BD_REGISTER_TYPE(engine::ShadowCastingMode)
 BD_REGISTER_TYPE(engine::Renderer)
 
@@ -17,6 +22,25 @@ void Renderer::Reflect(TypeBuilder<Renderer>& type) {
         .Field("m_ShadowCastingMode", &Renderer::m_ShadowCastingMode)
         .Field("m_ReceiveShadows", &Renderer::m_ReceiveShadows)
         .Field("m_Materials", &Renderer::m_Materials);
+}
+
+namespace {
+// Every renderer alive, in creation order.
+Static<std::vector<Renderer*>> s_Renderers;
+}  // namespace
+
+Renderer::Renderer() { s_Renderers->push_back(this); }
+
+Renderer::~Renderer() {
+    auto& list = *s_Renderers;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+const std::vector<Renderer*>& Renderer::all() { return *s_Renderers; }
+
+bool Renderer::isVisible() const {
+    const RenderModule* m = RenderModule::Find();
+    return m && m_DrawnInPhase != 0 && m_DrawnInPhase == m->renderPhases;
 }
 
 void Renderer::SetSharedMaterial(Material* m) {

@@ -1,8 +1,10 @@
 #pragma once
 // engine::Renderer — draws its object. Nothing is drawn headless; it keeps
 // what game code reads and sets: whether it is on (the component's enabled
-// flag), its shadow settings and its materials.
+// flag), its shadow settings and its materials, and whether a camera drew
+// it in the last render phase (isVisible; Camera.h says which it draws).
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object/Component.h"
@@ -31,9 +33,21 @@ public:
     std::vector<Material*> sharedMaterials() const;
     void SetSharedMaterials(const std::vector<Material*>& materials);
 
+    // Some camera drew it in the last render phase.
+    bool isVisible() const;
+    // Every renderer alive, in creation order (the render phase's list).
+    static const std::vector<Renderer*>& all();
+
+    Renderer();
+    ~Renderer() override;
+
     ShadowCastingMode m_ShadowCastingMode = ShadowCastingMode::On;  // casts shadows
     bool m_ReceiveShadows = true;                                   // shows shadows cast on it
     std::vector<Ref<Material>> m_Materials;                         // one per sub-mesh
+
+private:
+    friend class RenderModule;
+    uint64_t m_DrawnInPhase = 0;  // the render phase that last drew it (RenderModule::renderPhases); 0 none
 };
 
 }  // namespace engine

@@ -55,6 +55,16 @@ size_t SequenceLength(std::string_view s, size_t i) {
     return n;
 }
 
+// Ems of the code point starting with byte `lead`: the fixed metrics.
+float Ems(char lead) { return static_cast<unsigned char>(lead) < 0x80 ? 0.5f : 1.0f; }
+
+// Ems of line[from, to), code point by code point.
+float EmsOf(std::string_view line, size_t from, size_t to) {
+    float ems = 0;
+    for (size_t i = from; i < to; i += SequenceLength(line, i)) ems += Ems(line[i]);
+    return ems;
+}
+
 bool IsTag(std::string_view inner) {
     if (!inner.empty() && inner.front() == '/') inner.remove_prefix(1);
     for (std::string_view name : {"b", "i", "size", "color", "material", "quad"}) {
@@ -132,13 +142,7 @@ std::string UIText::VisibleText() const {
 }
 
 float UIText::LineWidth(const std::string& line) const {
-    float ems = 0;
-    for (size_t i = 0; i < line.size();) {
-        const size_t n = SequenceLength(line, i);
-        ems += static_cast<unsigned char>(line[i]) < 0x80 ? 0.5f : 1.0f;
-        i += n;
-    }
-    return ems * static_cast<float>(m_FontSize);
+    return EmsOf(line, 0, line.size()) * static_cast<float>(m_FontSize);
 }
 
 bool UIText::Measured() const {
@@ -161,38 +165,54 @@ float UIText::preferredWidth() const {
 namespace {
 
 // Greedy wrapping of one line: words are kept whole while they fit; a word
-// wider than the width is broken by code point.
-template <class Width>
-std::vector<std::string> WrapLine(const std::string& line, float width, Width&& measure) {
+// wider than the width is broken by code point. The line being built is
+// always one run of the input, [start, end), with its width kept as it
+// grows, so each byte is measured a bounded number of times (linear in the
+// line). Ems are sums of halves, exact in a float, so kept and fresh
+// widths agree.
+std::vector<std::string> WrapLine(std::string_view line, float width, float fontSize) {
     std::vector<std::string> out;
-    std::string current;
+    auto fits = [&](float ems) { return ems * fontSize <= width; };
+    size_t start = 0, end = 0;  // the line being built
+    float ems = 0;              // its width in ems
     size_t i = 0;
     while (i <= line.size()) {
         const size_t space = std::min(line.find(' ', i), line.size());
-        const std::string word = line.substr(i, space - i);
-        const std::string joined = current.empty() ? word : current + " " + word;
-        if (measure(joined) <= width || current.empty()) {
-            current = joined;
+        const float word = EmsOf(line, i, space);
+        const bool empty = start == end;
+        const float joined = empty ? word : ems + Ems(' ') + word;
+        if (fits(joined) || empty) {
+            if (empty) start = i;
+            end = space;
+            ems = joined;
         } else {
-            out.push_back(current);
-            current = word;
+            out.emplace_back(line.substr(start, end - start));
+            start = i;
+            end = space;
+            ems = word;
         }
         // A single word too wide for the line breaks by code point.
-        while (measure(current) > width && current.size() > 1) {
-            size_t cut = 0, at = 0;
-            while (at < current.size()) {
-                const size_t n = SequenceLength(current, at);
-                if (measure(current.substr(0, at + n)) > width) break;
+        while (!fits(ems) && end - start > 1) {
+            size_t cut = start;
+            float head = 0;
+            for (size_t at = start; at < end;) {
+                const size_t n = SequenceLength(line, at);
+                if (!fits(head + Ems(line[at]))) break;
+                head += Ems(line[at]);
                 at += n;
                 cut = at;
             }
-            if (cut == 0) cut = SequenceLength(current, 0);
-            out.push_back(current.substr(0, cut));
-            current = current.substr(cut);
+            if (cut == start) {
+                head = Ems(line[start]);
+                cut = start + SequenceLength(line, start);
+            }
+            out.emplace_back(line.substr(start, cut - start));
+            start = cut;
+            ems -= head;
         }
         i = space + 1;
     }
-    out.push_back(current);
+    out.emplace_back(line.substr(start, end - start));
     return out;
 }
 
@@ -205,7 +225,7 @@ int UIText::LineCount(float width) const {
             ++count;
             continue;
         }
-        count += static_cast<int>(WrapLine(line, width, [&](const std::string& s) { return LineWidth(s); }).size());
+        count += static_cast<int>(WrapLine(line, width, static_cast<float>(m_FontSize)).size());
     }
     return count;
 }
@@ -233,7 +253,7 @@ void UIText::OnPopulateMesh(UIMesh& mesh) {
             lines.push_back(line);
             continue;
         }
-        for (std::string& w : WrapLine(line, width, [&](const std::string& s) { return LineWidth(s); }))
+        for (std::string& w : WrapLine(line, width, static_cast<float>(m_FontSize)))
             lines.push_back(std::move(w));
     }
     const float lh = lineHeight();
@@ -250,7 +270,7 @@ void UIText::OnPopulateMesh(UIMesh& mesh) {
         float x = r.xMin() + (r.width - LineWidth(line)) * hFrac;
         for (size_t i = 0; i < line.size();) {
             const size_t n = SequenceLength(line, i);
-            const float w = (static_cast<unsigned char>(line[i]) < 0x80 ? 0.5f : 1.0f) * m_FontSize;
+            const float w = Ems(line[i]) * m_FontSize;
             if (line[i] != ' ') mesh.AddQuad(Vector2(x, top - lh), Vector2(x + w, top), m_Color, Vector2(0, 0), Vector2(1, 1));
             x += w;
             i += n;

@@ -187,9 +187,20 @@ engine::Routine NetworkManager::KcpSendRoutine(uint64_t generation) {
         while (!m_SendQueue.empty()) {
             std::vector<uint8_t> frame = std::move(m_SendQueue.front());
             m_SendQueue.pop_front();
+            // The socket refuses a frame once its bounded send queue is full:
+            // the link carries less than the match sends. Dropping frames
+            // would corrupt the match, so the connection ends, as it does
+            // past the received queue's bound.
+            if (!m_KcpClient->Send(frame)) {
+                engine::Log::Error("NetworkManager: the link does not carry what is sent (" +
+                                   std::to_string(KcpProject::v2::UdpSocket::kMaxWaitingSegments) +
+                                   " segments wait); disconnecting");
+                m_SendQueue.clear();
+                Disconnect();
+                break;
+            }
             AddWrapping(m_PacketSendCount, 1);
             AddWrapping(m_PacketSendSize, static_cast<uint32_t>(frame.size()));
-            m_KcpClient->Send(frame);
         }
         co_yield engine::WaitForPhysicsStep{};
     }
@@ -235,7 +246,7 @@ void NetworkManager::DispatchReceived() {
     while (!m_ReceivedMessage.empty() && ArenaSeam::Replica() && Current(generation)) {
         NetCommand cmd = std::move(m_ReceivedMessage.front());
         m_ReceivedMessage.pop_front();
-        m_ReceivedBytes -= cmd.Data.size();
+        m_ReceivedBytes -= ReceivedCost(cmd);
         HandleMessageQueue(cmd);
     }
 }
@@ -258,6 +269,8 @@ void NetworkManager::RetireSocket() {
         m_KcpClient.reset();
 }
 
+size_t NetworkManager::ReceivedCost(const NetCommand& cmd) { return cmd.Data.size() + kReceivedEntryCost; }
+
 void NetworkManager::ClearReceived() {
     m_ReceivedMessage.clear();
     m_ReceivedBytes = 0;
@@ -267,7 +280,10 @@ void NetworkManager::Enqueue(NetCommand cmd) {
     // A join for a stage the client cannot load keeps the link alive on
     // pongs while frames pile up for a match that never starts. Dropping
     // frames would corrupt the replica, so past the bound the connection ends.
-    if (m_ReceivedBytes + cmd.Data.size() > kReceivedQueueLimit) {
+    // Each command is charged its own record besides its payload, so a row
+    // of empty frames reaches the bound too.
+    const size_t cost = ReceivedCost(cmd);
+    if (m_ReceivedBytes + cost > kReceivedQueueLimit) {
         if (!m_QueueOverflowed) {
             m_QueueOverflowed = true;
             engine::Log::Error("NetworkManager: more than 16 MiB of received frames wait for the match; disconnecting");
@@ -275,7 +291,7 @@ void NetworkManager::Enqueue(NetCommand cmd) {
         }
         return;
     }
-    m_ReceivedBytes += cmd.Data.size();
+    m_ReceivedBytes += cost;
     m_ReceivedMessage.push_back(std::move(cmd));
 }
 

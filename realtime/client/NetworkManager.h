@@ -59,7 +59,11 @@ class NetworkManager : public engine::Component {
     // True once the registered instance was destroyed.
     static bool IsDestroy();
 
-    static constexpr size_t kReceivedQueueLimit = 16u << 20;  // payload bytes waiting for the match at most
+    // Bytes the commands waiting for the match may hold at most: each
+    // command is charged its payload and kReceivedEntryCost (its record in
+    // the queue and its payload's allocation), so empty frames are not free.
+    static constexpr size_t kReceivedQueueLimit = 16u << 20;
+    static constexpr size_t kReceivedEntryCost = 64;
 
     int32_t m_PacketSendCount = 0;    // frames handed to KCP by the send routine
     int32_t m_PacketRecvCount = 0;    // KCP messages received
@@ -109,7 +113,7 @@ class NetworkManager : public engine::Component {
     // started, every queued command in arrival order.
     void DispatchReceived();
 
-    // Payload bytes waiting in m_ReceivedMessage.
+    // Bytes charged to m_ReceivedMessage: payloads plus kReceivedEntryCost each.
     size_t ReceivedQueueBytes() const { return m_ReceivedBytes; }
     // The connection's number: +1 at each Connect.
     uint64_t Generation() const { return m_Generation; }
@@ -124,6 +128,8 @@ private:
     bool Current(uint64_t generation) const { return generation == m_Generation; }
     void Enqueue(NetCommand cmd);
     void ClearReceived();
+    // What one queued command is charged against kReceivedQueueLimit.
+    static size_t ReceivedCost(const NetCommand& cmd);
     // Closes the socket; one being updated right now is kept until its update returns.
     void RetireSocket();
     void UpdateSocket();
@@ -131,7 +137,7 @@ private:
     uint64_t m_Generation = 0;          // the current connection's number
     bool m_Disconnecting = false;       // a disconnect routine of this connection runs
     engine::RoutineHandle m_DisconnectRoutine;   // that routine
-    size_t m_ReceivedBytes = 0;         // payload bytes in m_ReceivedMessage
+    size_t m_ReceivedBytes = 0;         // bytes charged to m_ReceivedMessage
     bool m_QueueOverflowed = false;     // the bound was passed in this connection
     int m_SocketUpdates = 0;            // socket updates on the stack
     std::vector<std::unique_ptr<KcpProject::v2::UdpSocket>> m_RetiredSockets;  // closed inside their own update

@@ -1,5 +1,7 @@
 #include "realtime/net/UdpSocket.h"
 
+#include <algorithm>
+
 #include "engine/core/app/Log.h"
 #include "engine/core/errors/Exceptions.h"
 #include "engine/core/time/Clock.h"
@@ -41,17 +43,29 @@ void UdpSocket::init_kcp(uint32_t conv) {
     mKcp->SetWindow(32, 128);
 }
 
-void UdpSocket::Send(const std::vector<uint8_t>& buf) {
-    if (!mKcp) return;
-    mKcp->Send(buf.data(), buf.size());
+bool UdpSocket::Send(const std::vector<uint8_t>& buf) {
+    if (!mKcp) return false;
+    const size_t segments = std::max<size_t>(1, (buf.size() + mKcp->mss() - 1) / mKcp->mss());
+    if (mKcp->WaitSend() + segments > kMaxWaitingSegments) {
+        mRefused++;
+        return false;
+    }
+    if (mKcp->Send(buf.data(), buf.size()) < 0) return false;
     mNeedUpdateFlag = true;
+    return true;
 }
 
-void UdpSocket::Send(const std::string& text) { Send(std::vector<uint8_t>(text.begin(), text.end())); }
+bool UdpSocket::Send(const std::string& text) { return Send(std::vector<uint8_t>(text.begin(), text.end())); }
 
 void UdpSocket::Update() { update(iclock()); }
 
 void UdpSocket::update(uint32_t current) {
+    if (mRefused != mRefusedReported) {
+        engine::Log::Warning("UdpSocket send queue full: " + std::to_string(mRefused - mRefusedReported) +
+                             " messages refused (" + std::to_string(mRefused) + " in all; " +
+                             std::to_string(kMaxWaitingSegments) + " segments wait at most)");
+        mRefusedReported = mRefused;
+    }
     process_recv_queue();
     if (!mKcp) return;
     const bool due = static_cast<int32_t>(current - mNextUpdateTime) >= 0;

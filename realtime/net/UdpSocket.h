@@ -13,6 +13,11 @@
 //   has come. The due test compares clock values by signed difference, so
 //   it keeps working when the 32-bit millisecond clock wraps; the first
 //   Update always updates.
+// - Messages waiting in KCP (queued or in flight, not yet acknowledged) are
+//   at most kMaxWaitingSegments segments: a link that carries less than is
+//   offered holds a bounded queue, not one that grows for as long as the
+//   load lasts. A message that does not fit whole is refused (Send returns
+//   false) and counted; the next Update logs one warning with the count.
 // - Every complete message goes to the handler, an empty one too (the frame
 //   decoder drops it): "no message" and "an empty message" are told apart.
 
@@ -34,6 +39,7 @@ public:
     using Handler = std::function<void(std::vector<uint8_t>)>;
 
     static constexpr size_t kMaxQueuedDatagrams = 4096;  // waiting for one Update
+    static constexpr size_t kMaxWaitingSegments = 1024;  // waiting to be sent or acknowledged
 
     explicit UdpSocket(Handler handler);
     ~UdpSocket();
@@ -45,9 +51,10 @@ public:
     // FormatException otherwise); a failing connect is logged and the socket
     // still listens.
     void Connect(const std::string& host, uint16_t port, int32_t senderId);
-    // Hands one whole message to KCP.
-    void Send(const std::vector<uint8_t>& buf);
-    void Send(const std::string& text);
+    // Hands one whole message to KCP; false when it is refused (no
+    // connection, or the waiting segments would pass kMaxWaitingSegments).
+    bool Send(const std::vector<uint8_t>& buf);
+    bool Send(const std::string& text);
     // update(iclock()).
     void Update();
     // Puts what KCP holds on the wire now, whatever its schedule, without
@@ -75,6 +82,7 @@ public:
     // Datagrams every socket of the process has handed on (main thread).
     static uint64_t TotalSentDatagrams() { return sTotalSent; }
     uint64_t DroppedDatagrams() const { return mDropped.load(); }
+    uint64_t RefusedMessages() const { return mRefused; }
     engine::NetEndpoint LocalEndpoint() const;
 
 private:
@@ -94,6 +102,8 @@ private:
     std::atomic<uint64_t> mReceived{0};                  // datagrams queued (receive thread)
     std::atomic<uint64_t> mDropped{0};                   // datagrams dropped: queue full
     uint64_t mDroppedReported = 0;                       // dropped count last logged
+    uint64_t mRefused = 0;                               // messages refused: too many segments waiting
+    uint64_t mRefusedReported = 0;                       // refused count last logged
 };
 
 }  // namespace KcpProject::v2

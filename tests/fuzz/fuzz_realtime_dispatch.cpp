@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += reply.size();
         nm->OnMessage(&reply);
         size_t bytes = 0;
-        for (const auto& c : nm->m_ReceivedMessage) bytes += c.Data.size();
+        for (const auto& c : nm->m_ReceivedMessage) bytes += c.Data.size() + Zestrun::NetworkManager::kReceivedEntryCost;
         if (bytes != nm->ReceivedQueueBytes()) std::abort();
     }
     nm->DispatchReceived();

@@ -220,7 +220,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::
             c->dir = ReadBundleDirectory(c->bytes, c->error);
             return c;
         }).share();
-    MainThreadQueue::Post([request, work] {
+    MainThreadQueue::Post([request, work, ending = CompletesWithItsApplication::For(request)] {
         std::shared_ptr<Checked> c = work.get();
         AssetBundle* bundle = nullptr;
         if (!c->dir)
@@ -239,7 +239,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
     } catch (const std::exception& e) {
         Log::Error(std::string("AssetBundle: ") + e.what());
         auto request = std::make_shared<AssetBundleCreateRequest>();
-        MainThreadQueue::Post([request] { request->Complete(nullptr); });
+        MainThreadQueue::Post([request, ending = CompletesWithItsApplication::For(request)] { request->Complete(nullptr); });
         return request;
     }
     return LoadFromMemoryAsync(std::vector<uint8_t>(text.begin(), text.end()));
@@ -374,7 +374,7 @@ std::vector<Object*> AssetBundle::LoadAssetWithSubAssets(const std::string& name
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& name, const Type* kind) {
     auto request = std::make_shared<AssetBundleRequest>();
     Ref<Object> self(this);
-    MainThreadQueue::Post([request, self, name, kind] {
+    MainThreadQueue::Post([request, self, name, kind, ending = CompletesWithItsApplication::For(request)] {
         auto* bundle = static_cast<AssetBundle*>(self.Get());
         Object* o = bundle ? bundle->LoadAsset(name, kind) : nullptr;
         request->Complete(o ? std::vector<Object*>{o} : std::vector<Object*>{});
@@ -385,7 +385,7 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::strin
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetWithSubAssetsAsync(const std::string& name, const Type* kind) {
     auto request = std::make_shared<AssetBundleRequest>();
     Ref<Object> self(this);
-    MainThreadQueue::Post([request, self, name, kind] {
+    MainThreadQueue::Post([request, self, name, kind, ending = CompletesWithItsApplication::For(request)] {
         auto* bundle = static_cast<AssetBundle*>(self.Get());
         request->Complete(bundle ? bundle->LoadAssetWithSubAssets(name, kind) : std::vector<Object*>{});
     });

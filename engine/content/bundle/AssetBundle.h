@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ResourceRequest.h"
 #include "engine/content/bundle/BundleDirectory.h"
 #include "engine/core/object/Object.h"
 #include "engine/core/object/Ref.h"
@@ -41,8 +42,10 @@ namespace engine {
 class AssetBundle;
 class SceneBuilder;
 
-// A background open (LoadFromMemoryAsync, LoadFromFileAsync).
-class AssetBundleCreateRequest : public AsyncOperation {
+// A background open (LoadFromMemoryAsync, LoadFromFileAsync). When its
+// Application ends before the frame that opens it, it is done with the
+// error "the application ended" and no bundle.
+class AssetBundleCreateRequest : public EngineOperation {
 public:
     AssetBundle* assetBundle() const;
     void Complete(AssetBundle* bundle);
@@ -54,8 +57,9 @@ private:
 // A background load from an open bundle (LoadAssetAsync and the like). The
 // assets it loaded are held (Resources::Retain) while the request lives, so
 // an UnloadUnusedAssets queued behind the load cannot free them before their
-// waiter has taken them; Unload(true) of the bundle still frees them.
-class AssetBundleRequest : public AsyncOperation {
+// waiter has taken them; Unload(true) of the bundle still frees them. Like
+// the open, it ends with an error when its Application ends first.
+class AssetBundleRequest : public EngineOperation {
 public:
     ~AssetBundleRequest() override;
     Object* asset() const { return m_Objects.empty() ? nullptr : m_Objects.front().Get(); }

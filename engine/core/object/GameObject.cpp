@@ -120,7 +120,12 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     c->m_ClassOrder = c->ClassOrder();
     c->Object::SetName(GetName());
     m_Components.push_back(std::move(component));
+    // Held for this call: a quit outside a frame from the new component's
+    // OnCreated or OnEnabled frees it when the outermost engine call returns,
+    // which may be this one; then there is nothing left to hand back.
+    detail::CallScope scope(world);
     world.ActivateComponent(c);
+    if (!c->IsAlive() && world.hasQuit) return nullptr;
     return c;
 }
 

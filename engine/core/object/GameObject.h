@@ -94,6 +94,8 @@ public:
     }
     // Adds a made component. On an active object its OnCreated (then
     // OnEnabled) runs inside the call; on an inactive one at activation.
+    // Null when those callbacks quit the Application (every object is then
+    // destroyed, and freed once the outermost engine call returns).
     Component* AddComponent(std::unique_ptr<Component> component);
 
     // Adds a component of a reflected class (made by its parameterless

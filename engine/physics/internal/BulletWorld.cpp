@@ -116,20 +116,40 @@ private:
 };
 
 BulletWorld::BulletWorld() {
+    m_Filter = std::make_unique<Filter>(*this);
+    MakeBullet();
+    const ProjectSettings& s = ProjectSettings::Current();
+    m_Ignore = s.ignoreMasks;
+    m_QueriesHitTriggers = s.queriesHitTriggers;
+    SetGravity(s.gravity);
+}
+
+void BulletWorld::MakeBullet() {
+    m_World.reset();
+    m_Solver.reset();
+    m_Broadphase.reset();
+    m_Dispatcher.reset();
+    m_Config.reset();
     m_Config = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
                                                         m_Config.get());
-    m_Filter = std::make_unique<Filter>(*this);
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     // Static objects keep their boxes; moved ones are refreshed one by one.
     m_World->setForceUpdateAllAabbs(false);
-    const ProjectSettings& s = ProjectSettings::Current();
-    m_Ignore = s.ignoreMasks;
-    m_QueriesHitTriggers = s.queriesHitTriggers;
-    SetGravity(s.gravity);
+    m_World->setGravity(ToBt(m_Gravity));
+    m_Used = false;
+}
+
+void BulletWorld::RenewIfEmpty() {
+    // Bullet keeps history past its last object (the broadphase tree's
+    // optimisation path and stage, the pair cache's ids and tables), which
+    // orders the contacts of whatever comes next. A world that has emptied
+    // starts over, so a scene built again steps as in a fresh Application.
+    if (m_Used && m_Colliders.empty() && m_Bodies.empty() && !m_Sending) MakeBullet();
+    m_Used = true;
 }
 
 BulletWorld::~BulletWorld() {
@@ -172,6 +192,7 @@ void BulletWorld::SetIgnore(int a, int b, bool ignore) {
 // --- membership ---------------------------------------------------------------
 
 void BulletWorld::Add(Collider* c) {
+    RenewIfEmpty();
     auto e = std::make_unique<ColliderEntry>();
     e->collider = c;
     e->order = c->creationOrder();
@@ -198,6 +219,7 @@ void BulletWorld::Remove(Collider* c) {
 }
 
 void BulletWorld::Add(Rigidbody* rb) {
+    RenewIfEmpty();
     auto b = std::make_unique<BodyEntry>();
     b->rigidbody = rb;
     b->order = rb->creationOrder();

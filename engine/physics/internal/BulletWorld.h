@@ -163,6 +163,10 @@ public:
     btDiscreteDynamicsWorld& world() { return *m_World; }
 
 private:
+    // Makes the Bullet objects anew (the constructor, and a world that has
+    // emptied before its next collider or body).
+    void MakeBullet();
+    void RenewIfEmpty();
     void BuildShape(ColliderEntry& e);
     void AddOwnObject(ColliderEntry& e);
     void RemoveOwnObject(ColliderEntry& e);
@@ -192,6 +196,7 @@ private:
     bool m_Sending = false;           // notices are going out: drops of pairs wait
     std::vector<uint64_t> m_DropLater;  // colliders that left the world while notices went out
     bool m_StructureDirty = false;   // colliders or bodies came or went
+    bool m_Used = false;             // the Bullet objects have held a collider or body
     uint64_t m_SeenClock = 0;        // the transform stamp clock at the last refresh
     Vector3 m_Gravity;               // world gravity
     bool m_QueriesHitTriggers = true;  // the trigger rule of UseGlobal

@@ -1,7 +1,7 @@
 #include "engine/ui/layout/GridLayoutGroup.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
@@ -71,14 +71,21 @@ void GridLayoutGroup::SetConstraintCount(int count) {
 
 namespace {
 
-// Whole cells of `cell` + `spacing` that fit `room` (at least 1; every
-// count when a cell takes no room).
-int CellsThatFit(float room, float cell, float spacing) {
-    if (cell + spacing <= 0) return INT_MAX;
-    return std::max(1, static_cast<int>(std::floor((room + spacing + 0.001f) / (cell + spacing))));
+// Whole cells of `cell` + `spacing` that fit `room`, from 1 to `count`
+// (all of them when a cell takes no room or the quotient is not finite).
+int CellsThatFit(float room, float cell, float spacing, int count) {
+    const int most = std::max(1, count);
+    const float step = cell + spacing;
+    if (!(step > 0)) return most;
+    const float fit = std::floor((room + spacing + 0.001f) / step);
+    if (!(fit < static_cast<float>(most))) return most;  // also a NaN or infinite quotient
+    return std::max(1, static_cast<int>(fit));
 }
 
-int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
+int CeilDiv(int a, int b) { return b <= 0 ? a : static_cast<int>((int64_t{a} + b - 1) / b); }
+
+// A cell side that is negative, NaN or infinite takes no room.
+float Side(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 
 }  // namespace
 
@@ -111,7 +118,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         minRows = fixed;
     } else {
         const float width = rectTransform()->rect().width;
-        const int columns = CellsThatFit(width - static_cast<float>(m_Padding.horizontal()), m_CellSize.x, m_Spacing.x);
+        const int columns =
+            CellsThatFit(width - static_cast<float>(m_Padding.horizontal()), Side(m_CellSize.x), m_Spacing.x, count);
         minRows = CeilDiv(count, columns);
     }
     const float space = static_cast<float>(m_Padding.vertical()) + (m_CellSize.y + m_Spacing.y) * static_cast<float>(minRows) -
@@ -128,14 +136,17 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         // Sizes only: places need both the width and the height.
         for (RectTransform* child : m_RectChildren) {
             const Vector2 corner(0, 1);
-            if (layout_detail::Exactly(child->anchorMin(), corner) && layout_detail::Exactly(child->anchorMax(), corner) && layout_detail::Exactly(child->sizeDelta(), m_CellSize))
+            const Vector2 cell(Side(m_CellSize.x), Side(m_CellSize.y));
+            if (layout_detail::Exactly(child->anchorMin(), corner) && layout_detail::Exactly(child->anchorMax(), corner) &&
+                layout_detail::Exactly(child->sizeDelta(), cell))
                 continue;
-            child->SetPlacement(corner, corner, child->pivot(), child->anchoredPosition(), m_CellSize);
+            child->SetPlacement(corner, corner, child->pivot(), child->anchoredPosition(), cell);
         }
         return;
     }
     if (count == 0) return;
     const Rect r = rectTransform()->rect();
+    const Vector2 cell(Side(m_CellSize.x), Side(m_CellSize.y));
     const int fixed = std::max(1, static_cast<int>(m_ConstraintCount));
     int cellsX = 1, cellsY = 1;
     if (m_Constraint == GridConstraint::FixedColumnCount) {
@@ -145,8 +156,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         cellsY = fixed;
         if (count > cellsY) cellsX = CeilDiv(count, cellsY);
     } else {
-        cellsX = CellsThatFit(r.width - static_cast<float>(m_Padding.horizontal()), m_CellSize.x, m_Spacing.x);
-        cellsY = CellsThatFit(r.height - static_cast<float>(m_Padding.vertical()), m_CellSize.y, m_Spacing.y);
+        cellsX = CellsThatFit(r.width - static_cast<float>(m_Padding.horizontal()), cell.x, m_Spacing.x, count);
+        cellsY = CellsThatFit(r.height - static_cast<float>(m_Padding.vertical()), cell.y, m_Spacing.y, count);
     }
     const int cornerX = static_cast<int>(m_StartCorner) % 2;
     const int cornerY = static_cast<int>(m_StartCorner) / 2;
@@ -160,8 +171,13 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         usedY = std::clamp(cellsY, 1, count);
         usedX = std::clamp(cellsX, 1, CeilDiv(count, perMainAxis));
     }
-    const float requiredX = static_cast<float>(usedX) * m_CellSize.x + static_cast<float>(usedX - 1) * m_Spacing.x;
-    const float requiredY = static_cast<float>(usedY) * m_CellSize.y + static_cast<float>(usedY - 1) * m_Spacing.y;
+    // Cells of no size on either side, or a spacing that cancels them, put
+    // every child at the start corner: steps of no length.
+    const bool noRoom = !(cell.x > 0 && cell.y > 0);
+    const float stepX = !noRoom && cell.x + m_Spacing.x > 0 ? cell.x + m_Spacing.x : 0.0f;
+    const float stepY = !noRoom && cell.y + m_Spacing.y > 0 ? cell.y + m_Spacing.y : 0.0f;
+    const float requiredX = stepX > 0 ? static_cast<float>(usedX) * cell.x + static_cast<float>(usedX - 1) * m_Spacing.x : cell.x;
+    const float requiredY = stepY > 0 ? static_cast<float>(usedY) * cell.y + static_cast<float>(usedY - 1) * m_Spacing.y : cell.y;
     const float startX = GetStartOffset(0, requiredX, r.width);
     const float startY = GetStartOffset(1, requiredY, r.height);
     for (int i = 0; i < count; ++i) {
@@ -175,10 +191,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         }
         if (cornerX == 1) x = usedX - 1 - x;
         if (cornerY == 1) y = usedY - 1 - y;
-        SetChildAlongAxis(m_RectChildren[static_cast<size_t>(i)], 0, startX + (m_CellSize.x + m_Spacing.x) * static_cast<float>(x),
-                          m_CellSize.x);
-        SetChildAlongAxis(m_RectChildren[static_cast<size_t>(i)], 1, startY + (m_CellSize.y + m_Spacing.y) * static_cast<float>(y),
-                          m_CellSize.y);
+        SetChildAlongAxis(m_RectChildren[static_cast<size_t>(i)], 0, startX + stepX * static_cast<float>(x), cell.x);
+        SetChildAlongAxis(m_RectChildren[static_cast<size_t>(i)], 1, startY + stepY * static_cast<float>(y), cell.y);
     }
 }
 

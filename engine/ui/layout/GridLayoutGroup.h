@@ -7,7 +7,9 @@
 // preferring a square, and as many rows as fit the height). Children fill
 // the cells from the start corner along the start axis (Horizontal: a row
 // at a time), in sibling order; the block of used cells sits by the child
-// alignment. Cells keep cellSize whatever the children ask for.
+// alignment. Cells keep cellSize whatever the children ask for. A cell
+// side that is zero, negative or not finite counts as 0, and then (or when
+// the spacing cancels a cell) every child sits at the start corner.
 
 #include "engine/ui/layout/LayoutGroup.h"
 

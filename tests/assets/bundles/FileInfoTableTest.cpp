@@ -99,6 +99,32 @@ TEST(FileInfoTableTest, LineEndingsAndShortLinesAreReadAsWritten) {
     }
 }
 
+TEST(FileInfoTableTest, EveryLineEndSizesTheTableByTheRowsRead) {
+    // The reader ends lines at LF, CR and CR LF alike; a table of CR-only
+    // lines must fit its rows and name slots as well as an LF one.
+    for (const std::string eol : {"\n", "\r", "\r\n"}) {
+        for (const size_t rowCount : {2u, 3u, 20u}) {
+            std::vector<std::string> lines = {"NAME\tREFERID\tHASH"};
+            for (size_t i = 0; i < rowCount; ++i)
+                lines.push_back("row" + std::to_string(i) + "\t" + std::to_string(i + 1) + "\t" + (i % 2 ? kHash2 : kHash1));
+            const std::string sig = Zestrun::SignFileInfoLines(lines, bundles_test::Keys().infoKeyPhrase);
+            std::string text;
+            for (const auto& line : lines) text += line + eol;
+            text += "\t\t" + sig + eol;
+            SCOPED_TRACE(::testing::Message() << rowCount << " rows, line end " << (eol == "\n" ? "LF" : eol == "\r" ? "CR" : "CR LF"));
+            const auto r = Read(text);
+            EXPECT_EQ(r.flags, FileInfoError::SUCCESS) << Zestrun::FileInfoErrorText(r.flags);
+            ASSERT_EQ(r.table->rows.size(), rowCount);
+            for (size_t i = 0; i < rowCount; ++i) {
+                const auto row = r.table->Find("row" + std::to_string(i));
+                ASSERT_TRUE(row);
+                EXPECT_EQ(row->referId, std::to_string(i + 1));
+            }
+            EXPECT_FALSE(r.table->Find("absent")) << "a name no row has is not found";
+        }
+    }
+}
+
 TEST(FileInfoTableTest, FlagsSayWhatWentWrong) {
     struct Case {
         const char* what;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/time/Time.h"
+#include "engine/math/Mathf.h"
 #include "foundation/geometry/Vector3B.h"
 
 namespace aitest {
@@ -303,6 +304,65 @@ TEST_F(AiMovementTest, AStandingUnitOnAPathCornerAsksForNoMotion) {
     const engine::Vector3 v = ai->MoveActionVelocity();
     EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.z));
     EXPECT_EQ(v, engine::Vector3::zero);
+}
+
+}  // namespace
+}  // namespace aitest
+
+namespace aitest {
+namespace {
+
+// A unit that approaches its target through a closed ring of idle units
+// must not walk in place: whether the ring holds it outside its reach or
+// just inside the reach an idle unit keeps, it stands within 5 s at most.
+TEST_F(AiMovementTest, AUnitHeldByACrowdStopsWalkingInPlace) {
+    struct Case {
+        const char* what;
+        float ring;   // ring radius around the target
+        float range;  // length of the walker's normal attack
+    };
+    const Case cases[] = {
+        {"held outside its reach", 3.5f, 1.5f},
+        {"held inside the idle reach, short of the walking one", 2.7f, 4.f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Unit* hero = unittest::UnitFixture::MakeUnit({.name = "Hero", .side = 1, .at = {0, 0, 0}});
+        std::vector<Unit*> ring;
+        for (int i = 0; i < 12; ++i) {
+            const float a = static_cast<float>(i) * 30 * engine::Mathf::Deg2Rad;
+            ring.push_back(MakeAi({.name = "Ring", .at = {k.ring * std::sin(a), 0, k.ring * std::cos(a)}}));
+        }
+        auto* moves = Template("Long")->AddComponent<WeaponOnHandCategory>();
+        SkillEvent hit = Hit(0.3f, SkillEventEnum::DAMAGE_SINGLE);
+        hit.paraPos = {1, 1, k.range};
+        moves->normalAttackSeq = {MakeSkill("Reach", {hit})};
+        Unit* walker = MakeAi({.name = "Walker", .at = {0.3f, 0, -k.ring - 4}, .moves = moves});
+        UnitAI* c = Ai(walker);
+        ASSERT_LT(c->normalAttackRange + hero->bodyRadius(), Vector3B::HDistance(walker->transform()->position(), {}));
+        c->regularAttackTime = 1e9f;  // it never gets its turn to swing: only its moves count
+        c->setTarget(hero);
+        float longest = 0, since = engine::Time::time();
+        engine::Vector3 anchor = walker->transform()->position();
+        for (int i = 0; i < 500; ++i) {  // 10 s
+            Steps(1);
+            const float now = engine::Time::time();
+            const engine::Vector3 at = walker->transform()->position();
+            const bool walking = walker->curAction && walker->curAction->actionEnum == ActionEnum::WALK;
+            if (!walking || Vector3B::HDistance(at, anchor) >= 0.5f) {
+                anchor = at;
+                since = now;
+            }
+            longest = std::max(longest, now - since);
+        }
+        EXPECT_LE(longest, 5.f);
+        // It did come up to the ring.
+        EXPECT_LT(Vector3B::HDistance(walker->transform()->position(), {}), k.ring + 2.5f);
+        for (Unit* u : ring) engine::Object::Destroy(u->gameObject());
+        engine::Object::Destroy(walker->gameObject());
+        engine::Object::Destroy(hero->gameObject());
+        Steps(1);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // freed while it plays: each case runs under the sanitizers, so a freed
 // state or clip read afterwards fails the run.
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/app/Log.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 using namespace engine;
@@ -95,6 +99,100 @@ TEST_F(AnimProbeTest, AnAnimatorDestroyedByItsEventStopsThere) {
     Step(0.3);
     Step(0.3);
     EXPECT_EQ(Calls(), (Strings{"Boom()@0.30"}));
+}
+
+}  // namespace
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Two graphs of different shapes: the small one has one state and no
+// parameter, and its clip fires Boom, which swaps in the big one, whose
+// default state is its third and whose transition tests a parameter.
+struct SwapGraphs {
+    std::unique_ptr<AnimatorController> small = std::make_unique<AnimatorController>();
+    std::unique_ptr<AnimatorController> big = std::make_unique<AnimatorController>();
+    SwapGraphs() {
+        small->m_States = {
+            AnimatorState{"Only", MakeClip("Only", 1, WrapMode::Loop, {Event(0.1f, "Boom"), Event(0.2f, "Hit")}), 1, "", {}}};
+        EXPECT_TRUE(small->Settle());
+        big->m_Parameters = {AnimatorParameter{"Go", AnimatorControllerParameterType::Bool, 0, 0, false}};
+        AnimatorState a{"A", MakeClip("A", 1, WrapMode::Loop), 1, "", {}};
+        AnimatorState b{"B", MakeClip("B", 1, WrapMode::Loop), 1, "", {}};
+        AnimatorState c{"C", MakeClip("C", 1, WrapMode::Loop, {Event(0.05f, "Hit")}), 1, "", {}};
+        c.transitions = {AnimatorTransition{"A", {AnimatorCondition{"Go", AnimatorConditionMode::If, 0}}, false, 0, 0}};
+        big->m_States = {a, b, c};
+        big->m_DefaultState = "C";
+        EXPECT_TRUE(big->Settle());
+    }
+};
+
+TEST_F(AnimProbeTest, AControllerSetByAnEventTakesEffectAfterTheStep) {
+    SwapGraphs graphs;
+    GameObject* go = GameObject::Create("Unit");
+    auto* l = go->AddComponent<Listener>();
+    auto* animator = go->AddComponent<Animator>();
+    animator->SetController(graphs.small.get());
+    l->onBoom = [&](Listener&) { animator->SetController(graphs.big.get()); };
+    Step(0.3);
+    EXPECT_EQ(Calls(), (Strings{"Boom()@0.30", "Hit()@0.30"})) << "the step that swapped the graph ends on the old one";
+    EXPECT_EQ(animator->controller(), graphs.big.get());
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("C"));
+    Calls().clear();
+    Step(0.1);
+    EXPECT_EQ(Calls(), (Strings{"Hit()@0.40"})) << "the new graph starts from its default state";
+}
+
+// Speeds and times no clip can reach: the looping clip's step stays finite,
+// fires at most its bounded loops of events, and warns once per component.
+TEST(AnimTimeProbeTest, NonFiniteAndHugeSpeedsAndTimesAreTamedWithOneWarning) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float speed;
+        float time;
+    };
+    const Case cases[] = {
+        {"NaN speed", nan, 0},   {"infinite speed", inf, 0}, {"huge speed", 1e30f, 0}, {"huge negative speed", -1e30f, 0},
+        {"NaN time", 1, nan},    {"infinite time", 1, inf},  {"huge time", 1, 1e30f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application app;
+        app.AddModule<AnimationModule>();
+        Time::SetMaximumDeltaTime(10);
+        LogCapture log;
+        Listener* l = nullptr;
+        AnimationClip* clip = MakeClip("Spin", 0.5f, WrapMode::PingPong, {Event(0.25f, "Hit")});
+        AnimationCurveBinding alpha{"", "animtest::Listener", "m_Alpha", AnimationCurve::Linear(0, 0, 0.5f, 1)};
+        clip->m_Curves = {alpha};
+        Animation* a = MakeAnimated({clip}, l);
+        a->Play("Spin");
+        a->GetState("Spin")->SetSpeed(c.speed);
+        a->GetState("Spin")->SetTime(c.time);
+        // The same clip through an Animator.
+        AnimatorController graph;
+        graph.m_States = {AnimatorState{"Spin", clip, 1, "", {}}};
+        ASSERT_TRUE(graph.Settle());
+        GameObject* other = GameObject::Create("Other");
+        auto* ol = other->AddComponent<Listener>();
+        auto* animator = other->AddComponent<Animator>();
+        animator->SetController(&graph);
+        animator->SetSpeed(c.speed);
+        animator->Play("Spin", -1, c.time);
+        for (int i = 0; i < 3; ++i) Application::StepFrame(0.1);
+        EXPECT_TRUE(std::isfinite(a->GetState("Spin")->time()));
+        EXPECT_TRUE(std::isfinite(l->m_Alpha));
+        EXPECT_TRUE(std::isfinite(ol->m_Alpha));
+        EXPECT_TRUE(std::isfinite(animator->GetCurrentAnimatorStateInfo().normalizedTime));
+        EXPECT_LE(Calls().size(), 2u * 3u * 66u) << "bounded loops of events per step";
+        EXPECT_EQ(log.Count(LogLevel::Warning, "Walker"), 1) << "one warning for the Animation";
+        EXPECT_EQ(log.Count(LogLevel::Warning, "Other"), 1) << "one warning for the Animator";
+        Calls().clear();
+        Object::DestroyImmediate(other);
+    }
 }
 
 }  // namespace

@@ -232,4 +232,32 @@ TEST(Crc32Test, AgreesWithTheBitwiseCrcAtEveryLengthAndAlignment) {
     EXPECT_EQ(engine::Crc32Of(ones), BitwiseCrc32(ones.data(), ones.size()));
 }
 
+TEST(CachedBundleRequestAcrossRuns, ADownloadLeftRunningEndsWithItsApplication) {
+    const fs::path root = fs::temp_directory_path() / ("bd_cache_runs_" + std::to_string(getpid()));
+    fs::create_directories(root / "serve");
+    engine::Folders::SetPersistentDataPath(root / "data");
+    const std::vector<uint8_t> bytes = MakeBundle("prefab/units", "robot");
+    std::ofstream(root / "serve" / "units.bytes", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    httppeer::DeliveryServer server(root / "serve");
+    ASSERT_TRUE(server.Start());
+    server.SetFault("units.bytes", httppeer::Fault::Delay(400));
+    std::shared_ptr<CachedBundleRequest> kept;
+    {
+        engine::Application app;
+        kept = CachedBundleRequest::Get(server.BaseUrl() + "units.bytes", "prefab/units", Hash128::Of(bytes), 0)->Send();
+        engine::Application::StepFrame(0.01);
+        EXPECT_FALSE(kept->isDone());
+    }
+    EXPECT_TRUE(kept->isDone());
+    EXPECT_TRUE(kept->isNetworkError());
+    EXPECT_EQ(kept->error(), "the application ended");
+    EXPECT_EQ(kept->assetBundle(), nullptr);
+    EXPECT_FALSE(BundleCache::IsCached("prefab/units", Hash128::Of(bytes)));
+    kept.reset();
+    server.Stop();
+    engine::Folders::SetPersistentDataPath({});
+    fs::remove_all(root);
+}
+
 }  // namespace

@@ -58,6 +58,7 @@ TEST_F(ContentFixture, ErrorsNameThePlace) {
         {WithFields(R"({"m_Mood": "Happy"})"), kField + "/m_Mood", "\"Happy\" is not a value of content_test::Mood"},
         {WithFields(R"({"m_Mood": "sleepy"})"), kField + "/m_Mood", "is not a value"},
         {WithFields(R"({"m_Mood": 40000})"), kField + "/m_Mood", "outside the range of int16"},
+        {WithFields(R"({"m_Mood": 2})"), kField + "/m_Mood", "2 is not a value of content_test::Mood"},
         {WithFields(R"({"m_When": "yesterday"})"), kField + "/m_When", "is not a date-time"},
         {WithFields(R"({"m_Pair": [1]})"), kField + "/m_Pair", "an array of 2 elements"},
         {WithFields(R"({"m_List": [1, "x"]})"), kField + "/m_List/1", "expected an integer"},

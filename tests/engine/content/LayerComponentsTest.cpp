@@ -4,6 +4,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -27,6 +29,26 @@ TEST_F(ContentFixture, AnimationAndRenderComponentsAreAuthoredAndFoundByKind) {
     auto* renderer = robot->GetComponent<engine::Renderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer, robot->GetComponent<engine::SkinnedMeshRenderer>());
+}
+
+// A model camera authored with its mask and the render texture it draws
+// into, read from the resources.
+TEST_F(ContentFixture, ACameraNamesItsLayersAndItsTargetTexture) {
+    ASSERT_NE(engine::TypeOf<engine::RenderTexture>(), nullptr);
+    Write("resources/Textures/UnitModel.json",
+          R"({"assets": [{"type": "RenderTexture", "fields": {"m_Width": 512, "m_Height": 256}}]})");
+    LoadScene("Viewer", R"({"objects": [{"name": "ModelCamera", "components": [{"type": "Camera", "fields":
+        {"depth": 2, "cullingMask": 256, "targetTexture": {"resource": "Textures/UnitModel"}}}]}]})");
+    engine::GameObject* go = engine::GameObject::Find("ModelCamera");
+    ASSERT_NE(go, nullptr);
+    auto* camera = go->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->cullingMask, 256);
+    ASSERT_NE(camera->targetTexture.Get(), nullptr);
+    EXPECT_EQ(camera->targetTexture->width(), 512);
+    EXPECT_EQ(camera->pixelRect().width, 512);
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(camera->targetTexture->camera(), camera);
 }
 
 }  // namespace

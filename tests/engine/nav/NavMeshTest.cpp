@@ -108,6 +108,30 @@ TEST_F(NavMeshTest, NearestPointsLieOnTheFloorWithinTheRadiusOnly) {
     // An area mask without the walkable area's bit finds nothing.
     NavMeshHit none;
     EXPECT_FALSE(NavMesh::FindNearestPoint({2, 0.5f, -3}, 2, 0, none));
+    EXPECT_FALSE(NavMesh::FindNearestPoint({2, 0.5f, -3}, NAN, kNavAllAreas, none));
+    EXPECT_FALSE(NavMesh::FindNearestPoint({2, 0.5f, -3}, -1, kNavAllAreas, none));
+}
+
+// A radius far beyond the mesh finds the same nearest point a fitting one does.
+TEST_F(NavMeshTest, AHugeOrInfiniteRadiusFindsTheNearestPoint) {
+    ASSERT_TRUE(source->Build());
+    struct Case {
+        Vector3 at;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {{12, 0, -3}, {9.5f, 0, -3}},  // beside the floor's east edge
+        {{500, 0, 0}, {32.25f, 0, 0}},  // far east: the island's east edge (x 33 less the agent, in voxels)
+    };
+    for (const Case& c : cases)
+        for (float radius : {1e5f, 1e30f, INFINITY}) {
+            SCOPED_TRACE(testing::Message() << c.at.x << " radius " << radius);
+            NavMeshHit hit;
+            ASSERT_TRUE(NavMesh::FindNearestPoint(c.at, radius, kNavAllAreas, hit));
+            EXPECT_NEAR(hit.position.x, c.expected.x, kCell);
+            EXPECT_NEAR(hit.position.z, c.expected.z, kCell);
+            EXPECT_NEAR(hit.position.y, 0, 0.25f);
+        }
 }
 
 TEST_F(NavMeshTest, ARayStopsAtTheEdgeItMeetsAndPassesOpenGround) {
@@ -281,6 +305,44 @@ TEST_F(NavMeshTest, APointEquallyNearTwoPolygonsGoesToTheLowerId) {
         }
     }
     EXPECT_GT(ties, 0);  // the floor has inner edges at all
+}
+
+}  // namespace
+
+namespace {
+
+// Shapes whose bounds are not finite, or lie far beyond any arena, are left
+// out of the build with one warning naming them; the good floor still builds.
+TEST_F(NavMeshTest, ShapesWithNonFiniteOrFarBoundsAreLeftOutAndTheFloorStillBuilds) {
+    std::vector<std::string> warnings;
+    Log::SetSink([&](const LogEntry& e) {
+        if (e.level == LogLevel::Warning) warnings.push_back(e.text);
+    });
+    struct Bad {
+        const char* name;
+        void (*spoil)(GameObject&);
+    };
+    const Bad bad[] = {
+        {"HugeScale", [](GameObject& g) { g.transform()->SetLocalScale({3e38f, 1, 1}); }},
+        {"NaNSize", [](GameObject& g) { g.GetComponent<ShapeHolder>()->shape.size = {NAN, 1, 1}; }},
+        {"InfiniteRadius",
+         [](GameObject& g) {
+             auto& s = g.GetComponent<ShapeHolder>()->shape;
+             s.kind = NavShapeKind::Sphere;
+             s.radius = INFINITY;
+         }},
+        {"NaNScale", [](GameObject& g) { g.transform()->SetLocalScale({1, NAN, 1}); }},
+        {"NaNPosition", [](GameObject& g) { g.transform()->SetPosition({NAN, 0, 0}); }},
+        {"FarAway", [](GameObject& g) { g.transform()->SetPosition({1e30f, 0, 0}); }},
+    };
+    for (const Bad& b : bad) b.spoil(*Box(b.name, {0, 3, 0}, {10, 1, 10}, root->transform()));
+    EXPECT_TRUE(source->Build());
+    Log::SetSink(nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    for (const Bad& b : bad) EXPECT_NE(warnings[0].find(b.name), std::string::npos) << b.name;
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::FindNearestPoint({2, 0.5f, -3}, 1, kNavAllAreas, hit));
+    EXPECT_NEAR(hit.position.y, 0, 0.25f);
 }
 
 }  // namespace

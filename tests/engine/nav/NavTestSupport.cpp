@@ -18,6 +18,7 @@ void SceneShapes::Collect(engine::Scene scene, int32_t layerMask, std::vector<en
             s.rotation = go->transform()->rotation();
             s.scale = go->transform()->lossyScale();
             s.layer = go->layer();
+            s.name = go->GetPath();
             out.push_back(std::move(s));
         }
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -176,6 +177,37 @@ TEST_F(DatagramSocketTest, DatagramsSentBeforeCloseStillLeave) {
     std::vector<Datagram> got = serverIn.Take();
     ASSERT_EQ(got.size(), 40u);
     for (const Datagram& d : got) EXPECT_NE(d.bytes[1], 3);
+}
+
+// A callback that throws, whatever it throws, is logged and the receive
+// loop goes on: the next datagram still arrives.
+TEST_F(DatagramSocketTest, ACallbackThatThrowsAnythingIsLoggedAndReceivingGoesOn) {
+    struct NotAnException {};
+    std::atomic<int> calls{0};
+    DatagramSocket server, client;
+    ASSERT_TRUE(server.Bind("127.0.0.1", 0, [&](Datagram&& d) {
+        ++calls;
+        if (d.bytes == Bytes({1})) throw std::runtime_error("a standard one");
+        if (d.bytes == Bytes({2})) throw NotAnException{};
+        if (d.bytes == Bytes({3})) throw 42;
+    }));
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.LocalEndpoint().port, [](Datagram&&) {}));
+    engine::LogCapture log;
+    for (uint8_t b : {1, 2, 3, 4}) client.Send(Bytes({b}));
+    ASSERT_TRUE(WaitFor([&] { return calls.load() == 4; }));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "datagram callback failed"), 3);
+}
+
+// Without an Application there is no network module: Connect and Bind
+// answer false with the reason rather than throwing.
+TEST(DatagramSocketLifetimeTest, OpeningWithoutAnApplicationAnswersFalse) {
+    DatagramSocket s;
+    std::string error;
+    EXPECT_FALSE(s.Connect("127.0.0.1", 9001, [](Datagram&&) {}, &error));
+    EXPECT_NE(error.find("no Application"), std::string::npos) << error;
+    EXPECT_FALSE(s.Bind("127.0.0.1", 0, [](Datagram&&) {}));
+    EXPECT_FALSE(s.IsOpen());
+    s.Send(Bytes({1}));  // ignored
 }
 
 TEST(DatagramSocketLifetimeTest, TheApplicationsEndClosesItsSocketsAndThread) {

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <strings.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "tests/servers/http/DeliveryServer.h"
 #include "tests/servers/http/TestCertificate.h"
@@ -109,6 +113,55 @@ TEST_F(HttpRequestTest, FileUrlsReadTheFileAndAMissingOneIsANetworkError) {
     EXPECT_TRUE(missing->isNetworkError());
     EXPECT_FALSE(missing->error().empty());
     EXPECT_TRUE(missing->data().empty());
+}
+
+// A file: URL is read off the main thread, so no frame waits on it, and
+// only a regular file is read: a FIFO without a writer or a device is a
+// network error, as is a file above the cap.
+TEST_F(HttpRequestTest, FileUrlsAreReadOffTheFrameAndOnlyRegularFilesAreRead) {
+    const fs::path fifo = m_Root / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string url;
+        int64_t cap;
+        const char* fragment;  // of the error; null for a good read
+    };
+    const Case cases[] = {
+        {"a FIFO with no writer", "file://" + fifo.string(), HttpRequest::kMaxBodyBytes, "not a regular file"},
+        {"an endless device", "file:///dev/zero", int64_t{64} << 20, "not a regular file"},
+        {"a directory", "file://" + (m_Root / "sub").string(), HttpRequest::kMaxBodyBytes, "not a regular file"},
+        {"a file above the cap", FileUrl("sub/big.bin"), 1000, "larger than 1000 bytes"},
+        {"a regular file, its name escaped", "file://" + m_Root.string() + "/hello%2Etxt", HttpRequest::kMaxBodyBytes,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = HttpRequest::Get(c.url);
+        request->SetMaxBodyBytes(c.cap);
+        auto longest = std::chrono::steady_clock::duration::zero();
+        auto timed = [&](auto&& call) {
+            const auto t0 = std::chrono::steady_clock::now();
+            call();
+            longest = std::max(longest, std::chrono::steady_clock::now() - t0);
+        };
+        timed([&] { request->Send(); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!request->isDone() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            timed([] { engine::Application::StepFrame(0.002); });
+        }
+        ASSERT_TRUE(request->isDone());
+        EXPECT_LT(longest, std::chrono::milliseconds(100)) << "a frame waited on the file";
+        if (!c.fragment) {
+            EXPECT_FALSE(request->isNetworkError()) << request->error();
+            EXPECT_EQ(request->text(), "hello, robots");
+            continue;
+        }
+        EXPECT_TRUE(request->isNetworkError());
+        EXPECT_NE(request->error().find(c.fragment), std::string::npos) << request->error();
+        EXPECT_TRUE(request->data().empty());
+    }
 }
 
 TEST_F(HttpRequestTest, SeveralTransfersRunAtOnceAndEachCompletesOnce) {
@@ -233,6 +286,79 @@ TEST_F(HttpRequestTest, DroppingARunningRequestAbortsIt) {
     EXPECT_EQ(next->text(), "hello, robots");
 }
 
+TEST_F(HttpRequestTest, RequestHeadersGoOutAndResponseHeadersAreThoseOfTheLastResponse) {
+    server->SetFault("a", httppeer::Fault::Redirect(Url("hello.txt")));
+    auto request = HttpRequest::Get(Url("a"));
+    EXPECT_TRUE(request->SetRequestHeader("X-Robot", "alpha"));
+    EXPECT_TRUE(request->SetRequestHeader("x-robot", "beta")) << "a name set again replaces its value, in any case";
+    struct Bad {
+        const char* name;
+        const char* value;
+    };
+    engine::LogCapture log;
+    for (const Bad& b : {Bad{"", "v"}, Bad{"Bad Name", "v"}, Bad{"Bad:Name", "v"}, Bad{"X-Split", "v\r\nX-Injected: 1"},
+                         Bad{"X-Newline", "v\n"}})
+        EXPECT_FALSE(request->SetRequestHeader(b.name, b.value)) << b.name;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "header"), 5);
+    EXPECT_EQ(request->GetRequestHeader("X-ROBOT"), "beta");
+    request->Send();
+    EXPECT_FALSE(request->SetRequestHeader("X-Late", "1")) << "headers are set before Send";
+    ASSERT_TRUE(StepUntil([&] { return request->isDone(); }));
+    ASSERT_FALSE(request->isNetworkError()) << request->error();
+
+    std::vector<std::pair<std::string, std::string>> sent;
+    for (const auto& r : server->Log())
+        if (r.path == "hello.txt") sent = r.headers;
+    auto sentValue = [&](const std::string& name) {
+        std::string out = "<none>";
+        for (const auto& [n, v] : sent)
+            if (strcasecmp(n.c_str(), name.c_str()) == 0) out = v;
+        return out;
+    };
+    EXPECT_EQ(sentValue("X-Robot"), "beta") << "the headers follow the redirect";
+    EXPECT_EQ(sentValue("X-Injected"), "<none>");
+    EXPECT_EQ(sentValue("X-Late"), "<none>");
+
+    EXPECT_EQ(request->GetResponseHeader("content-type"), "application/octet-stream");
+    EXPECT_EQ(request->GetResponseHeader("Content-Length"), "13");
+    EXPECT_EQ(request->GetResponseHeader("Location"), "") << "the redirect's own headers are not the response's";
+    EXPECT_FALSE(request->responseHeaders().empty());
+    for (const auto& [name, value] : request->responseHeaders()) {
+        EXPECT_EQ(name.find_first_of(" :\r\n"), std::string::npos) << name;
+        EXPECT_EQ(value.find_first_of("\r\n"), std::string::npos) << value;
+    }
+}
+
+TEST_F(HttpRequestTest, AnOverallTimeOutEndsATransferThatTakesTooLong) {
+    struct Case {
+        const char* what;
+        httppeer::Fault fault;
+    } cases[] = {
+        {"an answer that comes late", httppeer::Fault::Delay(1200)},
+        {"a body that keeps coming slowly", httppeer::Fault::Stall(1000, 1200)},
+    };
+    for (const Case& c : cases) {
+        server->SetFault("sub/big.bin", c.fault);
+        auto request = HttpRequest::Get(Url("sub/big.bin"));
+        request->SetTimeout(0.3);
+        const auto start = std::chrono::steady_clock::now();
+        request->Send();
+        ASSERT_TRUE(StepUntil([&] { return request->isDone(); })) << c.what;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_TRUE(request->isNetworkError()) << c.what;
+        EXPECT_NE(request->error().find("longer than"), std::string::npos) << c.what << ": " << request->error();
+        EXPECT_GE(seconds, 0.29) << c.what;
+        EXPECT_LT(seconds, 1.1) << c.what;
+        EXPECT_TRUE(request->data().empty()) << c.what;
+    }
+    server->ClearFaults();
+    auto quick = HttpRequest::Get(Url("hello.txt"));
+    quick->SetTimeout(5);
+    quick->Send();
+    ASSERT_TRUE(StepUntil([&] { return quick->isDone(); }));
+    EXPECT_EQ(quick->text(), "hello, robots") << quick->error();
+}
+
 TEST(HttpRequestAcrossRuns, ARunningRequestEndsWithItsApplication) {
     const fs::path root = fs::temp_directory_path() / ("bd_http_runs_" + std::to_string(getpid()));
     fs::create_directories(root);
@@ -241,14 +367,25 @@ TEST(HttpRequestAcrossRuns, ARunningRequestEndsWithItsApplication) {
     ASSERT_TRUE(server.Start());
     server.SetFault("slow.bin", httppeer::Fault::Delay(400));
     std::shared_ptr<HttpRequest> kept;
+    std::shared_ptr<HttpRequest> sentFromTheCompletion;
+    std::string completedWith;
     {
         engine::Application app;
-        kept = HttpRequest::Get(server.BaseUrl() + "slow.bin")->Send();
+        kept = HttpRequest::Get(server.BaseUrl() + "slow.bin");
+        kept->SetCompletion([&](HttpRequest& r) {
+            completedWith = r.error();
+            sentFromTheCompletion = HttpRequest::Get(server.BaseUrl() + "slow.bin")->Send();
+        });
+        kept->Send();
         engine::Application::StepFrame(0.01);
         EXPECT_FALSE(kept->isDone());
     }
     EXPECT_TRUE(kept->isDone());
     EXPECT_EQ(kept->error(), "the application ended");
+    EXPECT_EQ(completedWith, "the application ended") << "the completion runs when the Application ends";
+    ASSERT_NE(sentFromTheCompletion, nullptr);
+    EXPECT_TRUE(sentFromTheCompletion->isDone());
+    EXPECT_TRUE(sentFromTheCompletion->isNetworkError());
     kept->Abort();
     kept.reset();
     server.Stop();

@@ -4,6 +4,8 @@
 #include "PhysicsFixture.h"
 #include "engine/core/app/Log.h"
 #include "engine/math/Quaternion.h"
+#include "engine/core/app/Log.h"
+#include <cmath>
 
 namespace physicstest {
 namespace {
@@ -48,6 +50,64 @@ TEST_F(PhysicsFixture, EachForceModeChangesTheVelocityByItsRule) {
     EXPECT_NEAR(rb->velocity().z, 0, 1e-5f);
     rb->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
     EXPECT_NEAR(rb->angularVelocity().y, 2, 1e-5f);
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A non-finite value given to a body or to gravity is refused with a
+// warning and the old value kept, so the body resting under it stays sound.
+TEST_F(PhysicsFixture, NonFiniteBodyValuesAndGravityAreRefusedAndTheOldValueKept) {
+    struct Case {
+        const char* name;
+        void (*spoil)(engine::Rigidbody& top);
+        bool (*kept)(const engine::Rigidbody& top);
+    };
+    const Case cases[] = {
+        {"NaN velocity", [](engine::Rigidbody& b) { b.SetVelocity({NAN, 0, 0}); },
+         [](const engine::Rigidbody& b) { return Finite(b.velocity()); }},
+        {"infinite angular velocity", [](engine::Rigidbody& b) { b.SetAngularVelocity({0, INFINITY, 0}); },
+         [](const engine::Rigidbody& b) { return Finite(b.angularVelocity()); }},
+        {"infinite force", [](engine::Rigidbody& b) { b.AddForce({0, -INFINITY, 0}); },
+         [](const engine::Rigidbody& b) { return Finite(b.velocity()); }},
+        {"NaN torque", [](engine::Rigidbody& b) { b.AddTorque({NAN, 0, 0}, ForceMode::Impulse); },
+         [](const engine::Rigidbody& b) { return Finite(b.angularVelocity()); }},
+        {"NaN relative force", [](engine::Rigidbody& b) { b.AddRelativeForce({0, NAN, 0}, ForceMode::Impulse); },
+         [](const engine::Rigidbody& b) { return Finite(b.velocity()); }},
+        {"NaN mass", [](engine::Rigidbody& b) { b.SetMass(NAN); },
+         [](const engine::Rigidbody& b) { return b.mass() == 1; }},
+        {"infinite drag", [](engine::Rigidbody& b) { b.SetDrag(INFINITY); },
+         [](const engine::Rigidbody& b) { return b.drag() == 0; }},
+        {"NaN angular drag", [](engine::Rigidbody& b) { b.SetAngularDrag(NAN); },
+         [](const engine::Rigidbody& b) { return b.angularDrag() == 0.05f; }},
+        {"NaN sleep threshold", [](engine::Rigidbody& b) { b.SetSleepThreshold(NAN); },
+         [](const engine::Rigidbody& b) { return std::isfinite(b.sleepThreshold()); }},
+        {"NaN sleep velocity", [](engine::Rigidbody& b) { b.SetSleepVelocity(NAN); },
+         [](const engine::Rigidbody& b) { return std::isfinite(b.sleepVelocity()); }},
+        {"NaN gravity", [](engine::Rigidbody&) { engine::Physics::SetGravity({0, NAN, 0}); },
+         [](const engine::Rigidbody&) { return engine::Physics::gravity() == Vector3(0, -9.81f, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_App.reset();
+        m_App = std::make_unique<engine::Application>();
+        Floor();
+        engine::GameObject* under = Make("Under", {0, 0.5f, 0});
+        under->AddComponent<engine::Rigidbody>();
+        under->AddComponent<engine::BoxCollider>();
+        engine::GameObject* above = Make("Above", {0, 1.5f, 0});
+        auto* top = above->AddComponent<engine::Rigidbody>();
+        above->AddComponent<engine::BoxCollider>();
+        Steps(2);
+        engine::LogCapture log;
+        c.spoil(*top);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(c.kept(*top));
+        Steps(5);
+        EXPECT_TRUE(Finite(under->transform()->position()));
+        EXPECT_TRUE(Finite(above->transform()->position()));
+        EXPECT_TRUE(Finite(top->velocity()));
+        EXPECT_NEAR(under->transform()->position().y, 0.5f, 0.05f);
+    }
 }
 
 TEST_F(PhysicsFixture, GravityKinematicBodiesAndSleep) {

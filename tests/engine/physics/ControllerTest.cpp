@@ -85,6 +85,34 @@ TEST_F(PhysicsFixture, WalkableSlopesAreWalkedUpAndSteepOnesRefused) {
     }
 }
 
+// A hit handler that destroys a collider met later in the same move: that
+// later hit is not reported (it would name a destroyed collider).
+TEST_F(PhysicsFixture, AHitWhoseColliderAnEarlierHitDestroyedIsSkipped) {
+    for (const bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "its object destroyed" : "the collider destroyed");
+        m_App.reset();
+        m_App = std::make_unique<engine::Application>();
+        Floor();
+        Box("Wall", {2, 1, 0}, {1, 2, 10});
+        engine::CharacterController* walker = Walker("Walker", {0, 0, 0});
+        auto* listener = walker->gameObject()->AddComponent<Listener>();
+        walker->Move({2, 0, 2});  // meets the wall and the floor
+        ASSERT_EQ(listener->lastHits.size(), 2u);
+        const std::string first = listener->lastHits[0], second = listener->lastHits[1];
+        walker->transform()->SetPosition({0, 1.08f, 0});
+        listener->lastHits.clear();
+        listener->hook = [&](Listener&, const std::string&) {
+            if (listener->lastHits.size() != 1) return;
+            engine::GameObject* later = engine::GameObject::Find(second);
+            ASSERT_TRUE(later);
+            if (wholeObject) engine::Object::DestroyImmediate(later);
+            else engine::Object::DestroyImmediate(later->GetComponent<engine::Collider>());
+        };
+        walker->Move({2, 0, 2});
+        EXPECT_EQ(listener->lastHits, std::vector<std::string>{first});
+    }
+}
+
 TEST_F(PhysicsFixture, GroundingAndTheGroundHitOfEveryMove) {
     Floor();
     engine::CharacterController* walker = Walker("Walker", {0, 2, 0});

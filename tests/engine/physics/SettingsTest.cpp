@@ -103,6 +103,7 @@ TEST_F(PhysicsFixture, BadShapesAndLayersInContentAreLoadErrorsAtTheirField) {
         const char* fields;
         const char* pointer;
         const char* fragment;
+        const char* pose = "";  // the object's position or scale, when it matters
     };
     const std::string at = "/objects/0/components/0/fields/";
     const Case cases[] = {
@@ -117,11 +118,17 @@ TEST_F(PhysicsFixture, BadShapesAndLayersInContentAreLoadErrorsAtTheirField) {
          "outside"},
         {"MeshCollider", R"({"m_Vertices": [[0,0,0],[1,0,0],[0,0,1]], "m_Triangles": [0, 1]})", "m_Triangles",
          "three indices"},
+        // Sizes fine in themselves whose world bounds are not finite or lie far out.
+        {"BoxCollider", R"({"m_Size": [10, 1, 1]})", "m_Size", "beyond", R"("scale": [3e38, 1, 1], )"},
+        {"SphereCollider", R"({"m_Radius": 1})", "m_Radius", "beyond", R"("position": [0, 1e30, 0], )"},
+        {"CapsuleCollider", R"({"m_Height": 2})", "m_Height", "beyond", R"("position": [2000, 0, 0], )"},
+        {"MeshCollider", R"({"m_Vertices": [[0,0,0],[1,0,0],[0,0,1]], "m_Triangles": [0, 1, 2]})", "m_Vertices",
+         "beyond", R"("scale": [1e36, 1, 1e36], )"},
     };
     for (const Case& c : cases) {
         std::string pointer;
-        const std::string message = BuildError(std::string(R"({"objects": [{"name": "A", "components": [{"type": ")") +
-                                                    c.component + R"(", "fields": )" + c.fields + "}]}]}",
+        const std::string message = BuildError(std::string(R"({"objects": [{"name": "A", )") + c.pose +
+                                                    R"("components": [{"type": ")" + c.component + R"(", "fields": )" + c.fields + "}]}]}",
                                                 pointer);
         EXPECT_EQ(pointer, at + c.pointer) << c.component << " " << c.fields;
         EXPECT_NE(message.find(c.fragment), std::string::npos) << message;

@@ -10,6 +10,7 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
+#include <cmath>
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
@@ -242,6 +243,41 @@ TEST_F(UIFixture, GridPlacesCellsByConstraintCornerAndAxis) {
                          std::string(c.name) + " cell " + std::to_string(i));
         grid->SetActive(false);
     }
+}
+
+// Cells that take no room (a zero, negative or NaN size, or a spacing that
+// cancels the cell) would fit any count: every child sits at the grid's
+// start corner, sized as the cell (0 for a cell of no size), with no
+// overflow on the way.
+TEST_F(UIFixture, GridCellsOfNoSizeOrStepPlaceEveryChildAtTheStartCorner) {
+    struct Case {
+        const char* name;
+        Vector2 cell, spacing;
+        Vector2 placedSize;
+    };
+    const Case cases[] = {
+        {"zero cells", {0, 0}, {0, 0}, {0, 0}},
+        {"negative width", {-10, 50}, {0, 0}, {0, 50}},
+        {"NaN width", {NAN, 50}, {0, 0}, {0, 50}},
+        {"spacing cancels the cell", {10, 10}, {-10, -10}, {10, 10}},
+        {"cells too small to count", {1e-30f, 1e-30f}, {0, 0}, {0, 0}},
+    };
+    GameObject* canvas = MakeCanvas();
+    for (const Case& c : cases)
+        for (auto constraint : {engine::GridConstraint::Flexible, engine::GridConstraint::FixedColumnCount}) {
+            const std::string what = std::string(c.name) + (constraint == engine::GridConstraint::Flexible ? "" : ", fixed columns");
+            GameObject* grid = MakeRect(what, canvas, {0, 0}, {300, 300});
+            auto* g = grid->AddComponent<engine::GridLayoutGroup>();
+            g->SetCellSize(c.cell);
+            g->SetSpacing(c.spacing);
+            g->SetConstraint(constraint);
+            std::vector<GameObject*> cells;
+            for (int i = 0; i < 3; ++i) cells.push_back(MakeImage("Cell" + std::to_string(i), grid, {0, 0}, {7, 7}));
+            engine::Application::StepFrame(1.0 / 60.0);
+            for (size_t i = 0; i < cells.size(); ++i)
+                ExpectPlaced(cells[i], {0, 0, c.placedSize.x, c.placedSize.y}, what + " cell " + std::to_string(i));
+            grid->SetActive(false);
+        }
 }
 
 TEST_F(UIFixture, GridSizesFollowTheConstraint) {

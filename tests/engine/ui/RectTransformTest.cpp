@@ -148,6 +148,11 @@ TEST_F(UIFixture, ContentChoosesTheRectByItsKeyAndRefusesUIComponentsWithoutIt) 
         {R"({"objects": [{"name": "A", "rect": {}, "children": [{"name": "B", "components": [{"type": "Canvas"}]}]}]})",
          "/objects/0/children/0/components/0/type", "engine::Canvas needs a RectTransform"},
         {R"({"objects": [{"name": "A", "rect": {"sizeDelta": [1, "x"]}}]})", "/objects/0/rect/sizeDelta/1", "expected"},
+        // An enumeration given as a number must be one of its values.
+        {R"({"objects": [{"name": "A", "rect": {}, "components": [{"type": "UIText", "fields": {"m_Alignment": 42}}]}]})",
+         "/objects/0/components/0/fields/m_Alignment", "42 is not a value of engine::TextAnchor"},
+        {R"({"objects": [{"name": "A", "rect": {}, "components": [{"type": "GridLayoutGroup", "fields": {"m_StartCorner": -1}}]}]})",
+         "/objects/0/components/0/fields/m_StartCorner", "-1 is not a value of engine::GridCorner"},
     };
     for (const Case& c : cases) {
         engine::SceneBuilder b;

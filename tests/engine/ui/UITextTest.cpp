@@ -1,6 +1,9 @@
 // Text metrics: ½ em per code point below 128, 1 em above, 1.2 em lines,
 // tags counting nothing, wrapping at the rect's width.
 
+#include <chrono>
+#include <string>
+
 #include "UIFixture.h"
 #include "engine/ui/UIText.h"
 
@@ -31,6 +34,9 @@ TEST_F(UIFixture, TextPreferredSizesFollowTheFixedMetrics) {
         {"wraps every word", "aaaa bbbb cccc", true, W::Wrap, 40, 70, 36},
         {"a long word breaks by code point", "aaaaaaaaaaaa", true, W::Wrap, 25, 60, 36},
         {"no wrap when overflowing", "aaaa bbbb cccc", true, W::Overflow, 50, 70, 12},
+        {"a long word breaks between wide code points", "ab\xE2\x82\xAC\xE2\x82\xAC" "c", true, W::Wrap, 15, 35, 36},
+        {"the next word joins a broken word's rest", "aaaaaaa bb", true, W::Wrap, 25, 50, 24},
+        {"spaces in a row are kept", "aa  bb", true, W::Wrap, 25, 30, 24},
     };
     engine::GameObject* canvas = MakeCanvas();
     for (const Case& c : cases) {
@@ -43,6 +49,23 @@ TEST_F(UIFixture, TextPreferredSizesFollowTheFixedMetrics) {
         EXPECT_FLOAT_EQ(text->preferredWidth(), c.expectW) << c.name;
         EXPECT_FLOAT_EQ(text->preferredHeight(), c.expectH) << c.name;
     }
+}
+
+// A word of 64,000 code points breaks into lines in time linear in its
+// length (it took seconds a frame when each cut measured the word again).
+TEST_F(UIFixture, AVeryLongWordWrapsInLinearTime) {
+    engine::GameObject* canvas = MakeCanvas();
+    engine::GameObject* go = MakeRect("Long", canvas, {0, 0}, {100, 100});
+    auto* text = go->AddComponent<engine::UIText>();
+    text->SetFontSize(10);
+    text->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
+    text->SetText(std::string(64000, 'a'));  // 20 code points a line
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FLOAT_EQ(text->preferredHeight(), 3200 * 12);
+    text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(text->mesh().vertexCount(), 64000u * 4u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(UIFixture, TextMeshHasAQuadPerShownCodePointAndTruncatesLines) {

@@ -268,6 +268,8 @@ TEST(JSONObjectParser, ReportsWhereEachValueEnds) {
         {"'s' x", 0, "\"s\"", 3},
         {"a,true", 2, "true", 6},
         {"[1,", 0, "[1]", 3},
+        {"[1, ", 0, "[1]", 4},  // an open container ends where the text does, blanks included
+        {" [1,// more", 0, "[1]", 11},
         {"x   ", 1, nullptr, 4},
         {"abc", 3, nullptr, 3},
         {"abc", 9, nullptr, 9},

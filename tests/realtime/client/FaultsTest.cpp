@@ -1,7 +1,7 @@
 // Faults of the client as first written, each mended: a payload that is not
 // its id's message, connecting again from OnDisconnectd, a second
-// Disconnect in the window, Reconnect's lost disconnect frame, a received
-// queue without bound, and counters that overflowed.
+// Disconnect in the window, Reconnect's lost disconnect frame, received and
+// send queues without bound, and counters that overflowed.
 
 #include <climits>
 
@@ -123,24 +123,61 @@ TEST_F(FaultsTest, ReconnectPutsTheDisconnectFrameOnTheWireBeforeClosingTheOldSo
 }
 
 TEST_F(FaultsTest, TheReceivedQueueBeforeTheMatchIsBoundedAt16MiB) {
+    // Large frames, and rows of empty and one-byte ones: each queued
+    // command holds at least its record besides its payload, so a row of
+    // small frames must reach the bound as surely as a few large ones.
+    struct Case {
+        const char* name;
+        size_t payload;
+    };
+    int disconnects = 0;
+    nm->OnDisconnectd.Add([&] { ++disconnects; });
+    int ended = 0;
+    for (const Case& c : {Case{"60000-byte frames", 60000}, Case{"empty frames", 0}, Case{"one-byte frames", 1}}) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        Connect();
+        Step();
+        const std::vector<uint8_t> frame = ServerFrame(23, std::vector<uint8_t>(c.payload, 0x08));
+        // Offer frames until what they hold at the least (payload and
+        // command record) passes the bound.
+        const size_t held = c.payload + sizeof(Zestrun::NetCommand);
+        size_t offered = 0;
+        while (offered <= NetworkManager::kReceivedQueueLimit) {
+            nm->OnMessage(&frame);
+            offered += held;
+        }
+        size_t queuedHeld = 0;
+        for (const auto& cmd : nm->m_ReceivedMessage) queuedHeld += cmd.Data.size() + sizeof(Zestrun::NetCommand);
+        EXPECT_LE(queuedHeld, NetworkManager::kReceivedQueueLimit);
+        EXPECT_LE(nm->ReceivedQueueBytes(), NetworkManager::kReceivedQueueLimit);
+        EXPECT_EQ(log.Count(LogLevel::Error, "16 MiB"), 1);
+        EXPECT_EQ(Lines(log, "Disconnect()"), 1);
+        StepFor(0.2);
+        EXPECT_EQ(disconnects, ++ended);
+        EXPECT_TRUE(nm->m_ReceivedMessage.empty());
+        EXPECT_EQ(nm->ReceivedQueueBytes(), 0u);
+    }
+    EXPECT_EQ(room.Count(3), 3);
+}
+
+TEST_F(FaultsTest, ALinkThatCannotCarryWhatIsSentEndsTheConnection) {
     int disconnects = 0;
     nm->OnDisconnectd.Add([&] { ++disconnects; });
     Connect();
     Step();
-    const std::vector<uint8_t> frame = ServerFrame(23, std::vector<uint8_t>(60000, 0x08));
-    size_t offered = 0;
-    for (int i = 0; i < 300; ++i) {
-        nm->OnMessage(&frame);
-        offered += 60000;
-    }
-    EXPECT_GT(offered, NetworkManager::kReceivedQueueLimit);
-    EXPECT_LE(nm->ReceivedQueueBytes(), NetworkManager::kReceivedQueueLimit);
-    EXPECT_EQ(log.Count(LogLevel::Error, "16 MiB"), 1);
+    // More frames in one step than the socket lets wait: no acknowledgement
+    // can come back in between.
+    const size_t frames = KcpProject::v2::UdpSocket::kMaxWaitingSegments + 10;
+    for (size_t i = 0; i < frames; ++i) nm->Send(Zestrun::NetMessage::ToBytes(23, std::vector<uint8_t>{0x08, 0x01}));
+    Step();
+    EXPECT_EQ(log.Count(LogLevel::Error, "does not carry what is sent"), 1);
     EXPECT_EQ(Lines(log, "Disconnect()"), 1);
+    EXPECT_TRUE(nm->m_SendQueue.empty());
+    EXPECT_LE(nm->m_KcpClient->kcp()->WaitSend(), KcpProject::v2::UdpSocket::kMaxWaitingSegments);
     StepFor(0.2);
     EXPECT_EQ(disconnects, 1);
-    EXPECT_TRUE(nm->m_ReceivedMessage.empty());
-    EXPECT_EQ(room.Count(3), 1);
+    EXPECT_FALSE(nm->IsConnected());
 }
 
 TEST_F(FaultsTest, TheTrafficCountersWrapAt32Bits) {

@@ -1,6 +1,6 @@
 // The KCP-over-UDP socket against a KCP peer on 127.0.0.1: how datagrams
 // become messages, when KCP is updated (the clock's wrap included), the
-// close, the bounded queue and the receive queue's switch.
+// close, the bounded queues and the receive queue's switch.
 
 #include <gtest/gtest.h>
 
@@ -175,6 +175,24 @@ TEST_F(UdpSocketTest, DatagramsFromOthersAreIgnoredAndAFullQueueDropsWithOneWarn
     socket.update(20);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "4 datagrams dropped"), 1);
     EXPECT_EQ(handled.size(), 1u);  // the copies are one segment: one message
+}
+
+TEST_F(UdpSocketTest, ALinkThatCarriesNothingHoldsABoundedSendQueueAndSaysSo) {
+    // The server here acknowledges nothing: every message sent waits.
+    engine::LogCapture log;
+    const std::vector<uint8_t> message(64, 7);
+    const size_t offered = UdpSocket::kMaxWaitingSegments + 40;
+    size_t accepted = 0;
+    for (size_t i = 0; i < offered; ++i) {
+        accepted += socket.Send(message) ? 1 : 0;
+        if (i % 100 == 0) socket.update(static_cast<uint32_t>(i));
+    }
+    EXPECT_EQ(accepted, UdpSocket::kMaxWaitingSegments);
+    EXPECT_LE(socket.kcp()->WaitSend(), UdpSocket::kMaxWaitingSegments);
+    EXPECT_EQ(socket.RefusedMessages(), offered - UdpSocket::kMaxWaitingSegments);
+    socket.update(5000);
+    socket.update(5010);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "40 messages refused"), 1);
 }
 
 TEST(SwitchQueueTest, APushDuringADrainWaitsForTheNextSwitch) {

@@ -77,7 +77,9 @@ bool DeliveryServer::Start() {
         std::optional<Fault> fault;
         {
             std::lock_guard<std::mutex> guard(m_Lock);
-            m_Log.push_back({path, query});
+            LoggedRequest logged{path, query, {}};
+            for (const auto& [name, value] : request.headers) logged.headers.emplace_back(name, value);
+            m_Log.push_back(std::move(logged));
         }
         fault = FaultFor(path);
         if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);

@@ -77,6 +77,7 @@ struct Fault {
 struct LoggedRequest {
     std::string path;   // URL path without the leading "/"
     std::string query;  // "v=3" (raw), empty without one
+    std::vector<std::pair<std::string, std::string>> headers;  // request headers as received
 };
 
 class DeliveryServer {

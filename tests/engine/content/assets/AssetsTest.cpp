@@ -271,6 +271,22 @@ TEST_F(ContentFixture, ABackgroundLoadKeepsItsAssetUntilTheRequestGoes) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "no kind given"), 1);
 }
 
+TEST_F(ContentFixture, OperationsLeftWhenTheApplicationEndsCompleteWithAnError) {
+    Write("resources/Icons/Sheet.json", kSheet);
+    auto load = Resources::LoadAsync("Icons/Sheet", TypeOf<Sprite>());
+    auto unload = Resources::UnloadUnusedAssets();
+    m_App.reset();
+    ASSERT_TRUE(load->isDone());
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(load->error(), "the application ended");
+    ASSERT_TRUE(unload->isDone());
+    EXPECT_EQ(unload->error(), "the application ended");
+    // Without an Application the load is over at once, with its error.
+    auto late = Resources::LoadAsync("Icons/Sheet", TypeOf<Sprite>());
+    EXPECT_TRUE(late->isDone());
+    EXPECT_FALSE(late->error().empty());
+}
+
 TEST_F(ContentFixture, AFileWithADestroyedAssetIsBuiltAgainWhole) {
     Write("resources/Icons/Sheet.json", kSheet);
     auto* tex = Resources::Load<Texture2D>("Icons/Sheet");

@@ -218,6 +218,20 @@ TEST_F(ContentFixture, BackgroundOpensAndLoadsLandInTheNextFrame) {
     EXPECT_EQ(load->asset()->GetName(), "Skin");
 }
 
+TEST_F(ContentFixture, BackgroundBundleWorkLeftWhenTheApplicationEndsCompletesWithAnError) {
+    AssetBundle* common = AssetBundle::LoadFromMemory(CommonBundle());
+    ASSERT_NE(common, nullptr);
+    auto load = common->LoadAssetAsync("Skin", TypeOf<Texture2D>());
+    auto open = AssetBundle::LoadFromMemoryAsync(Bytes("nope"));
+    m_App.reset();
+    ASSERT_TRUE(load->isDone());
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(load->error(), "the application ended");
+    ASSERT_TRUE(open->isDone());
+    EXPECT_EQ(open->assetBundle(), nullptr);
+    EXPECT_EQ(open->error(), "the application ended");
+}
+
 TEST_F(ContentFixture, ABackgroundBundleLoadKeepsItsAssetsUntilTheRequestGoes) {
     AssetBundle* common = AssetBundle::LoadFromMemory(CommonBundle());
     ASSERT_NE(common, nullptr);

@@ -388,6 +388,26 @@ INSTANTIATE_TEST_SUITE_P(
                  1, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// AddComponent is itself the outermost engine call: when the new
+// component's OnCreated or OnEnabled quits outside a frame, its memory goes
+// as AddComponent returns, so it answers null rather than a freed pointer.
+TEST(AddComponentQuit, WhenTheNewComponentQuitsOutsideAFrameItAnswersNull) {
+    for (const char* callback : {"OnCreated", "OnEnabled"}) {
+        SCOPED_TRACE(callback);
+        engine::Application fresh;
+        GameObject* go = GameObject::Create("Host");
+        auto quitter = std::make_unique<Recorder>();
+        quitter->hook = [callback](Recorder&, const std::string& cb) {
+            if (cb == callback) Application::Quit();
+        };
+        engine::Component* added = go->AddComponent(std::move(quitter));
+        EXPECT_TRUE(Application::hasQuit());
+        EXPECT_EQ(added, nullptr);
+        if (added) EXPECT_FALSE(added->IsAlive());  // reads freed memory before the mend
+    }
+    Calls().clear();
+}
+
 TEST_F(FrameTest, StepFrameInsideAFrameIsRefusedAndRunsNothing) {
     RecordOnly() = {"OnFrame", "OnLateFrame"};
     engine::LogCapture log;
