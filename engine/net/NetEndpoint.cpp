@@ -7,6 +7,9 @@
 namespace engine {
 
 std::optional<NetEndpoint> NetEndpoint::Parse(std::string_view address, uint16_t port) {
+    // The parser reads a C string: a NUL would end the address early and let
+    // "127.0.0.1\0anything" stand for 127.0.0.1.
+    if (address.find('\0') != std::string_view::npos) return std::nullopt;
     std::error_code ec;
     // make_address parses numeric forms only; it never resolves a name.
     asio::ip::address a = asio::ip::make_address(std::string(address), ec);

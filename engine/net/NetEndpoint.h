@@ -19,7 +19,8 @@ struct NetEndpoint {
     uint16_t port = 0;                  // UDP port, host order
 
     // A numeric IPv4 or IPv6 address and a port; none for a host name or
-    // anything else that is not a numeric address.
+    // anything else that is not a numeric address as a whole (a NUL inside
+    // the text included).
     static std::optional<NetEndpoint> Parse(std::string_view address, uint16_t port);
 
     // "127.0.0.1:9001", "[::1]:9001".

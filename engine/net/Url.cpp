@@ -18,6 +18,14 @@ struct TextFree {
 
 constexpr const char kJar[] = "jar:";
 
+// RFC 3986 section 4.2: a reference without a scheme holds no ':' in its
+// first path segment ("1abc://x" or "+x:y" is no reference; libcurl would
+// take the text before ':' for a scheme).
+bool IsReference(const std::string& reference) {
+    if (!Scheme(reference).empty()) return true;
+    return reference.find(':') >= reference.find_first_of("/?#");
+}
+
 }  // namespace
 
 std::string Scheme(const std::string& url) {
@@ -39,7 +47,7 @@ std::optional<std::string> Resolve(const std::string& base, const std::string& r
         if (!inner) return std::nullopt;
         return std::string(kJar) + *inner;
     }
-    if (Scheme(base).empty()) return std::nullopt;
+    if (Scheme(base).empty() || !IsReference(reference)) return std::nullopt;
     std::unique_ptr<CURLU, UrlFree> url(curl_url());
     if (!url) return std::nullopt;
     const unsigned flags = CURLU_NON_SUPPORT_SCHEME;
@@ -50,7 +58,9 @@ std::optional<std::string> Resolve(const std::string& base, const std::string& r
     char* raw = nullptr;
     if (curl_url_get(url.get(), CURLUPART_URL, &raw, 0) != CURLUE_OK || raw == nullptr) return std::nullopt;
     std::unique_ptr<char, TextFree> text(raw);
-    return std::string(text.get());
+    std::string resolved(text.get());
+    if (Scheme(resolved).empty()) return std::nullopt;  // not an absolute URL after all
+    return resolved;
 }
 
 std::string EscapeDataString(const std::string& text) {

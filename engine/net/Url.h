@@ -12,7 +12,8 @@ namespace engine::Url {
 
 // `reference` resolved against `base`, in absolute form; a base keeps its
 // last path segment only when it ends with "/". None when the base is not
-// an absolute URL or the result does not parse.
+// an absolute URL, the reference is none (a text without a scheme whose first
+// segment holds ':') or the result does not parse as an absolute URL.
 std::optional<std::string> Resolve(const std::string& base, const std::string& reference);
 // The scheme in lower case ("http", "file", "jar"); empty when the text is
 // not an absolute URL.

@@ -207,20 +207,15 @@ void CsvTable::ReadText(std::u16string_view text) {
     const size_t width = fieldHeaders.size();
     Row row;
     row.reserve(width);
-    while (pos < n) {
-        if (row.empty()) {
-            // A text that ends with a line end, or one empty line after it, gives no further row.
-            const std::u16string_view rest = text.substr(pos);
-            if (rest == u"\n" || rest == u"\r" || rest == u"\r\n") break;
-        }
+    // A cell needs two characters to start: with fewer left, reading stops
+    // and the row being built is dropped.
+    while (pos + 1 < n) {
         cell.clear();
         ParseCsvFileStr(cell, text, pos, end);
         row.emplace_back(cell);
         const DELIMITER d = parseDelimiter(text, end, pos);
-        if (d == DELIMITER::FIELD) {
-            if (pos == n) row.emplace_back(std::string());  // a TAB at the very end: an empty last cell
-            else continue;
-        } else if (d == DELIMITER::NONE) {
+        if (d == DELIMITER::FIELD) continue;
+        if (d == DELIMITER::NONE) {
             pos = end + 1;
             continue;
         }
@@ -228,7 +223,6 @@ void CsvTable::ReadText(std::u16string_view text) {
         dataRows->push_back(std::move(row));
         row = Row();
         row.reserve(width);
-        if (d == DELIMITER::FILE) break;
     }
 }
 

@@ -10,10 +10,12 @@
 // File form: cells separated by TAB, rows ended by CR LF, CR or LF. A cell
 // holding TAB, CR or LF is written in double quotes; a double quote inside
 // a cell is written as U+201D and every U+201D reads back as a double
-// quote (there is no other escape). The last line is read in full even
-// without a line end: a single character is a cell, and a TAB at the very
-// end adds an empty last cell; a text that ends with a line end, or with
-// one empty line after it, gives no further row.
+// quote (there is no other escape). Reading stops where fewer than two
+// characters are left at the start of a cell, and the row being built then
+// is dropped: a last line without a line end is read when its last cell has
+// two characters or more, a last cell of one character or a TAB at the very
+// end loses the row, and a blank CR LF line at the end is a row of one empty
+// cell while a blank LF line is not.
 //
 // Searches go through an index of the rows by their key cells, built once
 // per key-name list and not updated by later writes.

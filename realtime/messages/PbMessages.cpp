@@ -2,12 +2,14 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
+#include <google/protobuf/stubs/logging.h>
 #include <google/protobuf/util/json_util.h>
 
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/core/app/Log.h"
 #include "realtime/pb.pb.h"
 
 namespace Zestrun::PbMessages {
@@ -18,6 +20,53 @@ using google::protobuf::Message;
 using google::protobuf::Reflection;
 
 namespace {
+
+// Protobuf's own notices (a string field that is not UTF-8, say) would go
+// to the standard error, one line per field: a peer could flood it. They
+// go to the engine's log instead; while a message is decoded or encoded
+// they are gathered and logged as one warning naming the message kind.
+struct Notices {
+    int count = 0;      // notices gathered
+    std::string first;  // the first one's text
+};
+thread_local Notices* t_Notices = nullptr;  // the gathering of the call under way on this thread
+
+void OnProtobufLog(google::protobuf::LogLevel level, const char*, int, const std::string& message) {
+    if (t_Notices) {
+        if (t_Notices->count++ == 0) t_Notices->first = message;
+        return;
+    }
+    const engine::LogLevel to = level >= google::protobuf::LOGLEVEL_ERROR   ? engine::LogLevel::Error
+                                : level == google::protobuf::LOGLEVEL_WARNING ? engine::LogLevel::Warning
+                                                                              : engine::LogLevel::Info;
+    engine::Log::Write(to, "protobuf: " + message);
+}
+
+// Installed once, before any message is read (protobuf's handler is a
+// process-wide setting meant for start-up).
+const bool kProtobufLogRouted = (google::protobuf::SetLogHandler(&OnProtobufLog), true);
+
+class GatheredNotices {
+public:
+    GatheredNotices(const Message& message, const char* what)
+        : m_Message(message), m_What(what), m_Outer(t_Notices) {
+        t_Notices = &m_Notices;
+    }
+    ~GatheredNotices() {
+        t_Notices = m_Outer;
+        if (m_Notices.count == 0) return;
+        engine::Log::Warning(m_Message.GetDescriptor()->full_name() + ": " + m_What + " gave " +
+                             std::to_string(m_Notices.count) + " protobuf notice(s), the first: " + m_Notices.first);
+    }
+    GatheredNotices(const GatheredNotices&) = delete;
+    GatheredNotices& operator=(const GatheredNotices&) = delete;
+
+private:
+    const Message& m_Message;
+    const char* m_What;
+    Notices m_Notices;
+    Notices* m_Outer;
+};
 
 bool IsNegativeZero(float f) { return f == 0.0f && std::signbit(f); }
 
@@ -226,6 +275,8 @@ bool FieldEquals(const Message& a, const Message& b, const FieldDescriptor* f, i
 }  // namespace
 
 bool Decode(const uint8_t* data, size_t size, Message& message) {
+    (void)kProtobufLogRouted;
+    const GatheredNotices notices(message, "decoding");
     message.Clear();
     if (size > static_cast<size_t>(INT32_MAX)) return false;
     // Reads to the payload's end: an end-group tag or a truncated field
@@ -239,6 +290,7 @@ bool Decode(const uint8_t* data, size_t size, Message& message) {
 }
 
 void EncodeTo(const Message& message, std::vector<uint8_t>& out) {
+    const GatheredNotices notices(message, "encoding");
     const size_t at = out.size();
     AppendBytes(message, out);
     if (!MayHoldNegativeZero(out.data() + at, out.size() - at) || !HasNegativeZero(message)) return;
@@ -284,6 +336,7 @@ bool Equals(const Message& a, const Message& b) {
 }
 
 std::string ToJson(const Message& message) {
+    const GatheredNotices notices(message, "writing JSON");
     std::string out;
     google::protobuf::util::JsonPrintOptions options;
     options.preserve_proto_field_names = true;

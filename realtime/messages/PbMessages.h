@@ -17,6 +17,10 @@
 //   compares field by field, floats by ordinary comparison (so -0.0 equals
 //   +0.0 and NaN nothing).
 // - ToJson gives the diagnostic JSON text.
+// - Protobuf's own log (a string field that is not UTF-8, say) goes to the
+//   engine's log, never straight to stderr: what Decode, Encode or ToJson
+//   make protobuf report is one warning per call naming the message kind,
+//   however many fields it concerns.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,67 +1,23 @@
-// Fuzzes the CSV table file and serializer: the input is read as a table
-// file, its cells are converted to every kind of value, and it serves as
-// the root and sub-table files of a keyed update. Only the documented
-// errors may come out; nothing may crash or hang.
+// Fuzzes the CSV table file: the input is read as a table file and its
+// cells are converted to values, each cell to one kind chosen by its place
+// (row plus column), so that every kind meets every sort of cell while each
+// input throws only once a cell. The keyed update through the serializer is
+// fuzzed on its own (fuzz_csv_serializer). Only the documented errors may
+// come out; nothing may crash or hang.
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/errors/Exceptions.h"
 #include "engine/core/reflect/Reflection.h"
-#include "foundation/tables/CSVSerializer.h"
 #include "foundation/tables/CsvTable.h"
-#include "foundation/tables/KilnCSVSerializer.h"
 #include "foundation/text/Utf16.h"
+#include "tests/fuzz/CsvExpected.h"
 
 namespace fuzz_csv_table {
 
-struct Part {
-    BD_REFLECT_RECORD(Part)
-    int32_t id = 0;
-    std::vector<std::string> tags;
-};
-void Part::Reflect(engine::TypeBuilder<Part>& type) {
-    type.Serializable().Field("id", &Part::id, engine::KeyColumn()).Field("tags", &Part::tags);
-}
-
-struct Rec {
-    BD_REFLECT_RECORD(Rec)
-    int32_t key = 0;
-    engine::Text name;
-    float rate = 0;
-    char16_t letter = 0;
-    std::vector<Part> parts;
-    std::vector<uint8_t> bytes;
-    std::array<bool, 2> flags{};
-};
-void Rec::Reflect(engine::TypeBuilder<Rec>& type) {
-    type.Serializable()
-        .Field("key", &Rec::key, engine::KeyColumn())
-        .Field("name", &Rec::name)
-        .Field("rate", &Rec::rate)
-        .Field("letter", &Rec::letter)
-        .Field("parts", &Rec::parts)
-        .Field("bytes", &Rec::bytes)
-        .Field("flags", &Rec::flags);
-}
-
-template <class F>
-void Expecting(F&& f) {
-    try {
-        f();
-    } catch (const ArgumentException&) {  // out of range, duplicate column, bad count
-    } catch (const FormatException&) {
-    } catch (const OverflowException&) {
-    } catch (const KeyNotFoundException&) {
-    } catch (const InvalidOperationException&) {
-    } catch (const InvalidCastException&) {
-    } catch (const NotSupportedException&) {
-    }
-}
+using fuzz_csv::Expecting;
 
 template <class T>
 void Parse(const CsvTable::Cell& cell) {
@@ -79,42 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CsvTable table;
     Expecting([&] { table.ReadText(Utf16::ToUtf16(text)); });
-    if (table.dataRows)
-        for (const CsvTable::Row& row : *table.dataRows)
-            for (const CsvTable::Cell& cell : row) {
-                Parse<int32_t>(cell);
-                Parse<uint64_t>(cell);
-                Parse<double>(cell);
-                Parse<char16_t>(cell);
-                Parse<bool>(cell);
-                Parse<std::vector<uint8_t>>(cell);
-                Parse<std::vector<std::string>>(cell);
-                Parse<std::array<float, 2>>(cell);
+    if (!table.dataRows) return 0;
+    size_t place = 0;
+    for (const CsvTable::Row& row : *table.dataRows) {
+        ++place;
+        for (size_t column = 0; column < row.size(); ++column) {
+            const CsvTable::Cell& cell = row[column];
+            switch ((place + column) % 8) {
+                case 0: Parse<int32_t>(cell); break;
+                case 1: Parse<uint64_t>(cell); break;
+                case 2: Parse<double>(cell); break;
+                case 3: Parse<char16_t>(cell); break;
+                case 4: Parse<bool>(cell); break;
+                case 5: Parse<std::vector<uint8_t>>(cell); break;
+                case 6: Parse<std::vector<std::string>>(cell); break;
+                default: Parse<std::array<float, 2>>(cell); break;
             }
-
-    // The input up to the first NUL is the root file, the rest the sub-tables.
-    const size_t cut = text.find('\0');
-    std::map<std::string, std::string> files;
-    files["Rec.txt"] = text.substr(0, cut);
-    const std::string rest = cut == std::string::npos ? std::string("key\titem\n") : text.substr(cut + 1);
-    for (const char* name : {"Rec-parts.txt", "Rec-parts-tags.txt", "Rec-bytes.txt", "Rec-flags.txt"}) files[name] = rest;
-    auto opener = [&](const std::string& name) -> std::unique_ptr<ICsvTextReader> {
-        auto it = files.find(name);
-        if (it == files.end()) return nullptr;
-        return std::make_unique<StringCsvTextReader>(it->second);
-    };
-    for (int32_t key : {0, 1}) {
-        KilnCSVSerializer s;
-        s.SetReadFileSource("", ".txt", opener);
-        Rec r;
-        r.key = key;
-        Expecting([&] { s.DeserializeUpdate(r); });
-        // What was read writes out again.
-        Expecting([&] {
-            std::string out;
-            s.Serialize(r);
-            s.WriteAllFiles("", ".txt", [&](const std::string&) { return std::make_unique<StringCsvTextWriter>(&out); });
-        });
+        }
     }
     return 0;
 }

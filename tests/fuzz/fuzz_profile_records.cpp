@@ -17,9 +17,7 @@
 #include "foundation/savetext/SaveDeserializer.h"
 #include "foundation/savetext/SaveSerializer.h"
 #include "profile/Inventory.h"
-#include "profile/defs/CharInfo.h"
-#include "profile/defs/InvItemInfo.h"
-#include "profile/defs/SupporterInfo.h"
+#include "tests/fuzz/FuzzProfile.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/SupporterAttrib.h"
 
@@ -32,22 +30,7 @@ struct World {
     World() {
         engine::GameObject* go = engine::GameObject::Create("Profile");
         auto* inv = go->AddComponent<Inventory>();
-        inv->charInfoRes = go->AddComponent<CharInfoRes>();
-        inv->invItemInfoRes = go->AddComponent<InvItemInfoRes>();
-        inv->supporterInfoRes = go->AddComponent<SupporterInfoRes>();
-        for (int32_t id : {4001, 4002}) {
-            auto* item = engine::GameObject::Create("Item")->AddComponent<InvItemInfo>();
-            item->itemId = id;
-            item->itemClass = InvItemClass::EQUIP;
-            inv->invItemInfoRes->itemInfoArray.emplace_back(item);
-        }
-        auto* c = engine::GameObject::Create("Char")->AddComponent<CharInfo>();
-        c->charInfoId = 1001;
-        c->defaultWeaponInfo = inv->invItemInfoRes->getItemInfo(4001);
-        inv->charInfoRes->charInfoArray.emplace_back(c);
-        auto* s = engine::GameObject::Create("Supporter")->AddComponent<SupporterInfo>();
-        s->charInfoId = 3001;
-        inv->supporterInfoRes->supporterInfoArray.emplace_back(s);
+        fuzz_profile::AddDefinitions(*go, *inv);
     }
 };
 

@@ -15,11 +15,8 @@
 #include "engine/core/errors/Exceptions.h"
 #include "engine/core/object/GameObject.h"
 #include "foundation/savetext/SaveDeserializer.h"
-#include "foundation/savetext/SaveSerializer.h"
 #include "profile/Inventory.h"
-#include "profile/defs/CharInfo.h"
-#include "profile/defs/InvItemInfo.h"
-#include "profile/defs/SupporterInfo.h"
+#include "tests/fuzz/FuzzProfile.h"
 
 namespace {
 
@@ -32,31 +29,10 @@ struct World {
         engine::GameObject* go = engine::GameObject::Create("Profile");
         go->SetActive(false);
         inv = go->AddComponent<Inventory>();
-        inv->charInfoRes = go->AddComponent<CharInfoRes>();
-        inv->invItemInfoRes = go->AddComponent<InvItemInfoRes>();
-        inv->supporterInfoRes = go->AddComponent<SupporterInfoRes>();
-        for (int32_t id : {4001, 4002}) {
-            auto* item = engine::GameObject::Create("Item")->AddComponent<InvItemInfo>();
-            item->itemId = id;
-            item->itemClass = InvItemClass::EQUIP;
-            inv->invItemInfoRes->itemInfoArray.emplace_back(item);
-        }
-        auto* c = engine::GameObject::Create("Char")->AddComponent<CharInfo>();
-        c->charInfoId = 1001;
-        c->defaultWeaponInfo = inv->invItemInfoRes->getItemInfo(4001);
-        inv->charInfoRes->charInfoArray.emplace_back(c);
-        auto* s = engine::GameObject::Create("Supporter")->AddComponent<SupporterInfo>();
-        s->charInfoId = 3001;
-        inv->supporterInfoRes->supporterInfoArray.emplace_back(s);
+        fuzz_profile::AddDefinitions(*go, *inv);
         go->SetActive(true);
     }
 };
-
-std::string Write(Inventory& inv) {
-    SaveSerializer w;
-    w.writeClassObject(inv);
-    return w.ToString();
-}
 
 // Reads the text into the profile; false when the reader refused it.
 bool Read(Inventory& inv, const std::string& text, int32_t version) {
@@ -80,24 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Inventory& inv = *world.inv;
     const int32_t version = 1 + data[0] % Inventory::SAVE_VERSION;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    std::string before;
-    try {
-        before = Write(inv);
-    } catch (const FormatException&) {
-        return 0;
-    }
+    std::string before, after, first;
+    if (!fuzz_profile::TryRecord(inv, before)) return 0;
     if (!Read(inv, text, version)) {
         // A refused record changes nothing.
-        if (Write(inv) != before) std::abort();
+        if (!fuzz_profile::TryRecord(inv, after) || after != before) std::abort();
         return 0;
     }
-    std::string first;
-    try {
-        first = Write(inv);
-    } catch (const FormatException&) {
-        return 0;  // a record's unique id read as text that is no 64-bit number cannot be written
-    }
+    if (!fuzz_profile::TryRecord(inv, first)) return 0;  // a unique id read as text that is no 64-bit number
     if (!Read(inv, first, Inventory::SAVE_VERSION)) std::abort();
-    if (Write(inv) != first) std::abort();
+    if (!fuzz_profile::TryRecord(inv, after) || after != first) std::abort();
     return 0;
 }

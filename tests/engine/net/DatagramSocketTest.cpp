@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -86,14 +87,17 @@ TEST_F(DatagramSocketTest, AConnectedSocketHearsItsPeerOnAnOsPickedPort) {
 }
 
 TEST_F(DatagramSocketTest, OnlyNumericAddressesAreTaken) {
+    using namespace std::string_view_literals;
     struct Case {
-        const char* host;
+        std::string_view host;
         bool parses;
     };
-    const Case cases[] = {{"127.0.0.1", true}, {"::1", true},          {"localhost", false},
-                          {"", false},         {"256.1.1.1", false},   {"example.com", false}};
+    // An address followed by a NUL and more is not an address: the whole text must be one.
+    const Case cases[] = {{"127.0.0.1", true},          {"::1", true},           {"localhost", false},
+                          {"", false},                  {"256.1.1.1", false},    {"example.com", false},
+                          {"127.0.0.1\0evil.test"sv, false}, {"::ff\0\0jar:0"sv, false}, {"\0"sv, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.host);
+        SCOPED_TRACE(engine::Log::EscapeForLine(c.host));
         EXPECT_EQ(engine::NetEndpoint::Parse(c.host, 1).has_value(), c.parses);
         if (!c.parses) {
             DatagramSocket s;

@@ -23,6 +23,10 @@ TEST(UrlTest, ResolvesReferencesAsRfc3986Does) {
         {"http://cdn.test/a/", "http://other.test/x", "http://other.test/x"},
         {"not a url/", "f.csv", nullptr},
         {"relative/path/", "f.csv", nullptr},
+        // No scheme starts with a digit or a sign, and a relative reference
+        // cannot hold ':' in its first segment: neither is a URL reference.
+        {"http://cdn.test/a/", "1abc://x/y", nullptr},
+        {"file:D/", "+-pbytese:///data/.=", nullptr},
     };
     for (const Case& c : cases) {
         const auto got = engine::Url::Resolve(c.base, c.reference);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/Log.h"
 #include "engine/core/reflect/Reflection.h"
 #include "foundation/protocol/PbForward.h"
 #include "realtime/messages/GateCommandId.h"
@@ -234,6 +235,26 @@ TEST(SchemaTest, DecodingDropsWhatTheSchemaDoesNotDefine) {
         EXPECT_FALSE(PbM::Decode(FromHex(bad), m));
         EXPECT_EQ(m.ByteSizeLong(), 0u);
     }
+}
+
+// Protobuf reports a string that is not UTF-8 once per field, straight to
+// the standard error; a peer's frames must not reach it that way.
+TEST(SchemaTest, ProtobufNoticesBecomeOneEngineWarningPerMessage) {
+    engine::LogCapture log;
+    testing::internal::CaptureStderr();
+    // Both strings of a reconnect are not UTF-8, in three frames.
+    for (int frame = 0; frame < 3; ++frame) {
+        Pb::CmdReconnect m;
+        EXPECT_FALSE(PbM::Decode(FromHex("0A 02 FF FE 12 02 C3 28"), m));
+    }
+    Pb::CmdReconnect both;
+    both.set_username("\xFF\xFE");
+    both.set_token("\xC3\x28");
+    EXPECT_EQ(Hex(PbM::Encode(both)), "0A 02 FF FE 12 02 C3 28");
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stderrText, "");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "pb.CmdReconnect"), 4);
+    EXPECT_EQ(log.Entries().size(), 4u);
 }
 
 TEST(SchemaTest, EqualityHashesAndClones) {
