@@ -17,6 +17,7 @@
 // (docs/CONTENT_FORMAT.md). Like the base, a specialised transform hears no
 // lifecycle callbacks; its module does its work at the frame's positions.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -167,10 +168,24 @@ public:
     uint64_t worldChangeStamp() const;
     // Records a change now (the setters call it; so do layer, activation
     // and enabled changes).
-    void MarkChanged() { m_ChangeStamp = ++s_StampClock; }
+    void MarkChanged() {
+        m_ChangeStamp = ++s_StampClock;
+        s_ChangeLog[s_StampClock % kChangeLogSize] = this;
+    }
     // The last stamp handed out to any transform: when it has not moved since
     // a reader looked, nothing changed anywhere.
     static uint64_t LastStamp() { return s_StampClock; }
+    // The change log: the transform that was given `stamp`, for the last
+    // kChangeLogSize stamps handed out (null for any older or later stamp).
+    // A reader that saw the clock at S and finds LastStamp() - S within the
+    // log's size learns every transform marked since without a walk. The
+    // transform may have been destroyed since: compare the pointer, never
+    // follow it.
+    static constexpr uint64_t kChangeLogSize = 4096;
+    static const Transform* ChangedAt(uint64_t stamp) {
+        if (stamp == 0 || stamp > s_StampClock || s_StampClock - stamp >= kChangeLogSize) return nullptr;
+        return s_ChangeLog[stamp % kChangeLogSize];
+    }
 
     // --- hierarchy stamp --------------------------------------------------------
     // A number that grows whenever this transform's list of children changes:
@@ -199,6 +214,7 @@ private:
     Vector3 m_LocalScale{1, 1, 1};            // scale relative to the parent
     uint64_t m_ChangeStamp = 0;               // stamp of the last change (see changeStamp())
     static inline uint64_t s_StampClock = 0;  // the last stamp handed out; only grows
+    static inline std::array<const Transform*, kChangeLogSize> s_ChangeLog{};  // by stamp modulo its size
     uint64_t m_HierarchyStamp = 0;                // stamp of the last change of the children list
     static inline uint64_t s_HierarchyClock = 0;  // the last hierarchy stamp handed out; only grows
 };

@@ -536,74 +536,127 @@ btRigidBody* BulletWorld::BulletBody(const Rigidbody* rb) const {
 // --- refresh ------------------------------------------------------------------
 
 void BulletWorld::Refresh() {
-    if (!m_StructureDirty && Transform::LastStamp() == m_SeenClock) return;
+    const uint64_t clock = Transform::LastStamp();
+    if (!m_StructureDirty && clock == m_SeenClock) return;
+    const bool structure = m_StructureDirty;
     if (m_StructureDirty) RefreshStructure();
     if (m_ListsDirty) {
-        // The walks below run on every refresh (each move's, once anything
-        // moved): flat lists in creation order, not the maps' trees.
+        // The walks below run on every full refresh: flat lists in creation
+        // order, not the maps' trees.
         m_ListsDirty = false;
+        m_WatchDirty = true;
         m_ColliderList.clear();
         m_BodyList.clear();
         for (auto& [order, e] : m_Colliders) m_ColliderList.push_back({e.get(), e->collider->transform()});
         for (auto& [order, b] : m_Bodies) m_BodyList.push_back({b.get(), b->rigidbody->transform()});
     }
-    for (const auto& [bp, bt] : m_BodyList) {
-        BodyEntry& b = *bp;
-        if (!b.inWorld) continue;
-        bool rebuild = false;
-        for (ColliderEntry* c : b.children)
-            if (StampBelow(c->collider->transform(), bt) > b.childStamp || c->collider->m_ShapeDirty ||
-                c->collider->transform()->lossyScale() != c->scale)
-                rebuild = true;
-        if (rebuild) {
-            BuildBody(b);
-            continue;
+    // Every refresh is the same three passes in list order; when the change
+    // log holds every change since the last refresh and the tree is as the
+    // watch map saw it, the passes visit only the entries those changes can
+    // move (the others would find their stamps unchanged and skip).
+    if (!structure && !m_WatchDirty && m_WatchHierarchy == Transform::LastHierarchyStamp() &&
+        clock - m_SeenClock <= Transform::kChangeLogSize) {
+        m_TouchedBodies.clear();
+        m_TouchedColliders.clear();
+        for (uint64_t s = m_SeenClock + 1; s <= clock; ++s) {
+            auto it = m_Watch.find(Transform::ChangedAt(s));
+            if (it == m_Watch.end()) continue;
+            m_TouchedBodies.insert(m_TouchedBodies.end(), it->second.bodies.begin(), it->second.bodies.end());
+            m_TouchedColliders.insert(m_TouchedColliders.end(), it->second.colliders.begin(),
+                                      it->second.colliders.end());
         }
-        const uint64_t stamp = WorldStamp(bt);
-        if (stamp == b.stamp) continue;
-        b.stamp = stamp;
-        const btTransform pose(ToBt(bt->rotation()), ToBt(bt->position()));
-        b.body->setWorldTransform(pose);
-        b.body->setInterpolationWorldTransform(pose);
-        if (b.simulated) b.body->activate(true);
-        // A body that carries no collider and is not simulated (a controller's
-        // object's) meets nothing: its box is not worth the broadphase update.
-        if (b.simulated || !b.children.empty()) m_World->updateSingleAabb(b.body.get());
-    }
-    for (const auto& [ep, et] : m_ColliderList) {
-        ColliderEntry& e = *ep;
-        if (!e.object) {
-            if (!e.body && e.collider->m_ShapeDirty) AddOwnObject(e);  // a mesh that had no triangles
-            continue;
+        for (auto* v : {&m_TouchedBodies, &m_TouchedColliders}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
         }
-        const uint64_t stamp = WorldStamp(et);
-        if (stamp == e.stamp && !e.collider->m_ShapeDirty) continue;
-        const bool reshape = e.collider->m_ShapeDirty || e.collider->transform()->lossyScale() != e.scale ||
-                             e.collider->isTrigger() != e.trigger;
-        if (reshape) {
-            RemoveOwnObject(e);
-            AddOwnObject(e);
-            continue;
-        }
-        const int layer = e.collider->gameObject()->layer();
-        PushPose(e);
-        if (layer != e.layer) {
-            // Pairs are filtered by layer when they form: drop the object's pairs so they form again.
-            e.layer = layer;
-            m_World->refreshBroadphaseProxy(e.object.get());
-        }
-    }
-    for (const auto& [bp, bt] : m_BodyList) {
-        BodyEntry& b = *bp;
-        if (!b.inWorld) continue;
-        // A body's object changing layer re-forms its pairs too.
-        const int layer = b.rigidbody->gameObject()->layer();
-        if (b.body->getUserIndex2() != layer) {
-            b.body->setUserIndex2(layer);
-            m_World->refreshBroadphaseProxy(b.body.get());
-        }
+        for (uint32_t i : m_TouchedBodies) RefreshBody(i);
+        for (uint32_t i : m_TouchedColliders) RefreshCollider(i);
+        for (uint32_t i : m_TouchedBodies) RefreshBodyLayer(i);
+    } else {
+        for (size_t i = 0; i < m_BodyList.size(); ++i) RefreshBody(i);
+        for (size_t i = 0; i < m_ColliderList.size(); ++i) RefreshCollider(i);
+        for (size_t i = 0; i < m_BodyList.size(); ++i) RefreshBodyLayer(i);
+        if (m_WatchDirty || m_WatchHierarchy != Transform::LastHierarchyStamp()) BuildWatch();
     }
     m_SeenClock = Transform::LastStamp();
+}
+
+void BulletWorld::BuildWatch() {
+    m_WatchDirty = false;
+    m_WatchHierarchy = Transform::LastHierarchyStamp();
+    m_Watch.clear();
+    for (size_t i = 0; i < m_BodyList.size(); ++i) {
+        const Transform* bt = m_BodyList[i].second;
+        for (const Transform* t = bt; t; t = t->parent()) m_Watch[t].bodies.push_back(static_cast<uint32_t>(i));
+        // A carried collider's own move rebuilds its body's compound.
+        for (const ColliderEntry* c : m_BodyList[i].first->children)
+            for (const Transform* t = c->collider->transform(); t && t != bt; t = t->parent())
+                m_Watch[t].bodies.push_back(static_cast<uint32_t>(i));
+    }
+    for (size_t i = 0; i < m_ColliderList.size(); ++i)
+        for (const Transform* t = m_ColliderList[i].second; t; t = t->parent())
+            m_Watch[t].colliders.push_back(static_cast<uint32_t>(i));
+}
+
+void BulletWorld::RefreshBody(size_t i) {
+    BodyEntry& b = *m_BodyList[i].first;
+    Transform* bt = m_BodyList[i].second;
+    if (!b.inWorld) return;
+    bool rebuild = false;
+    for (ColliderEntry* c : b.children)
+        if (StampBelow(c->collider->transform(), bt) > b.childStamp || c->collider->m_ShapeDirty ||
+            c->collider->transform()->lossyScale() != c->scale)
+            rebuild = true;
+    if (rebuild) {
+        BuildBody(b);
+        return;
+    }
+    const uint64_t stamp = WorldStamp(bt);
+    if (stamp == b.stamp) return;
+    b.stamp = stamp;
+    const btTransform pose(ToBt(bt->rotation()), ToBt(bt->position()));
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    if (b.simulated) b.body->activate(true);
+    // A body that carries no collider and is not simulated (a controller's
+    // object's) meets nothing: its box is not worth the broadphase update.
+    if (b.simulated || !b.children.empty()) m_World->updateSingleAabb(b.body.get());
+}
+
+void BulletWorld::RefreshCollider(size_t i) {
+    ColliderEntry& e = *m_ColliderList[i].first;
+    const Transform* et = m_ColliderList[i].second;
+    if (!e.object) {
+        if (!e.body && e.collider->m_ShapeDirty) AddOwnObject(e);  // a mesh that had no triangles
+        return;
+    }
+    const uint64_t stamp = WorldStamp(et);
+    if (stamp == e.stamp && !e.collider->m_ShapeDirty) return;
+    const bool reshape = e.collider->m_ShapeDirty || e.collider->transform()->lossyScale() != e.scale ||
+                         e.collider->isTrigger() != e.trigger;
+    if (reshape) {
+        RemoveOwnObject(e);
+        AddOwnObject(e);
+        return;
+    }
+    const int layer = e.collider->gameObject()->layer();
+    PushPose(e);
+    if (layer != e.layer) {
+        // Pairs are filtered by layer when they form: drop the object's pairs so they form again.
+        e.layer = layer;
+        m_World->refreshBroadphaseProxy(e.object.get());
+    }
+}
+
+void BulletWorld::RefreshBodyLayer(size_t i) {
+    BodyEntry& b = *m_BodyList[i].first;
+    if (!b.inWorld) return;
+    // A body's object changing layer re-forms its pairs too.
+    const int layer = b.rigidbody->gameObject()->layer();
+    if (b.body->getUserIndex2() != layer) {
+        b.body->setUserIndex2(layer);
+        m_World->refreshBroadphaseProxy(b.body.get());
+    }
 }
 
 // --- the step -----------------------------------------------------------------

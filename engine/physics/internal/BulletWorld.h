@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,13 @@ private:
     void ApplyBodySettings(BodyEntry& b);
     BodyEntry* DesiredBody(const ColliderEntry& e) const;
     void RefreshStructure();
+    // The refresh's three passes over one entry each (by its place in the lists).
+    void RefreshBody(size_t i);
+    void RefreshCollider(size_t i);
+    void RefreshBodyLayer(size_t i);
+    // Maps each entry's transform and its ancestors to the entries whose pose
+    // they carry (and a body's carried colliders' transforms to the body).
+    void BuildWatch();
     void DropPairsOf(uint64_t order);
     void CollectPairs(std::vector<PairState>& out);
     void SendNotices();
@@ -218,6 +226,16 @@ private:
     std::vector<std::pair<ColliderEntry*, const Transform*>> m_ColliderList;
     std::vector<std::pair<BodyEntry*, Transform*>> m_BodyList;
     bool m_ListsDirty = true;                    // an entry came or went since the lists were made
+    // The transforms whose change can move an entry, with those entries'
+    // places in the lists: a refresh that finds every change since the last
+    // one in the transform change log looks only at these entries.
+    struct Watched {
+        std::vector<uint32_t> bodies, colliders;
+    };
+    std::unordered_map<const Transform*, Watched> m_Watch;
+    bool m_WatchDirty = true;         // the lists changed since m_Watch was made
+    uint64_t m_WatchHierarchy = 0;    // the hierarchy clock when m_Watch was made
+    std::vector<uint32_t> m_TouchedBodies, m_TouchedColliders;  // a logged refresh's entries, in list order
     std::vector<PairState> m_Pairs;   // pairs of the last step, by key
     std::vector<PairState> m_Before;  // the step before's, while notices go out (its memory reused)
     bool m_Sending = false;           // notices are going out: drops of pairs wait

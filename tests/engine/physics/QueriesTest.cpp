@@ -1,6 +1,7 @@
 // Queries: each shape against each query, casts from inside, result order
 // and ties, the trigger rule, layers, poses set by code, bad input.
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "PhysicsFixture.h"
@@ -187,6 +188,58 @@ TEST_F(PhysicsFixture, PosesLayersAndFlagsSetByCodeAreSeenByTheNextQuery) {
     box->SetSize({1, 1, 0.1f});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.collider->bounds().extents.z, 0.15f, 1e-4f);
+}
+
+// Between two queries the world looks only at the transforms the change log
+// names; each change below comes after a settled query (the tree unchanged),
+// so it is found there or, past the log's reach, by the full walk.
+TEST_F(PhysicsFixture, ChangesSinceTheLastQueryAreSeenHoweverManyCameBetween) {
+    engine::GameObject* grand = Make("Grand", {0, 0, 0});
+    engine::GameObject* mid = Make("Mid", {0, 0, 0}, grand->transform());
+    engine::BoxCollider* box = Box("Box", {0, 0, 5}, {1, 1, 1});
+    box->transform()->SetParent(mid->transform());
+    engine::GameObject* cart = Make("Cart", {10, 0, 0});
+    cart->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    engine::GameObject* wheel = Make("Wheel", {10, 0, 5}, cart->transform());
+    wheel->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    engine::Transform* noise = Make("Noise", {50, 50, 50})->transform();  // no collider at or below it
+    auto churn = [&](uint64_t n) {
+        for (uint64_t i = 0; i < n; ++i) noise->SetPosition({50, 50, static_cast<float>(i)});
+    };
+    const uint64_t log = engine::Transform::kChangeLogSize;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Vector3 origin;
+        float distance;  // along +z to the first hit
+    };
+    const Case cases[] = {
+        {"a grandparent moves", [&] { grand->transform()->SetPosition({0, 0, -2}); }, {0, 0, 0}, 2.5f},
+        {"a carried collider moves in its body", [&] { wheel->transform()->SetLocalPosition({0, 0, 3}); },
+         {10, 0, 0}, 2.5f},
+        {"the body moves", [&] { cart->transform()->SetPosition({10, 0, -1}); }, {10, 0, 0}, 1.5f},
+        {"the parent rescales", [&] { mid->transform()->SetLocalScale({1, 1, 2}); }, {0, 0, 0}, 7.0f},
+        {"the shape changes", [&] { box->SetSize({1, 1, 3}); }, {0, 0, 0}, 5.0f},
+        {"a move then as many changes as the log holds",
+         [&] {
+             box->transform()->SetLocalPosition({0, 0, 3});
+             churn(log - 1);
+         },
+         {0, 0, 0}, 1.0f},
+        {"a move then more changes than the log holds",
+         [&] {
+             box->transform()->SetLocalPosition({0, 0, 4});
+             churn(log);
+         },
+         {0, 0, 0}, 3.0f},
+    };
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    for (const Case& c : cases) {
+        c.change();
+        ASSERT_TRUE(Physics::Raycast(c.origin, {0, 0, 1}, hit)) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 0.01f) << c.name;
+    }
 }
 
 TEST_F(PhysicsFixture, BoundsAndClosestPointsAnswerOutsideTheWorld) {

@@ -42,6 +42,7 @@ TEST(TransformStamp, EachChangeOfPlaceLayerOrEnabledRaisesIt) {
         change();
         EXPECT_GT(t->worldChangeStamp(), before) << name;
         EXPECT_EQ(engine::Transform::LastStamp(), t->changeStamp()) << name;
+        EXPECT_EQ(engine::Transform::ChangedAt(t->changeStamp()), t) << name;
     }
     // Setting the layer it already has changes nothing.
     const uint64_t before = t->worldChangeStamp();
@@ -52,6 +53,27 @@ TEST(TransformStamp, EachChangeOfPlaceLayerOrEnabledRaisesIt) {
     other->transform()->SetPosition({0, 1, 0});
     EXPECT_EQ(t->changeStamp(), own);
     EXPECT_GT(t->worldChangeStamp(), own);
+}
+
+// The log names the transform of each of its last kChangeLogSize stamps, and
+// nothing for a stamp older than that or not yet handed out.
+TEST(TransformStamp, TheChangeLogNamesTheTransformOfEachRecentStamp) {
+    engine::Application app;
+    engine::Transform* a = engine::GameObject::Create("A")->transform();
+    engine::Transform* b = engine::GameObject::Create("B")->transform();
+    a->SetPosition({1, 0, 0});
+    const uint64_t first = engine::Transform::LastStamp();
+    b->SetPosition({2, 0, 0});
+    EXPECT_EQ(engine::Transform::ChangedAt(first), a);
+    EXPECT_EQ(engine::Transform::ChangedAt(first + 1), b);
+    EXPECT_EQ(engine::Transform::ChangedAt(first + 2), nullptr);
+    EXPECT_EQ(engine::Transform::ChangedAt(0), nullptr);
+    // A stamp stays in the log until kChangeLogSize newer ones came.
+    while (engine::Transform::LastStamp() - first < engine::Transform::kChangeLogSize - 1) b->MarkChanged();
+    EXPECT_EQ(engine::Transform::ChangedAt(first), a);
+    b->MarkChanged();
+    EXPECT_EQ(engine::Transform::ChangedAt(first), nullptr);
+    EXPECT_EQ(engine::Transform::ChangedAt(engine::Transform::LastStamp()), b);
 }
 
 }  // namespace
