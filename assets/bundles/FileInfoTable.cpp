@@ -394,11 +394,12 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     // ends, so no line end can yield more rows than there is room for.
     std::vector<ReadRow> accepted;
     // A row is rarely shorter than 64 bytes (a name, a REFERID, 32 hex
-    // digits, its numbers), so the slot tables start with room for that
-    // many rows and seldom double; the rows read decide their final size.
+    // digits, its numbers), so the rows and slot tables start with room for
+    // that many rows and seldom grow; the rows read decide their size.
     const size_t expectedRows = text.size() / 64;
     CellSlots names(expectedRows);
     CellSlots referIds(expectedRows);
+    accepted.reserve(expectedRows);
     const auto nameOf = [&accepted](uint32_t number) { return accepted[number].name; };
     const auto referIdOf = [&accepted](uint32_t number) { return accepted[number].referId; };
     std::optional<std::string_view> signature;
@@ -494,7 +495,7 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     for (size_t i = 0; i < accepted.size(); ++i) {
         const ReadRow& read = accepted[i];
         AssetBundleFileInfo& record = block[i];
-        record.assetBundleName.assign(read.name);
+        record.assetBundleName = std::string(read.name);
         if (read.keepsReferId) record.referId.emplace(read.referId);
         record.assetBundleHash = read.hash;
         record.fileLength = read.fileLength;
