@@ -12,9 +12,9 @@
 //
 // QrScanFrame/engine against QrScanFrame/copy: the main thread's cost of a
 // game frame while the arena's QR scanner scans a 640 x 480 camera (the
-// frame that copies the camera picture into the scanner's mailbox; the
-// worker decodes on its own thread meanwhile), against a plain copy of one
-// such frame. Target: engine / copy ≤ 1.5.
+// frame that hands the camera picture to the scanner's mailbox; the worker
+// decodes on its own thread meanwhile), against a plain copy of one such
+// picture. Target: engine / copy ≤ 1.5.
 
 #include <benchmark/benchmark.h>
 
@@ -161,11 +161,11 @@ void BM_QrScanFrameCopy(benchmark::State& state) {
     state.counters["target_ratio"] = kQrRatioTarget;
 }
 
-// Each measured frame is one that copies (the worker has taken the previous
-// picture). The copy it is compared with is timed while no scan runs (before
-// the scanner starts and after it stops): a copy timed while the worker
-// decodes is slowed as much as the frame is, and would hide the frame's
-// cost. The figure is the median frame over the median undisturbed copy;
+// Each measured frame is one that hands a picture over (the worker has
+// taken the previous one). The copy it is compared with is timed while no
+// scan runs (before the scanner starts and after it stops): a copy timed
+// while the worker decodes is slowed as much as a copying frame is, and
+// would hide the frame's cost. The figure is the median frame over the median undisturbed copy;
 // the copy timed during the scan stands beside it.
 void BM_QrScanFrameEngine(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;

@@ -25,7 +25,7 @@ void PlatformDemo::Reflect(engine::TypeBuilder<PlatformDemo>& type) {
 namespace {
 
 constexpr const char* kCopied = "Hello Kiln!";
-constexpr int kPatienceFrames = 600;  // the UI thread answers within this many frames
+constexpr int kPatienceFrames = 600;  // the toast shows within this many frames
 
 void Say(const std::string& line) { engine::Log::Info(line); }
 
@@ -66,7 +66,10 @@ engine::Routine PlatformDemo::Play() {
     auto clipboard = std::dynamic_pointer_cast<engine::ClipboardStandIn>(
         engine::AndroidBridge::InstalledStandIn(engine::ClipboardStandIn::ClassName));
     ClipboardManager::CopyToClipboard(kCopied);
-    for (int i = 0; i < kPatienceFrames && !(clipboard && clipboard->copies() > 0); ++i) co_yield nullptr;
+    // Frames take no real time here: wait out the UI thread's queue (its
+    // tasks run in posting order, the copy first), so every run prints the
+    // same lines however busy the machine is.
+    engine::AndroidBridge::RunOnUiThreadAndWait([] {});
     Say(clipboard && clipboard->copies() > 0 ? "clipboard: copied" : "clipboard: not copied");
     PopupPanel* hub = m_Hub.Get();
     ToastMessagePanel* toast = hub ? hub->GetToastMessagePanel() : nullptr;

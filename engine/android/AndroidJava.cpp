@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <thread>
 
@@ -23,6 +24,40 @@
 #include "engine/core/time/Time.h"
 
 namespace engine {
+
+// --- names ----------------------------------------------------------------------
+
+namespace {
+
+// The stored texts of every JavaName. Never destroyed, so a JavaName read by
+// a static destructor at exit is still valid; set nodes never move.
+struct NameTable {
+    std::mutex lock;
+    std::set<std::string, std::less<>> texts;
+};
+
+NameTable& Names() {
+    static NameTable* table = new NameTable;
+    return *table;
+}
+
+}  // namespace
+
+JavaName::JavaName(std::string_view text) {
+    if (text.empty()) return;
+    NameTable& names = Names();
+    std::lock_guard<std::mutex> lock(names.lock);
+    auto it = names.texts.find(text);
+    if (it == names.texts.end()) it = names.texts.emplace(text).first;
+    m_Text = &*it;
+}
+
+const std::string& JavaName::Empty() {
+    static const std::string empty;
+    return empty;
+}
+
+std::ostream& operator<<(std::ostream& out, const JavaName& name) { return out << name.str(); }
 
 namespace {
 
@@ -244,23 +279,22 @@ int32_t JavaInt(const JavaValue& value, std::string_view className, std::string_
 // --- classes and objects ------------------------------------------------------
 
 JavaValue AndroidJavaClass::CallStatic(std::string_view method, std::vector<JavaValue> args) const {
-    return AndroidBridge::Record(AndroidCall{m_ClassName, std::string(method), std::string(), std::move(args), 0, {}});
+    return AndroidBridge::Record(AndroidCall{m_ClassName, std::string(method), JavaName(), std::move(args), 0, {}});
 }
 
-JavaValue AndroidJavaClass::CallStaticSig(std::string_view method, std::string_view signature,
+JavaValue AndroidJavaClass::CallStaticSig(std::string_view method, JavaName signature,
                                           std::vector<JavaValue> args) const {
-    return AndroidBridge::Record(
-        AndroidCall{m_ClassName, std::string(method), std::string(signature), std::move(args), 0, {}});
+    return AndroidBridge::Record(AndroidCall{m_ClassName, std::string(method), signature, std::move(args), 0, {}});
 }
 
 AndroidJavaObject AndroidJavaClass::CallStaticObject(std::string_view method, std::vector<JavaValue> args) const {
     return AndroidJavaObject::FromAnswer(CallStatic(method, std::move(args)), m_ClassName, method);
 }
 
-AndroidJavaObject AndroidJavaObject::New(std::string_view className, std::vector<JavaValue> args) {
-    JavaObjectRef made = AndroidBridge::NewObject(className);
-    AndroidBridge::Record(AndroidCall{made.className, JavaConstructor, std::string(), std::move(args), 0, made});
-    return AndroidJavaObject(std::move(made));
+AndroidJavaObject AndroidJavaObject::New(JavaName className, std::vector<JavaValue> args) {
+    const JavaObjectRef made = AndroidBridge::NewObject(className);
+    AndroidBridge::Record(AndroidCall{made.className, JavaConstructor, JavaName(), std::move(args), 0, made});
+    return AndroidJavaObject(made);
 }
 
 AndroidJavaObject AndroidJavaObject::FromAnswer(const JavaValue& value, std::string_view className,
@@ -271,15 +305,13 @@ AndroidJavaObject AndroidJavaObject::FromAnswer(const JavaValue& value, std::str
 }
 
 JavaValue AndroidJavaObject::Call(std::string_view method, std::vector<JavaValue> args) const {
-    return CallSig(method, std::string_view(), std::move(args));
+    return CallSig(method, JavaName(), std::move(args));
 }
 
-JavaValue AndroidJavaObject::CallSig(std::string_view method, std::string_view signature,
-                                     std::vector<JavaValue> args) const {
+JavaValue AndroidJavaObject::CallSig(std::string_view method, JavaName signature, std::vector<JavaValue> args) const {
     if (IsNull())
         throw AndroidJavaException("java.lang.NullPointerException: " + std::string(method) + " called on null");
-    return AndroidBridge::Record(
-        AndroidCall{m_Ref.className, std::string(method), std::string(signature), std::move(args), 0, m_Ref});
+    return AndroidBridge::Record(AndroidCall{m_Ref.className, std::string(method), signature, std::move(args), 0, m_Ref});
 }
 
 // --- the record -----------------------------------------------------------------
@@ -350,10 +382,10 @@ void AndroidBridge::SetActivity(std::optional<JavaObjectRef> activity) {
     if (activity) State().activity = std::move(*activity);
 }
 
-JavaObjectRef AndroidBridge::NewObject(std::string_view className) {
+JavaObjectRef AndroidBridge::NewObject(JavaName className) {
     std::lock_guard<std::mutex> lock(g_Lock);
     BridgeState& state = State();
-    return JavaObjectRef{std::string(className), state.nextObjectId++, CallerEpoch(state)};
+    return JavaObjectRef{className, state.nextObjectId++, CallerEpoch(state)};
 }
 
 JavaValue AndroidBridge::Record(AndroidCall call) {
@@ -381,11 +413,11 @@ JavaValue AndroidBridge::Record(AndroidCall call) {
             throw AndroidJavaException(message);
         }
         const Script* script = nullptr;  // map nodes stay put while the lock is held
-        if (auto byClass = state.script.find(call.className); byClass != state.script.end())
+        if (auto byClass = state.script.find(call.className.str()); byClass != state.script.end())
             if (auto it = byClass->second.find(call.method); it != byClass->second.end()) script = &it->second;
         const bool scripted = script && (!script->failure.empty() || script->hasReturn);
         if (!scripted)
-            if (auto found = state.standIns.find(call.className); found != state.standIns.end())
+            if (auto found = state.standIns.find(call.className.str()); found != state.standIns.end())
                 standIn = found->second;
         // The stand-in reads the call after the lock is released: it keeps its own copy.
         if (standIn)

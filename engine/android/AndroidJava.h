@@ -51,6 +51,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,43 @@
 #include "engine/core/errors/Exceptions.h"
 
 namespace engine {
+
+// A Java class name or JNI method signature. Its text is stored once for
+// the process and every JavaName of the same text shares it, so a recorded
+// call, a handle or a class copies a pointer, not the text. Texts are never
+// freed: they come from the game's code (a bounded set of classes and
+// signatures), never from outside input. Reads and compares as its text.
+class JavaName {
+public:
+    JavaName() = default;  // ""
+    JavaName(std::string_view text);
+    JavaName(const char* text) : JavaName(std::string_view(text)) {}
+    JavaName(const std::string& text) : JavaName(std::string_view(text)) {}
+
+    const std::string& str() const { return m_Text ? *m_Text : Empty(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return str(); }
+    const char* c_str() const { return str().c_str(); }
+    size_t size() const { return str().size(); }
+    bool empty() const { return str().empty(); }
+
+    // Equal texts are the same stored text.
+    friend bool operator==(const JavaName& a, const JavaName& b) { return a.m_Text == b.m_Text; }
+    friend bool operator==(const JavaName& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const JavaName& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const JavaName& a, const char* b) { return a.str() == b; }
+
+    friend std::string operator+(const JavaName& a, const char* b) { return a.str() + b; }
+    friend std::string operator+(const JavaName& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(const char* a, const JavaName& b) { return a + b.str(); }
+    friend std::string operator+(const std::string& a, const JavaName& b) { return a + b.str(); }
+    friend std::string operator+(std::string&& a, const JavaName& b) { return std::move(a) + b.str(); }
+    friend std::ostream& operator<<(std::ostream& out, const JavaName& name);
+
+private:
+    static const std::string& Empty();
+    const std::string* m_Text = nullptr;  // the stored text; null: ""
+};
 
 // Java's null.
 struct JavaNull {
@@ -84,7 +122,7 @@ struct JavaSecret {
 
 // A handle of a Java object the bridge made (an activity, an account).
 struct JavaObjectRef {
-    std::string className;  // the object's Java class
+    JavaName className;     // the object's Java class
     int32_t id = 0;         // unique within the run, from 1
     uint64_t epoch = 0;     // the Application the bridge made it for; 0: made by hand, never refused
     friend bool operator==(const JavaObjectRef&, const JavaObjectRef&) = default;
@@ -101,9 +139,9 @@ public:
 
 // One recorded call.
 struct AndroidCall {
-    std::string className;        // "com.flurry.android.FlurryAgent"
+    JavaName className;           // "com.flurry.android.FlurryAgent"
     std::string method;           // "logEvent"
-    std::string signature;        // JNI signature when the caller gave one, else ""
+    JavaName signature;           // JNI signature when the caller gave one, else ""
     std::vector<JavaValue> args;  // in order
     int frame = 0;                // Time::frameCount() of the call (off the main thread: of its last call there)
     JavaObjectRef target;         // the object of an instance call; id 0 for a static call
@@ -127,20 +165,20 @@ class AndroidJavaObject;
 // A Java class whose static methods the game calls.
 class AndroidJavaClass {
 public:
-    explicit AndroidJavaClass(std::string className) : m_ClassName(std::move(className)) {}
+    explicit AndroidJavaClass(JavaName className) : m_ClassName(className) {}
 
-    const std::string& className() const { return m_ClassName; }
+    const std::string& className() const { return m_ClassName.str(); }
 
     // Calls a static method; returns what the script gives (JavaNull when none).
     JavaValue CallStatic(std::string_view method, std::vector<JavaValue> args = {}) const;
     // The same with a JNI method signature, for overloaded methods.
-    JavaValue CallStaticSig(std::string_view method, std::string_view signature, std::vector<JavaValue> args) const;
+    JavaValue CallStaticSig(std::string_view method, JavaName signature, std::vector<JavaValue> args) const;
     // A static call that answers an object ("instance" singletons); none
     // when it answers null.
     AndroidJavaObject CallStaticObject(std::string_view method, std::vector<JavaValue> args = {}) const;
 
 private:
-    std::string m_ClassName;  // the Java class's full name
+    JavaName m_ClassName;  // the Java class's full name
 };
 
 // A Java object the game holds: instance calls by name. An empty one is
@@ -152,7 +190,7 @@ public:
 
     // `new className(args)`: recorded as a JavaConstructor call; the class's
     // stand-in (or a scripted failure) may refuse it by throwing.
-    static AndroidJavaObject New(std::string_view className, std::vector<JavaValue> args = {});
+    static AndroidJavaObject New(JavaName className, std::vector<JavaValue> args = {});
     // The object an answer names; none for null; AndroidJavaException for
     // any other value.
     static AndroidJavaObject FromAnswer(const JavaValue& value, std::string_view className, std::string_view method);
@@ -160,10 +198,10 @@ public:
     bool IsNull() const { return m_Ref.id == 0; }
     explicit operator bool() const { return !IsNull(); }
     const JavaObjectRef& ref() const { return m_Ref; }
-    const std::string& className() const { return m_Ref.className; }
+    const std::string& className() const { return m_Ref.className.str(); }
 
     JavaValue Call(std::string_view method, std::vector<JavaValue> args = {}) const;
-    JavaValue CallSig(std::string_view method, std::string_view signature, std::vector<JavaValue> args) const;
+    JavaValue CallSig(std::string_view method, JavaName signature, std::vector<JavaValue> args) const;
 
 private:
     JavaObjectRef m_Ref;  // id 0: null
@@ -210,7 +248,7 @@ public:
     // Replaces the activity; std::nullopt removes it (the "no activity" paths).
     static void SetActivity(std::optional<JavaObjectRef> activity);
     // A new handle of an object of the class.
-    static JavaObjectRef NewObject(std::string_view className);
+    static JavaObjectRef NewObject(JavaName className);
 
     // --- the activity's UI thread -------------------------------------------
     // Posts a task to the UI thread (made for this Application on first use).

@@ -31,6 +31,8 @@ void CameraDeviceDriver::SetFrame(const std::string& deviceName, int width, int 
     if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         throw ArgumentException("a camera frame of " + std::to_string(width) + " x " + std::to_string(height) +
                                 " needs as many pixels, not " + std::to_string(pixels.size()));
+    // A new frame each time: one handed out (CameraTexture::LatestFrame) is
+    // never written again.
     auto frame = std::make_shared<CameraFrame>();
     frame->width = width;
     frame->height = height;

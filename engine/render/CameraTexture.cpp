@@ -79,15 +79,20 @@ void CameraTexture::Stop() {
 
 bool CameraTexture::isPlaying() const { return m_Playing && IsAlive(); }
 
-bool CameraTexture::CopyFrame(CameraFrame& into) const {
-    if (!isPlaying()) return false;
+std::shared_ptr<const CameraFrame> CameraTexture::LatestFrame() const {
+    if (!isPlaying()) return nullptr;
     const detail::CameraSystem& cams = detail::Cameras();
     auto it = cams.frames.find(m_DeviceName);
-    if (it == cams.frames.end()) return false;
-    const CameraFrame& frame = *it->second;
-    into.width = frame.width;
-    into.height = frame.height;
-    into.pixels.assign(frame.pixels.begin(), frame.pixels.end());
+    if (it == cams.frames.end()) return nullptr;
+    return it->second;
+}
+
+bool CameraTexture::CopyFrame(CameraFrame& into) const {
+    const std::shared_ptr<const CameraFrame> frame = LatestFrame();
+    if (!frame) return false;
+    into.width = frame->width;
+    into.height = frame->height;
+    into.pixels.assign(frame->pixels.begin(), frame->pixels.end());
     return true;
 }
 

@@ -9,14 +9,19 @@
 // - While playing, width() and height() are the size of the device's
 //   latest frame, or the size asked for at creation (640 x 480 when none
 //   was asked) before the device has delivered one. A device may change its
-//   size between frames; CopyFrame hands out each frame with its own size,
-//   so a reader never pairs one frame's pixels with another's size.
-// - The picture is read with CopyFrame only; the Texture2D pixel store is
-//   not the camera's.
+//   size between frames; LatestFrame and CopyFrame hand out each frame with
+//   its own size, so a reader never pairs one frame's pixels with another's
+//   size.
+// - The picture is read with LatestFrame or CopyFrame only; the Texture2D
+//   pixel store is not the camera's.
+// - A frame handed out by LatestFrame is never written again: a new frame
+//   from the device replaces it, and the holder keeps the old one until it
+//   drops it. So it may be read, and dropped, on any thread, with no copy.
 // - Frames come from the platform (CameraDeviceDriver), on the main thread.
 //   The texture is an asset of the running Application's store; Destroy
 //   stops it. Main thread only.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +50,9 @@ public:
     bool isPlaying() const;
     const std::string& deviceName() const { return m_DeviceName; }
 
+    // The device's latest frame, shared (see above); null when the texture
+    // is not playing or the device has delivered no frame.
+    std::shared_ptr<const CameraFrame> LatestFrame() const;
     // Copies the device's latest frame, with its size, into `into` (its
     // pixel buffer is reused). False, leaving `into` unchanged, when the
     // texture is not playing or the device has delivered no frame.

@@ -4,7 +4,19 @@ engine::Static<engine::JavaObjectRef> FlurryPluginAndroid::_pluginClass;
 engine::Static<bool> FlurryPluginAndroid::_isInited{false};
 
 namespace {
-engine::AndroidJavaClass Agent() { return engine::AndroidJavaClass(FlurryPluginAndroid::AgentClassName); }
+// The class and the signatures are named once: a call then copies no text.
+const engine::AndroidJavaClass& Agent() {
+    static const engine::AndroidJavaClass agent(FlurryPluginAndroid::AgentClassName);
+    return agent;
+}
+const engine::JavaName& LogEventSig() {
+    static const engine::JavaName signature(FlurryPluginAndroid::LogEventSignature);
+    return signature;
+}
+const engine::JavaName& LogEventMapSig() {
+    static const engine::JavaName signature(FlurryPluginAndroid::LogEventMapSignature);
+    return signature;
+}
 }  // namespace
 
 void FlurryPluginAndroid::init(const std::string& apiKey) {
@@ -27,7 +39,7 @@ void FlurryPluginAndroid::onEndSession() {
 
 void FlurryPluginAndroid::logEvent(const std::string& eventId) {
     if (!*_isInited) return;
-    Agent().CallStaticSig("logEvent", LogEventSignature, {eventId});
+    Agent().CallStaticSig("logEvent", LogEventSig(), {eventId});
 }
 
 void FlurryPluginAndroid::logEvent(const std::string& eventId,
@@ -39,7 +51,7 @@ void FlurryPluginAndroid::logEvent(const std::string& eventId,
     args.emplace_back(eventId);
     args.emplace_back(convertToMap(std::move(parameters)));
     args.emplace_back(false);
-    Agent().CallStaticSig("logEvent", LogEventMapSignature, std::move(args));
+    Agent().CallStaticSig("logEvent", LogEventMapSig(), std::move(args));
 }
 
 engine::JavaStringMap FlurryPluginAndroid::convertToMap(std::vector<std::pair<std::string, std::string>> parameters) {

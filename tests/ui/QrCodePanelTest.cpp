@@ -1,8 +1,8 @@
 // The arena's QR scanner through the fake camera: a generated code decoded
 // once, cancel, no back camera, a refused or late permission, a stop while
 // a decode runs (its result is dropped), a camera that changes size
-// mid-scan, a decoder that throws, and the Application ending under a
-// running worker.
+// mid-scan, the camera's own frame read uncopied, a decoder that throws,
+// and the Application ending under a running worker.
 
 #include <atomic>
 #include <chrono>
@@ -76,6 +76,31 @@ public:
 private:
     std::shared_ptr<Gate> m_Gate;
     std::string m_Text;
+};
+
+// A decoder that notes the frame it is given, holds it (as GateDecoder
+// does) and notes, when let go, whether the frame stayed as it was.
+struct Held : Gate {
+    const engine::Color32* seen = nullptr;  // the pixels the decoder was given
+    bool intact = false;                    // the frame kept its size and pixels
+};
+
+class HoldingDecoder : public Zestrun::QrDecoder {
+public:
+    explicit HoldingDecoder(std::shared_ptr<Held> held) : m_Held(std::move(held)) {}
+    std::optional<std::string> Decode(const engine::CameraFrame& frame) const override {
+        const engine::CameraFrame before = frame;
+        std::unique_lock g(m_Held->lock);
+        m_Held->seen = frame.pixels.data();
+        m_Held->entered = true;
+        m_Held->changed.notify_all();
+        m_Held->changed.wait_for(g, std::chrono::seconds(2), [&] { return m_Held->released; });
+        m_Held->intact = frame.width == before.width && frame.height == before.height && frame.pixels == before.pixels;
+        return "held";
+    }
+
+private:
+    std::shared_ptr<Held> m_Held;
 };
 
 class ThrowOnceDecoder : public Zestrun::QrDecoder {
@@ -235,6 +260,30 @@ TEST_F(QrScannerTest, ACameraThatChangesSizeMidScanIsReadAtEachFramesSize) {
     const auto small = qr_frames::Frame(160, 120, kSecret, 3);
     ASSERT_TRUE(Run(small, 160, 120, [&] { return !m_Texts.empty(); }));
     EXPECT_EQ(m_Texts, std::vector<std::string>{kSecret});
+}
+
+// The main thread copies no picture: the worker reads the camera's own
+// frame, and the camera's later frames, of another size, leave it as it was.
+TEST_F(QrScannerTest, TheWorkerReadsTheCamerasOwnFrameWhichLaterFramesLeaveAlone) {
+    ProbeScanner* scanner = Scanner();
+    auto held = std::make_shared<Held>();
+    scanner->next = std::make_unique<HoldingDecoder>(held);
+    Show();
+    CameraDeviceDriver::SetFrame("rear", 64, 48, qr_frames::Frame(64, 48, ""));
+    for (int i = 0; i < 500 && !held->WaitEntered(std::chrono::milliseconds(10)); ++i) Step();
+    ASSERT_TRUE(held->WaitEntered(std::chrono::milliseconds(0))) << "the worker never decoded";
+    ASSERT_TRUE(scanner->m_WebcamTexture->LatestFrame());
+    {
+        std::lock_guard g(held->lock);
+        EXPECT_EQ(held->seen, scanner->m_WebcamTexture->LatestFrame()->pixels.data()) << "the frame was copied";
+    }
+    const auto later = qr_frames::Frame(32, 24, kSecret, 1);
+    Run(later, 32, 24, [n = 0]() mutable { return ++n > 5; });
+    held->Release();
+    ASSERT_TRUE(Run(later, 32, 24, [&] { return !m_Texts.empty(); }));
+    EXPECT_EQ(m_Texts, std::vector<std::string>{"held"});
+    std::lock_guard g(held->lock);
+    EXPECT_TRUE(held->intact) << "the frame under decode changed";
 }
 
 TEST_F(QrScannerTest, ADecoderExceptionIsLoggedAndTheNextFrameIsTried) {

@@ -74,6 +74,48 @@ TEST_F(AndroidJavaTest, CallsAreRecordedInOrderWithTheirArguments) {
     EXPECT_TRUE(AndroidBridge::Calls().empty());
 }
 
+TEST_F(AndroidJavaTest, ClassNamesAndSignaturesAreStoredOnceAndReadAsText) {
+    // Classes made from separate buffers of one text: their calls share the
+    // stored text, whoever named it.
+    const std::string built = std::string("com.example.") + "Sdk";
+    const AndroidJavaClass fromLiteral("com.example.Sdk");
+    const AndroidJavaClass fromBuilt(built);
+    fromLiteral.CallStaticSig("first", "(I)V", {int32_t{1}});
+    fromBuilt.CallStaticSig("first", std::string("(I)") + "V", {int32_t{2}});
+    fromBuilt.CallStatic("second");
+    const engine::AndroidJavaObject thing = engine::AndroidJavaObject::New(built);
+    thing.Call("third");
+
+    const auto calls = AndroidBridge::Calls();
+    ASSERT_EQ(calls.size(), 5u);
+    for (const auto& call : calls) {
+        EXPECT_EQ(&call.className.str(), &calls[0].className.str()) << AndroidBridge::Describe(call);
+        EXPECT_EQ(call.className, built);
+        EXPECT_EQ(call.className, "com.example.Sdk");
+        EXPECT_NE(call.className, "com.example.Other");
+    }
+    EXPECT_EQ(&calls[1].signature.str(), &calls[0].signature.str());
+    EXPECT_EQ(calls[1].signature, "(I)V");
+    EXPECT_NE(calls[0].signature, calls[2].signature);
+    EXPECT_TRUE(calls[2].signature.empty());  // none given
+    EXPECT_EQ(calls[2].signature, engine::JavaName());
+    EXPECT_EQ(calls[4].target.className, calls[0].className);
+    EXPECT_EQ(calls[4].className + "." + calls[4].method, "com.example.Sdk.third");
+
+    // Threads naming new classes at once agree on each stored text.
+    constexpr int kThreads = 4, kNames = 64;
+    std::vector<std::vector<const std::string*>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&seen, t] {
+            for (int i = 0; i < kNames; ++i)
+                seen[t].push_back(&engine::JavaName("com.example.Threaded" + std::to_string(i)).str());
+        });
+    for (auto& thread : threads) thread.join();
+    for (int t = 1; t < kThreads; ++t) EXPECT_EQ(seen[t], seen[0]);
+    EXPECT_EQ(*seen[0][7], "com.example.Threaded7");
+}
+
 TEST_F(AndroidJavaTest, ScriptedAnswersAndFailures) {
     const AndroidJavaClass sdk("com.example.Sdk");
     EXPECT_EQ(sdk.CallStatic("deviceId"), JavaValue(engine::JavaNull{}));  // nothing scripted

@@ -155,6 +155,7 @@ TEST_F(GrantedCameras, SizeIsTheRequestedOneUntilAFrameAndThenEachFramesOwn) {
     EXPECT_EQ(plain->height(), CameraTexture::kDefaultHeight);
     CameraFrame frame;
     EXPECT_FALSE(plain->CopyFrame(frame)) << "no frame delivered yet";
+    EXPECT_FALSE(plain->LatestFrame());
 
     CameraDeviceDriver::SetFrame("back", 4, 3, Filled(4, 3, 10));
     for (CameraTexture* t : {sized, plain}) {
@@ -164,11 +165,20 @@ TEST_F(GrantedCameras, SizeIsTheRequestedOneUntilAFrameAndThenEachFramesOwn) {
     ASSERT_TRUE(plain->CopyFrame(frame));
     EXPECT_EQ(frame.width, 4);
     EXPECT_EQ(frame.pixels.size(), 12u);
+    const std::shared_ptr<const CameraFrame> shared = plain->LatestFrame();
+    ASSERT_TRUE(shared);
 
-    // The camera changes size: the copy taken before keeps its own.
+    // The camera changes size: the copy taken before, and the shared frame
+    // handed out before, keep their own size and pixels.
     CameraDeviceDriver::SetFrame("back", 2, 2, Filled(2, 2, 20));
     EXPECT_EQ(frame.width, 4);
     EXPECT_EQ(frame.pixels.size(), 12u);
+    EXPECT_EQ(shared->width, 4);
+    EXPECT_EQ(shared->height, 3);
+    ASSERT_EQ(shared->pixels.size(), 12u);
+    EXPECT_EQ(shared->pixels[0].r, 10);
+    ASSERT_TRUE(sized->LatestFrame());
+    EXPECT_EQ(sized->LatestFrame()->width, 2) << "every texture of the device hands out its latest frame";
     ASSERT_TRUE(plain->CopyFrame(frame));
     EXPECT_EQ(frame.width, 2);
     EXPECT_EQ(frame.height, 2);
@@ -179,6 +189,7 @@ TEST_F(GrantedCameras, SizeIsTheRequestedOneUntilAFrameAndThenEachFramesOwn) {
     // A stopped texture keeps its size and hands out nothing.
     plain->Stop();
     EXPECT_FALSE(plain->CopyFrame(frame));
+    EXPECT_FALSE(plain->LatestFrame());
     CameraDeviceDriver::SetFrame("back", 8, 8, Filled(8, 8, 30));
     EXPECT_EQ(plain->width(), 2);
     EXPECT_EQ(CameraDeviceDriver::frameCount(), 3);
@@ -220,6 +231,7 @@ TEST_F(GrantedCameras, ADeviceThatGoesAwayStopsItsTextures) {
     EXPECT_FALSE(t->isPlaying());
     CameraFrame frame;
     EXPECT_FALSE(t->CopyFrame(frame));
+    EXPECT_FALSE(t->LatestFrame());
 }
 
 // Reviewer's probes: the texture destroyed, or the whole Application quit,
@@ -239,6 +251,7 @@ TEST(CameraDeviceTest, DestroyingAPlayingTextureWhenThePermissionArrivesLeavesNo
     CameraDeviceDriver::SetFrame("back", 3, 3, Filled(3, 3, 5));  // walks the players: the dead one is skipped
     CameraFrame frame;
     EXPECT_FALSE(t->CopyFrame(frame));
+    EXPECT_FALSE(t->LatestFrame());
     Step();
 }
 

@@ -2,30 +2,20 @@
 
 namespace Zestrun {
 
-std::unique_ptr<engine::CameraFrame> QrScanChannel::BufferForNextFrame() {
+bool QrScanChannel::Post(std::shared_ptr<const engine::CameraFrame> frame) {
     std::lock_guard lock(m_MailboxLock);
-    if (m_Frame) return nullptr;
-    if (m_Spare) return std::move(m_Spare);
-    return std::make_unique<engine::CameraFrame>();
+    if (m_Frame || !frame) return false;
+    m_Frame = std::move(frame);
+    return true;
 }
 
-void QrScanChannel::Post(std::unique_ptr<engine::CameraFrame> frame) {
-    std::lock_guard lock(m_MailboxLock);
-    if (!m_Frame) m_Frame = std::move(frame);
-}
-
-std::unique_ptr<engine::CameraFrame> QrScanChannel::Take() {
+std::shared_ptr<const engine::CameraFrame> QrScanChannel::Take() {
     std::lock_guard lock(m_MailboxLock);
     return std::move(m_Frame);
 }
 
-void QrScanChannel::Recycle(std::unique_ptr<engine::CameraFrame> frame) {
-    std::lock_guard lock(m_MailboxLock);
-    if (frame && !m_Spare) m_Spare = std::move(frame);
-}
-
 void QrScanChannel::Clear() {
-    std::unique_ptr<engine::CameraFrame> dropped;
+    std::shared_ptr<const engine::CameraFrame> dropped;  // released after the lock
     std::lock_guard lock(m_MailboxLock);
     dropped = std::move(m_Frame);
 }

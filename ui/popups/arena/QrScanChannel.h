@@ -5,9 +5,9 @@
 // Three values, each exchanged under its own rule:
 //   - the scanning flag: an atomic; main writes, the worker reads;
 //   - the frame mailbox: one lock; main fills it only while it is empty,
-//     the worker takes the frame out and hands the emptied buffer back for
-//     the next copy, so a frame is never read while it is being written and
-//     the main thread copies into a buffer it already has;
+//     with the camera's own frame (CameraTexture::LatestFrame: shared, never
+//     written again), and the worker takes it out; no frame is copied, and
+//     the worker's is the last reference once the camera has moved on;
 //   - the result: one lock; the worker publishes once, main takes it.
 // Each scan has a channel of its own, held by the popup and its worker: a
 // worker that outlives its scan (it finishes its current attempt after
@@ -32,15 +32,11 @@ public:
     void SetScanning(bool on) { m_Scanning.store(on, std::memory_order_release); }
 
     // --- the mailbox ---------------------------------------------------------
-    // Main: a buffer to copy the next frame into when the mailbox is empty
-    // (the one the worker handed back, or a new one); null while it is full.
-    std::unique_ptr<engine::CameraFrame> BufferForNextFrame();
-    // Main: puts a filled frame in the (empty) mailbox.
-    void Post(std::unique_ptr<engine::CameraFrame> frame);
+    // Main: puts a frame in the mailbox; false, leaving it as it was, while
+    // it is full (the worker has not taken the last one) or for no frame.
+    bool Post(std::shared_ptr<const engine::CameraFrame> frame);
     // Worker: takes the frame out, leaving the mailbox empty; null when empty.
-    std::unique_ptr<engine::CameraFrame> Take();
-    // Worker: hands a read buffer back for the next copy.
-    void Recycle(std::unique_ptr<engine::CameraFrame> frame);
+    std::shared_ptr<const engine::CameraFrame> Take();
     // Empties the mailbox (its frame is dropped).
     void Clear();
     bool HasFrame() const;
@@ -57,13 +53,12 @@ public:
     void SetWorkerDone() { m_WorkerDone.store(true, std::memory_order_release); }
 
 private:
-    std::atomic<bool> m_Scanning{false};           // a scan is running
-    mutable std::mutex m_MailboxLock;              // guards the two mailbox slots
-    std::unique_ptr<engine::CameraFrame> m_Frame;  // the frame waiting for the worker
-    std::unique_ptr<engine::CameraFrame> m_Spare;  // a read buffer for the next copy
-    std::mutex m_ResultLock;                       // guards m_Result
-    std::optional<std::string> m_Result;           // the decoded text
-    std::atomic<bool> m_WorkerDone{false};         // the worker has returned
+    std::atomic<bool> m_Scanning{false};                 // a scan is running
+    mutable std::mutex m_MailboxLock;                    // guards m_Frame
+    std::shared_ptr<const engine::CameraFrame> m_Frame;  // the frame waiting for the worker
+    std::mutex m_ResultLock;                             // guards m_Result
+    std::optional<std::string> m_Result;                 // the decoded text
+    std::atomic<bool> m_WorkerDone{false};               // the worker has returned
 };
 
 }  // namespace Zestrun

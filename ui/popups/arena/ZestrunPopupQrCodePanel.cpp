@@ -28,8 +28,9 @@ namespace {
 // the log.
 void RunWorker(std::shared_ptr<QrScanChannel> channel, std::unique_ptr<QrDecoder> decoder) {
     while (channel->scanning()) {
-        std::unique_ptr<engine::CameraFrame> frame = channel->Take();
-        if (frame && !frame->pixels.empty()) {
+        // Dropped before the pause: the camera's later frames have replaced
+        // it, so this may be its last reference.
+        if (const std::shared_ptr<const engine::CameraFrame> frame = channel->Take(); frame && !frame->pixels.empty()) {
             try {
                 if (std::optional<std::string> text = decoder->Decode(*frame)) {
                     channel->Publish(std::move(*text));
@@ -41,7 +42,6 @@ void RunWorker(std::shared_ptr<QrScanChannel> channel, std::unique_ptr<QrDecoder
                 engine::Log::Error("PopupQrCodePanel: decoding a camera frame failed");
             }
         }
-        channel->Recycle(std::move(frame));
         std::this_thread::sleep_for(std::chrono::milliseconds(PopupQrCodePanel::kWorkerSleepMs));
     }
     channel->SetWorkerDone();
@@ -133,14 +133,9 @@ void PopupQrCodePanel::OnFrame() {
     const std::shared_ptr<QrScanChannel> channel = m_Channel;
     if (!channel) return;
     // The worker may have published its result and returned already.
-    if (engine::CameraTexture* texture = m_WebcamTexture.Get(); texture && channel->scanning()) {
-        if (std::unique_ptr<engine::CameraFrame> buffer = channel->BufferForNextFrame()) {
-            if (texture->CopyFrame(*buffer))
-                channel->Post(std::move(buffer));
-            else
-                channel->Recycle(std::move(buffer));
-        }
-    }
+    // The camera's own frame, shared: nothing is copied on this thread.
+    if (engine::CameraTexture* texture = m_WebcamTexture.Get(); texture && channel->scanning() && !channel->HasFrame())
+        channel->Post(texture->LatestFrame());
     if (std::optional<std::string> result = channel->TakeResult()) {
         // A copy: the action may display this popup again with a new record.
         const std::shared_ptr<QrCodePopupInfo> info = m_PopupInfo;

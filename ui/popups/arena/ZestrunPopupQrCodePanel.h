@@ -9,10 +9,11 @@
 // Threads. Decoding runs on a worker thread, one per scan. The worker and
 // the main thread share only a QrScanChannel (the scanning flag, the frame
 // mailbox, the result; see there), one channel per scan. The main thread
-// copies at most one camera frame a frame of the game into the mailbox,
-// only when the worker has taken the previous one; the worker decodes,
-// hands the buffer back and sleeps 10 ms between attempts, so the decoder
-// never runs on the main thread. StopScan drops the channel: the worker
+// puts at most one camera frame a frame of the game into the mailbox, only
+// when the worker has taken the previous one, and copies none: it posts the
+// camera's own frame (CameraTexture::LatestFrame, never written again). The
+// worker decodes it, drops it and sleeps 10 ms between attempts, so the
+// decoder never runs on the main thread. StopScan drops the channel: the worker
 // ends after its current attempt, and what it finds then is never
 // delivered. The worker calls nothing of the engine but the log, and never
 // logs the decoded text (a code may carry a key).
@@ -78,7 +79,7 @@ public:
 
     // A scan is running (the camera plays and a worker reads its frames).
     bool IsScanning() const { return m_Channel && m_Channel->scanning(); }
-    // A copied frame waits in the mailbox for the worker.
+    // A camera frame waits in the mailbox for the worker.
     bool HasPendingFrame() const { return m_Channel && m_Channel->HasFrame(); }
     // Workers not joined yet (the current one and stopped ones still finishing).
     size_t workerCount() const { return m_Workers.size(); }
