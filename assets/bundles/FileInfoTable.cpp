@@ -395,8 +395,9 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     std::vector<ReadRow> accepted;
     // A row is rarely shorter than 64 bytes (a name, a REFERID, 32 hex
     // digits, its numbers), so the rows and slot tables start with room for
-    // that many rows and seldom grow; the rows read decide their size.
-    const size_t expectedRows = text.size() / 64;
+    // that many rows (at most 65,536, so a large text of other lines costs
+    // little) and seldom grow; the rows read decide their size.
+    const size_t expectedRows = std::min<size_t>(text.size() / 64, size_t{1} << 16);
     CellSlots names(expectedRows);
     CellSlots referIds(expectedRows);
     accepted.reserve(expectedRows);
