@@ -79,7 +79,7 @@ void BM_ReadFileInfoTable_VsHmacMd5(benchmark::State& state) {
     unsigned int keyLength = 0;
     EVP_Digest(phrase.data(), phrase.size(), key, &keyLength, EVP_md5(), nullptr);
     EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-    std::vector<double> ratios;
+    std::vector<double> ratios, readerTimes, hmacTimes;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         auto result = Zestrun::ReadFileInfoTable(text, phrase);
@@ -97,9 +97,14 @@ void BM_ReadFileInfoTable_VsHmacMd5(benchmark::State& state) {
         EVP_MAC_final(ctx, out, &outLength, sizeof out);
         EVP_MAC_CTX_free(ctx);
         benchmark::DoNotOptimize(out);
-        ratios.push_back(reader / Seconds(start));
+        const double hmac = Seconds(start);
+        ratios.push_back(reader / hmac);
+        readerTimes.push_back(reader);
+        hmacTimes.push_back(hmac);
     }
     EVP_MAC_free(mac);
+    state.counters["reader_us_median"] = Median(readerTimes) * 1e6;
+    state.counters["hmac_us_median"] = Median(hmacTimes) * 1e6;
     state.counters["reader_over_hmac_median"] = Median(ratios);
     state.counters["reader_over_hmac_target_max"] = 3;
 }

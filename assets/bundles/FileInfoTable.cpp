@@ -3,11 +3,15 @@
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <functional>
 #include <limits>
+#include <optional>
+#include <type_traits>
 #include <unordered_set>
 
 #include "engine/core/errors/Exceptions.h"
@@ -53,11 +57,41 @@ FileInfoTable::~FileInfoTable() {
     for (const auto& row : rows) row->m_dependencies.clear();
 }
 
+namespace {
+
+// The slot tables' hash of a name or REFERID: eight bytes a step, mixed by
+// multiplies, so a short cell costs a few instructions and no library call.
+// The reader and the table's lookups use the same function, so the name
+// slots built while reading are the table's own.
+size_t CellHash(std::string_view cell) {
+    const auto* p = reinterpret_cast<const unsigned char*>(cell.data());
+    size_t n = cell.size();
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ (n * 0xff51afd7ed558ccdull);
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 31;
+    }
+    uint64_t tail = 0;
+    for (size_t i = 0; i < n; ++i) tail |= static_cast<uint64_t>(p[i]) << (8 * i);
+    // A full 64-bit finalizer: the slots take the low bits, and without it
+    // names that differ in their last bytes cluster there.
+    h ^= tail;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return static_cast<size_t>(h ^ (h >> 33));
+}
+
+}  // namespace
+
 size_t FileInfoTable::NameSlot(std::string_view name) const {
     // At most one pass over the slots: a table with no empty slot left
     // (never so when sized by the rows read) must not make a lookup loop.
     const size_t mask = m_NameSlots.size() - 1;
-    size_t slot = std::hash<std::string_view>{}(name) & mask;
+    size_t slot = CellHash(name) & mask;
     for (size_t probes = 0; probes < m_NameSlots.size(); ++probes, slot = (slot + 1) & mask)
         if (m_NameSlots[slot] == 0 || rows[m_NameSlots[slot] - 1]->assetBundleName == name) return slot;
     return kNoSlot;
@@ -101,7 +135,6 @@ public:
         static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
         if (mac == nullptr) throw InvalidOperationException("HMAC is not available");
         m_Ctx = EVP_MAC_CTX_new(mac);
-        m_Buffer.reserve(kBuffer);
         char digest[] = "MD5";
         OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_END};
         if (m_Ctx == nullptr || EVP_MAC_init(m_Ctx, key, sizeof key, params) != 1)
@@ -112,14 +145,17 @@ public:
     HmacMd5& operator=(const HmacMd5&) = delete;
 
     // Lines are gathered into a buffer and fed in large pieces: the MAC's
-    // per-call cost would otherwise outweigh a short line's bytes.
+    // per-call cost would otherwise outweigh a short line's bytes. The
+    // buffer is small enough to stay in the first-level caches between the
+    // copy and the MAC's read of it, and needs no allocation.
     void Update(std::string_view line) {
-        if (m_Buffer.size() + line.size() > kBuffer) Flush();
+        if (m_Used + line.size() > kBuffer) Flush();
         if (line.size() > kBuffer) {
             EVP_MAC_update(m_Ctx, reinterpret_cast<const unsigned char*>(line.data()), line.size());
             return;
         }
-        m_Buffer.append(line);
+        std::memcpy(m_Buffer + m_Used, line.data(), line.size());
+        m_Used += line.size();
     }
     // 32 upper-case hex digits.
     std::string Final() {
@@ -137,82 +173,163 @@ public:
     }
 
 private:
-    static constexpr size_t kBuffer = 64 * 1024;
+    static constexpr size_t kBuffer = 16 * 1024;
     void Flush() {
-        if (m_Buffer.empty()) return;
-        EVP_MAC_update(m_Ctx, reinterpret_cast<const unsigned char*>(m_Buffer.data()), m_Buffer.size());
-        m_Buffer.clear();
+        if (m_Used == 0) return;
+        EVP_MAC_update(m_Ctx, reinterpret_cast<const unsigned char*>(m_Buffer), m_Used);
+        m_Used = 0;
     }
 
     EVP_MAC_CTX* m_Ctx = nullptr;  // the running HMAC
-    std::string m_Buffer;          // accepted lines not yet fed
+    char m_Buffer[kBuffer];        // accepted lines not yet fed
+    size_t m_Used = 0;             // bytes of m_Buffer in use
 };
 
-// Lines end at LF, CR or CR LF; the last may have no terminator.
-class LineReader {
+// The text's lines split into TAB-separated cells, in one pass over the
+// bytes: a line ends at LF, CR or CR LF, the last may have no terminator.
+// Where SSE2 is there (every x86-64), 16 bytes are compared a step against
+// TAB, CR and LF at once and the cells taken from the masks.
+class LineCells {
 public:
-    explicit LineReader(std::string_view text) : m_Text(text) {}
-    bool Next(std::string_view& line) {
-        if (m_Pos >= m_Text.size()) return false;
-        // Two block scans (the LF, then a CR before it) instead of
-        // find_first_of, which tests each byte against the set in turn. The
-        // LF found is kept until the reader passes it, so lines ended by CR
-        // alone do not scan the rest of the text once each.
-        const char* const begin = m_Text.data() + m_Pos;
-        if (!m_LfKnown || m_Lf < m_Pos) {
-            const void* lf = std::memchr(begin, '\n', m_Text.size() - m_Pos);
-            m_Lf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - m_Text.data()) : m_Text.size();
-            m_LfKnown = true;
+    explicit LineCells(std::string_view text) : m_Text(text) {}
+    // The next line (without its terminator) and its cells (views into it).
+    bool Next(std::string_view& line, std::vector<std::string_view>& cells) {
+        const size_t size = m_Text.size();
+        if (m_Pos >= size) return false;
+        cells.clear();
+        const char* const data = m_Text.data();
+        size_t cellStart = m_Pos;
+        size_t i = m_Pos;
+        size_t end = size;
+        auto cellTo = [&](size_t at) {
+            cells.emplace_back(data + cellStart, at - cellStart);
+            cellStart = at + 1;
+        };
+#if defined(__SSE2__)
+        const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+        for (; i + 16 <= size && end == size; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)));
+            const auto ends = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+            if (ends != 0) {
+                const auto first = static_cast<unsigned>(__builtin_ctz(ends));
+                tabs &= (1u << first) - 1;
+                end = i + first;
+            }
+            for (; tabs != 0; tabs &= tabs - 1) cellTo(i + static_cast<size_t>(__builtin_ctz(tabs)));
         }
-        const size_t lineEnd = m_Lf - m_Pos;
-        const void* cr = std::memchr(begin, '\r', lineEnd);
-        const size_t end = m_Pos + (cr ? static_cast<size_t>(static_cast<const char*>(cr) - begin) : lineEnd);
-        if (end == m_Text.size()) {
-            line = m_Text.substr(m_Pos);
-            m_Pos = m_Text.size();
-            return true;
+#endif
+        for (; i < size && end == size; ++i) {
+            const char c = data[i];
+            if (c == '\t') cellTo(i);
+            else if (c == '\r' || c == '\n') end = i;
         }
+        cells.emplace_back(data + cellStart, end - cellStart);
         line = m_Text.substr(m_Pos, end - m_Pos);
         m_Pos = end + 1;
-        if (m_Text[end] == '\r' && m_Pos < m_Text.size() && m_Text[m_Pos] == '\n') ++m_Pos;
+        if (end < size && data[end] == '\r' && m_Pos < size && data[m_Pos] == '\n') ++m_Pos;
         return true;
     }
 
 private:
     std::string_view m_Text;  // the whole text
     size_t m_Pos = 0;         // start of the next line
-    size_t m_Lf = 0;          // the first LF at or after the last search (the text's size: none)
-    bool m_LfKnown = false;   // m_Lf was searched for
 };
 
-// Cells are short: one pass over the bytes beats a search call per cell.
-void Split(std::string_view line, char separator, std::vector<std::string_view>& cells) {
-    cells.clear();
-    const char* const data = line.data();
+// DEPEND's pieces: short, so one pass over the bytes.
+void Split(std::string_view text, char separator, std::vector<std::string_view>& pieces) {
+    pieces.clear();
     size_t start = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (data[i] != separator) continue;
-        cells.emplace_back(data + start, i - start);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != separator) continue;
+        pieces.push_back(text.substr(start, i - start));
         start = i + 1;
     }
-    cells.emplace_back(data + start, line.size() - start);
+    pieces.push_back(text.substr(start));
 }
 
-// The smallest power of two at least twice `count` (and at least 16): the
-// size of an open-addressed slot table that stays at most half full.
-size_t SlotCount(size_t count) {
-    size_t slots = 16;
-    while (slots < 2 * count) slots *= 2;
-    return slots;
-}
+// Cells (views into the read text) by a number: an open-addressed table, a
+// power of two at least twice the cells (and at least 16) so it is at most
+// half full, probed linearly. It doubles as cells arrive, so its size
+// follows the rows actually read, whatever ends their lines. A slot is eight
+// bytes: the number + 1 (0: empty) and the low half of its cell's hash, so
+// probes compare cells only on equal hashes and a doubling hashes nothing
+// again. The cells themselves stay with the caller: `cellOf(number)`.
+class CellSlots {
+public:
+    // Room for about `expected` cells before the first doubling.
+    explicit CellSlots(size_t expected) : m_Slots(SlotCount(expected), 0) {}
+
+    // The number of an equal cell added before, or none after adding
+    // `cell` with `number`.
+    template <class CellOf>
+    std::optional<uint32_t> Add(std::string_view cell, uint32_t number, const CellOf& cellOf) {
+        if (2 * (m_Count + 1) > m_Slots.size()) Grow();
+        const auto hash = static_cast<uint32_t>(CellHash(cell));
+        uint64_t& slot = m_Slots[Probe(cell, hash, cellOf)];
+        if (slot != 0) return Number(slot);
+        slot = static_cast<uint64_t>(hash) << 32 | (static_cast<uint64_t>(number) + 1);
+        ++m_Count;
+        return std::nullopt;
+    }
+    // The number of an equal cell, or none.
+    template <class CellOf>
+    std::optional<uint32_t> Find(std::string_view cell, const CellOf& cellOf) const {
+        const uint64_t slot = m_Slots[Probe(cell, static_cast<uint32_t>(CellHash(cell)), cellOf)];
+        return slot != 0 ? std::optional<uint32_t>(Number(slot)) : std::nullopt;
+    }
+    // The slots as FileInfoTable keeps them: number + 1, 0 for an empty
+    // slot, at the same positions (the table probes with the same hash).
+    std::vector<uint32_t> Numbers() const {
+        std::vector<uint32_t> numbers(m_Slots.size());
+        for (size_t i = 0; i < m_Slots.size(); ++i) numbers[i] = static_cast<uint32_t>(m_Slots[i]);
+        return numbers;
+    }
+
+private:
+    // The smallest power of two at least twice `count` and at least 16.
+    static size_t SlotCount(size_t count) {
+        size_t slots = 16;
+        while (slots < 2 * count) slots *= 2;
+        return slots;
+    }
+    static uint32_t Number(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+    static uint32_t Hash(uint64_t slot) { return static_cast<uint32_t>(slot >> 32); }
+    // Never more than half full, so the probe always meets an empty slot.
+    // (The slots never pass 2^32, so the hash's low half places a cell.)
+    template <class CellOf>
+    size_t Probe(std::string_view cell, uint32_t hash, const CellOf& cellOf) const {
+        const size_t mask = m_Slots.size() - 1;
+        size_t at = hash & mask;
+        while (m_Slots[at] != 0 && (Hash(m_Slots[at]) != hash || cellOf(Number(m_Slots[at])) != cell))
+            at = (at + 1) & mask;
+        return at;
+    }
+    void Grow() {
+        std::vector<uint64_t> old(2 * m_Slots.size(), 0);
+        old.swap(m_Slots);
+        const size_t mask = m_Slots.size() - 1;
+        for (const uint64_t slot : old) {
+            if (slot == 0) continue;
+            size_t at = Hash(slot) & mask;
+            while (m_Slots[at] != 0) at = (at + 1) & mask;
+            m_Slots[at] = slot;
+        }
+    }
+
+    std::vector<uint64_t> m_Slots;
+    size_t m_Count = 0;  // slots in use
+};
 
 // Why a row failed: the flag it sets.
 struct RowFailure {
     FileInfoError flag;
 };
 
-// A decimal integer cell of type T: optional sign, digits only.
-// Not such a text: FORMAT_EXCEPTION; outside T: GENERAL_EXCEPTION.
+// A decimal integer cell of type T: optional sign, digits only, read in one
+// pass. Not such a text: FORMAT_EXCEPTION (whatever its size); outside T:
+// GENERAL_EXCEPTION.
 template <class T>
 T ParseNumber(std::string_view cell) {
     std::string_view digits = cell;
@@ -222,12 +339,14 @@ T ParseNumber(std::string_view cell) {
         digits.remove_prefix(1);
     }
     if (digits.empty()) throw RowFailure{FileInfoError::FORMAT_EXCEPTION};
-    for (char c : digits)
-        if (c < '0' || c > '9') throw RowFailure{FileInfoError::FORMAT_EXCEPTION};
-    // Read as a wide magnitude, then fit into T.
     unsigned long long magnitude = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (ec != std::errc() || end != digits.data() + digits.size()) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
+    bool overflow = false;
+    for (char c : digits) {
+        if (c < '0' || c > '9') throw RowFailure{FileInfoError::FORMAT_EXCEPTION};
+        overflow |= __builtin_mul_overflow(magnitude, 10ull, &magnitude) ||
+                    __builtin_add_overflow(magnitude, static_cast<unsigned long long>(c - '0'), &magnitude);
+    }
+    if (overflow) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
     if (negative) {
         if (magnitude == 0) return 0;
         if constexpr (std::is_unsigned_v<T>) {
@@ -243,6 +362,19 @@ T ParseNumber(std::string_view cell) {
     return static_cast<T>(magnitude);
 }
 
+// An accepted row as read: views into the text and its parsed cells. The
+// rows' records are made from these once the signature is checked.
+struct ReadRow {
+    std::string_view name;
+    std::string_view referId;
+    std::string_view depend;      // empty: no dependencies
+    engine::Hash128 hash;
+    int64_t fileLength = 0;
+    uint32_t crc32 = 0;
+    int32_t encloseVersion = 0;
+    bool keepsReferId = true;     // false after an earlier row's equal REFERID
+};
+
 }  // namespace
 
 std::string SignFileInfoLines(const std::vector<std::string>& lines, const std::string& keyPhrase) {
@@ -255,44 +387,33 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     FileInfoReadResult result;
     result.table = std::make_shared<FileInfoTable>();
     FileInfoTable& table = *result.table;
-    // Accepted rows' REFERIDs (views into `text`, by row index) and an
-    // open-addressed slot table of the first row of each (row index + 1;
-    // 0 is empty). The accepted rows' DEPEND cells are resolved against
-    // them once every row is read.
-    std::vector<std::string_view> referIds;
-    std::vector<uint32_t> referSlots;
-    std::vector<std::pair<size_t, std::string_view>> pendingDepends;
+    // One pass over the text: each line is split into views, checked cell
+    // by cell and, when accepted, fed to the HMAC and kept as views. Names
+    // and REFERIDs go into slot tables that grow with the rows accepted
+    // (number: the row's position); nothing is sized from a count of line
+    // ends, so no line end can yield more rows than there is room for.
+    std::vector<ReadRow> accepted;
+    // A row is rarely shorter than 64 bytes (a name, a REFERID, 32 hex
+    // digits, its numbers), so the rows and slot tables start with room for
+    // that many rows (at most 65,536, so a large text of other lines costs
+    // little) and seldom grow; the rows read decide their size.
+    const size_t expectedRows = std::min<size_t>(text.size() / 64, size_t{1} << 16);
+    CellSlots names(expectedRows);
+    CellSlots referIds(expectedRows);
+    accepted.reserve(expectedRows);
+    const auto nameOf = [&accepted](uint32_t number) { return accepted[number].name; };
+    const auto referIdOf = [&accepted](uint32_t number) { return accepted[number].referId; };
     std::optional<std::string_view> signature;
     int flags = 0;
     HmacMd5 hmac(keyPhrase);
 
-    // Room for every line as the reader ends them (LF, CR or CR LF),
-    // counted by a first pass of the same reader: the row block and both
-    // slot tables are sized from it, so no line end can yield more rows
-    // than there is room for.
     std::string_view line;
-    size_t lineCount = 0;
-    for (LineReader counter(text); counter.Next(line);) ++lineCount;
-    lineCount = std::max<size_t>(lineCount, 1);
-    table.rows.reserve(lineCount);
-    table.m_NameSlots.assign(SlotCount(lineCount), 0);
-    referIds.reserve(lineCount);
-    referSlots.assign(SlotCount(lineCount), 0);
-    const size_t referMask = referSlots.size() - 1;
-    auto referSlot = [&](std::string_view id) {
-        size_t slot = std::hash<std::string_view>{}(id) & referMask;
-        while (referSlots[slot] != 0 && referIds[referSlots[slot] - 1] != id) slot = (slot + 1) & referMask;
-        return slot;
-    };
-    pendingDepends.reserve(lineCount);
-    std::shared_ptr<AssetBundleFileInfo[]> block;  // the rows' records, made at the first accepted row
-    LineReader lines(text);
-    if (!lines.Next(line)) {
+    std::vector<std::string_view> cells;
+    LineCells lines(text);
+    if (!lines.Next(line, cells)) {
         result.flags = FileInfoError::BAD_HEADER;
         return result;
     }
-    std::vector<std::string_view> cells;
-    Split(line, '\t', cells);
     int nameCol = -1, referCol = -1, hashCol = -1, lengthCol = -1, crcCol = -1, encloseCol = -1, dependCol = -1;
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         const std::string_view c = cells[static_cast<size_t>(i)];
@@ -313,60 +434,42 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     }
     const size_t required = static_cast<size_t>(std::max({nameCol, referCol, hashCol})) + 1;
     auto has = [&](int column) { return column >= 0 && static_cast<size_t>(column) < cells.size(); };
+    auto cell = [&](int column) { return cells[static_cast<size_t>(column)]; };
 
-    while (lines.Next(line)) {
-        Split(line, '\t', cells);
+    while (lines.Next(line, cells)) {
         if (cells.size() < required) continue;
-        const std::string_view name = cells[static_cast<size_t>(nameCol)];
-        if (name.empty()) {
-            signature = cells[static_cast<size_t>(hashCol)];
+        ReadRow row;
+        row.name = cell(nameCol);
+        if (row.name.empty()) {
+            signature = cell(hashCol);
             continue;
         }
         try {
-            if (!engine::IsDeliveryBundleName(name)) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
-            // Every cell is checked before the row is allocated: a failing
-            // row costs no allocation, an accepted one its record and its
-            // name (and later its dependency list).
-            const std::string_view referId = cells[static_cast<size_t>(referCol)];
-            const auto hash = engine::Hash128::Parse(cells[static_cast<size_t>(hashCol)]);
+            if (!engine::IsDeliveryBundleName(row.name)) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
+            const auto hash = engine::Hash128::Parse(cell(hashCol));
             if (!hash) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
-            const int64_t fileLength = has(lengthCol) ? ParseNumber<int64_t>(cells[static_cast<size_t>(lengthCol)]) : 0;
-            const uint32_t crc = has(crcCol) ? ParseNumber<uint32_t>(cells[static_cast<size_t>(crcCol)]) : 0;
-            const int32_t enclose =
-                has(encloseCol) ? ParseNumber<int32_t>(cells[static_cast<size_t>(encloseCol)]) : 0;
-            const size_t nameSlot = table.NameSlot(name);
-            if (nameSlot == FileInfoTable::kNoSlot || table.m_NameSlots[nameSlot] != 0)
-                throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
-            // Records live in one block shared by the table's rows (each
-            // row's pointer aliases its slot), so a row costs no allocation
-            // of its own; the block goes with the last row held anywhere.
-            if (!block) block = std::make_shared<AssetBundleFileInfo[]>(lineCount);
-            AssetBundleFileInfo::Ptr row(block, &block[table.rows.size()]);
-            row->assetBundleName.assign(name);
-            row->referId.emplace(referId);
-            row->assetBundleHash = *hash;
-            row->fileLength = fileLength;
-            row->crc32 = crc;
-            row->encloseVersion = enclose;
-            const size_t index = table.rows.size();
-            // A repeated REFERID keeps its first row (file order); the later
-            // rows lose theirs.
-            referIds.push_back(referId);
-            const size_t idSlot = referSlot(referId);
-            if (referSlots[idSlot] == 0) {
-                referSlots[idSlot] = static_cast<uint32_t>(index + 1);
-            } else {
-                flags |= static_cast<int>(FileInfoError::DUPLICATE_REFER_ID);
-                row->referId.reset();
-            }
-            if (has(dependCol) && !cells[static_cast<size_t>(dependCol)].empty())
-                pendingDepends.emplace_back(index, cells[static_cast<size_t>(dependCol)]);
-            table.m_NameSlots[nameSlot] = static_cast<uint32_t>(index + 1);
-            table.rows.push_back(std::move(row));
-            hmac.Update(line);
+            row.hash = *hash;
+            if (has(lengthCol)) row.fileLength = ParseNumber<int64_t>(cell(lengthCol));
+            if (has(crcCol)) row.crc32 = ParseNumber<uint32_t>(cell(crcCol));
+            if (has(encloseCol)) row.encloseVersion = ParseNumber<int32_t>(cell(encloseCol));
+            // The name is the last check: once it is added, the row is
+            // accepted.
+            const auto index = static_cast<uint32_t>(accepted.size());
+            if (names.Add(row.name, index, nameOf)) throw RowFailure{FileInfoError::GENERAL_EXCEPTION};
         } catch (const RowFailure& failure) {
             flags |= static_cast<int>(failure.flag);
+            continue;
         }
+        // A repeated REFERID keeps its first row (file order); the later
+        // rows lose theirs.
+        row.referId = cell(referCol);
+        if (referIds.Add(row.referId, static_cast<uint32_t>(accepted.size()), referIdOf)) {
+            flags |= static_cast<int>(FileInfoError::DUPLICATE_REFER_ID);
+            row.keepsReferId = false;
+        }
+        if (has(dependCol)) row.depend = cell(dependCol);
+        accepted.push_back(row);
+        hmac.Update(line);
     }
 
     const std::string computed = hmac.Final();
@@ -380,20 +483,43 @@ FileInfoReadResult ReadFileInfoTable(std::string_view text, const std::string& k
     }
     if (!signatureMatches) flags |= static_cast<int>(FileInfoError::BAD_SIGNATURE);
 
+    // The records, made once the signature is known. They live in one
+    // block shared by the table's rows (each row's pointer aliases its
+    // slot), so a row costs no allocation of its own beyond its name and
+    // its dependency list; the block goes with the last row held anywhere.
+    if (accepted.empty()) {
+        result.flags = static_cast<FileInfoError>(flags);
+        return result;
+    }
+    const auto block = std::make_shared<AssetBundleFileInfo[]>(accepted.size());
+    table.rows.reserve(accepted.size());
+    for (size_t i = 0; i < accepted.size(); ++i) {
+        const ReadRow& read = accepted[i];
+        AssetBundleFileInfo& record = block[i];
+        record.assetBundleName = std::string(read.name);
+        if (read.keepsReferId) record.referId.emplace(read.referId);
+        record.assetBundleHash = read.hash;
+        record.fileLength = read.fileLength;
+        record.crc32 = read.crc32;
+        record.encloseVersion = read.encloseVersion;
+        table.rows.emplace_back(block, &record);
+    }
+    table.m_NameSlots = names.Numbers();
+    // Only accepted rows get links (a failed row could close a cycle
+    // nothing would break).
     std::vector<std::string_view> pieces;
-    // Only accepted rows wait here: a failed row gets no links (it could
-    // close a cycle nothing would break).
-    for (const auto& [index, cell] : pendingDepends) {
-        Split(cell, '+', pieces);
+    for (size_t i = 0; i < accepted.size(); ++i) {
+        if (accepted[i].depend.empty()) continue;
+        Split(accepted[i].depend, '+', pieces);
         std::vector<AssetBundleFileInfo::Ptr> dependencies;
         dependencies.reserve(pieces.size());
         for (std::string_view piece : pieces) {
-            if (const uint32_t entry = referSlots[referSlot(piece)]; entry != 0)
-                dependencies.push_back(table.rows[entry - 1]);
+            if (const auto entry = referIds.Find(piece, referIdOf))
+                dependencies.push_back(table.rows[*entry]);
             else
                 flags |= static_cast<int>(FileInfoError::BAD_DEPENDENCY);
         }
-        table.rows[index]->setDependencies(std::move(dependencies));
+        table.rows[i]->setDependencies(std::move(dependencies));
     }
     result.flags = static_cast<FileInfoError>(flags);
     return result;
