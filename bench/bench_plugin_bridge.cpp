@@ -56,6 +56,35 @@ double PerCall(int batch, F&& f) {
     return Seconds(start) / batch;
 }
 
+// Runs `f` as the benchmark's own loop, clearing the journal now and then
+// so that its growth is not what is measured.
+template <class F>
+void RunJournaled(benchmark::State& state, F&& f) {
+    for (auto _ : state) {
+        f(0);
+        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
+    }
+}
+
+// Interleaved pairs of batches, ours then the peer's, each on a cleared
+// journal: the median of the ratios and the median of our time per call.
+struct PairFigures {
+    double ratio;
+    double oursSeconds;
+};
+template <class A, class B>
+PairFigures Paired(int batch, A&& ours, B&& peer) {
+    std::vector<double> ratios, oursTimes;
+    for (int pair = 0; pair < Pairs(); ++pair) {
+        engine::AndroidBridge::Clear();
+        const double a = PerCall(batch, ours);
+        const double b = PerCall(batch, peer);
+        ratios.push_back(a / b);
+        oursTimes.push_back(a);
+    }
+    return {Median(ratios), Median(oursTimes)};
+}
+
 // The analytics switches on and Flurry initialised, in a fresh Application.
 struct Analytics {
     Analytics() {
@@ -77,21 +106,11 @@ void BM_FlurryEvent(benchmark::State& state) {
         std::vector<std::pair<std::string, std::string>> copy(named);
         benchmark::DoNotOptimize(copy.data());
     };
-    for (auto _ : state) {
-        ours(0);
-        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
-    }
-    std::vector<double> ratios, oursTimes;
-    for (int pair = 0; pair < Pairs(); ++pair) {
-        engine::AndroidBridge::Clear();  // the journal's growth is not what is measured
-        const double a = PerCall(kBatch, ours);
-        const double b = PerCall(kBatch, plain);
-        ratios.push_back(a / b);
-        oursTimes.push_back(a);
-    }
-    state.counters["vs_plain_median"] = Median(ratios);
+    RunJournaled(state, ours);
+    const PairFigures figures = Paired(kBatch, ours, plain);
+    state.counters["vs_plain_median"] = figures.ratio;
     state.counters["vs_plain_target"] = 4;
-    state.counters["event_us"] = Median(oursTimes) * 1e6;
+    state.counters["event_us"] = figures.oursSeconds * 1e6;
     state.counters["event_us_target"] = 5;
 }
 BENCHMARK(BM_FlurryEvent)->Name("FlurryEvent/3params");
@@ -100,10 +119,7 @@ void BM_TrakFlow(benchmark::State& state) {
     Analytics analytics;
     constexpr int kBatch = 200;
     auto flow = [](int) { TrakPluginHelper::customEventFlow("ButtonClick", "Start", "", std::nullopt); };
-    for (auto _ : state) {
-        flow(0);
-        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
-    }
+    RunJournaled(state, flow);
     std::vector<double> times;
     for (int pair = 0; pair < Pairs(); ++pair) {
         engine::AndroidBridge::Clear();
@@ -121,21 +137,11 @@ void BM_ClipboardRead(benchmark::State& state) {
     constexpr int kBatch = 20;
     auto read = [](int) { benchmark::DoNotOptimize(ClipboardManager::ReadFromClipboard().size()); };
     auto ping = [](int) { engine::AndroidBridge::RunOnUiThreadAndWait([] {}); };
-    for (auto _ : state) {
-        read(0);
-        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
-    }
-    std::vector<double> ratios, reads;
-    for (int pair = 0; pair < Pairs(); ++pair) {
-        engine::AndroidBridge::Clear();
-        const double a = PerCall(kBatch, read);
-        const double b = PerCall(kBatch, ping);
-        ratios.push_back(a / b);
-        reads.push_back(a);
-    }
-    state.counters["vs_ping_median"] = Median(ratios);
+    RunJournaled(state, read);
+    const PairFigures figures = Paired(kBatch, read, ping);
+    state.counters["vs_ping_median"] = figures.ratio;
     state.counters["vs_ping_target"] = 1.5;
-    state.counters["read_us"] = Median(reads) * 1e6;
+    state.counters["read_us"] = figures.oursSeconds * 1e6;
     state.counters["read_us_target"] = 200;
 }
 BENCHMARK(BM_ClipboardRead)->Name("ClipboardRead");
