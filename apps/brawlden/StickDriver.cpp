@@ -21,22 +21,22 @@ void StickDriver::Reflect(engine::TypeBuilder<StickDriver>& type) {
 void StickDriver::setStick(const engine::Vector2& v) {
     if (v.x == m_Stick.x && v.y == m_Stick.y) return;
     m_Stick = v;
-    if (UISceneBattle* h = hub.Get()) h->joystickValueChangedEvent.Invoke(v);
+    if (UISceneBattle* h = hub.Get()) h->OnJoystickValueChanged(v);
 }
 
 void StickDriver::setAttack(bool down) {
     if (down == m_Attack) return;
     m_Attack = down;
     if (UISceneBattle* h = hub.Get()) {
-        h->attackButtonPressedEvent.Invoke(down);
-        if (down) h->attackButtonOneTimePressedEvent.Invoke();
+        h->OnAttackButtonPressed(down);
+        if (down) h->OnAttackButtonOneTimePressed();
     }
 }
 
 void StickDriver::setSkill(bool down) {
     if (down == m_Skill) return;
     m_Skill = down;
-    if (UISceneBattle* h = hub.Get()) h->skillOneButtonPressedEvent.Invoke(down);
+    if (UISceneBattle* h = hub.Get()) h->OnBtnSkillOnePressed(down);
 }
 
 void StickDriver::OnFrame() {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "campaign/battle/BattleCameraController.h"
-#include "campaign/battle/BattleLogicController.h"
+#include "campaign/battle/BattleLogicControllerBase.h"
 #include "campaign/battle/UISceneBattle.h"
 #include "combat/data/WeaponOnHand.h"
 #include "combat/stats/CharAttribCPN.h"
@@ -73,7 +73,7 @@ bool UnitPlayer::CanTransformSkillAttack() const {
 void UnitPlayer::InitBattleSceneObject(bool attach) {
     if (attach) {
         if (!m_BattleLogic) {
-            m_BattleLogic = BattleLogicController::findInstance();
+            m_BattleLogic = BattleLogicControllerBase::findInstance();
             if (UISceneBattle* hub = m_BattleLogic ? m_BattleLogic->m_PlayerInputInterface.Get() : nullptr) {
                 hub->joystickValueChangedEvent.Add({this, &UnitPlayer::onJoyStickValueChanged});
                 hub->joystickQuickDragEvent.Add({this, &UnitPlayer::onJoyStickQuickDrag});

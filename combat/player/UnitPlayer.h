@@ -27,7 +27,7 @@
 #include "engine/math/Vector2.h"
 
 class BattleCameraController;
-class BattleLogicController;
+class BattleLogicControllerBase;
 
 class UnitPlayer : public UnitControllerBase, public INearestTargetSearch {
     BD_REFLECT_OBJECT(UnitPlayer)
@@ -43,7 +43,7 @@ public:
     float m_HoldNormalAttackOffset = 0;      // real seconds since the attack button went down
     bool m_PendSkillAttack = false;          // a skill button is held
     bool m_PendTransform = false;            // a transform was requested this frame
-    engine::Ref<BattleLogicController> m_BattleLogic;    // the battle driver while hooked
+    engine::Ref<BattleLogicControllerBase> m_BattleLogic;    // the battle driver while hooked
     engine::Ref<BattleCameraController> m_BattleCamera;  // the battle camera rig
     float m_NormalAttackRange = 0;           // body radius + normal-attack reach, set at start
     bool m_CanNormalAttack = false;          // the weapon motion has a normal combo

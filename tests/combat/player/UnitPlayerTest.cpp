@@ -5,7 +5,7 @@
 
 #include "../unit/UnitFixture.h"
 #include "campaign/battle/BattleCameraController.h"
-#include "campaign/battle/BattleLogicController.h"
+#include "campaign/battle/BattleLogicControllerBase.h"
 #include "campaign/battle/EnemyArrow.h"
 #include "campaign/battle/INearestTargetSearch.h"
 #include "campaign/battle/UISceneBattle.h"
@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         engine::GameObject* driver = engine::GameObject::Create("BattleLogicController");
         hub = engine::GameObject::Create("Hud")->AddComponent<UISceneBattle>();
-        driver->AddComponent<BattleLogicController>()->m_PlayerInputInterface = hub;
+        driver->AddComponent<BattleLogicControllerBase>()->m_PlayerInputInterface = hub;
         engine::GameObject* rig = engine::GameObject::Create("CameraRig");
         rig->AddComponent<BattleCameraController>();
         camera = engine::GameObject::Create("Camera", rig->transform());
@@ -463,6 +463,30 @@ TEST_F(UnitPlayerTest, OnlyAnEnabledControllerHearsTheControls) {
     engine::GameObject::Destroy(hero->gameObject());
     Steps(1);
     EXPECT_EQ(hooked(), 0u);
+}
+
+TEST_F(UnitPlayerTest, AfterAMemberSwitchOnlyTheNewlyControlledUnitHearsTheControls) {
+    // The driver benches a member by deactivating it and brings the next one in.
+    Unit* benched = MakePlayer({5, 0, 0});
+    benched->gameObject()->SetActive(false);
+    Steps(1);
+    auto* benchedPlayer = static_cast<UnitPlayer*>(benched->unitControllerComponent.Get());
+    hero->gameObject()->SetActive(false);
+    benched->gameObject()->SetActive(true);
+    Steps(1);
+    hub->OnJoystickValueChanged({0, 1});
+    hub->OnBtnSkillOnePressed(true);
+    EXPECT_FLOAT_EQ(benchedPlayer->m_MoveVector.y, 1);
+    EXPECT_TRUE(benchedPlayer->m_PendSkillAttack);
+    EXPECT_EQ(player->m_MoveVector.sqrMagnitude(), 0);
+    EXPECT_FALSE(player->m_PendSkillAttack);
+    // And back: the first unit hears, the one benched again does not.
+    benched->gameObject()->SetActive(false);
+    hero->gameObject()->SetActive(true);
+    Steps(1);
+    hub->OnJoystickValueChanged({1, 0});
+    EXPECT_FLOAT_EQ(player->m_MoveVector.x, 1);
+    EXPECT_EQ(benchedPlayer->m_MoveVector.sqrMagnitude(), 0);
 }
 
 TEST_F(UnitPlayerTest, CameraHooksReachTheRigAndThePivotFollowsTheUnit) {

@@ -3,7 +3,7 @@
 // attribute modifiers and knock-back, and clean-up when either side goes.
 #include "../unit/UnitFixture.h"
 
-#include "campaign/battle/BattleLogicController.h"
+#include "campaign/battle/BattleLogicControllerBase.h"
 #include "campaign/battle/UISceneBattle.h"
 #include "combat/data/BuffInfo.h"
 #include "combat/player/UnitPlayer.h"
@@ -162,7 +162,7 @@ TEST_F(TrapTest, PrisonCountsNestAndTheBreakAdvancesEachPrison) {
 TEST_F(TrapTest, TheBattleScreensAttackButtonWorksThePrisonBreak) {
     // The battle screen's hub where the player controller finds it.
     auto* hub = engine::GameObject::Create("BattleUI")->AddComponent<UISceneBattle>();
-    engine::GameObject::Create("BattleLogicController")->AddComponent<BattleLogicController>()->m_PlayerInputInterface = hub;
+    engine::GameObject::Create("BattleLogicController")->AddComponent<BattleLogicControllerBase>()->m_PlayerInputInterface = hub;
     TrapArea* cage = MakeTrap("Cage", TrapTypeEnum::PRISON, {10, 0, 0});
     cage->para2 = 250;
     auto* programme = cage->gameObject()->AddComponent<ParticleProgramme>();

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "campaign/battle/BattleCameraController.h"
-#include "campaign/battle/BattleLogicController.h"
+#include "campaign/battle/BattleLogicControllerBase.h"
 #include "campaign/battle/ChestInfo.h"
 #include "campaign/config/GameConfigManager.h"
 #include "engine/audio/AudioClip.h"
@@ -44,10 +44,10 @@ TEST_F(UnitFixture, ADropTableDrawsByWeightWithTheFailWeightLast) {
 }
 
 TEST_F(UnitFixture, TheDriverAndTheCameraRigAreFoundWhereTheBattleSceneKeepsThem) {
-    EXPECT_EQ(BattleLogicController::findInstance(), nullptr);
+    EXPECT_EQ(BattleLogicControllerBase::findInstance(), nullptr);
     EXPECT_EQ(BattleCameraController::findInstance(), nullptr);
-    auto* driver = engine::GameObject::Create("BattleLogicController")->AddComponent<BattleLogicController>();
-    EXPECT_EQ(BattleLogicController::findInstance(), driver);
+    auto* driver = engine::GameObject::Create("BattleLogicController")->AddComponent<BattleLogicControllerBase>();
+    EXPECT_EQ(BattleLogicControllerBase::findInstance(), driver);
     engine::GameObject* rig = engine::GameObject::Create("Rig");
     auto* camera = rig->AddComponent<BattleCameraController>();
     engine::GameObject* cam = engine::GameObject::Create("Camera", rig->transform());
