@@ -123,7 +123,7 @@ void CurveMixer::Add(const CurveField& field, float value, float weight, const v
         return;
     }
     for (Entry& e : m_Entries)
-        if (e.field->SameTarget(field)) {
+        if (e.field.SameTarget(field)) {
             e.sum += value * weight;
             e.weight += weight;
             if (weight > e.bestWeight) {
@@ -132,18 +132,21 @@ void CurveMixer::Add(const CurveField& field, float value, float weight, const v
             }
             return;
         }
-    m_Entries.push_back({&field, value * weight, weight, value, weight});
+    m_Entries.push_back({field, value * weight, weight, value, weight});
 }
 
 void CurveMixer::Write() {
-    for (const Entry& e : m_Entries) {
-        if (e.field->isBool()) e.field->Set(e.best);
-        else e.field->Set(e.weight > 0 ? e.sum / e.weight : e.best);
-    }
-    m_Entries.clear();
-    // Each transform once: its clips' rotations, weighted, on the arc of the first.
+    // Taken out first: an active flag written runs game code (OnDisabled,
+    // OnEnabled) that may restart or destroy the animation owning this mixer.
+    std::vector<Entry> entries;
+    entries.swap(m_Entries);
     std::vector<Rotation> rotations;
     rotations.swap(m_Rotations);
+    for (const Entry& e : entries) {
+        if (e.field.isBool()) e.field.Set(e.best);
+        else e.field.Set(e.weight > 0 ? e.sum / e.weight : e.best);
+    }
+    // Each transform once: its clips' rotations, weighted, on the arc of the first.
     std::vector<bool> taken(rotations.size(), false);
     for (size_t i = 0; i < rotations.size(); ++i) {
         Transform* t = rotations[i].transform.Get();

@@ -67,7 +67,8 @@ public:
 
 private:
     struct Entry {
-        const CurveField* field;  // the target (owned by a state's cache)
+        CurveField field;         // the target (a copy: game code run by an
+                                  // earlier write may free the state's cache)
         float sum;                // Σ weight × value
         float weight;             // Σ weight
         float best;               // the heaviest clip's value

@@ -196,3 +196,61 @@ TEST(AnimTimeProbeTest, NonFiniteAndHugeSpeedsAndTimesAreTamedWithOneWarning) {
 }
 
 }  // namespace
+
+namespace animtest {
+
+// Runs `onDisabled` when its component is disabled (its object deactivated).
+class DisableHook : public engine::Component {
+    BD_REFLECT_OBJECT(DisableHook)
+public:
+    std::function<void()> onDisabled;
+
+protected:
+    void OnDisabled() override {
+        if (onDisabled) onDisabled();
+    }
+};
+
+void DisableHook::Reflect(engine::TypeBuilder<DisableHook>& type) { type.Base<engine::Component>(); }
+
+}  // namespace animtest
+
+BD_REGISTER_TYPE(animtest::DisableHook)
+
+namespace {
+
+// A curve that deactivates a child runs that child's game code while the
+// step's curves are being written: the code restarts or destroys the
+// animation, and the curves not yet written are those of a state it freed.
+TEST_F(AnimProbeTest, GameCodeRunByAnActiveFlagCurveMayEndTheAnimationWritingIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> onHidden;
+    };
+    const Case cases[] = {
+        {"plays the state again", [](Animator& a) { a.Play(Animator::HashOf("Hide")); }},
+        {"destroys the animator", [](Animator& a) { Object::DestroyImmediate(&a); }},
+        {"destroys the rig", [](Animator& a) { Object::DestroyImmediate(a.gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto graph = std::make_unique<AnimatorController>();
+        AnimationClip* clip = MakeClip("Hide", 1, WrapMode::ClampForever);
+        clip->m_Curves = {AnimationCurveBinding{"Badge", "GameObject", "m_IsActive", AnimationCurve::Constant(0, 1, 0)},
+                          AnimationCurveBinding{"", "animtest::Listener", "m_Alpha", AnimationCurve::Constant(0, 1, 0.5f)}};
+        graph->m_States = {AnimatorState{"Hide", clip, 1, "", {}}};
+        ASSERT_TRUE(graph->Settle());
+        GameObject* rig = GameObject::Create("Rig");
+        const Ref<GameObject> alive(rig);
+        rig->AddComponent<Listener>();
+        auto* animator = rig->AddComponent<Animator>();
+        animator->SetController(graph.get());
+        GameObject* badge = GameObject::Create("Badge", rig->transform());
+        badge->AddComponent<DisableHook>()->onDisabled = [&] { c.onHidden(*animator); };
+        Step(0.1);
+        EXPECT_FALSE(badge && alive && badge->activeSelf());
+        if (alive) Object::DestroyImmediate(rig);
+    }
+}
+
+}  // namespace
