@@ -20,6 +20,8 @@ const char* StepProfile::Name(Section s) {
         case AI: return "ai";
         case Actions: return "actions";
         case Skills: return "skills";
+        case Campaign: return "campaign";
+        case Hud: return "hud";
         default: return "?";
     }
 }

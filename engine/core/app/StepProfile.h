@@ -17,7 +17,9 @@ namespace engine {
 
 class StepProfile {
 public:
-    enum Section : int { Physics = 0, AI = 1, Actions = 2, Skills = 3, Count = 4 };
+    // Campaign: the battle driver, the enemy spawner, the battle camera and
+    // the battle autopilot; Hud: the battle screens.
+    enum Section : int { Physics = 0, AI = 1, Actions = 2, Skills = 3, Campaign = 4, Hud = 5, Count = 6 };
 
     static void SetEnabled(bool on);
     static bool enabled() { return *s_Enabled; }
