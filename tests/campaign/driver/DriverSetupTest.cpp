@@ -35,21 +35,21 @@ TEST_F(DriverSetup, TheTeamFollowsTheStageTypeAndLeavesOutFailedLoads) {
         int loadErrors;
     };
     const Case cases[] = {
-        {"party of three", StageType::Normal, false, 0, {"a", "b", "c"}, 0},
-        {"failed load left out", StageType::Normal, true, 0, {"a", "c"}, 1},
-        {"friend challenge: the leader only", StageType::FriendChallenge, false, 0, {"a"}, 0},
-        {"demonstration: at most three", StageType::CharacterDemonstration, false, 4, {"d0", "d1", "d2"}, 0},
+        {"party of three", StageType::Normal, false, 0, {"101", "102", "103"}, 0},
+        {"failed load left out", StageType::Normal, true, 0, {"101", "103"}, 1},
+        {"friend challenge: the leader only", StageType::FriendChallenge, false, 0, {"101"}, 0},
+        {"demonstration: at most three", StageType::CharacterDemonstration, false, 4, {"200", "201", "202"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Restart();
-        Own(m_Striker, "a");
-        Own(c.brokenMiddle ? BrokenChar(9001) : CharCopy(m_Tinker, 3102), "b");
-        Own(CharCopy(m_Striker, 3103), "c");
-        Party("a", "b", "c");
+        Fresh();
+        Own(m_Striker, "101");
+        Own(c.brokenMiddle ? BrokenChar(9001) : CharCopy(m_Tinker, 3102), "102");
+        Own(CharCopy(m_Striker, 3103), "103");
+        Party("101", "102", "103");
         for (int i = 0; i < c.demonstration; ++i) {
             auto rec = CharAttrib::createCharAttrib(CharCopy(m_Tinker, 3200 + i));
-            rec->charUniqueId = "d" + std::to_string(i);
+            rec->charUniqueId = std::to_string(200 + i);
             m_Inv->battleDemonstrationCharArray.push_back(rec);
         }
         Stage(c.type);
@@ -69,8 +69,8 @@ TEST_F(DriverSetup, TheTeamFollowsTheStageTypeAndLeavesOutFailedLoads) {
 }
 
 TEST_F(DriverSetup, AnEmptyTeamRunsOnWithOneErrorNamingTheStage) {
-    Own(BrokenChar(9001), "a");
-    Party("a");
+    Own(BrokenChar(9001), "101");
+    Party("101");
     Stage(StageType::Normal, 742);
     engine::LogCapture log;
     BattleLogicController* d = StartBattle();
@@ -84,8 +84,8 @@ TEST_F(DriverSetup, AnEmptyTeamRunsOnWithOneErrorNamingTheStage) {
 }
 
 TEST_F(DriverSetup, ALadderFightDriverRemovesItselfBeforeMakingAnything) {
-    Own(m_Striker, "a");
-    Party("a");
+    Own(m_Striker, "101");
+    Party("101");
     Stage(StageType::LadderFight);
     engine::SceneManager::LoadScene("DriverBattle");
     Frames(5);
@@ -111,9 +111,9 @@ TEST_F(DriverSetup, TheClockFollowsTheStageType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Restart();
-        Own(m_Striker, "a");
-        Party("a");
+        Fresh();
+        Own(m_Striker, "101");
+        Party("101");
         Stage(c.type)->timeLimit = c.timeLimit;
         BattleLogicController* d = StartBattle();
         ASSERT_NE(d, nullptr);
@@ -132,8 +132,8 @@ TEST_F(DriverSetup, TheClockFollowsTheStageType) {
 }
 
 TEST_F(DriverSetup, AFriendChallengeEndsThroughTheWinSequenceWhenItsClockRunsOut) {
-    Own(m_Striker, "a");
-    Party("a");
+    Own(m_Striker, "101");
+    Party("101");
     Stage(StageType::FriendChallenge);
     BattleLogicController* d = StartBattle();
     ASSERT_NE(d, nullptr);
@@ -153,13 +153,13 @@ TEST_F(DriverSetup, AFriendChallengeEndsThroughTheWinSequenceWhenItsClockRunsOut
 TEST_F(DriverSetup, WorldBossUnitBuffsApplyInEveryKindOfBattle) {
     for (StageType type : {StageType::Normal, StageType::WorldBossChallenge}) {
         SCOPED_TRACE(static_cast<int>(type));
-        Restart();
+        Fresh();
         ASSERT_FALSE(GameConfig::WORLD_BOSS_BEST_UNIT_LIST.empty());
         ASSERT_FALSE(GameConfig::WORLD_BOSS_SEC_UNIT_LIST.empty());
-        Own(CharCopy(m_Striker, GameConfig::WORLD_BOSS_BEST_UNIT_LIST[0]), "best");
-        Own(CharCopy(m_Striker, GameConfig::WORLD_BOSS_SEC_UNIT_LIST[0]), "sec");
-        Own(m_Tinker, "plain");
-        Party("best", "sec", "plain");
+        Own(CharCopy(m_Striker, GameConfig::WORLD_BOSS_BEST_UNIT_LIST[0]), "111");
+        Own(CharCopy(m_Striker, GameConfig::WORLD_BOSS_SEC_UNIT_LIST[0]), "112");
+        Own(m_Tinker, "113");
+        Party("111", "112", "113");
         Stage(type);
         engine::SceneManager::LoadScene("DriverBattle");
         Frames(1);
@@ -183,9 +183,9 @@ TEST_F(DriverSetup, WorldBossUnitBuffsApplyInEveryKindOfBattle) {
 }
 
 TEST_F(DriverSetup, DestructionRemovesTheUnitsAndLeavesEveryEvent) {
-    Own(m_Striker, "a");
-    Own(m_Tinker, "b");
-    Party("a", "b");
+    Own(m_Striker, "101");
+    Own(m_Tinker, "102");
+    Party("101", "102");
     Stage(StageType::Normal);
     BattleLogicController* d = StartBattle();
     ASSERT_NE(d, nullptr);
