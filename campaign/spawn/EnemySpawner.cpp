@@ -6,6 +6,7 @@
 #include <string>
 
 #include "campaign/battle/Chest.h"
+#include "campaign/driver/BattleLogicController.h"
 #include "campaign/spawn/ChestSpawned.h"
 #include "campaign/spawn/EnemySpawnerExtra.h"
 #include "campaign/spawn/UnitSpawned.h"
@@ -107,7 +108,7 @@ engine::Routine PreloadNpc(NPCInfo* info, bool goOnWhenInProgress) {
 engine::Routine EnemySpawner::startupRoutine() {
     spawnTimer = 0;
     programmeStep = 0;
-    if (!battleLogicController) battleLogicController = BattleLogicControllerBase::findInstance();
+    battleLogicController = BattleLogicController::findInstance();
     if (!isSceneSpawner) {
         startupFinish = true;
         co_return;
@@ -259,7 +260,10 @@ engine::Vector3 EnemySpawner::spawnCentre() const {
     return engine::Vector3(0, 0, 0);
 }
 
-Unit* EnemySpawner::controlUnit() const { return nullptr; }
+Unit* EnemySpawner::controlUnit() const {
+    const BattleLogicController* driver = battleLogicController.Get();
+    return driver ? driver->m_ControlUnit.Get() : nullptr;
+}
 
 void EnemySpawner::executeSpawnEvent(const EnemySpawnEvent& ev) {
     const int headTotal = ev.headCount + ev.headCount2;
