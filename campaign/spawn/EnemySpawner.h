@@ -149,6 +149,8 @@ protected:
     Unit* controlUnit() const;
     engine::Vector3 spawnCentre() const;
     void registerPrimaryTargets();
+    // Primary target i while its object lives (the two lists in step), else none.
+    IAttacked* liveTarget(size_t i) const;
     void spawnChest(const EnemySpawnEvent& ev, EnemySpawnPoint* point);
 
 private:
