@@ -4,6 +4,7 @@
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
+#include "campaign/spawn/EnemySpawner.h"
 #include "combat/stats/CharAttribCPN.h"
 #include "combat/data/BuffInfo.h"
 #include "foundation/config/GameConfig.h"
@@ -23,7 +24,16 @@ std::vector<std::string> TeamIds(BattleLogicController* d) {
     return ids;
 }
 
-class DriverSetup : public DriverFixture {};
+class DriverSetup : public DriverFixture {
+protected:
+    // The living units of the enemy side.
+    static std::vector<Unit*> EnemiesAlive() {
+        std::vector<Unit*> out;
+        for (Unit* u : *Unit::livingUnits)
+            if (u->sideId == Unit::HOSTILE_SIDEID) out.push_back(u);
+        return out;
+    }
+};
 
 TEST_F(DriverSetup, TheTeamFollowsTheStageTypeAndLeavesOutFailedLoads) {
     struct Case {
@@ -202,6 +212,49 @@ TEST_F(DriverSetup, DestructionRemovesTheUnitsAndLeavesEveryEvent) {
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
     EXPECT_TRUE(Unit::livingUnits->empty());
+}
+
+TEST_F(DriverSetup, TheRootSpawnerWaitsForTheTeamAndItsLastEnemyWinsTheStage) {
+    Own(m_Striker, "101");
+    Party("101");
+    Stage(StageType::Normal);
+    engine::SceneManager::LoadScene("DriverBattleSpawn");
+    Frames(2);
+    BattleLogicController* d = BattleLogicController::findInstance();
+    ASSERT_NE(d, nullptr);
+    EnemySpawner* root = d->m_EnemySpawnerRoot.Get();
+    ASSERT_NE(root, nullptr);  // found by its object's name
+    ASSERT_EQ(d->m_GameState, S::STARTING);
+    EXPECT_FALSE(root->enabled());
+    for (int i = 0; i < 300 && d->m_GameState == S::STARTING; ++i) {
+        EXPECT_TRUE(EnemiesAlive().empty());
+        Frames(1);
+    }
+    ASSERT_EQ(d->m_GameState, S::RUNNING);
+    EXPECT_TRUE(root->enabled());
+    Frames(5);
+    std::vector<Unit*> enemies = EnemiesAlive();
+    ASSERT_EQ(enemies.size(), 2u);
+    int died = 0, wins = 0;
+    d->enemyDieEvent.Add([&] { ++died; });
+    d->battleWinEvent.Add([&] { ++wins; });
+    Kill(enemies[0]);
+    Frames(2);
+    EXPECT_EQ(died, 1);
+    EXPECT_EQ(d->m_GameState, S::RUNNING);
+    Kill(enemies[1]);
+    Frames(2);
+    EXPECT_EQ(died, 2);
+    EXPECT_TRUE(d->m_StageMissionSuccess);
+    EXPECT_EQ(d->m_GameState, S::PRE_WINNING);
+    EXPECT_FALSE(root->enabled());
+    GameSeconds(1.6f);
+    EXPECT_EQ(d->m_GameState, S::WINNING);
+    EXPECT_EQ(wins, 1);
+    engine::Object::Destroy(d);
+    Frames(1);
+    EXPECT_EQ(root->unitDieEvent.Count(), 0u);
+    EXPECT_EQ(root->lastUnitDieEvent.Count(), 0u);
 }
 
 }  // namespace
