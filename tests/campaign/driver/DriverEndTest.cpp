@@ -2,6 +2,7 @@
 // (read back from the save), the lose sequence, revives, pause, and the
 // ways out of the scene.
 #include <algorithm>
+#include <functional>
 
 #include "campaign/battle/BattleCameraController.h"
 #include "combat/stats/UnitAttribCPN.h"
@@ -159,6 +160,54 @@ TEST_F(DriverEnd, AWinSlowsTimeThenWritesProgressAndStarsThatTheSaveKeeps) {
     EXPECT_EQ(d->m_GameState, S::WINNING);
     EXPECT_TRUE(Flurry("FirstPassStage").empty());
     EXPECT_EQ(m_Inv->getStageProcess(601)->winCount, 2);
+}
+
+TEST_F(DriverEnd, EachStarTypeTestsItsOwnCondition) {
+    BattleLogicController* d = Two(StageType::Normal);  // levels 1, elements BLADE and BULLET
+    ASSERT_NE(d, nullptr);
+    d->m_BossMaxChainDamage = 40;
+    using T = StarTypeEnum;
+    using Set = std::function<void(BattleLogicController&)>;
+    struct Case {
+        const char* name;
+        T type;
+        int32_t para;
+        Set set;  // what the battle did, before the check
+        bool earned;
+    };
+    const Set none = [](BattleLogicController&) {};
+    const Case cases[] = {
+        {"finish", T::STAGE_FINISH, 0, none, true},
+        {"boss by skill: no", T::BOSS_SKILL_LAST_HIT, 0, none, false},
+        {"boss by skill", T::BOSS_SKILL_LAST_HIT, 0, [](BattleLogicController& b) { b.m_lastBossKilledBySkill = true; }, true},
+        {"helper last hit", T::HELPER_LAST_HIT, 0, [](BattleLogicController& b) { b.m_lastBossKilledByGuest = true; }, true},
+        {"all alive", T::ALL_UNIT_ALIVE, 0, none, true},
+        {"party of at least 2", T::PARTY_SIZE_GE, 2, none, true},
+        {"party of at least 3", T::PARTY_SIZE_GE, 3, none, false},
+        {"party of at most 1", T::PARTY_SIZE_LE, 1, none, false},
+        {"no skill used", T::NO_SKILL_USED, 0, none, true},
+        {"a skill used", T::NO_SKILL_USED, 0, [](BattleLogicController& b) { b.m_PlayerSkillUsed = true; }, false},
+        {"one element only", T::UNIT_TYPE_LIMIT, 0, none, false},
+        {"levels at most 1", T::UNIT_LEVEL_LIMIT_LE, 1, none, true},
+        {"levels at most 0", T::UNIT_LEVEL_LIMIT_LE, 0, none, false},
+        {"chain of 40", T::BOSS_CHAIN_DAMAGE, 40, none, true},
+        {"chain of 41", T::BOSS_CHAIN_DAMAGE, 41, none, false},
+        {"no fence touched", T::TRAP_ELEC_FENCE_NO_DAMAGE, 0, none, true},
+        {"no map feature with a trap left", T::TRAP_ICE_TRAP_ALL_TRIGGER, 0, none, true},
+        {"no cannon hit", T::TRAP_CANNON_NO_DAMAGE, 0, none, true},
+        {"a cannon hit", T::TRAP_CANNON_NO_DAMAGE, 0, [](BattleLogicController& b) { b.m_playerHittedByCannon = true; }, false},
+        {"a bomber hit", T::TRAP_BOMBER_NO_DAMAGE, 0, [](BattleLogicController& b) { b.m_playerHittedByBomber = true; }, false},
+        {"no meteor trap triggered", T::TRAP_METOR_TRIGGER, 0, none, false},
+        {"an unknown type", static_cast<T>(99), 0, none, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(*d);
+        EXPECT_EQ(d->CheckStageStarCondition(Star(c.type, c.para)), c.earned);
+    }
+    Kill(Member(d, 1));
+    EXPECT_FALSE(d->CheckStageStarCondition(Star(T::ALL_UNIT_ALIVE)));
+    EXPECT_TRUE(d->CheckStageStarCondition(Star(T::PARTY_SIZE_GE, 2)));  // the dead still count
 }
 
 TEST_F(DriverEnd, RewardsFollowTheStageTypeChestsAndVip) {
@@ -347,6 +396,7 @@ TEST_F(DriverEnd, EachExitNamesItsScreenClearsTheBattleAndLoadsTheLoadingScene) 
         StageType type;
         const char* panel;  // nullptr: no parameter stored
         const char* param;
+        bool ladderAtExit = false;  // the stage reads as a ladder fight when left
     };
     const Case cases[] = {
         {"normal", &BattleLogicController::ExitGame, StageType::Normal, "StagePanel", ""},
@@ -357,6 +407,7 @@ TEST_F(DriverEnd, EachExitNamesItsScreenClearsTheBattleAndLoadsTheLoadingScene) 
         {"world boss", &BattleLogicController::ExitGame, StageType::WorldBossChallenge, "WorldBossPanel", ""},
         {"friend", &BattleLogicController::ExitGame, StageType::FriendChallenge, nullptr, nullptr},
         {"defense", &BattleLogicController::ExitGame, StageType::DefenseChallenge, nullptr, nullptr},
+        {"ladder", &BattleLogicController::ExitGame, StageType::Normal, nullptr, nullptr, true},
         {"shop", &BattleLogicController::ExitToShopPage, StageType::FriendChallenge, "ShopPanel", "ShopChar"},
         {"summon", &BattleLogicController::ExitToSummonPage, StageType::Normal, "DrawEggPanel", ""},
         {"friend page", &BattleLogicController::ExitToFriendChallengePage, StageType::FriendChallenge,
@@ -370,6 +421,7 @@ TEST_F(DriverEnd, EachExitNamesItsScreenClearsTheBattleAndLoadsTheLoadingScene) 
         if (c.type == StageType::CharacterDemonstration) Demonstrate();
         BattleLogicController* d = Two(c.type);
         ASSERT_NE(d, nullptr);
+        if (c.ladderAtExit) m_Stage->stageType = StageType::LadderFight;
         (d->*c.op)();
         Frames(2);
         auto* param = dynamic_cast<TransitionParamString*>(UITransitionManager::m_TransitionParam->get());
