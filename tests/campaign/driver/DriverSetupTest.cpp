@@ -10,7 +10,10 @@
 #include "combat/data/AttackHitInfo.h"
 #include "combat/data/SkillInfo.h"
 #include "combat/stats/UnitAttribCPN.h"
+#include "combat/stage/AttackableStaticObject.h"
 #include "combat/stats/CharAttribCPN.h"
+#include "engine/ui/UIText.h"
+#include "foundation/text/TextResLang.h"
 #include "combat/data/BuffInfo.h"
 #include "foundation/config/GameConfig.h"
 #include "tests/campaign/driver/DriverFixture.h"
@@ -299,6 +302,53 @@ TEST_F(DriverSetup, OnlyTheFirstDeadBossIsWatchedForItsLastHit) {
         // A later hit on it changes nothing.
         boss->onSufferDamage(leader, DamageResult(0), &hit, nullptr, 1, nullptr);
         EXPECT_TRUE(d->m_lastBossKilledBySkill);
+    }
+}
+
+TEST_F(DriverSetup, ADefenseIsLostWithItsBasesWhileItsClockCountsUp) {
+    Own(m_Striker, "101");
+    Party("101");
+    Stage(StageType::DefenseChallenge);
+    BattleLogicController* d = StartBattle("DriverBattleDefense");
+    ASSERT_NE(d, nullptr);
+    GameSeconds(2);
+    int loses = 0;
+    d->battleLoseEvent.Add([&] { ++loses; });
+    for (const char* name : {"BaseA", "BaseB"}) {
+        engine::GameObject* base = engine::GameObject::Find(name);
+        ASSERT_NE(base, nullptr) << name;
+        base->GetComponent<AttackableStaticObject>()->setDead(nullptr);
+    }
+    Frames(3);
+    EXPECT_TRUE(d->m_StageMissionFailed);
+    EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
+    const float elapsed = d->m_TimeLimitSecond;
+    EXPECT_GT(elapsed, 1.9f);
+    GameSeconds(3.1f);
+    EXPECT_EQ(d->m_GameState, S::LOSING);
+    EXPECT_EQ(loses, 1);
+    EXPECT_FLOAT_EQ(d->m_TimeLimitSecond, elapsed);  // the clock stops with the fight
+}
+
+TEST_F(DriverSetup, TheWorldBossPointsShowOnlyInAWorldBossFight) {
+    for (StageType type : {StageType::WorldBossChallenge, StageType::Normal}) {
+        const bool worldBoss = type == StageType::WorldBossChallenge;
+        SCOPED_TRACE(worldBoss ? "world boss" : "normal");
+        Fresh();
+        Own(m_Striker, "101");
+        Party("101");
+        Stage(type);
+        BattleLogicController* d = StartBattle("DriverBattleWorldBoss");
+        ASSERT_NE(d, nullptr);
+        engine::UIText* text = d->m_WorldBossPointText.Get();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->gameObject()->activeSelf(), worldBoss);
+        const std::string label = TextResLang::get(TextResGroupEnum::UIText, 178);
+        EXPECT_EQ(text->text(), label + " 0");
+        d->SetupWorldBossPoint(25);
+        d->SetupWorldBossPoint(5);
+        EXPECT_EQ(d->m_WorldBossPoint, 30);
+        EXPECT_EQ(text->text(), label + " 30");
     }
 }
 
