@@ -34,6 +34,13 @@ std::vector<std::string> TeamIds(BattleLogicController* d) {
 
 class DriverSetup : public DriverFixture {
 protected:
+    // A running battle of one member in the scene for a stage of the type.
+    BattleLogicController* SoloBattle(StageType type, const std::string& scene) {
+        Own(m_Striker, "101");
+        Party("101");
+        Stage(type);
+        return StartBattle(scene);
+    }
     // The living units of the enemy side.
     static std::vector<Unit*> EnemiesAlive() {
         std::vector<Unit*> out;
@@ -150,10 +157,7 @@ TEST_F(DriverSetup, TheClockFollowsTheStageType) {
 }
 
 TEST_F(DriverSetup, AFriendChallengeEndsThroughTheWinSequenceWhenItsClockRunsOut) {
-    Own(m_Striker, "101");
-    Party("101");
-    Stage(StageType::FriendChallenge);
-    BattleLogicController* d = StartBattle();
+    BattleLogicController* d = SoloBattle(StageType::FriendChallenge, "DriverBattle");
     ASSERT_NE(d, nullptr);
     int wins = 0;
     d->battleWinEvent.Add([&] { ++wins; });
@@ -270,10 +274,7 @@ TEST_F(DriverSetup, OnlyTheFirstDeadBossIsWatchedForItsLastHit) {
         const bool worldBoss = type == StageType::WorldBossChallenge;
         SCOPED_TRACE(worldBoss ? "world boss" : "normal");
         Fresh();
-        Own(m_Striker, "101");
-        Party("101");
-        Stage(type);
-        BattleLogicController* d = StartBattle("DriverBattleSpawn");
+        BattleLogicController* d = SoloBattle(type, "DriverBattleSpawn");
         ASSERT_NE(d, nullptr);
         std::vector<UnitSpawned*> bosses;
         d->bossSpawnEvent.Add([&](UnitSpawned* u) { bosses.push_back(u); });
@@ -306,10 +307,7 @@ TEST_F(DriverSetup, OnlyTheFirstDeadBossIsWatchedForItsLastHit) {
 }
 
 TEST_F(DriverSetup, ADefenseIsLostWithItsBasesWhileItsClockCountsUp) {
-    Own(m_Striker, "101");
-    Party("101");
-    Stage(StageType::DefenseChallenge);
-    BattleLogicController* d = StartBattle("DriverBattleDefense");
+    BattleLogicController* d = SoloBattle(StageType::DefenseChallenge, "DriverBattleDefense");
     ASSERT_NE(d, nullptr);
     GameSeconds(2);
     int loses = 0;
@@ -335,10 +333,7 @@ TEST_F(DriverSetup, TheWorldBossPointsShowOnlyInAWorldBossFight) {
         const bool worldBoss = type == StageType::WorldBossChallenge;
         SCOPED_TRACE(worldBoss ? "world boss" : "normal");
         Fresh();
-        Own(m_Striker, "101");
-        Party("101");
-        Stage(type);
-        BattleLogicController* d = StartBattle("DriverBattleWorldBoss");
+        BattleLogicController* d = SoloBattle(type, "DriverBattleWorldBoss");
         ASSERT_NE(d, nullptr);
         engine::UIText* text = d->m_WorldBossPointText.Get();
         ASSERT_NE(text, nullptr);
