@@ -92,10 +92,12 @@ engine::Routine UILoadingScene::UnloadResource() {
     while (shown < 100) {
         // A held load stops at 0.9; done (a failure) reads 1.
         target = load->progress() >= 0.9f ? 100 : static_cast<int>(load->progress() * 100.0f);
+        // One step at the end of each frame (a wait for the end of the frame
+        // from the routine phase resumes in the same frame).
         while (shown < target) {
+            co_yield engine::WaitForEndOfFrame{};
             shown += target - shown < 21 ? 1 : 20;
             SetProgressDisplay(shown);
-            co_yield engine::WaitForEndOfFrame{};
         }
         co_yield nullptr;
     }
