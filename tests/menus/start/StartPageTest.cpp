@@ -9,6 +9,7 @@
 #include "foundation/text/TextResLang.h"
 #include "menus/popups/AgreementPanel.h"
 #include "profile/services/ConnectionManager.h"
+#include "profile/services/pavik/PavikPluginMsgManager.h"
 #include "ui/popups/ConfirmPanel.h"
 #include "ui/popups/CopyrightPanel.h"
 #include "ui/popups/PopupPanel.h"
@@ -261,6 +262,37 @@ TEST_F(StartPageTest, TheBackKeyAsksToQuitAndOkQuits) {
         EXPECT_EQ(engine::Application::isQuitting() || engine::Application::hasQuit(), quit);
         if (!quit) Start();
     }
+}
+
+// The publisher SDK's channel login starts as the start button does (the
+// agreement first on a new profile); the closed bind-account view starts
+// whatever it reports. The page hears both only while it lives.
+TEST_F(StartPageTest, TheSdksLoginAndBindViewStartThePageWhileItLives) {
+    UISceneStartPage* page = ReadyPage();
+    PavikPluginMsgManager::onLoginOrbiOKEvent->Invoke("channel-user");
+    EXPECT_TRUE(AgreementShown()) << "a new profile is asked first";
+    Click(kClose);
+    EXPECT_TRUE(page->m_CanStart);
+
+    page->TryBinAccount();  // no server switch: starts at once
+    EXPECT_FALSE(page->m_CanStart);
+    page->m_CanStart = true;
+    PavikPluginMsgManager::OnBindAccountViewEvent->Invoke(false);
+    EXPECT_FALSE(page->m_CanStart) << "the view's result does not matter";
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == kLoading; }, 3.0));
+
+    EXPECT_TRUE(PavikPluginMsgManager::onLoginOrbiOKEvent->Empty());
+    EXPECT_TRUE(PavikPluginMsgManager::OnBindAccountViewEvent->Empty());
+}
+
+// The developer's start: tutorial flags 0 to 9 set, the loading scene at once.
+TEST_F(StartPageTest, TheDebugStartSetsTheFirstTenTutorialFlagsAndLoadsAtOnce) {
+    UISceneStartPage* page = LoadStartPage();
+    page->DebugStartGame();
+    Step();
+    EXPECT_EQ(ActiveScene(), kLoading);
+    const std::vector<uint8_t>& flags = Profile()->tutorFlags;
+    for (size_t i = 0; i < flags.size(); ++i) EXPECT_EQ(flags[i], i < 10 ? 1 : 0) << i;
 }
 
 // Every object the page shows or hides may be missing: the page runs its
