@@ -461,6 +461,34 @@ TEST_F(DriverEnd, TheExitButtonLeavesAndReplayWaitsForTheEnd) {
     EXPECT_EQ(m_Scenes.loaded.back(), BattleLogicController::LOADING_SCENE);
 }
 
+TEST_F(DriverEnd, TheNextStageFollowsOnlyAWinAndOnlyWhenOneIsEnabled) {
+    BattleLogicController* d = Two(StageType::Normal);
+    ASSERT_NE(d, nullptr);
+    auto* table = m_Inv->gameObject()->AddComponent<StageInfoRes>();
+    m_Inv->stageInfoRes = table;
+    table->stageInfoArray = {m_Stage};
+    d->PlayNextStageGame();  // RUNNING: nothing
+    WinNow(d);
+    d->PlayNextStageGame();  // no stage follows: nothing
+    Frames(2);
+    EXPECT_EQ(m_Inv->battleStageInfo.Get(), m_Stage);
+    EXPECT_EQ(m_Scenes.loaded.back(), "DriverBattle");
+
+    engine::GameObject* go = engine::GameObject::Create("Stage602");
+    engine::GameObject::DontDestroyOnLoad(go);
+    auto* next = go->AddComponent<StageInfo>();
+    next->stageId = 602;
+    next->reqStageId = 601;
+    table->stageInfoArray.push_back(next);
+    engine::AndroidBridge::Clear();
+    d->PlayNextStageGame();
+    Frames(2);
+    EXPECT_EQ(m_Inv->battleStageInfo.Get(), next);
+    EXPECT_EQ(m_Scenes.loaded.back(), BattleLogicController::LOADING_SCENE);
+    EXPECT_EQ(Flurry("StartStage"), std::vector<std::string>{"com.flurry.android.FlurryAgent.logEvent(\"StartStage\", "
+                                                             "{StageId=602, StageType=Normal}, false)"});
+}
+
 TEST_F(DriverEnd, WithoutCameraAndAudioPlayerTheirCallsDoNothing) {
     BattleLogicController* d = Two(StageType::Normal, "DriverBattleBare");
     ASSERT_NE(d, nullptr);
