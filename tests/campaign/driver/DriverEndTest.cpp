@@ -14,7 +14,10 @@
 #include "foundation/config/GameConfig.h"
 #include "profile/records/RewardItemRec.h"
 #include "profile/records/StageProgress.h"
+#include "profile/services/ConnectionManager.h"
 #include "profile/services/FlurryPluginAndroid.h"
+#include "profile/shop/TokenEventDetailData.h"
+#include "profile/shop/TokenEventItemData.h"
 #include "profile/services/advert/MobBase.h"
 #include "profile/services/advert/MobManager.h"
 #include "tests/campaign/driver/DriverFixture.h"
@@ -219,12 +222,15 @@ TEST_F(DriverEnd, RewardsFollowTheStageTypeChestsAndVip) {
         size_t items;        // chest items granted
         int shownExp;        // experience the winning panel shows
         bool progress;       // a progress record is written
+        bool tokenEvent = false;  // a token event runs
     };
     const Case cases[] = {
         {"three chests draw twice", StageType::Normal, false, 3, 2, 10, true},
         {"one chest draws once", StageType::BossChallenge, false, 1, 1, 10, true},
         {"a constellation draws once without chests", StageType::StarChallenge, false, 0, 1, 10, true},
         {"a VIP level doubles what is shown", StageType::Normal, true, 0, 0, 20, true},
+        {"a token event adds a token to a boss challenge", StageType::BossChallenge, false, 1, 2, 10, true, true},
+        {"a token event adds none to a normal stage", StageType::Normal, false, 1, 1, 10, true, true},
         {"a friend challenge grants nothing here", StageType::FriendChallenge, false, 3, 0, 0, false},
         {"a demonstration grants nothing", StageType::CharacterDemonstration, false, 3, 0, 0, false},
     };
@@ -233,6 +239,13 @@ TEST_F(DriverEnd, RewardsFollowTheStageTypeChestsAndVip) {
         Fresh();
         if (c.vip) Vip();
         if (c.type == StageType::CharacterDemonstration) Demonstrate();
+        if (c.tokenEvent) {
+            ConnectionManager* connection = ConnectionManager::Instance();
+            connection->TokenEventDetail = std::make_shared<TokenEventDetailData>();
+            connection->TokenEventDetail->EndTime = engine::DateTime::Now().AddDays(1);
+            connection->TokenEventDataList.emplace();
+            connection->TokenEventDataList->push_back(std::make_shared<TokenEventItemData>());
+        }
         BattleLogicController* d = Two(c.type);
         ASSERT_NE(d, nullptr);
         auto chestItem = std::make_shared<RewardItemRec>();
@@ -246,6 +259,7 @@ TEST_F(DriverEnd, RewardsFollowTheStageTypeChestsAndVip) {
         EXPECT_EQ(d->m_ExpGain, c.shownExp);
         EXPECT_EQ(d->m_RewardItemReceived.has_value(), c.progress);
         if (d->m_RewardItemReceived) EXPECT_EQ(d->m_RewardItemReceived->size(), c.items);
+        if (c.tokenEvent) EXPECT_EQ(m_Inv->getQuantityResource(QuantityResourceEnum::TOKEN), c.items - 1);
         EXPECT_EQ(m_Inv->getStageProcess(601) != nullptr, c.progress);
     }
 }
