@@ -12,7 +12,9 @@
 #include "combat/stats/UnitAttribCPN.h"
 #include "combat/stage/AttackableStaticObject.h"
 #include "combat/stats/CharAttribCPN.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/UIText.h"
+#include "fx/battle/BattleAudioController.h"
 #include "foundation/text/TextResLang.h"
 #include "combat/data/BuffInfo.h"
 #include "foundation/config/GameConfig.h"
@@ -244,6 +246,13 @@ TEST_F(DriverSetup, TheRootSpawnerWaitsForTheTeamAndItsLastEnemyWinsTheStage) {
     }
     ASSERT_EQ(d->m_GameState, S::RUNNING);
     EXPECT_TRUE(root->enabled());
+    // The stage music is the root spawner's clip, looping on the battle's player.
+    ASSERT_NE(d->m_AudioControl.Get(), nullptr);
+    engine::AudioSource* music = d->m_AudioControl->m_AudioSource.Get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->clip(), root->gameObject()->GetComponent<engine::AudioSource>()->clip());
+    EXPECT_NE(music->clip(), nullptr);
+    EXPECT_TRUE(music->m_Loop);
     Frames(5);
     std::vector<Unit*> enemies = EnemiesAlive();
     ASSERT_EQ(enemies.size(), 2u);  // a grunt and a boss
