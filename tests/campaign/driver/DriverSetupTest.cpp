@@ -110,6 +110,29 @@ TEST_F(DriverSetup, AnEmptyTeamRunsOnWithOneErrorNamingTheStage) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "stage 742"), 1);
 }
 
+TEST_F(DriverSetup, MissingUnitTemplatesAreErrorsNamingTheDriver) {
+    Own(m_Striker, "101");
+    Party("101");
+    Stage(StageType::Normal);
+    auto helper = CharAttrib::createCharAttrib(m_Tinker);
+    helper->charUniqueId = std::string("302");
+    m_Inv->battleGuestCharArray = {helper};
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene("DriverBattle");
+    Frames(1);
+    BattleLogicController* d = BattleLogicController::findInstance();
+    ASSERT_NE(d, nullptr);
+    d->m_PlayerUnitTemplate = nullptr;
+    d->m_GuestUnitTemplate = nullptr;
+    for (int i = 0; i < 300 && d->m_GameState != S::RUNNING; ++i) Frames(1);
+    EXPECT_EQ(d->m_GameState, S::RUNNING);
+    EXPECT_TRUE(d->m_PlayerTeam.units.empty());
+    EXPECT_TRUE(d->m_GuestUnits.empty());
+    EXPECT_EQ(d->m_HelperCharUniqueId, "");  // a win spends no use of a guest that never came
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "/BattleLogicController (BattleLogicController): no player unit template"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "/BattleLogicController (BattleLogicController): no guest unit template"), 1);
+}
+
 TEST_F(DriverSetup, ALadderFightDriverRemovesItselfBeforeMakingAnything) {
     Own(m_Striker, "101");
     Party("101");
