@@ -4,6 +4,8 @@
 
 BD_REGISTER_TYPE(PopupRmbRewardEventPanel)
 
+engine::Static<bool> PopupRmbRewardEventPanel::alreadyPoped{false};
+
 void PopupRmbRewardEventPanel::Reflect(engine::TypeBuilder<PopupRmbRewardEventPanel>& type) { type.Base<PopupBase>(); }
 
 bool PopupRmbRewardEventPanel::IsRunningActivity() { return false; }
@@ -14,5 +16,7 @@ bool PopupRmbRewardEventPanel::CanDisplay(const PopupInfoPtr& info) {
 }
 
 void PopupRmbRewardEventPanel::Display(const PopupInfoPtr& info) {
-    if (CanDisplay(info)) gameObject()->SetActive(true);
+    if (!CanDisplay(info)) return;
+    alreadyPoped = true;
+    gameObject()->SetActive(true);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/Static.h"
 #include "engine/core/events/Delegate.h"
 #include "engine/core/object/Ref.h"
 #include "engine/content/assets/Texture2D.h"
@@ -21,4 +22,7 @@ public:
     // False until the server data of the event arrives; the connection
     // manager holds none of it yet, so the popup refuses.
     static bool IsRunningActivity();
+    // The popup was shown in this run; the main menu raises it at most once
+    // a run.
+    static engine::Static<bool> alreadyPoped;
 };

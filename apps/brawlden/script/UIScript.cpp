@@ -218,6 +218,7 @@ void UIScript::Report() {
         m_Scene = scene;
         Print("screen: " + scene);
     }
+    ReportMenu(scene);
     PopupPanel* hub = PopupPanel::Instance();
     if (hub != m_Hub.Get()) {
         m_Hub = engine::Ref<PopupPanel>(hub);
@@ -235,6 +236,25 @@ void UIScript::Report() {
             Print(line);
         }
         m_Shown[i] = shown;
+    }
+}
+
+// The main menu's lines: its shown screen once ready, and the menu's
+// readiness once per menu root.
+void UIScript::ReportMenu(const std::string& scene) {
+    if (UIMiddlePanelBase* switcher = UIMiddlePanelBase::Current()) {
+        UIFadePanel* shown = switcher->ShowingPanel();
+        if (shown && shown != m_ReadyScreen.Get() && shown->m_IsReadyFade()) {
+            m_ReadyScreen = engine::Ref<UIFadePanel>(shown);
+            Print("screen: " + scene + "/" + shown->gameObject()->GetName());
+        } else if (!shown) {
+            m_ReadyScreen = engine::Ref<UIFadePanel>();
+        }
+    }
+    UIMainSceneBase* menu = UIMainSceneBase::Current();
+    if (menu && menu != m_ReadyMenu.Get() && menu->IsReady()) {
+        m_ReadyMenu = engine::Ref<UIMainSceneBase>(menu);
+        Print("menu: ready");
     }
 }
 

@@ -28,6 +28,8 @@
 //   screen: <scene>           the active scene changed
 //   popup: <name>             a popup of the scene's hub became displayed
 //   popup: ConfirmPanel "<message>"   the same for the confirmation
+//   screen: <scene>/<screen>  the main menu's shown screen became ready
+//   menu: ready               the main menu root first became ready
 // then plays its steps in order. An action (click, tap, drag) first waits
 // until its path is clickable (UIDriver::HitTest); dump waits until its
 // path is active; until waits for its condition; each within its timeout.
@@ -50,6 +52,9 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
 #include "ui/popups/PopupPanel.h"
+#include "ui/popups/UIFadePanel.h"
+#include "ui/popups/UIMainSceneBase.h"
+#include "ui/popups/UIMiddlePanelBase.h"
 
 enum class UIScriptAction : int32_t { Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4 };
 void Reflect(engine::EnumBuilder<UIScriptAction>& e);
@@ -92,6 +97,7 @@ public:
 
 private:
     void Report();
+    void ReportMenu(const std::string& scene);
     void Walk();
     // One try at the current step: true when it is over.
     bool TryStep(const ScriptStep& step, std::string& why);
@@ -118,4 +124,6 @@ private:
     std::string m_Scene;                  // the active scene last reported
     engine::Ref<PopupPanel> m_Hub;        // the hub last looked at
     std::vector<bool> m_Shown;            // its popups' states then
+    engine::Ref<UIFadePanel> m_ReadyScreen;   // the menu screen last reported ready
+    engine::Ref<UIMainSceneBase> m_ReadyMenu; // the menu root last reported ready
 };
