@@ -70,7 +70,7 @@ void UIMainMenuBotBar::OnStarted() {
     if (engine::Animator* a = m_PanelAnimator.Get())
         a->SetSpeed(SLIDE_SPEED);
     else
-        engine::Log::Error("UIMainMenuBotBar: " + DescribeForLog() + " has no animator");
+        engine::Log::Error("UIMainMenuBotBar: " + gameObject()->GetPath() + " has no animator");
     CheckNewCharHints();
     CheckUnlockCharHints();
     CheckMergeHints();

@@ -197,6 +197,14 @@ engine::Routine UIMainMenuTopBar::AnimateCount(int32_t target, int32_t UIMainMen
 engine::Routine UIMainMenuTopBar::AnimateDisplayLevelExp(int32_t level, int32_t exp) {
     co_yield nullptr;
     if (m_DisplayLevel == level && m_DisplayExp == exp) co_return;
+    // A shown level above the target (a restored profile): no count can
+    // come down to it, so the bar shows the target at once.
+    if (m_DisplayLevel > level) {
+        m_DisplayLevel = level;
+        m_DisplayExp = exp;
+        UpdateDisplayValue();
+        co_return;
+    }
     double total = exp;
     for (int32_t l = m_DisplayLevel; l < level; ++l) total += CharAttrib::GetLevelUpRequireExp(l);
     const double rate = (total - m_DisplayExp) * 0.5;

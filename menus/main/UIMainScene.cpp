@@ -39,7 +39,7 @@ void UIMainScene::OnCreated() {
     Register();
     engine::Time::SetTimeScale(1);
     m_BGMSource = engine::Ref<engine::AudioSource>(gameObject()->GetComponent<engine::AudioSource>());
-    if (!m_BGMSource) engine::Log::Error("UIMainScene: " + DescribeForLog() + " has no audio source");
+    if (!m_BGMSource) engine::Log::Error("UIMainScene: " + gameObject()->GetPath() + " has no audio source");
     for (const engine::Ref<engine::GameObject>& panel : m_InitPanel)
         if (engine::GameObject* go = panel.Get()) go->SetActive(true);
 }

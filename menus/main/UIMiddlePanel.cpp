@@ -23,8 +23,8 @@ void UIMiddlePanel::Reflect(engine::TypeBuilder<UIMiddlePanel>& type) {
 void UIMiddlePanel::OnCreated() { Register(); }
 
 void UIMiddlePanel::OnStarted() {
-    if (!m_BotBarPanel) engine::Log::Error("UIMiddlePanel: " + DescribeForLog() + " has no m_BotBarPanel");
-    if (!m_IndexPanel) engine::Log::Error("UIMiddlePanel: " + DescribeForLog() + " has no m_IndexPanel");
+    if (!m_BotBarPanel) engine::Log::Error("UIMiddlePanel: " + gameObject()->GetPath() + " has no m_BotBarPanel");
+    if (!m_IndexPanel) engine::Log::Error("UIMiddlePanel: " + gameObject()->GetPath() + " has no m_IndexPanel");
     m_MenuStack.clear();
     StartRoutine(InitAllDisablePanel());
 }
