@@ -4,11 +4,13 @@
 
 BD_REGISTER_TYPE(PopupRmbRewardEventPanel)
 
-engine::Static<bool> PopupRmbRewardEventPanel::alreadyPoped{false};
-
 void PopupRmbRewardEventPanel::Reflect(engine::TypeBuilder<PopupRmbRewardEventPanel>& type) { type.Base<PopupBase>(); }
 
+engine::Static<bool> PopupRmbRewardEventPanel::alreadyPoped{false};
+
 bool PopupRmbRewardEventPanel::IsRunningActivity() { return false; }
+
+bool PopupRmbRewardEventPanel::CanGetReward() { return false; }
 
 bool PopupRmbRewardEventPanel::CanDisplay(const PopupInfoPtr& info) {
     (void)info;
@@ -17,6 +19,6 @@ bool PopupRmbRewardEventPanel::CanDisplay(const PopupInfoPtr& info) {
 
 void PopupRmbRewardEventPanel::Display(const PopupInfoPtr& info) {
     if (!CanDisplay(info)) return;
-    alreadyPoped = true;
+    *alreadyPoped = true;
     gameObject()->SetActive(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // PopupRmbRewardEventPanel — the top-up reward event ("RmbRewardEventPanel"), shown without a record only while
-// the event runs (IsRunningActivity).
+// the event runs (IsRunningActivity). alreadyPoped records for the run that it was shown, so the main menu opens
+// it by itself once.
 // The popup's own screen belongs to the shop; what it accepts is fixed here.
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,9 @@ public:
     // False until the server data of the event arrives; the connection
     // manager holds none of it yet, so the popup refuses.
     static bool IsRunningActivity();
-    // The popup was shown in this run; the main menu raises it at most once
-    // a run.
-    static engine::Static<bool> alreadyPoped;
+    // True while the event runs and a reached tier is not claimed yet; the
+    // tiers come with the event's server data, so false until it arrives.
+    static bool CanGetReward();
+
+    static engine::Static<bool> alreadyPoped;  // the popup was shown in this run
 };
