@@ -16,6 +16,8 @@
 #include "profile/rewards/AchievementQuest.h"
 #include "profile/rewards/AchievementQuestData.h"
 #include "profile/services/ConnectionManager.h"
+#include "profile/services/advert/MobManager.h"
+#include "social/friends/FriendManager.h"
 
 BD_REGISTER_TYPE(UIMainMenuBotBar)
 
@@ -28,7 +30,8 @@ void UIMainMenuBotBar::Reflect(engine::TypeBuilder<UIMainMenuBotBar>& type) {
         .Field("m_AchievementNewHints", &UIMainMenuBotBar::m_AchievementNewHints)
         .Method("ShowPanel", &UIMainMenuBotBar::ShowPanel)
         .Method("HidePanel", &UIMainMenuBotBar::HidePanel)
-        .Method("FadePanel", &UIMainMenuBotBar::FadePanel);
+        .Method("FadePanel", &UIMainMenuBotBar::FadePanel)
+        .Method("OnStageButton", &UIMainMenuBotBar::OnStageButton);
 }
 
 namespace {
@@ -79,6 +82,25 @@ void UIMainMenuBotBar::OnStarted() {
 }
 
 void UIMainMenuBotBar::OnDestroyed() { Subscribe(m_Subscribed.Get(), false); }
+
+void UIMainMenuBotBar::OnEnabled() {
+    FriendManager* friends = FriendManager::Instance();
+    friends->onFriendManagerReload.Add(engine::Delegate<void()>(this, &UIMainMenuBotBar::OnInventoryDirty));
+    friends->onFriendListChanged.Add(engine::Delegate<void()>(this, &UIMainMenuBotBar::OnInventoryDirty));
+}
+
+// A manager already gone (the game shutting down) is left alone rather
+// than made again.
+void UIMainMenuBotBar::OnDisabled() {
+    if (FriendManager::IsDead()) return;
+    FriendManager* friends = FriendManager::Instance();
+    friends->onFriendManagerReload.Remove(engine::Delegate<void()>(this, &UIMainMenuBotBar::OnInventoryDirty));
+    friends->onFriendListChanged.Remove(engine::Delegate<void()>(this, &UIMainMenuBotBar::OnInventoryDirty));
+}
+
+void UIMainMenuBotBar::OnStageButton() {
+    MobManager::Instance()->Mob()->showFullScreenAd(MobBase::ShowPlace::StagePage);
+}
 
 void UIMainMenuBotBar::Subscribe(Inventory* inv, bool add) {
     if (!inv) return;

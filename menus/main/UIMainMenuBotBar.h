@@ -55,9 +55,15 @@ public:
     void OnCharAttribChanged(int32_t charInfoId);
     void OnItemShardChanged(int32_t itemId);
     void OnInventoryDirty();
+    // The stage button's extra handler: a full-screen advert at the stage page.
+    void OnStageButton();
 
     void OnStarted() override;
     void OnDestroyed() override;
+    // The friend manager's reload and list changes rerun the dirty checks
+    // while the bar is enabled.
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     void Subscribe(Inventory* inv, bool add);

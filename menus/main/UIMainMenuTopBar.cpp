@@ -7,6 +7,8 @@
 #include "engine/core/time/Time.h"
 #include "engine/math/Mathf.h"
 #include "foundation/config/GameConfig.h"
+#include "arena/ui/UILoadingScene.h"
+#include "campaign/config/GameConfigManager.h"
 #include "profile/Inventory.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/PartyGroup.h"
@@ -34,6 +36,7 @@ void UIMainMenuTopBar::Reflect(engine::TypeBuilder<UIMainMenuTopBar>& type) {
         .Field("m_CSButton", &UIMainMenuTopBar::m_CSButton)
         .Field("m_SettingHints", &UIMainMenuTopBar::m_SettingHints)
         .Method("OnSocialButton", &UIMainMenuTopBar::OnSocialButton)
+        .Method("OnBtnIO", &UIMainMenuTopBar::OnBtnIO)
         .Method("ForceUIUpdate", &UIMainMenuTopBar::ForceUIUpdate)
         .Method("OnIndexPanel", &UIMainMenuTopBar::OnIndexPanel);
 }
@@ -58,7 +61,15 @@ void UIMainMenuTopBar::OnStarted() {
     UpdateCustomServiceButton(true);
 }
 
+namespace {
+
+using SocialRefresh = void (UIMainMenuTopBar::*)();
+
+}  // namespace
+
 void UIMainMenuTopBar::OnEnabled() {
+    ConnectionManager::OnEnableSocialEvent->Add(
+        engine::Delegate<void()>(this, static_cast<SocialRefresh>(&UIMainMenuTopBar::UpdatePavikSocialSDKButton)));
     if (Inventory* inv = Inventory::mainInstance()) {
         inv->dirtyUpdateEvent.Add(engine::Delegate<void()>(this, &UIMainMenuTopBar::UpdatePlayerDetail));
         m_Subscribed = engine::Ref<Inventory>(inv);
@@ -67,6 +78,8 @@ void UIMainMenuTopBar::OnEnabled() {
 }
 
 void UIMainMenuTopBar::OnDisabled() {
+    ConnectionManager::OnEnableSocialEvent->Remove(
+        engine::Delegate<void()>(this, static_cast<SocialRefresh>(&UIMainMenuTopBar::UpdatePavikSocialSDKButton)));
     if (Inventory* inv = m_Subscribed.Get())
         inv->dirtyUpdateEvent.Remove(engine::Delegate<void()>(this, &UIMainMenuTopBar::UpdatePlayerDetail));
     m_Subscribed = engine::Ref<Inventory>();
@@ -87,9 +100,12 @@ void UIMainMenuTopBar::ForceUIUpdate() {
         m_DisplayCash = inv->cash;
         m_DisplayGoldCoin = inv->goldcoin;
     }
-    // The account-binding hint needs the server's binding switch, which no
-    // server data gives: hidden.
-    if (engine::GameObject* hint = m_SettingHints.Get()) hint->SetActive(false);
+    if (engine::GameObject* hint = m_SettingHints.Get()) {
+        const ConnectionManager* connection = ConnectionManager::Registered();
+        hint->SetActive(connection && connection->BindAccountButtonData &&
+                        connection->BindAccountButtonData->EnableBindButton > 0 &&
+                        GameConfigManager::I()->FristOpenBindAccountPanel->Value());
+    }
     UpdatePlayerDetail();
     UpdateDisplayValue();
     StopCounts();
@@ -144,19 +160,17 @@ void UIMainMenuTopBar::UpdateDisplayValue() {
     Write(m_GoldCoinText.Get(), m_DisplayGoldCoin);
 }
 
-// The forum button needs the build's SDK switch and the server's social
-// switch; no server data leaves it hidden.
+// The server switches read as off while no server data arrived.
 void UIMainMenuTopBar::UpdatePavikSocialSDKButton(bool isShowing) {
-    const bool serverAllows = false;
-    SetShown(m_SocialButton.Get(), isShowing && GameConfig::EnablePavikSocialSDK && serverAllows);
+    const ConnectionManager* connection = ConnectionManager::Registered();
+    SetShown(m_SocialButton.Get(),
+             isShowing && GameConfig::EnablePavikSocialSDK && connection && connection->enableSocial);
 }
 
-// Customer service needs the server's button type (at least 1); no server
-// data leaves it hidden.
 void UIMainMenuTopBar::UpdateCustomServiceButton(bool isShowing) {
-    const int32_t serverButtonType = 0;
-    SetShown(m_CSButton.Get(),
-             !GameConfig::BasicFunctionOnly && isShowing && serverButtonType >= 1 && GameConfig::ShowOptionCS);
+    const ConnectionManager* connection = ConnectionManager::Registered();
+    SetShown(m_CSButton.Get(), !GameConfig::BasicFunctionOnly && isShowing && connection &&
+                                   connection->m_EnableCsBtnType >= 1 && GameConfig::ShowOptionCS);
 }
 
 void UIMainMenuTopBar::OnIndexPanel(bool isShowing) {
@@ -166,6 +180,8 @@ void UIMainMenuTopBar::OnIndexPanel(bool isShowing) {
 }
 
 void UIMainMenuTopBar::OnSocialButton() { PavikPlugin::startBbsSdkMain(false); }
+
+void UIMainMenuTopBar::OnBtnIO() { Zestrun::UILoadingScene::LoadScene("GameStart"); }
 
 engine::Routine UIMainMenuTopBar::AnimateDisplayCash(int32_t target) {
     return AnimateCount(target, &UIMainMenuTopBar::m_DisplayCash, int32_t(RewardTargetType::CASH));

@@ -15,9 +15,9 @@
 // a counter where it stands; it resumes from there. Every UpdatePlayerDetail
 // (also each profile save) restarts the counts from the shown values.
 //
-// Without server data (and until the server switches are read) the forum
-// and customer-service buttons and the settings hint stay hidden. The
-// marquee is not part of this bar yet.
+// Without server data the server's switches read as off: the forum and
+// customer-service buttons and the settings hint stay hidden. The marquee
+// is not part of this bar yet.
 
 #include <cstdint>
 #include <vector>
@@ -81,6 +81,8 @@ public:
     // The index screen shows (true) or starts to leave (false).
     void OnIndexPanel(bool isShowing);
     void OnSocialButton();
+    // The arena button: the arena's title scene through its loading scene.
+    void OnBtnIO();
     engine::Routine StartRewardGetAnimation(std::vector<UIRewardGetEffect> effects,
                                             int32_t parentSiblingIndex) override;
 

@@ -9,6 +9,7 @@
 #include "profile/Inventory.h"
 #include "profile/services/pavik/PluginManager.h"
 #include "shop/popups/PopupRmbRewardEventPanel.h"
+#include "social/news/NewsPanel.h"
 #include "tutorial/core/UITutorSystem.h"
 #include "ui/popups/PopupPanel.h"
 
@@ -19,6 +20,7 @@ void UIMainScene::Reflect(engine::TypeBuilder<UIMainScene>& type) {
         .Field("m_ClickSound", &UIMainScene::m_ClickSound)
         .Field("m_CancelSound", &UIMainScene::m_CancelSound)
         .Field("m_FadeOutImage", &UIMainScene::m_FadeOutImage)
+        .Field("m_NewsPanel", &UIMainScene::m_NewsPanel)
         .Field("m_InitPanel", &UIMainScene::m_InitPanel)
         .Field("m_MainBGM_New", &UIMainScene::m_MainBGM_New)
         .Field("m_MainBGM_Old", &UIMainScene::m_MainBGM_Old)
@@ -72,6 +74,7 @@ void UIMainScene::OnFrame() {
 }
 
 bool UIMainScene::IsReady() const {
+    if (const NewsPanel* news = m_NewsPanel.Get(); news && news->IsDisplay()) return false;
     if (AnyPopup()) return false;
     return !m_FadeOutImage;
 }
@@ -98,6 +101,10 @@ void UIMainScene::OnChangeBGM() {
         }
     }
     OnBGMSettingChanged();
+}
+
+void UIMainScene::TiggerNewsPanelPopup() {
+    if (NewsPanel* news = m_NewsPanel.Get(); news && news->CanDisplay()) news->Display();
 }
 
 void UIMainScene::PlayOnce(engine::AudioClip* clip) {
@@ -143,4 +150,5 @@ engine::Routine UIMainScene::FadeOutLoadingProgress() {
     if (!*PopupRmbRewardEventPanel::alreadyPoped && !*UITutorSystem::InTutorMode)
         if (PopupPanel* hub = PopupPanel::Instance()) hub->PopupRmbRewardEventPanel();
     while (AnyPopup()) co_yield nullptr;
+    if (!*UITutorSystem::InTutorMode) TiggerNewsPanelPopup();
 }

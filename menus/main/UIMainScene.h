@@ -5,12 +5,13 @@
 // once the screen is free, plays button sounds and asks to quit on the
 // back key.
 //
-// IsReady: the cover is gone and no popup is displayed. The start-up
+// IsReady: the cover is gone and neither a popup nor the news pager is
+// displayed. The start-up
 // popups wait while tutorial flag 1 (the first menu tutorial) is unset; the
 // real-name prompt, the free login gift and the top-up reward popup each
 // decide by themselves whether they show (the reward popup at most once a
-// run), and the gift and reward popups are skipped while a scripted
-// tutorial runs.
+// run), the news pager last; all but the real-name prompt are skipped
+// while a scripted tutorial runs.
 //
 // Content: m_FadeOutImage, the sounds and m_InitPanel are optional; the
 // audio source on the root's object is required (missing: one error naming
@@ -29,6 +30,7 @@
 #include "ui/popups/UIMainSceneBase.h"
 
 class GameConfigManager;
+class NewsPanel;
 
 class UIMainScene : public UIMainSceneBase {
     BD_REFLECT_OBJECT(UIMainScene)
@@ -39,6 +41,7 @@ public:
     engine::Ref<engine::AudioClip> m_ClickSound;                // positive button sound
     engine::Ref<engine::AudioClip> m_CancelSound;               // negative button sound
     engine::Ref<engine::Image> m_FadeOutImage;                  // the start-up cover; cleared when gone
+    engine::Ref<NewsPanel> m_NewsPanel;                         // the news pager, or none
     std::vector<engine::Ref<engine::GameObject>> m_InitPanel;   // activated at creation
     engine::Ref<engine::AudioClip> m_MainBGM_New;               // music for music type 0
     engine::Ref<engine::AudioClip> m_MainBGM_Old;               // music for any other type
@@ -50,6 +53,8 @@ public:
     void OnChangeBGM();
     void PlayButtonPositiveSound();
     void PlayButtonNegativeSound();
+    // Opens the news pager when it has news to show.
+    void TiggerNewsPanelPopup();
 
     void OnCreated() override;
     void OnStarted() override;

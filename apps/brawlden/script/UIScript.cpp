@@ -1,5 +1,8 @@
 #include "UIScript.h"
 
+#include "SaveReader.h"
+#include "profile/Inventory.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -288,6 +291,11 @@ void UIScript::Walk() {
         if (step.action != ScriptAction::Wait && step.action != ScriptAction::Until &&
             step.action != ScriptAction::Dump)
             return;
+    }
+    // What the profile left in its save file, when the run has one.
+    if (const Inventory* inv = Inventory::mainInstance()) {
+        const SaveReader reader(inv);
+        for (const std::string& line : reader.ProfileLines()) Print(line);
     }
     Print("script: done");
     m_WalkCode = 0;

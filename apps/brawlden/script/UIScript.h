@@ -36,7 +36,9 @@
 // A step that runs out of time prints "script: step <n> timed out: <what>"
 // (n counts from 0, as the step's JSON pointer does) and ends the walk with
 // code 5; an optional action prints "script: step <n> skipped: <why>" and
-// the walk goes on; the last step done prints "script: done" (code 0).
+// the walk goes on; once the last step is done, a run with a profile
+// prints what its save file holds ("save: agreement ...", "save: party
+// <i> leader <uid>", SaveReader::ProfileLines), then "script: done" (code 0).
 // Line, which main calls with every line it prints, is what "until line"
 // sees: lines printed after the step began.
 
