@@ -241,9 +241,14 @@ void UIMainMenuBotBar::CheckAchievementHints() {
             for (const auto& row : *rows)
                 if (row) offline.emplace(row->Id, row.get());
         }
+        // The server's list by id, likewise (none until it arrives).
+        std::unordered_map<int32_t, const AchievementQuestData*> net;
         const ConnectionManager* connection = ConnectionManager::Registered();
-        const ConnectionManager::AchievementList* net =
-            connection && connection->NetAchievementDataList ? &*connection->NetAchievementDataList : nullptr;
+        if (connection && connection->NetAchievementDataList) {
+            net.reserve(connection->NetAchievementDataList->size());
+            for (const auto& row : *connection->NetAchievementDataList)
+                if (row) net.emplace(row->Id, row.get());
+        }
         for (const auto& quest : inv->achievementQuestArray) {
             if (!quest) continue;
             int32_t required = 0;
@@ -251,15 +256,9 @@ void UIMainMenuBotBar::CheckAchievementHints() {
                 if (!(it->second->GroupId < 1 || inv->isCurrentDailyAchievementQuest(quest->_id))) continue;
                 required = it->second->ReqCounter;
             } else {
-                const AchievementQuestData* found = nullptr;
-                if (net)
-                    for (const auto& row : *net)
-                        if (row && row->Id == quest->_id) {
-                            found = row.get();
-                            break;
-                        }
-                if (!found) continue;
-                required = found->ReqCounter;
+                const auto found = net.find(quest->_id);
+                if (found == net.end()) continue;
+                required = found->second->ReqCounter;
             }
             if (quest->_counter >= required && !quest->_gotReward) ++count;
         }

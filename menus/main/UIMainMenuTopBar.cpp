@@ -203,8 +203,11 @@ engine::Routine UIMainMenuTopBar::AnimateCount(int32_t target, int32_t UIMainMen
             elapsed += engine::Time::deltaTime();
             int64_t value = int64_t(target) - delta + int64_t(std::trunc(elapsed * rate));
             if (elapsed > COUNT_SECONDS) value = target;
-            this->*shown = int32_t(value);
-            Write(shown == &UIMainMenuTopBar::m_DisplayCash ? m_CashText.Get() : m_GoldCoinText.Get(), this->*shown);
+            // The label is rewritten only when the shown value moved.
+            if (int32_t(value) != this->*shown) {
+                this->*shown = int32_t(value);
+                Write(shown == &UIMainMenuTopBar::m_DisplayCash ? m_CashText.Get() : m_GoldCoinText.Get(), this->*shown);
+            }
         }
         co_yield engine::WaitForEndOfFrame{};
     }
@@ -229,6 +232,7 @@ engine::Routine UIMainMenuTopBar::AnimateDisplayLevelExp(int32_t level, int32_t 
         if (m_DisplayLevel == level && m_DisplayExp == exp) co_return;
         if ((m_UpdatePauseFlag & int32_t(RewardTargetType::FACE)) == 0) {
             const double need = CharAttrib::GetLevelUpRequireExp(m_DisplayLevel);
+            const int32_t wasLevel = m_DisplayLevel, wasExp = m_DisplayExp;
             current += rate * engine::Time::deltaTime();
             m_DisplayExp = int32_t(std::trunc(current));
             if (m_DisplayLevel == level) {
@@ -238,7 +242,7 @@ engine::Routine UIMainMenuTopBar::AnimateDisplayLevelExp(int32_t level, int32_t 
                 current = 0;  // the overflow is dropped
                 m_DisplayExp = 0;
             }
-            WriteLevelExp();
+            if (m_DisplayLevel != wasLevel || m_DisplayExp != wasExp) WriteLevelExp();
         }
         co_yield nullptr;
     }
