@@ -50,11 +50,6 @@ bool IsTarget(Target target) { return GameConfig::GameBuildTarget == target; }
 
 bool LessonZeroDone(const Inventory& inv) { return !inv.tutorFlags.empty() && inv.tutorFlags[0] != 0; }
 
-// The server's switches of the hints popup and of the bind-account button;
-// the server-data client does not read them yet, so both stay off.
-bool HintsPopupEnabled(const ConnectionManager&) { return false; }
-bool BindButtonEnabled(const ConnectionManager&) { return false; }
-
 void Copyright() {
     if (PopupPanel* hub = PopupPanel::Instance()) hub->PopupCopyright();
 }
@@ -107,7 +102,7 @@ engine::Routine UISceneStartPage::waitConnect() {
         Show(m_LogoImage, false);
         co_yield engine::WaitForSeconds{2.0f};
         Show(m_LogoImage, false);
-    } else if ((connection && HintsPopupEnabled(*connection)) || IsTarget(Target::PAVIK_CHANNEL_4)) {
+    } else if ((connection && connection->enableHintsPopup) || IsTarget(Target::PAVIK_CHANNEL_4)) {
         // b: the copyright notice instead of the hints; ready at once.
         Show(m_HintsImage, false);
         Show(m_LogoImage, false);
@@ -174,7 +169,8 @@ void UISceneStartPage::DoStartGame() {
 
 void UISceneStartPage::TryBinAccount() {
     const ConnectionManager* connection = ConnectionManager::Registered();
-    if (connection && BindButtonEnabled(*connection) && !PavikPlugin::getIsRealNameAuth()) {
+    if (connection && connection->BindAccountButtonData &&
+        connection->BindAccountButtonData->EnableBindButton >= 1 && !PavikPlugin::getIsRealNameAuth()) {
         PavikPlugin::showBindAccountView();
         return;
     }

@@ -60,15 +60,17 @@ TEST_F(StartPageTest, TheLogoPhaseTakesItsBranchByServerDataAndBuildTarget) {
         const char* branch;
         Target target;
         bool serverData;
+        bool hintsPopup;  // the server's switch of the notice popup
         bool hints;       // the hints picture and caption were shown
         bool copyright;   // the copyright notice opened
         bool orbi;        // the channel login button is shown once ready
         double readyAt;   // seconds after the first frame the start button works
     };
     const Case cases[] = {
-        {"a", Target::PAVIK_DEFAULT, false, true, false, false, 2.5},
-        {"b", Target::PAVIK_CHANNEL_4, false, false, true, false, 0.5},
-        {"c", Target::PAVIK_CHANNEL_64, true, true, false, true, 2.5},
+        {"a", Target::PAVIK_DEFAULT, false, false, true, false, false, 2.5},
+        {"b by the channel-4 build", Target::PAVIK_CHANNEL_4, false, false, false, true, false, 0.5},
+        {"b by the server's switch", Target::PAVIK_CHANNEL_64, true, true, false, true, false, 0.5},
+        {"c", Target::PAVIK_CHANNEL_64, true, false, true, false, true, 2.5},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -78,7 +80,10 @@ TEST_F(StartPageTest, TheLogoPhaseTakesItsBranchByServerDataAndBuildTarget) {
         GameConfig::GameBuildTarget = c.target;
         engine::LogCapture log;
         UISceneStartPage* page =
-            LoadStartPage([&c](UISceneStartPage&) { ConnectionManager::Instance()->loadServerDataOk = c.serverData; });
+            LoadStartPage([&c](UISceneStartPage&) { 
+            ConnectionManager::Instance()->loadServerDataOk = c.serverData;
+            ConnectionManager::Instance()->enableHintsPopup = c.hintsPopup;
+        });
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(Shown(page->m_LogoImage));
         EXPECT_FALSE(Shown(page->m_FadeInImage));
@@ -279,6 +284,20 @@ TEST_F(StartPageTest, TheSdksLoginAndBindViewStartThePageWhileItLives) {
     page->m_CanStart = true;
     PavikPluginMsgManager::OnBindAccountViewEvent->Invoke(false);
     EXPECT_FALSE(page->m_CanStart) << "the view's result does not matter";
+
+    // With the server's switch on, the SDK's view opens and its close starts.
+    page->m_CanStart = true;
+    ConnectionManager::Instance()->BindAccountButtonData->EnableBindButton = 1;
+    page->TryBinAccount();
+    EXPECT_TRUE(page->m_CanStart) << "waits for the view";
+    const auto views = [] {
+        int n = 0;
+        for (const auto& call : engine::AndroidBridge::CallsOf(engine::PavikSdkStandIn::ClassName))
+            n += call.method == "showBindAccountView";
+        return n;
+    };
+    EXPECT_EQ(views(), 1);
+    EXPECT_TRUE(StepUntil([page] { return !page->m_CanStart; }, 1.0)) << "the view's close starts";
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == kLoading; }, 3.0));
 
     EXPECT_TRUE(PavikPluginMsgManager::onLoginOrbiOKEvent->Empty());
