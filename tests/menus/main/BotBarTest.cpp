@@ -11,6 +11,7 @@
 #include "profile/rewards/AchievementQuest.h"
 #include "profile/rewards/AchievementQuestData.h"
 #include "profile/services/ConnectionManager.h"
+#include "social/friends/FriendManager.h"
 
 namespace menus_test {
 namespace {
@@ -172,6 +173,26 @@ TEST_F(BotBarTest, TheBarIsShowingOnlyOnceTheSlideInEnds) {
     EXPECT_FALSE(m_Bot->m_ShowingPanel);
     Step(30);
     EXPECT_FALSE(m_Bot->m_IsShowing());
+}
+
+TEST_F(BotBarTest, FriendChangesRerunTheChecksWhileTheBarIsEnabled) {
+    LoadMenuReady();
+    Clear();
+    Own(Def(1), 1, 1, 2);
+    FriendManager::Instance()->onFriendListChanged.Invoke();
+    EXPECT_EQ(Dot(m_Bot->m_NewUnitHints.Get()), "1");
+    Own(Def(2), 1, 1, 2);
+    FriendManager::Instance()->onFriendManagerReload.Invoke();
+    EXPECT_EQ(Dot(m_Bot->m_NewUnitHints.Get()), "2");
+    m_Bot->SetEnabled(false);
+    Own(Def(3), 1, 1, 2);
+    FriendManager::Instance()->onFriendListChanged.Invoke();
+    EXPECT_EQ(Dot(m_Bot->m_NewUnitHints.Get()), "2");
+    // The friend manager gone first: disabling leaves it alone.
+    m_Bot->SetEnabled(true);
+    engine::Object::DestroyImmediate(FriendManager::Registered()->gameObject());
+    m_Bot->SetEnabled(false);
+    EXPECT_TRUE(FriendManager::IsDead());
 }
 
 }  // namespace

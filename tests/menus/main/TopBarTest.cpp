@@ -9,6 +9,7 @@
 #include "MainMenuFixture.h"
 #include "engine/core/routine/Routine.h"
 #include "profile/records/CharAttrib.h"
+#include "profile/services/ConnectionManager.h"
 
 namespace menus_test {
 namespace {
@@ -157,6 +158,50 @@ TEST_F(TopBarTest, RewardIconsFlyWhileTheCountersHoldUntilResumedWithSix) {
     m_Top->ForceUIUpdate();
     EXPECT_EQ(Shown(m_Top->m_CashText), "9000");
     EXPECT_EQ(Shown(m_Top->m_GoldCoinText), "900");
+}
+
+TEST_F(TopBarTest, ServerSwitchesShowTheForumCustomerServiceAndSettingsHint) {
+    struct Row {
+        const char* what;
+        bool server;          // server data arrived
+        bool social, sdk;     // the server's social switch, the build's SDK switch
+        int32_t cs;           // the server's customer-service type
+        int32_t bind;         // the server's binding switch
+        bool indexShown;      // OnIndexPanel's argument
+        bool forum, service, hint;
+    };
+    const std::vector<Row> rows = {
+        {"no server data", false, true, true, 2, 1, true, false, false, false},
+        {"every switch on", true, true, true, 1, 1, true, true, true, true},
+        {"off the index screen", true, true, true, 1, 1, false, false, false, true},
+        {"the build without the SDK", true, true, false, 2, 0, true, false, true, false},
+        {"the server's switches off", true, false, true, 0, 0, true, false, false, false},
+    };
+    const bool sdk = GameConfig::EnablePavikSocialSDK, cs = GameConfig::ShowOptionCS, basic = GameConfig::BasicFunctionOnly;
+    MakeProfile();
+    LoadMenuReady();
+    GameConfig::ShowOptionCS = true;
+    GameConfig::BasicFunctionOnly = false;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        GameConfig::EnablePavikSocialSDK = r.sdk;
+        if (r.server) {
+            ConnectionManager* c = ConnectionManager::Instance();
+            c->enableSocial = r.social;
+            c->m_EnableCsBtnType = r.cs;
+            c->BindAccountButtonData->EnableBindButton = r.bind;
+        } else if (ConnectionManager* c = ConnectionManager::Registered()) {
+            engine::Object::DestroyImmediate(c->gameObject());
+        }
+        m_Top->ForceUIUpdate();
+        m_Top->OnIndexPanel(r.indexShown);
+        EXPECT_EQ(m_Top->m_SocialButton->gameObject()->activeSelf(), r.forum);
+        EXPECT_EQ(m_Top->m_CSButton->gameObject()->activeSelf(), r.service);
+        EXPECT_EQ(m_Top->m_SettingHints->activeSelf(), r.hint);
+    }
+    GameConfig::EnablePavikSocialSDK = sdk;
+    GameConfig::ShowOptionCS = cs;
+    GameConfig::BasicFunctionOnly = basic;
 }
 
 }  // namespace
