@@ -109,6 +109,28 @@ TEST_F(SpawnPrimaryTargets, ADestroyedSpawnerLeavesItsTargetsAndItsUnitsReportTo
     EXPECT_TRUE(log.With("target").empty());
 }
 
+// A child shares the root's target lists; its removal leaves them to the
+// root, whose defence events go on.
+TEST_F(SpawnPrimaryTargets, AChildsRemovalLeavesTheSharedTargetListsToTheRoot) {
+    LoadScene("SpawnArena");
+    log = {};
+    EnemySpawnEvent withChild;
+    withChild.extraProgramme = Programme("Extra", {Event(0, nullptr, 0)});
+    EnemySpawnProgramme* p = Programme("Spawner", {withChild, Event(100, nullptr, 0)});
+    p->primaryTargetNames = {{"Bases", "BaseA"}};
+    root = Root();
+    root->spawnProgramme = p;
+    log.Watch(root);
+    Steps(3);
+    ASSERT_EQ(root->primaryTargets->size(), 1u);
+    Steps(3);
+    EXPECT_TRUE(Children(root).empty()) << "the child ran its programme out and went";
+    ASSERT_EQ(root->primaryTargets->size(), 1u);
+    Base("BaseA")->setDead(nullptr);
+    Steps(1);
+    EXPECT_EQ(log.With("target"), (std::vector<std::string>{"targetLost BaseA", "targetsEmpty"}));
+}
+
 }  // namespace
 }  // namespace spawn_test
 
