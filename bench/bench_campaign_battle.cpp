@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCount.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -37,15 +39,6 @@
 #include "engine/core/random/Random.h"
 #include "engine/core/time/Time.h"
 
-// Every heap allocation of the program is counted.
-static std::atomic<long> g_Allocations{0};
-void* operator new(std::size_t n) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
