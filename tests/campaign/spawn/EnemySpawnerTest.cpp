@@ -315,6 +315,33 @@ TEST_F(EnemySpawnerTest, StartUpShowsWaveOneOfTheHighestEvenWhenNoEventHasAWave)
     }
 }
 
+// Start-up shows the programme's named map features, then hides the others
+// named: a feature in both lists ends hidden.
+TEST_F(EnemySpawnerTest, StartUpShowsThenHidesTheNamedMapFeatures) {
+    struct Case {
+        bool activeBefore;
+        std::vector<std::string> show, hide;
+        bool activeAfter;
+    };
+    const Case cases[] = {
+        {false, {"Bases"}, {}, true},
+        {true, {}, {"Bases"}, false},
+        {false, {"Bases"}, {"Bases"}, false},
+        {true, {"Elsewhere"}, {"bases"}, true},  // names match exactly
+    };
+    for (const Case& c : cases) {
+        LoadScene("SpawnArena");
+        engine::GameObject* bases = engine::GameObject::Find("/Bases");
+        ASSERT_NE(bases, nullptr);
+        bases->SetActive(c.activeBefore);
+        EnemySpawnProgramme* p = Programme("Spawner", {Event(50, Npc("Grunt"), 1)});
+        p->initActiveMapFeatureNames = c.show;
+        p->initInactiveMapFeatureNames = c.hide;
+        Start(p);
+        EXPECT_EQ(bases->activeSelf(), c.activeAfter);
+    }
+}
+
 TEST_F(EnemySpawnerTest, ItsFrameWorkCountsInTheCampaignSection) {
     engine::StepProfile::SetEnabled(true);
     engine::StepProfile::Reset();
