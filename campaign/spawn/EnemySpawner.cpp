@@ -299,6 +299,11 @@ void EnemySpawner::executeSpawnEvent(const EnemySpawnEvent& ev) {
     }
 
     engine::Ref<EnemySpawnerExtra> child;
+    if (ev.extraProgramme && !spawnerExtraTemplate && !m_NoChildTemplateLogged) {
+        m_NoChildTemplateLogged = true;
+        engine::Log::Error(DescribeForLog() + ": an event of \"" + ev.extraProgramme->GetName() +
+                           "\" runs a child programme, but the spawner has no spawnerExtraTemplate; its events are skipped");
+    }
     if (ev.extraProgramme && spawnerExtraTemplate) {
         EnemySpawnerExtra* copy = engine::Instantiate(spawnerExtraTemplate.Get(), transform());
         if (copy) {
