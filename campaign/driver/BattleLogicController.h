@@ -108,6 +108,7 @@ public:
     bool m_HaveSuperTransform = false;                       // a member can super-transform
     UnitTeam m_PlayerTeam;                                   // team units in creation order
     std::shared_ptr<SupporterAttrib> m_TeamSupporter;        // the battle's supporter, or none
+    engine::Ref<EnemySpawner> m_EnemySpawnerRoot;            // the stage's root spawner (authored, optional)
     std::vector<engine::Ref<Unit>> m_GuestUnits;             // allied guests
     engine::Routine m_PlayerTeamCreationEnumerator;          // the running team creation; empty when done
     std::vector<std::shared_ptr<CharAttrib>> m_CharAttribToFree;  // records holding one resource reference
@@ -257,5 +258,6 @@ private:
 
     std::vector<engine::Ref<Unit>> m_HookedUnits;  // team and guest units this driver subscribed to
     engine::Ref<UISceneBattle> m_HookedInput;      // the input hub subscribed to at creation
+    engine::Ref<EnemySpawner> m_HookedSpawner;     // the root spawner subscribed to before the first frame
 };
 void Reflect(engine::EnumBuilder<BattleLogicController::BattleState>& e);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "campaign/battle/Chest.h"
+#include "campaign/driver/BattleLogicController.h"
 #include "campaign/spawn/ChestSpawned.h"
 #include "campaign/spawn/EnemySpawnerExtra.h"
 #include "campaign/spawn/UnitSpawned.h"
@@ -107,7 +108,7 @@ engine::Routine PreloadNpc(NPCInfo* info, bool goOnWhenInProgress) {
 engine::Routine EnemySpawner::startupRoutine() {
     spawnTimer = 0;
     programmeStep = 0;
-    if (!battleLogicController) battleLogicController = BattleLogicControllerBase::findInstance();
+    battleLogicController = BattleLogicController::findInstance();
     if (!isSceneSpawner) {
         startupFinish = true;
         co_return;
@@ -206,7 +207,9 @@ void EnemySpawner::OnDestroyed() {
     // A child shares the root's target lists: only the spawner that made
     // them (the one that registered as their referer) takes them down.
     if (isSceneSpawner && primaryTargets) {
-        for (IAttacked* t : *primaryTargets) {
+        for (size_t i = 0; i < primaryTargets->size(); ++i) {
+            IAttacked* t = liveTarget(i);
+            if (!t) continue;
             std::vector<IAttackedReferer*>& refs = t->RefererList();
             refs.erase(std::remove(refs.begin(), refs.end(), static_cast<IAttackedReferer*>(this)), refs.end());
         }
@@ -259,7 +262,10 @@ engine::Vector3 EnemySpawner::spawnCentre() const {
     return engine::Vector3(0, 0, 0);
 }
 
-Unit* EnemySpawner::controlUnit() const { return nullptr; }
+Unit* EnemySpawner::controlUnit() const {
+    const BattleLogicController* driver = battleLogicController.Get();
+    return driver ? driver->m_ControlUnit.Get() : nullptr;
+}
 
 void EnemySpawner::executeSpawnEvent(const EnemySpawnEvent& ev) {
     const int headTotal = ev.headCount + ev.headCount2;
@@ -309,7 +315,9 @@ void EnemySpawner::executeSpawnEvent(const EnemySpawnEvent& ev) {
     if (!primaryTargets->empty()) {
         const engine::Vector3 at = point->transform()->position();
         float best = 0;
-        for (IAttacked* t : *primaryTargets) {
+        for (size_t i = 0; i < primaryTargets->size(); ++i) {
+            IAttacked* t = liveTarget(i);
+            if (!t) continue;
             const engine::Vector3 d = t->transform()->position() - at;
             const float sq = d.x * d.x + d.z * d.z;
             if (!commandTarget || sq < best) {
@@ -551,6 +559,13 @@ void EnemySpawner::onTargetLost(IAttacked* lostTarget) {
     if (ot != objects.end()) objects.erase(ot);
     primaryTargetDecreaseEvent.Invoke(lostTarget);
     if (targets.empty()) Invoke("onPrimaryTargetEmpty", 0);
+}
+
+IAttacked* EnemySpawner::liveTarget(size_t i) const {
+    // A target is reached only while its object lives: one removed without
+    // its lost notice must not be followed.
+    if (primaryTargetObjects->size() != primaryTargets->size()) return nullptr;
+    return (*primaryTargetObjects)[i] ? (*primaryTargets)[i] : nullptr;
 }
 
 void EnemySpawner::onPrimaryTargetEmpty() {

@@ -4,6 +4,8 @@
 
 BD_REGISTER_TYPE(ConnectionManager)
 
+engine::Static<engine::Event<>> ConnectionManager::OnEnableSocialEvent;
+
 void ConnectionManager::Reflect(engine::TypeBuilder<ConnectionManager>& type) {
     type.Base<engine::Component>();  // run-time state only: nothing of it is authored
 }

@@ -6,8 +6,10 @@
 // This holds what the profile and its achievements read: whether the
 // server data of this run arrived, the server's date, the characters the
 // channel hides and the server's achievement definitions. "None" (an empty
-// optional) means no data arrived; readers test for it. The requests that
-// fill these fields are added beside them.
+// optional) means no data arrived; readers test for it. The menu's switches
+// (social, hints popup, customer service, account binding) start off, as
+// without server data, and the binding switch is always a record. The
+// requests that fill these fields are added beside them.
 
 #include <map>
 #include <memory>
@@ -16,7 +18,10 @@
 #include <vector>
 
 #include "engine/core/time/DateTime.h"
+#include "engine/core/app/Static.h"
+#include "engine/core/events/Event.h"
 #include "foundation/util/PeristentSingleton.h"
+#include "profile/services/BindAccountButtonData.h"
 #include "profile/defs/CharInfo.h"  // CharInfoLimitData
 
 class AchievementQuestData;
@@ -50,4 +55,11 @@ public:
     std::optional<std::map<std::string, std::shared_ptr<DownloadItemmallDataFormated>>> DownloadItemmallDataFormatedDict;
     std::shared_ptr<::BuyButtonRegionData> BuyButtonRegionData;  // the image-button switch; none until read
     bool loadServerDataOk = false;                                         // the server data of this run arrived and passed its checks
+    bool enableSocial = false;                                             // the friend features are switched on
+    bool enableHintsPopup = false;                                         // the start page shows the notice popup instead of hints
+    int32_t m_EnableCsBtnType = 0;                                         // customer service: 0 none, 1 telephone, 2 telephone and QQ
+    std::shared_ptr<::BindAccountButtonData> BindAccountButtonData = std::make_shared<::BindAccountButtonData>();  // the binding switch; off until read
+
+    // Raised once the server's social switch (enableSocial) was read.
+    static engine::Static<engine::Event<>> OnEnableSocialEvent;
 };

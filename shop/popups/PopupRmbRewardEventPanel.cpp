@@ -6,7 +6,11 @@ BD_REGISTER_TYPE(PopupRmbRewardEventPanel)
 
 void PopupRmbRewardEventPanel::Reflect(engine::TypeBuilder<PopupRmbRewardEventPanel>& type) { type.Base<PopupBase>(); }
 
+engine::Static<bool> PopupRmbRewardEventPanel::alreadyPoped{false};
+
 bool PopupRmbRewardEventPanel::IsRunningActivity() { return false; }
+
+bool PopupRmbRewardEventPanel::CanGetReward() { return false; }
 
 bool PopupRmbRewardEventPanel::CanDisplay(const PopupInfoPtr& info) {
     (void)info;
@@ -14,5 +18,7 @@ bool PopupRmbRewardEventPanel::CanDisplay(const PopupInfoPtr& info) {
 }
 
 void PopupRmbRewardEventPanel::Display(const PopupInfoPtr& info) {
-    if (CanDisplay(info)) gameObject()->SetActive(true);
+    if (!CanDisplay(info)) return;
+    *alreadyPoped = true;
+    gameObject()->SetActive(true);
 }

@@ -385,6 +385,8 @@ TEST_F(PopupFixture, PopupsAcceptOnlyTheirOwnRecordUnderTheirOwnRules) {
     hub->PopupRmbRewardEventPanel();
     hub->PopupFreeLoginGift();
     EXPECT_FALSE(hub->GetRmbRewardEventPanel()->IsDisplay()) << "the event's server record is not held";
+    EXPECT_FALSE(*PopupRmbRewardEventPanel::alreadyPoped) << "refused, so the menu may ask again";
+    EXPECT_FALSE(PopupRmbRewardEventPanel::CanGetReward());
     EXPECT_FALSE(hub->GetFreeLoginGiftPanel()->IsDisplay());
 
     hub->PopupRealNameNevigate(PavikRealNameStatus::MinorsCurfewLimit, "curfew");

@@ -42,6 +42,8 @@ protected:
     // Starts the engine (again: a new run) over the same save folder, with
     // a profile loaded from it.
     void Restart();
+    // A new run over an emptied save folder (a fresh install).
+    void Fresh();
     // A profile on a new object, loaded (or a new game) and emptied of
     // characters and parties.
     Inventory* MakeProfile();
@@ -52,6 +54,9 @@ protected:
     void Party(const std::string& leader, const std::string& one = "", const std::string& two = "");
     // A copy of a content character with its own id.
     CharInfo* CharCopy(CharInfo* of, int32_t charInfoId);
+    // The definition at its id in the profile's character table (the save
+    // names characters by id).
+    void PlaceChar(CharInfo* info);
     // A copy whose model cannot be loaded.
     CharInfo* BrokenChar(int32_t charInfoId);
     // A stage definition (kept across scene loads) made the battle stage.

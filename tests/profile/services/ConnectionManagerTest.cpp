@@ -16,6 +16,12 @@ TEST(ConnectionManagerTest, StartsWithoutServerDataAndStaysOneForTheRun) {
     EXPECT_EQ(manager->ServerDate, engine::DateTime::MinValue());
     EXPECT_FALSE(manager->NetAchievementDataList.has_value());
     EXPECT_FALSE(manager->CharInfoLimitDataList.has_value());
+    // The menu's switches read as without server data: everything off.
+    EXPECT_FALSE(manager->enableSocial);
+    EXPECT_FALSE(manager->enableHintsPopup);
+    EXPECT_EQ(manager->m_EnableCsBtnType, 0);
+    ASSERT_NE(manager->BindAccountButtonData, nullptr);
+    EXPECT_EQ(manager->BindAccountButtonData->EnableBindButton, 0);
 
     engine::Ref<engine::GameObject> copy = engine::GameObject::Create("Copy");
     copy->AddComponent<ConnectionManager>();
@@ -27,6 +33,21 @@ TEST(ConnectionManagerTest, StartsWithoutServerDataAndStaysOneForTheRun) {
     engine::Application::StepFrame(1.0 / 60.0);
     EXPECT_TRUE(ConnectionManager::isDead());
     EXPECT_EQ(ConnectionManager::Registered(), nullptr);
+}
+
+// The social switch's event is the run's: a menu listening in one run is
+// not called in the next, after its scene is gone.
+TEST(ConnectionManagerTest, TheSocialEventReachesThisRunsListenersOnly) {
+    int heard = 0;
+    {
+        engine::Application app;
+        ConnectionManager::OnEnableSocialEvent->Add([&] { ++heard; });
+        ConnectionManager::OnEnableSocialEvent->Invoke();
+        EXPECT_EQ(heard, 1);
+    }
+    engine::Application next;
+    ConnectionManager::OnEnableSocialEvent->Invoke();
+    EXPECT_EQ(heard, 1);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "arena/ui/UILoadingScene.h"
+
+#include "engine/core/scene/SceneManager.h"
+
+BD_REGISTER_TYPE(Zestrun::UILoadingScene)
+
+namespace Zestrun {
+
+engine::Static<std::string> UILoadingScene::m_LoadingScene;
+engine::Static<engine::Text> UILoadingScene::m_LoadingBattleScene;
+
+void UILoadingScene::Reflect(engine::TypeBuilder<UILoadingScene>& type) { type.Base<engine::Component>(); }
+
+void UILoadingScene::LoadScene(const std::string& sceneName) {
+    *m_LoadingScene = sceneName;
+    *m_LoadingBattleScene = engine::Text();
+    engine::SceneManager::LoadScene(LoadingSceneName);
+}
+
+}  // namespace Zestrun

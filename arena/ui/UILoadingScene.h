@@ -1,0 +1,31 @@
+#pragma once
+// Zestrun::UILoadingScene — the arena's loading scene "LoadingScene" and the
+// scene switch that goes through it.
+//
+// LoadScene keeps the scene to load next in a static field, clears the scene
+// to add after it (a plain load adds none, so an earlier match's battle
+// scene is not added again) and loads the loading scene, which reads both
+// names when it runs. The names live for the run.
+
+#include <string>
+
+#include "engine/core/app/Static.h"
+#include "engine/core/object/Component.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/core/reflect/Text.h"
+
+namespace Zestrun {
+
+class UILoadingScene : public engine::Component {
+    BD_REFLECT_OBJECT(UILoadingScene)
+public:
+    static constexpr const char* LoadingSceneName = "LoadingScene";  // the arena loading scene
+
+    static engine::Static<std::string> m_LoadingScene;         // the scene to load next
+    static engine::Static<engine::Text> m_LoadingBattleScene;  // the scene to add after it; none for a plain load
+
+    // Remembers sceneName as the next scene and loads the loading scene.
+    static void LoadScene(const std::string& sceneName);
+};
+
+}  // namespace Zestrun

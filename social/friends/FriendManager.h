@@ -1,0 +1,27 @@
+#pragma once
+// FriendManager — the one owner of the player's friend state for the run.
+//
+// One manager per run, kept across scene loads: the first to be created
+// registers, a later copy destroys its own object at creation. Instance()
+// makes one on a new object "FriendManager" when none is live. IsDead() is
+// true from the registered manager's destruction until a new one registers,
+// so a subscriber leaving while the game shuts down can skip the manager
+// rather than make a new one.
+//
+// The menus subscribe to its change events while enabled and leave when
+// disabled; the friend-server requests that raise them are added beside.
+
+#include "engine/core/events/Event.h"
+#include "foundation/util/PeristentSingleton.h"
+
+class FriendManager : public PeristentSingleton<FriendManager> {
+    BD_REFLECT_OBJECT(FriendManager)
+public:
+    // The registered manager; made on a new object when there is none.
+    static FriendManager* Instance() { return I(); }
+    // True once the registered manager was destroyed (until a new one registers).
+    static bool IsDead() { return IsDestroy(); }
+
+    engine::Event<> onFriendManagerReload;  // the friend lists were loaded again
+    engine::Event<> onFriendListChanged;    // a friend was added or removed
+};

@@ -1,0 +1,62 @@
+// The friend manager: one for the run, kept across scene loads, and marked
+// dead once destroyed so that leaving subscribers skip it.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/scene/ISceneSource.h"
+#include "engine/core/scene/SceneManager.h"
+#include "social/friends/FriendManager.h"
+
+namespace {
+
+void Frame() { engine::Application::StepFrame(1.0 / 60.0); }
+
+// Every scene name loads an empty scene.
+class EmptyScenes : public engine::ISceneSource {
+public:
+    EmptyScenes() { m_Previous = engine::SceneManager::SetSceneSource(this); }
+    ~EmptyScenes() override { engine::SceneManager::SetSceneSource(m_Previous); }
+    bool Build(const std::string&, engine::SceneBuilder&, std::string&) override { return true; }
+
+private:
+    engine::ISceneSource* m_Previous = nullptr;  // the source before this one
+};
+
+TEST(FriendManagerTest, IsOneForTheRunAndOutlivesSceneLoads) {
+    engine::Application app;
+    EmptyScenes scenes;
+    FriendManager* manager = FriendManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->gameObject()->GetName(), "FriendManager");
+    EXPECT_FALSE(FriendManager::IsDead());
+    engine::GameObject::Create("Copy")->AddComponent<FriendManager>();  // a second one removes itself
+    engine::GameObject::Create("Menu");
+    engine::SceneManager::LoadScene("Next");
+    Frame();
+    EXPECT_EQ(engine::GameObject::Find("Menu"), nullptr);  // the scene was replaced
+    EXPECT_EQ(engine::GameObject::Find("Copy"), nullptr);
+    EXPECT_EQ(FriendManager::Registered(), manager);
+}
+
+TEST(FriendManagerTest, ASubscriberLeavingAfterItsDestructionSkipsIt) {
+    engine::Application app;
+    int reloads = 0;
+    engine::Event<>::Handler listener = [&] { ++reloads; };
+    FriendManager::Instance()->onFriendManagerReload.Add(listener);
+    FriendManager::Instance()->onFriendManagerReload.Invoke();
+    EXPECT_EQ(reloads, 1);
+
+    engine::Object::DestroyImmediate(FriendManager::Instance()->gameObject());
+    EXPECT_TRUE(FriendManager::IsDead());
+    EXPECT_EQ(FriendManager::Registered(), nullptr);  // a check that makes none
+    // The next use makes a fresh manager, with no subscriber of the old one.
+    FriendManager* next = FriendManager::Instance();
+    EXPECT_FALSE(FriendManager::IsDead());
+    EXPECT_FALSE(next->onFriendManagerReload.Remove(listener));
+    next->onFriendManagerReload.Invoke();
+    EXPECT_EQ(reloads, 1);
+}
+
+}  // namespace
