@@ -34,6 +34,7 @@
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/routine/Routine.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -235,6 +236,10 @@ private:
     // `loaded` stays false when it failed or runs elsewhere (logged).
     engine::Routine LoadCharRes(std::shared_ptr<CharAttrib> record, bool* loaded);
     void HookTeamUnit(Unit* unit);
+    // A guest copy of the record placed at `at`, hooked and listed; none
+    // (logged) without a guest template.
+    Unit* PlaceGuest(const std::shared_ptr<CharAttrib>& record, const engine::Vector3& at,
+                     const engine::Quaternion& rotation);
     void UnhookSpawner();
     void StartWinning();
     void StartLosing();
@@ -253,7 +258,6 @@ private:
     static Unit* SpawnedUnit(UnitSpawned* unitSpawned);
     // An active map feature of the spawner root still holds a trap area.
     bool MapFeatureHoldsTrap() const;
-    void ShowPauseAdvert();
     void UnhookUnit(Unit* unit);
 
     std::vector<engine::Ref<Unit>> m_HookedUnits;  // team and guest units this driver subscribed to

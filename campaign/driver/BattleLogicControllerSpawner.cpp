@@ -70,4 +70,3 @@ bool BattleLogicController::MapFeatureHoldsTrap() const {
     return false;
 }
 
-void BattleLogicController::ShowPauseAdvert() {}

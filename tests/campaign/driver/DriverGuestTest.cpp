@@ -4,6 +4,7 @@
 #include "combat/stats/CharAttribCPN.h"
 #include "combat/stats/UnitAttribCPN.h"
 #include "engine/core/object/GameObject.h"
+#include "profile/friends/FriendAttrib.h"
 #include "tests/campaign/driver/DriverFixture.h"
 
 namespace campaign_test {
@@ -69,6 +70,32 @@ TEST_F(DriverGuest, TheSelectedHelperJoinsEveryStageButDemonstrationsAndFriendCh
         // In front of the start point, two body radii away.
         const float ahead = (guest->transform()->position() - m_Inv->battleStageInfo->transform()->position()).magnitude();
         EXPECT_NEAR(ahead, m_Tinker->bodyRadius * 2, 0.3f);
+    }
+}
+
+TEST_F(DriverGuest, AFriendChallengeBringsEachFriendsLeaderInFrontOfTheStart) {
+    Own(m_Striker, "101");
+    Party("101");
+    for (int i = 0; i < 3; ++i) {
+        auto f = std::make_shared<FriendAttrib>();
+        f->m_PlayerName = "Friend" + std::to_string(i);
+        auto leader = CharAttrib::createCharAttrib(m_Tinker);
+        leader->charUniqueId = std::to_string(500 + i);
+        f->m_PartyList = {leader};
+        m_Inv->battleFriendChallengeCharArray.push_back(f);
+    }
+    m_Inv->battleFriendChallengeCharArray.push_back(std::make_shared<FriendAttrib>());  // an empty party: skipped
+    Stage(StageType::FriendChallenge);
+    BattleLogicController* d = StartBattle();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->m_GuestUnits.size(), 3u);
+    EXPECT_EQ(d->m_HelperCharUniqueId, "");  // friends are no helper
+    const engine::Vector3 first = d->m_GuestUnits[0]->transform()->position();
+    for (size_t i = 0; i < 3; ++i) {
+        Unit* g = d->m_GuestUnits[i].Get();
+        EXPECT_EQ(IdOf(g), std::to_string(500 + i));
+        EXPECT_LT((g->transform()->position() - first).magnitude(), 0.5f);  // the same spot, each snapped
+        EXPECT_EQ(FollowOf(g), d->m_ControlUnit.Get());
     }
 }
 
