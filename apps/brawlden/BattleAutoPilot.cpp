@@ -31,7 +31,12 @@ float HpShare(Unit* u) {
 }  // namespace
 
 void BattleAutoPilot::setStick(UISceneBattle* hub, const engine::Vector2& v) {
-    if (v.x == m_Stick.x && v.y == m_Stick.y) return;
+    // A thumb holds a direction within the stick's resolution: a change
+    // below it sends nothing; letting go always does.
+    const bool release = v.x == 0 && v.y == 0;
+    if (release ? m_Stick.x == 0 && m_Stick.y == 0
+                : std::fabs(v.x - m_Stick.x) < STICK_RESOLUTION && std::fabs(v.y - m_Stick.y) < STICK_RESOLUTION)
+        return;
     m_Stick = v;
     hub->OnJoystickValueChanged(v);
 }
@@ -78,14 +83,30 @@ void BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& drive
     hub->OnControlMemberChanged(best);
 }
 
+IAttacked* BattleAutoPilot::target(UnitPlayer& player, float now) {
+    const bool kept = m_TargetHolder.Get() && m_TargetOf.Get() == &player && m_Target->Targetable();
+    if (kept && (m_TargetInReach || now < m_NextSearch)) return m_Target;
+    m_NextSearch = now + SEARCH_PERIOD;
+    m_Target = player.searchNearestTarget();
+    m_TargetHolder = dynamic_cast<engine::Component*>(m_Target);
+    m_TargetOf = &player;
+    if (!m_TargetHolder) m_Target = nullptr;
+    return m_Target;
+}
+
 void BattleAutoPilot::OnFrame() {
     if (mode == Mode::Idle) return;
     engine::StepProfile::Scope scope(engine::StepProfile::Campaign);
-    BattleLogicController* driver = BattleLogicController::findInstance();
+    if (!m_Driver) m_Driver = BattleLogicController::findInstance();
+    BattleLogicController* driver = m_Driver.Get();
     UISceneBattle* hub = driver ? driver->m_PlayerInputInterface.Get() : nullptr;
     if (!hub) return;
     Unit* me = driver->m_ControlUnit.Get();
-    UnitPlayer* player = me ? me->gameObject()->GetComponent<UnitPlayer>() : nullptr;
+    if (me != m_Controlled.Get()) {
+        m_Controlled = me;
+        m_Player = me ? me->gameObject()->GetComponent<UnitPlayer>() : nullptr;
+    }
+    UnitPlayer* player = m_Player.Get();
     if (driver->m_GameState != BattleLogicController::BattleState::RUNNING || !player || HpShare(me) <= 0) {
         release(hub);
         return;
@@ -94,9 +115,10 @@ void BattleAutoPilot::OnFrame() {
     trySwitch(hub, *driver, *me, now);
     if (driver->m_ControlUnit.Get() != me) return;  // the switch went through
 
-    IAttacked* target = player->searchNearestTarget();
+    IAttacked* target = this->target(*player, now);
     engine::Transform* targetTransform = target ? target->transform() : nullptr;
     if (!targetTransform) {
+        m_TargetInReach = false;
         release(hub);
         return;
     }
@@ -105,6 +127,7 @@ void BattleAutoPilot::OnFrame() {
     const Unit* targetUnit = dynamic_cast<const Unit*>(target);
     const float reach = player->m_NormalAttackRange + (targetUnit ? targetUnit->bodyRadius() : 0.5f);
     const bool inReach = dist <= reach;
+    m_TargetInReach = inReach;
     if (dist > 1e-3f) {
         // The controller turns the stick by the camera's heading; turn the
         // world direction back by it.
@@ -137,6 +160,6 @@ void BattleAutoPilot::OnFrame() {
 }
 
 void BattleAutoPilot::OnDisabled() {
-    BattleLogicController* driver = BattleLogicController::findInstance();
+    BattleLogicController* driver = m_Driver.Get();
     release(driver ? driver->m_PlayerInputInterface.Get() : nullptr);
 }
