@@ -67,7 +67,7 @@ void StageRunner::OnFrame() {
             if (inv && inv->IsDirty()) return;
             PrintWatch();
             const SaveReader reader(inv);
-            std::printf("%s\n", reader.StageLine(m_Options.stageId).c_str());
+            if (!m_Options.quiet) std::printf("%s\n", reader.StageLine(m_Options.stageId).c_str());
             std::fflush(stdout);
             *m_ExitCode = reader.loaded() ? 0 : 5;  // a result that cannot be read back is none
             m_Phase = Phase::Done;
@@ -150,6 +150,7 @@ void StageRunner::OnPhysicsStep() {
 }
 
 void StageRunner::PrintWatch() const {
+    if (m_Options.quiet) return;
     for (const FightWatch::Stall& st : m_Watch.stalls())
         std::printf("watch: stalled %s (%s) at %.2f s\n", st.unit.c_str(), st.what.c_str(), static_cast<double>(st.at));
     std::printf("watch: stalled units %d\nwatch: attacking %.1f %%\n", m_Watch.stalledUnits(), m_Watch.attackingPercent());
