@@ -13,8 +13,8 @@
 //   SpawnerDeath/3             one enemy death reported at the bottom of a
 //                              three-level spawner tree (grandchild, child,
 //                              root) and run up to the root, with four
-//                              subscribers on the tree's events, per death
-//                              (target <= 300 ns).
+//                              subscribers on the tree's events, in CPU time
+//                              per death (target <= 300 ns).
 //   BattleStage/601            stage 601 as `brawlden --stage 601` plays it
 //                              (the start scene's new game in a data folder
 //                              of its own, the ready panel's checks, the
@@ -70,6 +70,14 @@
 
 
 namespace {
+
+// The main thread's CPU time: the limits are on CPU time, steadier than
+// wall time on a shared machine.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 bool ShortRun() {
     const char* value = std::getenv("BD_BENCH_SHORT");
@@ -219,9 +227,9 @@ void BM_SpawnerDeath3(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         tree.BornAll();  // untimed: the births that the deaths count down
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuSeconds();
         for (UnitSpawned* r : tree.records) tree.grandchild->onUnitDie(r, true);
-        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double spent = ThreadCpuSeconds() - start;
         state.SetIterationTime(spent);
         seconds += spent;
     }
@@ -243,12 +251,6 @@ struct StageFigures {
     std::array<double, engine::StepProfile::Count> shares{};
     bool won = false;
 };
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 bool RunStage(double limit, StageFigures& out) {
     constexpr double kFrame = 1.0 / 60.0;
