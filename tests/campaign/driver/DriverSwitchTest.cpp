@@ -186,8 +186,10 @@ TEST_F(DriverSwitch, TheLastDeathLosesAtOnceAndLosingComesThreeSecondsLater) {
     d->battleLoseEvent.Add([&] { ++loses; });
     Kill(Member(d, 1));
     Kill(Member(d, 2));
-    Kill(Member(d, 0));  // a forced switch is pending from the earlier deaths
+    Kill(Member(d, 0));  // the last living member
     EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
+    EXPECT_FALSE(d->IsInvoking("ForceSwitchPlayer"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);  // a loss plays at full speed
     GameSeconds(2.9f);
     EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
     GameSeconds(0.2f);
