@@ -64,8 +64,8 @@ void BattleAutoPilot::release(UISceneBattle* hub) {
     setSkill(hub, -1);
 }
 
-void BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now) {
-    if (now < m_NextSwitch || HpShare(&me) >= SWITCH_BELOW_HP_SHARE) return;
+bool BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now) {
+    if (now < m_NextSwitch || HpShare(&me) >= SWITCH_BELOW_HP_SHARE) return false;
     const auto& team = driver.PlayerTeamList().units;
     int best = -1;
     float bestShare = HpShare(&me);
@@ -77,10 +77,15 @@ void BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& drive
             best = static_cast<int>(i);
         }
     }
-    if (best < 0) return;
+    if (best < 0) return false;
+    // The driver hands over only from a member that stands or walks: let go
+    // of every control and ask once the member has come to rest.
+    release(hub);
+    const ActionEnum act = me.LatestActionEnum();
+    if (act != ActionEnum::IDLE && act != ActionEnum::WALK) return true;
     m_NextSwitch = now + SWITCH_PAUSE;
-    release(hub);  // the next member starts with the controls at rest
     hub->OnControlMemberChanged(best);
+    return true;
 }
 
 IAttacked* BattleAutoPilot::target(UnitPlayer& player, float now) {
@@ -112,8 +117,7 @@ void BattleAutoPilot::OnFrame() {
         return;
     }
     const float now = engine::Time::time();
-    trySwitch(hub, *driver, *me, now);
-    if (driver->m_ControlUnit.Get() != me) return;  // the switch went through
+    if (trySwitch(hub, *driver, *me, now)) return;  // switching, or waiting to
 
     IAttacked* target = this->target(*player, now);
     engine::Transform* targetTransform = target ? target->transform() : nullptr;

@@ -54,7 +54,9 @@ private:
     void setStick(UISceneBattle* hub, const engine::Vector2& v);
     void setAttack(UISceneBattle* hub, bool down);
     void setSkill(UISceneBattle* hub, int index);  // -1: none down
-    void trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now);
+    // Below the HP share, with a member to switch to: true while it lets go
+    // of the controls and asks for the switch (the frame's work is done).
+    bool trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now);
     // The controlled member's target: the last one while it lasts and the
     // search period has not run out, else a new search.
     IAttacked* target(UnitPlayer& player, float now);
