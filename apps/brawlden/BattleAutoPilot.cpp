@@ -94,6 +94,7 @@ IAttacked* BattleAutoPilot::target(UnitPlayer& player, float now) {
     m_NextSearch = now + SEARCH_PERIOD;
     m_Target = player.searchNearestTarget();
     m_TargetHolder = dynamic_cast<engine::Component*>(m_Target);
+    m_TargetUnit = dynamic_cast<Unit*>(m_Target);
     m_TargetOf = &player;
     if (!m_TargetHolder) m_Target = nullptr;
     return m_Target;
@@ -128,7 +129,7 @@ void BattleAutoPilot::OnFrame() {
     }
     const engine::Vector3 d = targetTransform->position() - me->transform()->position();
     const float dist = std::sqrt(d.x * d.x + d.z * d.z);
-    const Unit* targetUnit = dynamic_cast<const Unit*>(target);
+    const Unit* targetUnit = m_TargetUnit.Get();
     const float reach = player->m_NormalAttackRange + (targetUnit ? targetUnit->bodyRadius() : 0.5f);
     const bool inReach = dist <= reach;
     m_TargetInReach = inReach;

@@ -19,7 +19,9 @@
 // Controls are sent only when their value changes (the stick by at least
 // its resolution on an axis). The target is kept while the member fights it
 // in reach; otherwise it is searched again every SEARCH_PERIOD of game time,
-// and at once when the last one is gone or no longer targetable. With Mode::Idle it never touches a control.
+// and at once when the last one is gone or no longer targetable (a search
+// copies the target list and looks up each target's unit: asked every frame
+// it alone was a tenth of the stage's time). With Mode::Idle it never touches a control.
 // Its per-frame work counts in the step profile's Campaign section.
 
 #include "engine/core/object/Component.h"
@@ -41,7 +43,7 @@ public:
     static constexpr float SWITCH_PAUSE = 3.0f;           // game seconds between two switch requests
     static constexpr float SKILL_HOLD = 0.3f;             // game seconds a skill button stays down
     static constexpr float SKILL_PAUSE = 1.0f;            // game seconds between two skill presses
-    static constexpr float SEARCH_PERIOD = 0.25f;         // game seconds between two target searches
+    static constexpr float SEARCH_PERIOD = 0.5f;          // game seconds between two target searches
     static constexpr float STICK_RESOLUTION = 0.02f;      // smallest change of a stick axis that is sent
 
     Mode mode = Mode::Attack;
@@ -72,6 +74,7 @@ private:
     engine::Ref<UnitPlayer> m_Player;             // its player controller
     engine::Ref<engine::Component> m_TargetHolder;  // the component that is m_Target
     IAttacked* m_Target = nullptr;                // the last target found (valid while its holder lives)
+    engine::Ref<Unit> m_TargetUnit;               // the same target when it is a unit
     engine::Ref<UnitPlayer> m_TargetOf;           // the controller it was searched for
     float m_NextSearch = 0;                       // game time of the next search
     bool m_TargetInReach = false;                 // the last target was in reach in the last frame
