@@ -5,7 +5,12 @@
 
 #include <cmath>
 
+#include "campaign/driver/BattleLogicController.h"
+#include "combat/unit/Unit.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
 #include "engine/core/object/Transform.h"
+#include "engine/core/random/Random.h"
 #include "engine/core/time/Time.h"
 #include "tests/campaign/spawn/SpawnFixture.h"
 
@@ -101,6 +106,78 @@ TEST_F(SpawnPointHeat, TheSpawnerChoosesTheRingPointAndHeatPushesTheNextEventEls
     for (int i = 0; i < 4; ++i) points[static_cast<size_t>(i)]->SetSpawnHotRate(0);
     const engine::Vector3 south = points[2]->transform()->position();
     EXPECT_NE(root->chooseSpawnPoint(EnemySpawner::SpawnBoxFrame(south, 0), 0), 2);
+}
+
+// Points under a moved, turned and scaled group score by their world
+// positions: the choice equals the lowest of the scores taken one by one.
+TEST_F(SpawnPointHeat, PointsInATransformedGroupScoreByTheirWorldPositions) {
+    engine::GameObject* spawnerObject = engine::GameObject::Create("Spawner");
+    engine::GameObject* group = engine::GameObject::Create("Group");
+    group->transform()->SetParent(spawnerObject->transform());
+    group->transform()->SetLocalPosition({7, 0, -3});
+    group->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 35, 0));
+    group->transform()->SetLocalScale({1.5f, 1, 0.5f});
+    std::vector<EnemySpawnPoint*> points;
+    for (int i = 0; i < 12; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("P");
+        go->transform()->SetParent(i % 3 == 0 ? spawnerObject->transform() : group->transform());
+        go->transform()->SetLocalPosition({static_cast<float>(i * 5 - 30), 0, static_cast<float>((i * 7) % 40 - 20)});
+        points.push_back(go->AddComponent<EnemySpawnPoint>());
+        points.back()->SetSpawnHotRate(static_cast<float>(i % 4) * 0.3f);
+    }
+    auto* spawner = spawnerObject->AddComponent<EnemySpawner>();
+    ASSERT_EQ(spawner->SpawnPoints().size(), points.size());
+    for (float yaw : {0.0f, 50.0f, 200.0f}) {
+        SCOPED_TRACE(yaw);
+        const engine::Vector3 centre(4, 0, 9);
+        const engine::Matrix4x4 box = EnemySpawner::SpawnBoxFrame(centre, yaw);
+        engine::Random::InitState(11);
+        int expected = -1;
+        float bestScore = 0;
+        const EnemySpawner::SpawnPointList& list = spawner->SpawnPoints();
+        for (size_t i = 0; i < list.size(); ++i) {
+            EnemySpawnPoint* p = list[i].Get();
+            const float score = EnemySpawner::SpawnPointScore(box.inverse(), p->transform()->position(),
+                                                              p->SpawnHotRate(), 0.2f, engine::Random::value());
+            if (expected < 0 || score < bestScore) {
+                expected = static_cast<int>(i);
+                bestScore = score;
+            }
+        }
+        engine::Random::InitState(11);
+        EXPECT_EQ(spawner->chooseSpawnPoint(box, 0.2f), expected);
+    }
+}
+
+// The box centres on the driver's controlled unit: the point next to it is
+// never chosen, and the units face away from it.
+TEST_F(SpawnPointHeat, TheBoxCentresOnTheDriversControlledUnit) {
+    LoadScene("SpawnArena");
+    engine::GameObject* driverObject = engine::GameObject::Create("BattleLogicController");
+    driverObject->SetActive(false);
+    auto* driver = driverObject->AddComponent<BattleLogicController>();
+    driver->SetEnabled(false);  // held, as before the party exists: only its object is needed
+    driverObject->SetActive(true);
+    EnemySpawner* root = Root();
+    EnemySpawnPoint* north = root->SpawnPoints()[0].Get();
+    ASSERT_EQ(north->GetName(), "North");
+    Unit* controlled = engine::Instantiate(engine::Resources::Load<Unit>("Combat/Units/WaveEnemy"),
+                                           north->transform()->position(), engine::Quaternion::identity);
+    ASSERT_NE(controlled, nullptr);
+    driver->m_ControlUnit = controlled;
+    std::vector<EnemySpawnEvent> events;
+    for (int i = 0; i < 12; ++i) events.push_back(Event(0, Npc("Grunt"), 1));
+    root->spawnProgramme = Programme("Spawner", events);
+    Steps(16);
+    EXPECT_EQ(root->battleLogicController.Get(), driver);
+    ASSERT_EQ(Living().size(), 12u);
+    const engine::Vector3 centre = controlled->transform()->position();
+    for (UnitSpawned* u : Living()) {
+        const engine::Vector3 at = u->transform()->position();
+        EXPECT_GT((at - north->transform()->position()).magnitude(), 10.0f) << "spawned beside the controlled unit";
+        const engine::Vector3 away = engine::Vector3(at.x - centre.x, 0, at.z - centre.z).normalized();
+        EXPECT_GT(engine::Vector3::Dot(u->transform()->forward(), away), 0.99f);
+    }
 }
 
 }  // namespace
