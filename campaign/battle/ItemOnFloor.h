@@ -45,7 +45,7 @@ public:
     QuantityResourceEnum prizeResouceType = QuantityResourceEnum::NONE;  // resource to grant
     int32_t prizeResourceQty = 0;                                      // amount of that resource
     engine::Ref<SkillInfo> prizeSkillInfo;                             // skill run on the claimer; set by the dropper
-    int32_t prizeSkilllevel = 0;                                       // its level; set by the dropper
+    int32_t prizeSkilllevel = 1;                                       // its level; set by the dropper
     bool claimed = false;                                              // the prize has been taken
 
     bool Claimed() const { return claimed; }
