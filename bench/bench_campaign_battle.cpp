@@ -26,23 +26,42 @@
 //   BoxWallLoops/8x8           a walk of a wall creator's eight loops and
 //                              their eight corners each; allocs_per_walk
 //                              counts its heap allocations (target 0).
+//   BattleStage/601            stage 601 as `brawlden --stage 601` plays it
+//                              (the start scene's new game in a data folder
+//                              of its own, the ready panel's checks, the
+//                              level, the autopilot, seed 1) stepped frame by
+//                              frame as fast as possible from the first frame
+//                              after the start scene to the driver's win
+//                              event (10 simulated seconds in the short
+//                              mode), as simulated seconds per second of the
+//                              main thread's CPU, sim_x_cpu (target >= 200,
+//                              aim 2000), with sim_x_real and the share of
+//                              the stepping in each step-profile section and
+//                              the rest (other_pct); campaign_pct (driver,
+//                              spawner, camera, autopilot) above 0 and <= 5.
 
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
 
+#include <array>
 #include <atomic>
-#include <ctime>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "BattleReport.h"
+#include "DeviceStandIns.h"
 #include "PairedTiming.h"
 #include "campaign/spawn/BoxWallCreator.h"
 #include "campaign/spawn/EnemySpawnEvent.h"
+#include "StageRunner.h"
 #include "campaign/spawn/EnemySpawner.h"
 #include "campaign/spawn/EnemySpawnerExtra.h"
 #include "campaign/spawn/UnitSpawned.h"
@@ -55,6 +74,15 @@
 #include "engine/math/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/app/StepProfile.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/io/Folders.h"
+#include "engine/nav/NavigationModule.h"
+#include "engine/ui/UIModule.h"
+#include "foundation/config/GameConfig.h"
 
 
 namespace {
@@ -332,5 +360,91 @@ void BM_BoxWallLoops(benchmark::State& state) {
     state.counters["allocs_target"] = 0;
 }
 BENCHMARK(BM_BoxWallLoops)->Name("BoxWallLoops/8x8");
+
+// ---- BattleStage/601 ----------------------------------------------------------------------
+
+// Stage 601 as `brawlden --stage 601` plays it: the start scene's new game
+// in a data folder of its own, the ready panel's checks, the level load and
+// the autopilot at the controls, timed from the first frame after the start
+// scene to the driver's win event.
+struct StageFigures {
+    double simulated = 0, real = 0, cpu = 0;  // seconds
+    std::array<double, engine::StepProfile::Count> shares{};
+    bool won = false;
+};
+
+bool RunStage(double limit, StageFigures& out) {
+    constexpr double kFrame = 1.0 / 60.0;
+    std::string folder = (std::filesystem::temp_directory_path() / "bd-bench-stage-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return false;
+    bool played = false;
+    {
+        engine::Application app;
+        const std::string content = BD_CONTENT_DIR;
+        GameConfig::Load(content + "/config/build.json");
+        engine::ProjectSettings::Load(content + "/config/project.json").Apply();
+        engine::Folders::SetContentRoot(content);
+        engine::Folders::SetPersistentDataPath(folder);
+        InstallDeviceStandIns();
+        app.AddModule<engine::NavigationModule>();
+        app.AddModule<engine::AnimationModule>();
+        engine::ContentLoader loader(content);
+        loader.Install();
+        app.AddModule<engine::UIModule>();
+        *BattleReport::quiet = true;
+        engine::SceneManager::LoadScene("StartPageScene");
+        engine::Application::StepFrame(kFrame);
+        int exitCode = 5;
+        engine::Ref<StageRunner> runner = StageRunner::Start({601, 1, StageRunner::Pilot::Attack, true}, exitCode);
+        engine::StepProfile::Reset();
+        engine::StepProfile::SetEnabled(true);
+        const double t0 = engine::Time::time();
+        const auto r0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
+        while (runner && runner->result() == StageRunner::Result::None && exitCode == 5 &&
+               engine::Time::time() - t0 < limit)
+            if (!engine::Application::StepFrame(kFrame)) break;
+        out.cpu = ThreadCpuSeconds() - c0;
+        out.real = std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
+        engine::StepProfile::SetEnabled(false);
+        out.simulated = engine::Time::time() - t0;
+        for (int i = 0; i < engine::StepProfile::Count; ++i)
+            out.shares[static_cast<size_t>(i)] = engine::StepProfile::Seconds(static_cast<engine::StepProfile::Section>(i));
+        out.won = runner && runner->result() == StageRunner::Result::Won;
+        played = exitCode == 5;  // not refused, the level loaded
+    }
+    *BattleReport::quiet = false;  // after the run's end, whose hash line it silences too
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return played;
+}
+
+void BattleStage601(benchmark::State& state) {
+    // The whole stage; the short mode plays its first 10 simulated seconds.
+    const double limit = ShortRun() ? 10.0 : 600.0;
+    StageFigures f;
+    for (auto _ : state) {
+        if (!RunStage(limit, f)) {
+            state.SkipWithError("stage 601 was refused or its level did not load");
+            return;
+        }
+        state.SetIterationTime(f.real);
+    }
+    state.counters["sim_x_cpu"] = f.cpu > 0 ? f.simulated / f.cpu : 0;
+    state.counters["sim_x_cpu_target"] = 200;
+    state.counters["sim_x_real"] = f.real > 0 ? f.simulated / f.real : 0;
+    double counted = 0;
+    for (int i = 0; i < engine::StepProfile::Count; ++i) {
+        const auto section = static_cast<engine::StepProfile::Section>(i);
+        const double pct = f.real > 0 ? 100.0 * f.shares[static_cast<size_t>(i)] / f.real : 0;
+        counted += pct;
+        state.counters[std::string(engine::StepProfile::Name(section)) + "_pct"] = pct;
+    }
+    state.counters["other_pct"] = f.real > 0 ? 100.0 - counted : 0;
+    state.counters["simulated_s"] = f.simulated;
+    state.counters["won"] = f.won ? 1 : 0;
+    state.SetLabel("target sim_x_cpu >= 200 (aim 2000); campaign_pct above 0 and <= 5");
+}
+BENCHMARK(BattleStage601)->Name("BattleStage/601")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

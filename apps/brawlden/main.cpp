@@ -36,7 +36,6 @@
 #include <string>
 #include <system_error>
 
-#include "engine/android/AndroidStandIns.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -52,6 +51,7 @@
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
+#include "DeviceStandIns.h"
 #include "StageRunner.h"
 #include "apps/brawlden/script/UIScript.h"
 #include "engine/core/object/Ref.h"
@@ -239,16 +239,8 @@ int main(int argc, char** argv) {
                 exitCode = 4;
             }
         }
-        // The device's SDKs and plug-ins: stand-ins that answer the game's
-        // platform calls with real work, as a phone with them installed would.
-        engine::FlurryAgentStandIn::Install();
-        engine::TrakStandIn::Install();
-        engine::TalkingDataStandIn::Install();
-        engine::DeviceIdStandIn::Install();
-        engine::ClipboardStandIn::Install();
-        engine::AppInstalledStandIn::Install();
-        // The publisher SDK: "instance" and "init" answered, then a login.
-        engine::PavikSdkStandIn::Install();
+        // The device's SDKs and plug-ins.
+        InstallDeviceStandIns();
         // Navigation reads the agents of the settings just applied; the
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();
