@@ -8,7 +8,9 @@
 BD_REGISTER_TYPE(BattleCameraController)
 
 void BattleCameraController::Reflect(engine::TypeBuilder<BattleCameraController>& type) {
-    type.Base<engine::Component>().Field("zoomLevel", &BattleCameraController::zoomLevel);
+    type.Base<engine::Component>()
+        .Field("zoomLevel", &BattleCameraController::zoomLevel)
+        .Field("m_CameraPivot", &BattleCameraController::m_CameraPivot);
 }
 
 BattleCameraController* BattleCameraController::findInstance() {
@@ -38,4 +40,10 @@ void BattleCameraController::SetCameraZoomCurve(const engine::AnimationCurve* cu
         return;
     }
     calls.push_back("SetCameraZoomCurve");
+}
+void BattleCameraController::CameraShake() { calls.push_back("CameraShake"); }
+void BattleCameraController::ForceZoomCamera() { calls.push_back("ForceZoomCamera"); }
+void BattleCameraController::ApplyCameraByZoomSetting(const CameraZoomSetting& setting) {
+    appliedSetting = setting;
+    calls.push_back("ApplyCameraByZoomSetting");
 }

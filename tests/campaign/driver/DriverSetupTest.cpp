@@ -1,0 +1,208 @@
+// The driver's set-up: the team it builds for each kind of battle, the
+// battle clock, the start of the fight and what destruction leaves behind.
+#include "engine/core/app/Log.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/time/Time.h"
+#include "combat/stats/CharAttribCPN.h"
+#include "combat/data/BuffInfo.h"
+#include "foundation/config/GameConfig.h"
+#include "tests/campaign/driver/DriverFixture.h"
+
+namespace campaign_test {
+namespace {
+
+using S = BattleLogicController::BattleState;
+
+std::vector<std::string> TeamIds(BattleLogicController* d) {
+    std::vector<std::string> ids;
+    for (Unit* u : d->m_PlayerTeam.units) {
+        auto* stats = u->gameObject()->GetComponent<CharAttribCPN>();
+        ids.push_back(stats && stats->charAttrib ? stats->charAttrib->charUniqueId.value_or("?") : "?");
+    }
+    return ids;
+}
+
+class DriverSetup : public DriverFixture {};
+
+TEST_F(DriverSetup, TheTeamFollowsTheStageTypeAndLeavesOutFailedLoads) {
+    struct Case {
+        const char* name;
+        StageType type;
+        bool brokenMiddle;          // the party's second member cannot load
+        int demonstration;          // records in the demonstration list
+        std::vector<std::string> team;
+        int loadErrors;
+    };
+    const Case cases[] = {
+        {"party of three", StageType::Normal, false, 0, {"101", "102", "103"}, 0},
+        {"failed load left out", StageType::Normal, true, 0, {"101", "103"}, 1},
+        {"friend challenge: the leader only", StageType::FriendChallenge, false, 0, {"101"}, 0},
+        {"demonstration: at most three", StageType::CharacterDemonstration, false, 4, {"200", "201", "202"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Own(m_Striker, "101");
+        Own(c.brokenMiddle ? BrokenChar(9001) : CharCopy(m_Tinker, 3102), "102");
+        Own(CharCopy(m_Striker, 3103), "103");
+        Party("101", "102", "103");
+        for (int i = 0; i < c.demonstration; ++i) {
+            auto rec = CharAttrib::createCharAttrib(CharCopy(m_Tinker, 3200 + i));
+            rec->charUniqueId = std::to_string(200 + i);
+            m_Inv->battleDemonstrationCharArray.push_back(rec);
+        }
+        Stage(c.type);
+        engine::LogCapture log;
+        BattleLogicController* d = StartBattle();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->m_GameState, S::RUNNING);
+        EXPECT_EQ(TeamIds(d), c.team);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "but failed"), c.loadErrors);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "Broken9001"), c.loadErrors);
+        // Member 0 is controlled and shown; the others wait on the bench.
+        ASSERT_FALSE(d->m_PlayerTeam.units.empty());
+        EXPECT_EQ(d->m_ControlUnit.Get(), Member(d, 0));
+        for (size_t i = 0; i < d->m_PlayerTeam.units.size(); ++i)
+            EXPECT_EQ(Member(d, i)->gameObject()->activeSelf(), i == 0) << i;
+    }
+}
+
+TEST_F(DriverSetup, AnEmptyTeamRunsOnWithOneErrorNamingTheStage) {
+    Own(BrokenChar(9001), "101");
+    Party("101");
+    Stage(StageType::Normal, 742);
+    engine::LogCapture log;
+    BattleLogicController* d = StartBattle();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->m_GameState, S::RUNNING);
+    EXPECT_TRUE(d->m_PlayerTeam.units.empty());
+    EXPECT_EQ(d->m_ControlUnit.Get(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "stage 742"), 1);
+    Frames(50);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "stage 742"), 1);
+}
+
+TEST_F(DriverSetup, ALadderFightDriverRemovesItselfBeforeMakingAnything) {
+    Own(m_Striker, "101");
+    Party("101");
+    Stage(StageType::LadderFight);
+    engine::SceneManager::LoadScene("DriverBattle");
+    Frames(5);
+    EXPECT_EQ(BattleLogicController::findInstance(), nullptr);
+    EXPECT_TRUE(Unit::livingUnits->empty());
+}
+
+TEST_F(DriverSetup, TheClockFollowsTheStageType) {
+    struct Case {
+        const char* name;
+        StageType type;
+        int32_t timeLimit;
+        float startClock;   // clock once running
+        float afterTwo;     // after 2 s of play (before any boss warning)
+        bool bossWarning;   // end the boss warning, then play 2 s more
+        float afterWarning;
+    };
+    const Case cases[] = {
+        {"normal: always 0", StageType::Normal, 50, 0, 0, false, 0},
+        {"defense: counts up", StageType::DefenseChallenge, 50, 0, 2, false, 0},
+        {"friend: 180 down", StageType::FriendChallenge, 50, 180, 178, false, 0},
+        {"world boss: frozen until the warning ends", StageType::WorldBossChallenge, 50, 50, 50, true, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Own(m_Striker, "101");
+        Party("101");
+        Stage(c.type)->timeLimit = c.timeLimit;
+        BattleLogicController* d = StartBattle();
+        ASSERT_NE(d, nullptr);
+        EXPECT_NEAR(d->m_TimeLimitSecond, c.startClock, 0.05);  // the first running frame counts
+        GameSeconds(2);
+        EXPECT_NEAR(d->m_TimeLimitSecond, c.afterTwo, 0.05);
+        if (c.bossWarning) {
+            int ended = 0;
+            d->battleBossWarningEndEvent.Add([&] { ++ended; });
+            d->BossWarningEnd();
+            EXPECT_EQ(ended, 1);
+            GameSeconds(2);
+            EXPECT_NEAR(d->m_TimeLimitSecond, c.afterWarning, 0.05);
+        }
+    }
+}
+
+TEST_F(DriverSetup, AFriendChallengeEndsThroughTheWinSequenceWhenItsClockRunsOut) {
+    Own(m_Striker, "101");
+    Party("101");
+    Stage(StageType::FriendChallenge);
+    BattleLogicController* d = StartBattle();
+    ASSERT_NE(d, nullptr);
+    int wins = 0;
+    d->battleWinEvent.Add([&] { ++wins; });
+    d->m_TimeLimitSecond = 0.1f;
+    GameSeconds(0.2f);
+    EXPECT_EQ(d->m_GameState, S::PRE_WINNING);
+    EXPECT_FLOAT_EQ(d->m_TimeLimitSecond, 0);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+    GameSeconds(2);
+    EXPECT_EQ(d->m_GameState, S::WINNING);
+    EXPECT_EQ(wins, 1);
+    EXPECT_FLOAT_EQ(d->m_TimeLimitSecond, 0);
+}
+
+TEST_F(DriverSetup, WorldBossUnitBuffsApplyInEveryKindOfBattle) {
+    for (StageType type : {StageType::Normal, StageType::WorldBossChallenge}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Fresh();
+        ASSERT_FALSE(GameConfig::WORLD_BOSS_BEST_UNIT_LIST.empty());
+        ASSERT_FALSE(GameConfig::WORLD_BOSS_SEC_UNIT_LIST.empty());
+        Own(CharCopy(m_Striker, GameConfig::WORLD_BOSS_BEST_UNIT_LIST[0]), "111");
+        Own(CharCopy(m_Striker, GameConfig::WORLD_BOSS_SEC_UNIT_LIST[0]), "112");
+        Own(m_Tinker, "113");
+        Party("111", "112", "113");
+        Stage(type);
+        engine::SceneManager::LoadScene("DriverBattle");
+        Frames(1);
+        BattleLogicController* d = BattleLogicController::findInstance();
+        ASSERT_NE(d, nullptr);
+        auto* best = engine::GameObject::Create("BestBuff")->AddComponent<BuffInfo>();
+        auto* sec = engine::GameObject::Create("SecBuff")->AddComponent<BuffInfo>();
+        best->modifierType = UnitAttribModifierEnum::HP_MAX_ADD;
+        best->modifierValue = 100;
+        sec->modifierType = UnitAttribModifierEnum::HP_MAX_ADD;
+        sec->modifierValue = 50;
+        best->duration = sec->duration = 1000;
+        d->m_BestUnitBuffInfo = best;
+        d->m_SecUnitBuffInfo = sec;
+        for (int i = 0; i < 300 && d->m_GameState != S::RUNNING; ++i) Frames(1);
+        ASSERT_EQ(d->m_PlayerTeam.units.size(), 3u);
+        EXPECT_EQ(Member(d, 0)->stats()->buffArray.size(), 1u);
+        EXPECT_EQ(Member(d, 1)->stats()->buffArray.size(), 1u);
+        EXPECT_EQ(Member(d, 2)->stats()->buffArray.size(), 0u);
+    }
+}
+
+TEST_F(DriverSetup, DestructionRemovesTheUnitsAndLeavesEveryEvent) {
+    Own(m_Striker, "101");
+    Own(m_Tinker, "102");
+    Party("101", "102");
+    Stage(StageType::Normal);
+    BattleLogicController* d = StartBattle();
+    ASSERT_NE(d, nullptr);
+    UISceneBattle* hub = d->m_PlayerInputInterface.Get();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->controlMemberChangedEvent.Count(), 1u);
+    EXPECT_EQ(hub->exitGamePressedEvent.Count(), 1u);
+    engine::Ref<Unit> a = Member(d, 0), b = Member(d, 1);
+    EXPECT_EQ(a->dieEvent.Count(), 1u);
+    engine::Object::Destroy(d);
+    Frames(1);
+    EXPECT_EQ(hub->controlMemberChangedEvent.Count(), 0u);
+    EXPECT_EQ(hub->exitGamePressedEvent.Count(), 0u);
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(Unit::livingUnits->empty());
+}
+
+}  // namespace
+}  // namespace campaign_test

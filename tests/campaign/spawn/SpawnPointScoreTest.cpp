@@ -1,0 +1,107 @@
+// The spawn-point score: a ring just outside the view around the controlled
+// unit wins, points near it lose heavily, and the heat of recent use decays
+// by half every 0.1 s.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/object/Transform.h"
+#include "engine/core/time/Time.h"
+#include "tests/campaign/spawn/SpawnFixture.h"
+
+namespace spawn_test {
+namespace {
+
+// Positions in box units: x in 14 m, z in 16 m around the centre.
+TEST(SpawnPointScore, TheDistanceCostIsFlatOneToTwoBoxUnitsOutAndHighestAtTheCentre) {
+    struct Case {
+        engine::Vector3 box;  // position in box units
+        float cost;
+    };
+    const Case cases[] = {
+        {{1.5f, 0, 0.5f}, 0},          // outside along x, inside along z
+        {{0, 0, 0}, 200},              // at the controlled unit: 10² + 10²
+        {{2, 0, 2}, 0},                // the outer edge of the free ring
+        {{3, 0, 0}, 1},                // one box unit past the ring
+        {{-3.5f, 0, 4}, 2.25f + 4},    // both axes past it
+        {{0.5f, 0, -0.75f}, 36 + 16},  // inside: 10 - 8|x| and 10 - 8|z|
+        {{1, 0, 1}, 8},                // the view's edge: at least 2 each
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box.x << "," << c.box.z);
+        EXPECT_NEAR(EnemySpawner::SpawnPointDistanceCost(c.box), c.cost, 1e-4f);
+    }
+}
+
+TEST(SpawnPointScore, TheScoreMapsWorldPointsThroughTheTurnedBoxAndAddsRandomAndHeat) {
+    const engine::Vector3 centre(10, 0, -5);
+    const engine::Matrix4x4 inv = EnemySpawner::SpawnBoxFrame(centre, 0).inverse();
+    // 1.5 box units out along x, 0.5 along z: no distance cost.
+    const engine::Vector3 ring = centre + engine::Vector3(1.5f * 14, 0, 0.5f * 16);
+    EXPECT_NEAR(EnemySpawner::SpawnPointScore(inv, ring, 0, 0, 0.25f), 0.25f, 1e-4f);
+    EXPECT_NEAR(EnemySpawner::SpawnPointScore(inv, centre, 0, 0, 0), 200, 1e-3f);
+    // Heat 1 against a preferred heat of 0 adds 1.5; a preferred heat equal to it adds nothing.
+    EXPECT_NEAR(EnemySpawner::SpawnPointScore(inv, ring, 1, 0, 0), 1.5f, 1e-4f);
+    EXPECT_NEAR(EnemySpawner::SpawnPointScore(inv, ring, 2, 2, 0), 0, 1e-4f);
+    // Turned a quarter about the vertical: the box's x now runs along the world's -z.
+    const engine::Matrix4x4 turned = EnemySpawner::SpawnBoxFrame(centre, 90).inverse();
+    const engine::Vector3 alongX = centre + engine::Vector3(0, 0, -0.5f * 14);
+    EXPECT_NEAR(EnemySpawner::SpawnPointScore(turned, alongX, 0, 0, 0), 6 * 6 + 10 * 10, 1e-3f);
+    EXPECT_NEAR(EnemySpawner::SpawnPointScore(inv, alongX, 0, 0, 0), 10 * 10 + 6.5f * 6.5f, 1e-3f);
+}
+
+class SpawnPointHeat : public SpawnFixture {};
+
+TEST_F(SpawnPointHeat, HeatHalvesEveryTenthOfASecondAndScoresAsDecayed) {
+    auto* point = engine::GameObject::Create("Point")->AddComponent<EnemySpawnPoint>();
+    point->SetSpawnHotRate(2);
+    Steps(5);  // 0.1 s of game time
+    EXPECT_NEAR(point->SpawnHotRate(), 1, 1e-4f);
+    EXPECT_NEAR(point->prevSpawnUpdateTime, engine::Time::time(), 1e-6f);
+    // With a preferred heat of 0 that adds 1.5 to its score.
+    const engine::Matrix4x4 inv = EnemySpawner::SpawnBoxFrame({0, 0, 0}, 0).inverse();
+    const engine::Vector3 ring(21, 0, 0);
+    EXPECT_NEAR(EnemySpawner::SpawnPointScore(inv, ring, point->SpawnHotRate(), 0, 0), 1.5f, 1e-3f);
+    Steps(5);
+    EXPECT_NEAR(point->SpawnHotRate(), 0.5f, 1e-4f);
+}
+
+TEST_F(SpawnPointHeat, TheRandomSpotLiesInTheMarkersScaledSquare) {
+    engine::GameObject* go = engine::GameObject::Create("Point");
+    go->transform()->SetPosition({5, 1, 5});
+    go->transform()->SetLocalScale({4, 1, 2});
+    auto* point = go->AddComponent<EnemySpawnPoint>();
+    for (int i = 0; i < 50; ++i) {
+        const engine::Vector3 p = point->RandomPos();
+        EXPECT_LE(std::fabs(p.x - 5), 2.0f + 1e-4f);
+        EXPECT_LE(std::fabs(p.z - 5), 1.0f + 1e-4f);
+        EXPECT_NEAR(p.y, 1.05f, 1e-4f);
+    }
+}
+
+// The spawner picks the lowest score: the point in the ring around the
+// camera-turned box, away from the recently used one unless the event
+// prefers heat.
+TEST_F(SpawnPointHeat, TheSpawnerChoosesTheRingPointAndHeatPushesTheNextEventElsewhere) {
+    LoadScene("SpawnArena");
+    EnemySpawner* root = Root();
+    const EnemySpawner::SpawnPointList& points = root->SpawnPoints();
+    ASSERT_EQ(points.size(), 4u);
+    // North (0, 30) and South (0, -30) lie 1.875 box units out along z; East
+    // and West (±24, 0) 1.71 along x: all in the free ring, so only the
+    // random part and the heat decide.
+    const engine::Matrix4x4 box = EnemySpawner::SpawnBoxFrame({0, 0, 0}, 0);
+    points[2]->SetSpawnHotRate(0.5f);
+    points[0]->SetSpawnHotRate(3);
+    points[1]->SetSpawnHotRate(3);
+    points[3]->SetSpawnHotRate(3);
+    EXPECT_EQ(root->chooseSpawnPoint(box, 0), 2);
+    EXPECT_NE(root->chooseSpawnPoint(box, 3), 2) << "an event preferring heat 3 takes a hot point";
+    // Moving the centre next to a point makes it lose heavily.
+    for (int i = 0; i < 4; ++i) points[static_cast<size_t>(i)]->SetSpawnHotRate(0);
+    const engine::Vector3 south = points[2]->transform()->position();
+    EXPECT_NE(root->chooseSpawnPoint(EnemySpawner::SpawnBoxFrame(south, 0), 0), 2);
+}
+
+}  // namespace
+}  // namespace spawn_test
