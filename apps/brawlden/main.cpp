@@ -4,6 +4,14 @@
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
 //            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]
+//            [--stage ID [--seed N] [--pilot attack|idle]]
+//
+// --stage plays campaign stage ID to its result (StageRunner): once the
+// start scene's profile has loaded, the ready panel's checks and the
+// stage's level, a pilot at the controls (attack, the default, or idle),
+// then the result read back from the save file; the result ends the run,
+// and --frames or --seconds, optional with it, only bound it. --seed seeds
+// the game's random generator at the level load (1 by default).
 //
 // --script plays a walk (UIScript, ScriptStep) from the first frame after
 // the load; the walk ends the run, and --frames or --seconds, optional with
@@ -14,12 +22,14 @@
 // the arena's realtime address and port at it and runs on the real-time
 // clock, since the peer is real.
 //
-// Exit codes: 0 after a run, 2 for bad arguments, 3 when the scene cannot
-// be loaded, 4 when the build configuration (config/build.json) or the
-// project settings (config/project.json) cannot, 5 when a walk's step
-// timed out. A walk that cannot be read exits 2 naming its JSON pointer,
+// Exit codes: 0 after a run, 2 for bad arguments (and a stage outside the
+// stage table or refused by its requirements), 3 when the scene (or the
+// stage's level) cannot be loaded, 4 when the build configuration
+// (config/build.json) or the project settings (config/project.json) cannot,
+// 5 when a walk's step timed out or the run ended before the stage's result. A walk that cannot be read exits 2 naming its JSON pointer,
 // before any frame.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,6 +52,7 @@
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
+#include "StageRunner.h"
 #include "apps/brawlden/script/UIScript.h"
 #include "engine/core/object/Ref.h"
 #include "foundation/config/GameConfig.h"
@@ -72,11 +83,14 @@ struct Options {
     bool screenGiven = false;  // --screen was given (the run reports it)
     bool arenaPeer = false;    // run the in-process arena peer (real-time clock)
     std::string script;        // the walk's file ("" = none)
+    bool stage = false;        // --stage was given
+    StageRunner::Options stageRun;  // the stage, seed and pilot
 };
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]\n";
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]\n"
+    "                [--stage ID [--seed N] [--pilot attack|idle]]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -84,6 +98,11 @@ int Usage(const std::string& problem) {
 }
 
 bool ParseLong(const std::string& s, long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseInt(const std::string& s, int32_t& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
@@ -134,6 +153,14 @@ int main(int argc, char** argv) {
 #endif
         } else if (arg == "--script") {
             if (!value(o.script)) return Usage("--script needs a file");
+        } else if (arg == "--stage") {
+            if (!value(v) || !ParseInt(v, o.stageRun.stageId)) return Usage("--stage needs a stage id");
+            o.stage = true;
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseInt(v, o.stageRun.seed)) return Usage("--seed needs a whole number");
+        } else if (arg == "--pilot") {
+            if (!value(v) || (v != "attack" && v != "idle")) return Usage("--pilot needs attack or idle");
+            o.stageRun.pilot = v == "idle" ? StageRunner::Pilot::Idle : StageRunner::Pilot::Attack;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -144,7 +171,9 @@ int main(int argc, char** argv) {
     if (o.content.empty()) return Usage("--content is required");
     if (o.scene.empty()) return Usage("--scene is required");
     if (o.frames >= 0 && o.seconds >= 0) return Usage("give at most one of --frames and --seconds");
-    if (o.script.empty() && o.frames < 0 && o.seconds < 0) return Usage("give one of --frames and --seconds");
+    if (o.script.empty() && !o.stage && o.frames < 0 && o.seconds < 0)
+        return Usage("give one of --frames and --seconds");
+    if (o.stage && !o.script.empty()) return Usage("give at most one of --script and --stage");
     std::error_code ec;
     if (!std::filesystem::is_directory(o.content, ec)) return Usage("no content folder at " + o.content);
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec))
@@ -279,11 +308,14 @@ int main(int argc, char** argv) {
                 std::printf("loaded scene %s: %d objects, %d components\n", o.scene.c_str(), stats.objects,
                             stats.components);
                 if (!o.script.empty()) runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
+                engine::Ref<StageRunner> stageRunner;
+                int stageExit = 5;
+                if (o.stage) stageRunner = StageRunner::Start(o.stageRun, stageExit);
                 auto walkEnded = [&runner] { return runner.Get() && runner.Get()->WalkEnded(); };
                 auto more = [&](long frames) {
                     if (o.frames >= 0) return frames < o.frames;
                     if (o.seconds >= 0) return engine::Time::realtimeSinceStartup() + 1e-9 < o.seconds;
-                    return runner.Get() != nullptr;
+                    return runner.Get() != nullptr || stageRunner.Get() != nullptr;
                 };
                 long frames = 1;
                 while (more(frames) && !walkEnded())
@@ -294,6 +326,10 @@ int main(int argc, char** argv) {
                 if (UIScript* r = runner.Get()) {
                     r->StopWalk("the run ended first");
                     if (r->WalkCode() != 0) exitCode = 5;
+                }
+                if (o.stage) {
+                    exitCode = stageExit;
+                    if (exitCode == 5) std::printf("stage %d: no result before the run ended\n", o.stageRun.stageId);
                 }
                 std::printf("ran %ld frames, %.3f %s seconds\n", frames, engine::Time::realtimeSinceStartup(),
                             o.arenaPeer ? "real" : "simulated");

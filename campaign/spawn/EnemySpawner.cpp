@@ -433,15 +433,27 @@ float EnemySpawner::SpawnPointScore(const engine::Matrix4x4& inverseBox, const e
 
 int EnemySpawner::chooseSpawnPoint(const engine::Matrix4x4& boxFrame, float preferSpawnHotRate) {
     const engine::Matrix4x4 inverse = boxFrame.inverse();
+    const float now = engine::Time::time();
+    // Points share their parent (the spawner or a group root): its
+    // placement is folded into the box mapping once per parent, so each
+    // point maps its local position in one step instead of walking up.
+    const engine::Transform* lastParent = nullptr;
+    engine::Matrix4x4 toBox = inverse;
     int best = -1;
     float bestScore = 0;
     const SpawnPointList& points = *spawnPointCollection;
     for (size_t i = 0; i < points.size(); ++i) {
         EnemySpawnPoint* p = points[i].Get();
         if (!p) continue;
-        const float score =
-            SpawnPointScore(inverse, p->transform()->position(), p->SpawnHotRate(), preferSpawnHotRate,
-                            engine::Random::value());
+        const engine::Transform* t = p->transform();
+        const engine::Transform* parent = t->parent();
+        if (best < 0 || parent != lastParent) {
+            toBox = parent ? inverse * parent->localToWorldMatrix() : inverse;
+            lastParent = parent;
+        }
+        const float h = p->SpawnHotRateAt(now) - preferSpawnHotRate;
+        const float score = engine::Random::value() + SpawnPointDistanceCost(toBox.MultiplyPoint3x4(t->localPosition())) +
+                            1.5f * h * h;
         if (best < 0 || score < bestScore) {
             best = static_cast<int>(i);
             bestScore = score;

@@ -14,9 +14,26 @@
 #include "profile/records/RewardItemRec.h"
 #include "profile/records/StageProgress.h"
 #include "profile/services/FlurryPluginAndroid.h"
+#include "profile/services/advert/MobBase.h"
+#include "profile/services/advert/MobManager.h"
 #include "tests/campaign/driver/DriverFixture.h"
 #include "ui/popups/TransitionParam.h"
 #include "ui/popups/UITransitionManager.h"
+
+namespace campaign_test {
+
+// An advert wrapper that records the full-screen requests.
+class RecordingMob : public MobBase {
+    BD_REFLECT_OBJECT(RecordingMob)
+public:
+    std::vector<ShowPlace> places;  // requests, in order
+    void showFullScreenAd(ShowPlace place) override { places.push_back(place); }
+};
+
+}  // namespace campaign_test
+
+BD_REGISTER_TYPE(campaign_test::RecordingMob)
+void campaign_test::RecordingMob::Reflect(engine::TypeBuilder<RecordingMob>& type) { type.Base<MobBase>(); }
 
 namespace campaign_test {
 namespace {
@@ -286,16 +303,19 @@ TEST_F(DriverEnd, AWorldBossReviveGivesNoProtection) {
 TEST_F(DriverEnd, PauseActsOnlyFromTheStateItLeaves) {
     BattleLogicController* d = Two(StageType::Normal);
     ASSERT_NE(d, nullptr);
+    auto* adverts = MobManager::Instance()->gameObject()->AddComponent<RecordingMob>();
     d->PauseGame(false);  // not paused: nothing
     EXPECT_EQ(d->m_GameState, S::RUNNING);
     d->PauseGame(true);
     EXPECT_EQ(d->m_GameState, S::PAUSED);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(adverts->places, std::vector<MobBase::ShowPlace>{MobBase::ShowPlace::PauseGame});
     const float clock = engine::Time::time();
     Frames(20);
     EXPECT_FLOAT_EQ(engine::Time::time(), clock);
     d->PauseGame(true);
     EXPECT_EQ(d->m_GameState, S::PAUSED);
+    EXPECT_EQ(adverts->places.size(), 1u);  // paused already: no second advert
     d->PauseGame(false);
     EXPECT_EQ(d->m_GameState, S::RUNNING);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);

@@ -1,9 +1,15 @@
 // The driver's set-up: the team it builds for each kind of battle, the
 // battle clock, the start of the fight and what destruction leaves behind.
 #include "engine/core/app/Log.h"
+#include "engine/core/app/StepProfile.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
+#include "campaign/spawn/EnemySpawner.h"
+#include "campaign/spawn/UnitSpawned.h"
+#include "combat/data/AttackHitInfo.h"
+#include "combat/data/SkillInfo.h"
+#include "combat/stats/UnitAttribCPN.h"
 #include "combat/stats/CharAttribCPN.h"
 #include "combat/data/BuffInfo.h"
 #include "foundation/config/GameConfig.h"
@@ -23,7 +29,16 @@ std::vector<std::string> TeamIds(BattleLogicController* d) {
     return ids;
 }
 
-class DriverSetup : public DriverFixture {};
+class DriverSetup : public DriverFixture {
+protected:
+    // The living units of the enemy side.
+    static std::vector<Unit*> EnemiesAlive() {
+        std::vector<Unit*> out;
+        for (Unit* u : *Unit::livingUnits)
+            if (u->sideId == Unit::HOSTILE_SIDEID) out.push_back(u);
+        return out;
+    }
+};
 
 TEST_F(DriverSetup, TheTeamFollowsTheStageTypeAndLeavesOutFailedLoads) {
     struct Case {
@@ -202,6 +217,104 @@ TEST_F(DriverSetup, DestructionRemovesTheUnitsAndLeavesEveryEvent) {
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
     EXPECT_TRUE(Unit::livingUnits->empty());
+}
+
+TEST_F(DriverSetup, TheRootSpawnerWaitsForTheTeamAndItsLastEnemyWinsTheStage) {
+    Own(m_Striker, "101");
+    Party("101");
+    Stage(StageType::Normal);
+    engine::SceneManager::LoadScene("DriverBattleSpawn");
+    Frames(2);
+    BattleLogicController* d = BattleLogicController::findInstance();
+    ASSERT_NE(d, nullptr);
+    EnemySpawner* root = d->m_EnemySpawnerRoot.Get();
+    ASSERT_NE(root, nullptr);  // found by its object's name
+    ASSERT_EQ(d->m_GameState, S::STARTING);
+    EXPECT_FALSE(root->enabled());
+    for (int i = 0; i < 300 && d->m_GameState == S::STARTING; ++i) {
+        EXPECT_TRUE(EnemiesAlive().empty());
+        Frames(1);
+    }
+    ASSERT_EQ(d->m_GameState, S::RUNNING);
+    EXPECT_TRUE(root->enabled());
+    Frames(5);
+    std::vector<Unit*> enemies = EnemiesAlive();
+    ASSERT_EQ(enemies.size(), 2u);  // a grunt and a boss
+    int died = 0, wins = 0;
+    d->enemyDieEvent.Add([&] { ++died; });
+    d->battleWinEvent.Add([&] { ++wins; });
+    Kill(enemies[0]);
+    Frames(2);
+    EXPECT_EQ(died, 1);
+    EXPECT_EQ(d->m_GameState, S::RUNNING);
+    Kill(enemies[1]);
+    Frames(2);
+    EXPECT_EQ(died, 2);
+    EXPECT_TRUE(d->m_StageMissionSuccess);
+    EXPECT_EQ(d->m_GameState, S::PRE_WINNING);
+    EXPECT_FALSE(root->enabled());
+    GameSeconds(1.6f);
+    EXPECT_EQ(d->m_GameState, S::WINNING);
+    EXPECT_EQ(wins, 1);
+    engine::Object::Destroy(d);
+    Frames(1);
+    EXPECT_EQ(root->unitDieEvent.Count(), 0u);
+    EXPECT_EQ(root->lastUnitDieEvent.Count(), 0u);
+}
+
+TEST_F(DriverSetup, OnlyTheFirstDeadBossIsWatchedForItsLastHit) {
+    for (StageType type : {StageType::Normal, StageType::WorldBossChallenge}) {
+        const bool worldBoss = type == StageType::WorldBossChallenge;
+        SCOPED_TRACE(worldBoss ? "world boss" : "normal");
+        Fresh();
+        Own(m_Striker, "101");
+        Party("101");
+        Stage(type);
+        BattleLogicController* d = StartBattle("DriverBattleSpawn");
+        ASSERT_NE(d, nullptr);
+        std::vector<UnitSpawned*> bosses;
+        d->bossSpawnEvent.Add([&](UnitSpawned* u) { bosses.push_back(u); });
+        Frames(5);
+        ASSERT_EQ(bosses.size(), 1u);  // the grunt is no boss
+        Unit* boss = bosses[0]->gameObject()->GetComponent<Unit>();
+        ASSERT_NE(boss, nullptr);
+        Unit* leader = d->m_ControlUnit.Get();
+        auto* skill = engine::GameObject::Create("Slash")->AddComponent<SkillInfo>();
+        skill->levelInfoArray.resize(2);
+        skill->levelInfoArray[1].mpCost = 3;
+        AttackHitData hit;
+
+        // A world boss reports every loss of HP as points.
+        boss->onSufferDamage(leader, DamageResult(40), &hit, nullptr, 1, nullptr);
+        EXPECT_EQ(d->m_WorldBossPoint, worldBoss ? 40 : 0);
+
+        // The killing hit: the death is reported first, then the hit.
+        boss->stats()->sufferDamage(leader, 100000000);
+        EXPECT_TRUE(d->m_IsBossKilled);
+        EXPECT_EQ(d->m_checkingUnitKilled.Get(), boss);
+        boss->onSufferDamage(leader, DamageResult(0), &hit, skill, 2, nullptr);
+        EXPECT_TRUE(d->m_lastBossKilledBySkill);
+        EXPECT_FALSE(d->m_lastBossKilledByGuest);
+        EXPECT_EQ(d->m_checkingUnitKilled.Get(), nullptr);
+        // A later hit on it changes nothing.
+        boss->onSufferDamage(leader, DamageResult(0), &hit, nullptr, 1, nullptr);
+        EXPECT_TRUE(d->m_lastBossKilledBySkill);
+    }
+}
+
+TEST_F(DriverSetup, TheDriversStepsCountInTheCampaignSection) {
+    Own(m_Striker, "101");
+    Own(m_Tinker, "102");
+    Party("101", "102");
+    Stage(StageType::DefenseChallenge);
+    BattleLogicController* d = StartBattle();
+    ASSERT_NE(d, nullptr);
+    engine::StepProfile::SetEnabled(true);
+    engine::StepProfile::Reset();
+    Frames(20);
+    const double campaign = engine::StepProfile::Seconds(engine::StepProfile::Campaign);
+    engine::StepProfile::SetEnabled(false);
+    EXPECT_GT(campaign, 0.0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/app/Log.h"
+#include "engine/core/app/StepProfile.h"
 #include "engine/core/object/Transform.h"
 #include "tests/campaign/spawn/SpawnFixture.h"
 
@@ -302,6 +303,15 @@ TEST_F(EnemySpawnerTest, StartUpShowsWaveOneOfTheHighestEvenWhenNoEventHasAWave)
         Start(Programme("Spawner", {ev}));
         EXPECT_EQ(log.With("wave"), std::vector<std::string>{"wave 1/" + std::to_string(wave)});
     }
+}
+
+TEST_F(EnemySpawnerTest, ItsFrameWorkCountsInTheCampaignSection) {
+    engine::StepProfile::SetEnabled(true);
+    engine::StepProfile::Reset();
+    Start(Programme("Spawner", {Event(0, Npc("Grunt"), 4), Event(0.2f, Npc("Grunt"), 4)}));
+    Steps(20);
+    EXPECT_GT(engine::StepProfile::Seconds(engine::StepProfile::Campaign), 0);
+    engine::StepProfile::SetEnabled(false);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/object/Transform.h"
+#include "engine/core/random/Random.h"
 #include "engine/core/time/Time.h"
 #include "tests/campaign/spawn/SpawnFixture.h"
 
@@ -101,6 +102,47 @@ TEST_F(SpawnPointHeat, TheSpawnerChoosesTheRingPointAndHeatPushesTheNextEventEls
     for (int i = 0; i < 4; ++i) points[static_cast<size_t>(i)]->SetSpawnHotRate(0);
     const engine::Vector3 south = points[2]->transform()->position();
     EXPECT_NE(root->chooseSpawnPoint(EnemySpawner::SpawnBoxFrame(south, 0), 0), 2);
+}
+
+// Points under a moved, turned and scaled group score by their world
+// positions: the choice equals the lowest of the scores taken one by one.
+TEST_F(SpawnPointHeat, PointsInATransformedGroupScoreByTheirWorldPositions) {
+    engine::GameObject* spawnerObject = engine::GameObject::Create("Spawner");
+    engine::GameObject* group = engine::GameObject::Create("Group");
+    group->transform()->SetParent(spawnerObject->transform());
+    group->transform()->SetLocalPosition({7, 0, -3});
+    group->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 35, 0));
+    group->transform()->SetLocalScale({1.5f, 1, 0.5f});
+    std::vector<EnemySpawnPoint*> points;
+    for (int i = 0; i < 12; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("P");
+        go->transform()->SetParent(i % 3 == 0 ? spawnerObject->transform() : group->transform());
+        go->transform()->SetLocalPosition({static_cast<float>(i * 5 - 30), 0, static_cast<float>((i * 7) % 40 - 20)});
+        points.push_back(go->AddComponent<EnemySpawnPoint>());
+        points.back()->SetSpawnHotRate(static_cast<float>(i % 4) * 0.3f);
+    }
+    auto* spawner = spawnerObject->AddComponent<EnemySpawner>();
+    ASSERT_EQ(spawner->SpawnPoints().size(), points.size());
+    for (float yaw : {0.0f, 50.0f, 200.0f}) {
+        SCOPED_TRACE(yaw);
+        const engine::Vector3 centre(4, 0, 9);
+        const engine::Matrix4x4 box = EnemySpawner::SpawnBoxFrame(centre, yaw);
+        engine::Random::InitState(11);
+        int expected = -1;
+        float bestScore = 0;
+        const EnemySpawner::SpawnPointList& list = spawner->SpawnPoints();
+        for (size_t i = 0; i < list.size(); ++i) {
+            EnemySpawnPoint* p = list[i].Get();
+            const float score = EnemySpawner::SpawnPointScore(box.inverse(), p->transform()->position(),
+                                                              p->SpawnHotRate(), 0.2f, engine::Random::value());
+            if (expected < 0 || score < bestScore) {
+                expected = static_cast<int>(i);
+                bestScore = score;
+            }
+        }
+        engine::Random::InitState(11);
+        EXPECT_EQ(spawner->chooseSpawnPoint(box, 0.2f), expected);
+    }
 }
 
 }  // namespace

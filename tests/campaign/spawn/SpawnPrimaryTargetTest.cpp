@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "combat/ai/UnitAI.h"
 #include "combat/data/IAttackedStatic.h"
 #include "combat/stage/AttackableStaticObject.h"
 #include "tests/campaign/spawn/SpawnFixture.h"
@@ -56,6 +58,16 @@ TEST_F(SpawnPrimaryTargets, LosingEveryBaseRaisesEachLossAtOnceAndTheEmptyOnTheD
     EXPECT_EQ((*root->primaryTargets)[0], static_cast<IAttacked*>(baseA));
     EXPECT_EQ((*root->primaryTargetObjects)[1].Get(), baseB->gameObject());
     EXPECT_TRUE(Refers(baseA, root));
+    // The units of an event attack the base nearest their spawn point.
+    ASSERT_EQ(Living().size(), 2u);
+    for (UnitSpawned* u : Living()) {
+        auto* ai = u->gameObject()->GetComponent<UnitAI>();
+        ASSERT_NE(ai, nullptr);
+        EXPECT_EQ(ai->backgroundCommandType, CommandEnum::NORMAL_ATTACK);
+        const engine::Vector3 at = u->transform()->position();
+        IAttacked* nearest = std::fabs(at.z - 10) < std::fabs(at.z + 10) ? static_cast<IAttacked*>(baseA) : baseB;
+        EXPECT_EQ(ai->backgroundCommandTarget, nearest);
+    }
 
     // A holder registered before the spawner hears the loss first: the
     // notice walks the target's list in order.
@@ -107,6 +119,28 @@ TEST_F(SpawnPrimaryTargets, ADestroyedSpawnerLeavesItsTargetsAndItsUnitsReportTo
     Steps(2);
     EXPECT_TRUE(log.With("die").empty());
     EXPECT_TRUE(log.With("target").empty());
+}
+
+// A child shares the root's target lists; its removal leaves them to the
+// root, whose defence events go on.
+TEST_F(SpawnPrimaryTargets, AChildsRemovalLeavesTheSharedTargetListsToTheRoot) {
+    LoadScene("SpawnArena");
+    log = {};
+    EnemySpawnEvent withChild;
+    withChild.extraProgramme = Programme("Extra", {Event(0, nullptr, 0)});
+    EnemySpawnProgramme* p = Programme("Spawner", {withChild, Event(100, nullptr, 0)});
+    p->primaryTargetNames = {{"Bases", "BaseA"}};
+    root = Root();
+    root->spawnProgramme = p;
+    log.Watch(root);
+    Steps(3);
+    ASSERT_EQ(root->primaryTargets->size(), 1u);
+    Steps(3);
+    EXPECT_TRUE(Children(root).empty()) << "the child ran its programme out and went";
+    ASSERT_EQ(root->primaryTargets->size(), 1u);
+    Base("BaseA")->setDead(nullptr);
+    Steps(1);
+    EXPECT_EQ(log.With("target"), (std::vector<std::string>{"targetLost BaseA", "targetsEmpty"}));
 }
 
 }  // namespace

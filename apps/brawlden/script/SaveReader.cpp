@@ -1,0 +1,39 @@
+#include "apps/brawlden/script/SaveReader.h"
+
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Object.h"
+#include "profile/Inventory.h"
+#include "profile/records/StageProgress.h"
+
+SaveReader::SaveReader(const Inventory* tables) {
+    engine::GameObject* go = engine::GameObject::Create("SaveReader");
+    go->SetActive(false);  // an inactive object's components are never created: no start-up, no save
+    Inventory* inv = go->AddComponent<Inventory>();
+    m_Profile = inv;
+    if (tables) {
+        inv->charInfoRes = tables->charInfoRes;
+        inv->supporterInfoRes = tables->supporterInfoRes;
+        inv->invItemInfoRes = tables->invItemInfoRes;
+        inv->chapterInfoRes = tables->chapterInfoRes;
+        inv->stageInfoRes = tables->stageInfoRes;
+        inv->slotItemCompoundInfoRes = tables->slotItemCompoundInfoRes;
+        inv->itemCompoundInfoRes = tables->itemCompoundInfoRes;
+        inv->charCompositionInfoRes = tables->charCompositionInfoRes;
+        inv->charHelperInfoRes = tables->charHelperInfoRes;
+    }
+    m_Loaded = inv->loadGame();
+}
+
+SaveReader::~SaveReader() {
+    if (Inventory* inv = m_Profile.Get()) engine::Object::DestroyImmediate(inv->gameObject());
+}
+
+std::string SaveReader::StageLine(int32_t stageId) const {
+    const Inventory* inv = profile();
+    if (!inv) return "save: no save file accepted";
+    const auto p = inv->getStageProcess(stageId);
+    const int32_t wins = p ? p->winCount : 0;
+    const auto q = [](bool b) { return b ? " 1" : " 0"; };
+    return "save: stage " + std::to_string(stageId) + " winCount " + std::to_string(wins) + " quests" +
+           q(p && p->stageQuest1) + q(p && p->stageQuest2) + q(p && p->stageQuest3);
+}

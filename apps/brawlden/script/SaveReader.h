@@ -1,0 +1,43 @@
+#pragma once
+// SaveReader — reads the save file back from the persistent-data folder with
+// the profile's own loader (Inventory::loadGame) and writes what it holds as
+// "save:" lines, so a run shows what it really left on disk rather than what
+// the running profile believes it wrote.
+//
+// The file is loaded into a profile of the reader's own, on an object that
+// is never activated: it never runs its start-up, never becomes
+// Inventory::mainInstance and never saves. The running profile lends it its
+// definition tables (characters, items, stages...), so records that name a
+// definition load as they do at start-up. The lines carry progress values
+// only: never the digest line, the password or any account id.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/object/Ref.h"
+
+class Inventory;
+
+class SaveReader {
+public:
+    // Reads Inventory::SaveFilePath() now. `tables` (may be null) lends its
+    // definition tables; a null one reads the records that name none.
+    explicit SaveReader(const Inventory* tables);
+    ~SaveReader();
+    SaveReader(const SaveReader&) = delete;
+    SaveReader& operator=(const SaveReader&) = delete;
+
+    // The file was there and the loader accepted it.
+    bool loaded() const { return m_Loaded; }
+    // The profile read from the file (only while loaded()).
+    const Inventory* profile() const { return m_Loaded ? m_Profile.Get() : nullptr; }
+
+    // "save: stage <id> winCount <w> quests <a> <b> <c>", the quests as 0 or
+    // 1; a stage without a record reads winCount 0 and quests 0 0 0. When
+    // the file could not be read: "save: no save file accepted".
+    std::string StageLine(int32_t stageId) const;
+
+private:
+    engine::Ref<Inventory> m_Profile;  // the reader's own, never started
+    bool m_Loaded = false;
+};

@@ -1,0 +1,206 @@
+// The campaign battle's hot paths, in the release build; each figure prints
+// beside its target:
+//   SpawnPointScore/64/engine  the spawner's choice of a spawn point among 64
+//                              markers (their heat read, the score of each
+//                              around the controlled unit's box, the lowest
+//                              kept), paired and interleaved with
+//   SpawnPointScore/64/flat    the same score over the same 64 points kept in
+//                              plain arrays (also timed alone under this
+//                              name); vs_flat_median is the median of
+//                              the pair ratios (target <= 2), and
+//                              allocs_per_choice counts the heap allocations
+//                              of the engine's loop (target 0).
+//   SpawnerDeath/3             one enemy death reported at the bottom of a
+//                              three-level spawner tree (grandchild, child,
+//                              root) and run up to the root, with four
+//                              subscribers on the tree's events, per death
+//                              (target <= 300 ns).
+
+#include <benchmark/benchmark.h>
+
+#include "AllocationCount.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "PairedTiming.h"
+#include "campaign/spawn/EnemySpawner.h"
+#include "campaign/spawn/EnemySpawnerExtra.h"
+#include "campaign/spawn/UnitSpawned.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Transform.h"
+#include "engine/core/random/Random.h"
+#include "engine/core/time/Time.h"
+
+
+namespace {
+
+bool ShortRun() {
+    const char* value = std::getenv("BD_BENCH_SHORT");
+    return value != nullptr && std::string(value) == "1";
+}
+
+// 64 markers on a ring of rings around the origin, under a root spawner.
+struct PointField {
+    engine::Application app;
+    EnemySpawner* spawner = nullptr;
+    std::vector<engine::Vector3> positions;  // the flat copy: positions
+    std::vector<float> heats;                // and heats
+    std::vector<float> times;                // and their update times
+
+    PointField() {
+        engine::GameObject* root = engine::GameObject::Create("EnemySpawnRoot");
+        for (int i = 0; i < 64; ++i) {
+            engine::GameObject* go = engine::GameObject::Create("Point" + std::to_string(i));
+            go->transform()->SetParent(root->transform());
+            const float angle = static_cast<float>(i) * 0.61f;
+            const float radius = 6.0f + static_cast<float>(i % 8) * 5.0f;
+            go->transform()->SetPosition({radius * std::cos(angle), 0, radius * std::sin(angle)});
+            go->AddComponent<EnemySpawnPoint>()->SetSpawnHotRate(static_cast<float>(i % 3));
+        }
+        spawner = root->AddComponent<EnemySpawner>();
+        for (const engine::Ref<EnemySpawnPoint>& p : spawner->SpawnPoints()) {
+            positions.push_back(p->transform()->position());
+            heats.push_back(p->prevSpawnHotRate);
+            times.push_back(p->prevSpawnUpdateTime);
+        }
+    }
+
+    // The same choice over plain arrays: heat decayed when time has moved,
+    // the point mapped into box units, the distance cost, the heat cost.
+    int FlatChoice(const engine::Matrix4x4& inverse, float prefer) {
+        const float now = engine::Time::time();
+        int best = -1;
+        float bestScore = 0;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            if (now > times[i]) {
+                heats[i] *= std::exp(-(now - times[i]) * 10.0f * 0.6931472f);
+                times[i] = now;
+            }
+            const engine::Vector3 p = inverse.MultiplyPoint3x4(positions[i]);
+            const float ax = std::fabs(p.x) - 1, az = std::fabs(p.z) - 1;
+            float dx, dz;
+            if (ax > 0 || az > 0) {
+                dx = ax - 1 > 0 ? ax - 1 : 0;
+                dz = az - 1 > 0 ? az - 1 : 0;
+            } else {
+                dx = 2 - 8 * ax;
+                dz = 2 - 8 * az;
+            }
+            const float h = heats[i] - prefer;
+            const float score = engine::Random::value() + dx * dx + dz * dz + 1.5f * h * h;
+            if (best < 0 || score < bestScore) {
+                best = static_cast<int>(i);
+                bestScore = score;
+            }
+        }
+        return best;
+    }
+};
+
+void BM_SpawnPointScore64(benchmark::State& state) {
+    PointField field;
+    const engine::Matrix4x4 box = EnemySpawner::SpawnBoxFrame({3, 0, -2}, 30);
+    const engine::Matrix4x4 inverse = box.inverse();
+    constexpr int kChoicesPerCall = 200;
+    long allocations = 0, choices = 0;
+    auto engineSide = [&] {
+        const long before = g_Allocations.load(std::memory_order_relaxed);
+        for (int i = 0; i < kChoicesPerCall; ++i) benchmark::DoNotOptimize(field.spawner->chooseSpawnPoint(box, 0.5f));
+        allocations += g_Allocations.load(std::memory_order_relaxed) - before;
+        choices += kChoicesPerCall;
+    };
+    auto flatSide = [&] {
+        for (int i = 0; i < kChoicesPerCall; ++i) benchmark::DoNotOptimize(field.FlatChoice(inverse, 0.5f));
+    };
+    for (auto _ : state) engineSide();
+    const size_t pairs = ShortRun() ? 20 : 400;
+    const bench::PairedFigures f = bench::TimePairs(pairs, engineSide, flatSide);
+    state.counters["engine_ns_per_choice"] = f.oursMedian / kChoicesPerCall * 1e9;
+    state.counters["flat_ns_per_choice"] = f.peerMedian / kChoicesPerCall * 1e9;
+    state.counters["vs_flat_median"] = f.medianRatio;
+    state.counters["vs_flat_target"] = 2.0;
+    state.counters["allocs_per_choice"] = choices ? static_cast<double>(allocations) / static_cast<double>(choices) : 0;
+    state.counters["allocs_target"] = 0;
+}
+BENCHMARK(BM_SpawnPointScore64)->Name("SpawnPointScore/64/engine");
+
+// The flat loop alone, for its own figure beside the engine's.
+void BM_SpawnPointScore64Flat(benchmark::State& state) {
+    PointField field;
+    const engine::Matrix4x4 inverse = EnemySpawner::SpawnBoxFrame({3, 0, -2}, 30).inverse();
+    for (auto _ : state) benchmark::DoNotOptimize(field.FlatChoice(inverse, 0.5f));
+}
+BENCHMARK(BM_SpawnPointScore64Flat)->Name("SpawnPointScore/64/flat");
+
+// Root <- child <- grandchild, each child's programme reporting to its
+// parent; four subscribers: two on the root's die event, one on its
+// last-enemy event, one on the child's die event.
+struct SpawnerTree {
+    engine::Application app;
+    EnemySpawner* root = nullptr;
+    EnemySpawnerExtra* child = nullptr;
+    EnemySpawnerExtra* grandchild = nullptr;
+    std::vector<UnitSpawned*> records;
+    long heard = 0;
+
+    explicit SpawnerTree(int recordCount) {
+        engine::GameObject* rootObject = engine::GameObject::Create("EnemySpawnRoot");
+        root = rootObject->AddComponent<EnemySpawner>();
+        root->isSceneSpawner = true;
+        auto make = [&](const std::string& name, EnemySpawner* parent) {
+            engine::GameObject* go = engine::GameObject::Create(name);
+            go->transform()->SetParent(parent->transform());
+            auto* programme = go->AddComponent<EnemySpawnProgramme>();
+            programme->reportUnitToParentSpawner = true;
+            programme->spawnEvents.resize(1);  // one pending event: the programme has not ended
+            auto* s = go->AddComponent<EnemySpawnerExtra>();
+            s->spawnProgramme = programme;
+            s->parentSpawner = parent;
+            return s;
+        };
+        child = make("Child", root);
+        grandchild = make("Grandchild", child);
+        root->unitDieEvent.Add([this](UnitSpawned*) { ++heard; });
+        root->unitDieEvent.Add([this](UnitSpawned* u) { heard += u->assignEnemyWeight; });
+        root->lastUnitDieEvent.Add([this](UnitSpawned*, bool) { ++heard; });
+        child->unitDieEvent.Add([this](UnitSpawned*) { ++heard; });
+        engine::GameObject* units = engine::GameObject::Create("Units");
+        for (int i = 0; i < recordCount; ++i) {
+            engine::GameObject* go = engine::GameObject::Create("Unit");
+            go->transform()->SetParent(units->transform());
+            records.push_back(go->AddComponent<UnitSpawned>());
+        }
+    }
+    void BornAll() {
+        for (UnitSpawned* r : records) r->init(grandchild, 2, EnemyDieEventEnum::NONE);
+    }
+};
+
+void BM_SpawnerDeath3(benchmark::State& state) {
+    constexpr int kBatch = 256;
+    SpawnerTree tree(kBatch);
+    double seconds = 0;
+    for (auto _ : state) {
+        tree.BornAll();  // untimed: the births that the deaths count down
+        const auto start = std::chrono::steady_clock::now();
+        for (UnitSpawned* r : tree.records) tree.grandchild->onUnitDie(r, true);
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(spent);
+        seconds += spent;
+    }
+    benchmark::DoNotOptimize(tree.heard);
+    const double deaths = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["ns_per_death"] = deaths > 0 ? seconds / deaths * 1e9 : 0;
+    state.counters["target_ns"] = 300;
+}
+BENCHMARK(BM_SpawnerDeath3)->Name("SpawnerDeath/3")->UseManualTime();
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The save reader over a save file written by the profile itself, in a
+// temporary data folder: the stage lines of recorded and unrecorded stages,
+// a reader that leaves the run's profile and the file alone, and a missing
+// or tampered file.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "apps/brawlden/script/SaveReader.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Folders.h"
+#include "foundation/config/GameConfig.h"
+#include "profile/Inventory.h"
+
+namespace {
+
+class SaveReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bd-savereader-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_Data = pattern;
+        GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");
+        m_App = std::make_unique<engine::Application>();
+        engine::Folders::SetPersistentDataPath(m_Data);
+        // The profile that writes the file, outside its start-up (it would
+        // load or build a game of its own).
+        engine::GameObject* go = engine::GameObject::Create("Profile");
+        go->SetActive(false);
+        m_Writer = go->AddComponent<Inventory>();
+        m_Writer->gameLocalUid = 4321;
+        m_Writer->playerUniquePw = std::string("pw-s3cret");
+    }
+    void TearDown() override {
+        m_App.reset();
+        engine::CredentialStore::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_Data, ec);
+    }
+    static std::string FileText() {
+        std::ifstream in(Inventory::SaveFilePath(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::filesystem::path m_Data;
+    std::unique_ptr<engine::Application> m_App;
+    Inventory* m_Writer = nullptr;
+};
+
+TEST_F(SaveReaderTest, StageLinesComeFromTheFileTheProfileWrote) {
+    // 601 won twice (quests gathered over both wins), 602 played and lost.
+    m_Writer->updateStageProgress(601, true, true, 50, 12, 3, true, false, false, false);
+    m_Writer->updateStageProgress(601, true, true, 40, 10, 2, false, false, true, false);
+    m_Writer->updateStageProgress(602, true, false, 0, 4, 1, true, true, true, false);
+    m_Writer->saveGame();
+    const std::string before = FileText();
+    ASSERT_FALSE(before.empty());
+    // What the running profile holds after the save does not reach the lines.
+    m_Writer->updateStageProgress(603, true, true, 10, 1, 1, true, true, true, false);
+
+    const SaveReader reader(m_Writer);
+    ASSERT_TRUE(reader.loaded());
+    struct Case {
+        int32_t stage;
+        const char* line;
+    };
+    const Case cases[] = {
+        {601, "save: stage 601 winCount 2 quests 1 0 1"},
+        {602, "save: stage 602 winCount 0 quests 0 0 0"},  // a loss gathers no quest
+        {603, "save: stage 603 winCount 0 quests 0 0 0"},  // not in the file
+    };
+    const std::string digest = before.substr(before.rfind('\n', before.size() - 2) + 1);
+    for (const Case& c : cases) {
+        const std::string line = reader.StageLine(c.stage);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(line.find("pw-s3cret"), std::string::npos);
+        EXPECT_EQ(line.find(digest.substr(0, digest.size() - 1)), std::string::npos);
+    }
+    // The reader's profile is its own: the run's profile stays the main one
+    // (none here), and reading rewrote nothing.
+    EXPECT_EQ(Inventory::mainInstance(), nullptr);
+    EXPECT_NE(reader.profile(), m_Writer);
+    EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(SaveReaderTest, AMissingOrTamperedFileReadsAsNoSave) {
+    {
+        const SaveReader reader(m_Writer);
+        EXPECT_FALSE(reader.loaded());
+        EXPECT_EQ(reader.StageLine(601), "save: no save file accepted");
+    }
+    m_Writer->updateStageProgress(601, true, true, 50, 12, 3, true, true, true, false);
+    m_Writer->saveGame();
+    std::string text = FileText();
+    const size_t at = text.find("601");
+    ASSERT_NE(at, std::string::npos);
+    text[at + 2] = '2';  // the record no longer matches its digest
+    std::ofstream(Inventory::SaveFilePath(), std::ios::binary | std::ios::trunc) << text;
+    const SaveReader reader(m_Writer);
+    EXPECT_FALSE(reader.loaded());
+    EXPECT_EQ(reader.StageLine(601), "save: no save file accepted");
+    EXPECT_EQ(reader.StageLine(602), "save: no save file accepted");
+}
+
+}  // namespace
