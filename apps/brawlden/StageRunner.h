@@ -45,6 +45,7 @@ public:
         int32_t stageId = 0;
         int32_t seed = 1;
         Pilot pilot = Pilot::Attack;
+        bool ladderWin = true;  // a ladder stage's preset result (--ladder-result)
     };
 
     // Puts the runner on an object of its own that outlives scene loads.

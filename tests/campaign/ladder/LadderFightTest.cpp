@@ -196,10 +196,14 @@ TEST_F(LadderFight, FightersStartAtTheirPointsOnTheNavMeshAndBadEntriesAreSkippe
             EXPECT_EQ(u->gameObject()->layer(), engine::LayerMask::NameToLayer("UnitsEnemy"));
         }
         // The winner's buff on the player side only; the normal buff on all.
-        const int winnerAtk = static_cast<int>(d->m_PlayerTeam.units[0]->stats()->getModifier(UnitAttribModifierEnum::PHY_ATK_GAIN));
-        EXPECT_GT(winnerAtk, 0);
-        EXPECT_EQ(d->m_EnemyTeam.units[0]->stats()->getModifier(UnitAttribModifierEnum::PHY_ATK_GAIN), 0);
-        for (Unit* u : d->m_EnemyTeam.units) EXPECT_GT(u->stats()->getModifier(UnitAttribModifierEnum::MOVE_SPEED_GAIN), 0);
+        ASSERT_NE(d->m_WinnerBuffInfo.Get(), nullptr);
+        ASSERT_NE(d->m_NormalBuffInfo.Get(), nullptr);
+        const UnitAttribModifierEnum winnerMod = d->m_WinnerBuffInfo->modifierType;
+        for (Unit* u : d->m_PlayerTeam.units) EXPECT_GT(u->stats()->getModifier(winnerMod), 0);
+        for (Unit* u : d->m_EnemyTeam.units) {
+            EXPECT_EQ(u->stats()->getModifier(winnerMod), 0);
+            EXPECT_GT(u->stats()->getModifier(d->m_NormalBuffInfo->modifierType), 0);
+        }
         // The camera follows the player side's living fighters.
         Frames(1);
         engine::Vector3 mean;
