@@ -35,12 +35,6 @@
 
 BD_REGISTER_TYPE(EnemySpawner)
 
-namespace {
-
-std::string CharId(const NPCInfo* info) { return std::to_string(info->charInfoId); }
-
-}  // namespace
-
 void EnemySpawner::Reflect(engine::TypeBuilder<EnemySpawner>& type) {
     type.Base<engine::Component>()
         .Field("spawnerExtraTemplate", &EnemySpawner::spawnerExtraTemplate)
@@ -89,18 +83,28 @@ void EnemySpawner::OnStarted() { StartRoutine(startupRoutine()); }
 
 namespace {
 
-// One NPC definition's preload: the resource rule of the start-up.
-engine::Routine PreloadNpc(NPCInfo* info, bool goOnWhenInProgress) {
+// The resource rule of the start-up for one NPC definition, up to its
+// load: a load in progress is logged (and, unless `goOnWhenInProgress`,
+// left alone), a finished one takes one more reference. True when the
+// definition has no load yet and its loading routine must run.
+bool NeedsLoad(NPCInfo* info, bool goOnWhenInProgress) {
     if (info->isLoadResInProgress()) {
-        engine::Log::Error("dynload npcInfo " + CharId(info) + " but in progress");
-        if (!goOnWhenInProgress) co_return;
+        engine::Log::Error("dynload npcInfo " + std::to_string(info->charInfoId) + " but in progress");
+        if (!goOnWhenInProgress) return false;
     }
     if (info->isLoadResFinish()) {
         if (info->isLoadResSuccess()) info->addLoadResRefCount();
-        co_return;
+        return false;
     }
-    co_yield info->loadRes();
-    if (!info->isLoadResSuccess()) engine::Log::Error("dynload npcInfo " + CharId(info) + " but failed");
+    return true;
+}
+
+// Runs a definition's loading routine to its end and logs a failure. The
+// definition is held by reference, since its load may span frames.
+engine::Routine LoadNpc(engine::Ref<NPCInfo> ref) {
+    const std::string id = std::to_string(ref->charInfoId);
+    co_yield ref->loadRes();
+    if (!ref || !ref->isLoadResSuccess()) engine::Log::Error("dynload npcInfo " + id + " but failed");
 }
 
 }  // namespace
@@ -120,8 +124,10 @@ engine::Routine EnemySpawner::startupRoutine() {
     Inventory* inv = Inventory::mainInstance();
     StageInfo* stage = inv ? inv->battleStageInfo.Get() : nullptr;
     if (stage && !stage->spawnProgrammeGameObjectName.empty()) {
+        // Copied: the routine waits a frame, and nothing it holds may dangle.
         const std::string objectName = stage->spawnProgrammeGameObjectName;
         const std::string waveScene = stage->battleWaveName;
+        const int32_t stageId = stage->stageId;
         engine::GameObject* go = engine::GameObject::Find(objectName);
         bool waveMissing = false;
         if (!go && !waveScene.empty()) {
@@ -141,7 +147,7 @@ engine::Routine EnemySpawner::startupRoutine() {
         } else {
             std::string why = !go ? "no object \"" + objectName + "\"" : "\"" + objectName + "\" has no EnemySpawnProgramme";
             if (waveMissing) why += " and no wave scene \"" + waveScene + "\"";
-            engine::Log::Warning(DescribeForLog() + ": " + why + " for stage " + std::to_string(stage->stageId) +
+            engine::Log::Warning(DescribeForLog() + ": " + why + " for stage " + std::to_string(stageId) +
                                  (spawnProgramme ? "; running the preset programme" : "; the spawner stays idle"));
         }
     }
@@ -154,18 +160,24 @@ engine::Routine EnemySpawner::startupRoutine() {
     for (const std::string& name : prog->initInactiveMapFeatureNames) MapFeaturesSetActive(name, false);
 
     // Definitions are loaded now so that no event waits on a resource load.
+    // The list is gathered first: loads span frames, and only references
+    // are kept across them.
+    std::vector<engine::Ref<NPCInfo>> definitions;
     bool anyChest = false;
     for (EnemySpawnProgramme* p : prog->gameObject()->GetComponentsInChildren<EnemySpawnProgramme>(true)) {
         for (const EnemySpawnEvent& ev : p->spawnEvents) {
             anyChest = anyChest || ev.spawnChest;
             for (NPCInfo* info : {ev.spawnNPCInfo.Get(), ev.spawnNPCInfo2.Get()})
-                if (info) co_yield PreloadNpc(info, false);
+                if (info) definitions.emplace_back(info);
         }
     }
+    engine::Ref<NPCInfo> chestDefinition;
     if (anyChest)
         if (engine::GameObject* chest = chestTemplate.Get())
-            if (auto* stats = chest->GetComponent<NPCAttribCPN>())
-                if (NPCInfo* info = stats->npcInfo.Get()) co_yield PreloadNpc(info, true);
+            if (auto* stats = chest->GetComponent<NPCAttribCPN>()) chestDefinition = stats->npcInfo;
+    for (const engine::Ref<NPCInfo>& info : definitions)
+        if (info && NeedsLoad(info.Get(), false)) co_yield LoadNpc(info);
+    if (chestDefinition && NeedsLoad(chestDefinition.Get(), true)) co_yield LoadNpc(chestDefinition);
 
     prog = spawnProgramme.Get();
     if (!prog) {
@@ -287,6 +299,11 @@ void EnemySpawner::executeSpawnEvent(const EnemySpawnEvent& ev) {
     }
 
     engine::Ref<EnemySpawnerExtra> child;
+    if (ev.extraProgramme && !spawnerExtraTemplate && !m_NoChildTemplateLogged) {
+        m_NoChildTemplateLogged = true;
+        engine::Log::Error(DescribeForLog() + ": an event of \"" + ev.extraProgramme->GetName() +
+                           "\" runs a child programme, but the spawner has no spawnerExtraTemplate; its events are skipped");
+    }
     if (ev.extraProgramme && spawnerExtraTemplate) {
         EnemySpawnerExtra* copy = engine::Instantiate(spawnerExtraTemplate.Get(), transform());
         if (copy) {

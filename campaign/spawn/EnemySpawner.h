@@ -155,4 +155,5 @@ protected:
 
 private:
     std::vector<std::unique_ptr<UnitTeam>> m_Teams;  // one per event of two or more units
+    bool m_NoChildTemplateLogged = false;            // the missing child template was reported
 };

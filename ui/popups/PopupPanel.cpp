@@ -364,6 +364,11 @@ void PopupPanel::PopupAgreementze(Action acceptHandler) {
     if (AgreementPanel* popup = GetAgreementPanel()) {
         auto info = std::make_shared<AgreementPanel::AgreementPopupInfo>();
         info->m_AcceptHandler = acceptHandler;
+        // The panel asks this hub for its unticked-box confirmation.
+        popup->m_ConfirmWithCallback =
+            AgreementPanel::ConfirmHandler([hub = engine::Ref<PopupPanel>(this)](const std::string& tips, Action ok) {
+                if (PopupPanel* h = hub.Get()) h->ConfirmWithCallback(tips, ok);
+            });
         popup->Display(info);
     }
 }

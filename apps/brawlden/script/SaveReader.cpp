@@ -3,6 +3,7 @@
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Object.h"
 #include "profile/Inventory.h"
+#include "profile/records/PartyGroup.h"
 #include "profile/records/StageProgress.h"
 
 SaveReader::SaveReader(const Inventory* tables) {
@@ -36,4 +37,17 @@ std::string SaveReader::StageLine(int32_t stageId) const {
     const auto q = [](bool b) { return b ? " 1" : " 0"; };
     return "save: stage " + std::to_string(stageId) + " winCount " + std::to_string(wins) + " quests" +
            q(p && p->stageQuest1) + q(p && p->stageQuest2) + q(p && p->stageQuest3);
+}
+
+std::vector<std::string> SaveReader::ProfileLines() const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    std::vector<std::string> lines{std::string("save: agreement ") + (inv->m_agreementRead ? "1" : "0")};
+    for (size_t i = 0; i < inv->partyGroupArray.size(); ++i) {
+        const PartyGroup* party = inv->partyGroupArray[i].get();
+        const engine::Text leader = party ? party->m_LeaderCharUniqueId : engine::Text();
+        lines.push_back("save: party " + std::to_string(i) + " leader " +
+                        (leader && !leader->empty() ? *leader : std::string("none")));
+    }
+    return lines;
 }

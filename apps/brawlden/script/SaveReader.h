@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/object/Ref.h"
 
@@ -36,6 +37,10 @@ public:
     // 1; a stage without a record reads winCount 0 and quests 0 0 0. When
     // the file could not be read: "save: no save file accepted".
     std::string StageLine(int32_t stageId) const;
+    // "save: agreement <0|1>", then "save: party <i> leader <uid>" for each
+    // party group in order (uid "none" without a leader). When the file
+    // could not be read: the one line "save: no save file accepted".
+    std::vector<std::string> ProfileLines() const;
 
 private:
     engine::Ref<Inventory> m_Profile;  // the reader's own, never started

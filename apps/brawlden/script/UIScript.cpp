@@ -1,5 +1,8 @@
 #include "UIScript.h"
 
+#include "SaveReader.h"
+#include "profile/Inventory.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -218,6 +221,7 @@ void UIScript::Report() {
         m_Scene = scene;
         Print("screen: " + scene);
     }
+    ReportMenu(scene);
     PopupPanel* hub = PopupPanel::Instance();
     if (hub != m_Hub.Get()) {
         m_Hub = engine::Ref<PopupPanel>(hub);
@@ -235,6 +239,25 @@ void UIScript::Report() {
             Print(line);
         }
         m_Shown[i] = shown;
+    }
+}
+
+// The main menu's lines: its shown screen once ready, and the menu's
+// readiness once per menu root.
+void UIScript::ReportMenu(const std::string& scene) {
+    if (UIMiddlePanelBase* switcher = UIMiddlePanelBase::Current()) {
+        UIFadePanel* shown = switcher->ShowingPanel();
+        if (shown && shown != m_ReadyScreen.Get() && shown->m_IsReadyFade()) {
+            m_ReadyScreen = engine::Ref<UIFadePanel>(shown);
+            Print("screen: " + scene + "/" + shown->gameObject()->GetName());
+        } else if (!shown) {
+            m_ReadyScreen = engine::Ref<UIFadePanel>();
+        }
+    }
+    UIMainSceneBase* menu = UIMainSceneBase::Current();
+    if (menu && menu != m_ReadyMenu.Get() && menu->IsReady()) {
+        m_ReadyMenu = engine::Ref<UIMainSceneBase>(menu);
+        Print("menu: ready");
     }
 }
 
@@ -268,6 +291,11 @@ void UIScript::Walk() {
         if (step.action != ScriptAction::Wait && step.action != ScriptAction::Until &&
             step.action != ScriptAction::Dump)
             return;
+    }
+    // What the profile left in its save file, when the run has one.
+    if (const Inventory* inv = Inventory::mainInstance()) {
+        const SaveReader reader(inv);
+        for (const std::string& line : reader.ProfileLines()) Print(line);
     }
     Print("script: done");
     m_WalkCode = 0;

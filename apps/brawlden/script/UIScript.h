@@ -28,13 +28,17 @@
 //   screen: <scene>           the active scene changed
 //   popup: <name>             a popup of the scene's hub became displayed
 //   popup: ConfirmPanel "<message>"   the same for the confirmation
+//   screen: <scene>/<screen>  the main menu's shown screen became ready
+//   menu: ready               the main menu root first became ready
 // then plays its steps in order. An action (click, tap, drag) first waits
 // until its path is clickable (UIDriver::HitTest); dump waits until its
 // path is active; until waits for its condition; each within its timeout.
 // A step that runs out of time prints "script: step <n> timed out: <what>"
 // (n counts from 0, as the step's JSON pointer does) and ends the walk with
 // code 5; an optional action prints "script: step <n> skipped: <why>" and
-// the walk goes on; the last step done prints "script: done" (code 0).
+// the walk goes on; once the last step is done, a run with a profile
+// prints what its save file holds ("save: agreement ...", "save: party
+// <i> leader <uid>", SaveReader::ProfileLines), then "script: done" (code 0).
 // Line, which main calls with every line it prints, is what "until line"
 // sees: lines printed after the step began.
 
@@ -50,6 +54,9 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
 #include "ui/popups/PopupPanel.h"
+#include "ui/popups/UIFadePanel.h"
+#include "ui/popups/UIMainSceneBase.h"
+#include "ui/popups/UIMiddlePanelBase.h"
 
 enum class UIScriptAction : int32_t { Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4 };
 void Reflect(engine::EnumBuilder<UIScriptAction>& e);
@@ -92,6 +99,7 @@ public:
 
 private:
     void Report();
+    void ReportMenu(const std::string& scene);
     void Walk();
     // One try at the current step: true when it is over.
     bool TryStep(const ScriptStep& step, std::string& why);
@@ -118,4 +126,6 @@ private:
     std::string m_Scene;                  // the active scene last reported
     engine::Ref<PopupPanel> m_Hub;        // the hub last looked at
     std::vector<bool> m_Shown;            // its popups' states then
+    engine::Ref<UIFadePanel> m_ReadyScreen;   // the menu screen last reported ready
+    engine::Ref<UIMainSceneBase> m_ReadyMenu; // the menu root last reported ready
 };

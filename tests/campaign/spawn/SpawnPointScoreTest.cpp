@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+#include "campaign/driver/BattleLogicController.h"
+#include "combat/unit/Unit.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
 #include "engine/core/object/Transform.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/time/Time.h"
@@ -142,6 +146,37 @@ TEST_F(SpawnPointHeat, PointsInATransformedGroupScoreByTheirWorldPositions) {
         }
         engine::Random::InitState(11);
         EXPECT_EQ(spawner->chooseSpawnPoint(box, 0.2f), expected);
+    }
+}
+
+// The box centres on the driver's controlled unit: the point next to it is
+// never chosen, and the units face away from it.
+TEST_F(SpawnPointHeat, TheBoxCentresOnTheDriversControlledUnit) {
+    LoadScene("SpawnArena");
+    engine::GameObject* driverObject = engine::GameObject::Create("BattleLogicController");
+    driverObject->SetActive(false);
+    auto* driver = driverObject->AddComponent<BattleLogicController>();
+    driver->SetEnabled(false);  // held, as before the party exists: only its object is needed
+    driverObject->SetActive(true);
+    EnemySpawner* root = Root();
+    EnemySpawnPoint* north = root->SpawnPoints()[0].Get();
+    ASSERT_EQ(north->GetName(), "North");
+    Unit* controlled = engine::Instantiate(engine::Resources::Load<Unit>("Combat/Units/WaveEnemy"),
+                                           north->transform()->position(), engine::Quaternion::identity);
+    ASSERT_NE(controlled, nullptr);
+    driver->m_ControlUnit = controlled;
+    std::vector<EnemySpawnEvent> events;
+    for (int i = 0; i < 12; ++i) events.push_back(Event(0, Npc("Grunt"), 1));
+    root->spawnProgramme = Programme("Spawner", events);
+    Steps(16);
+    EXPECT_EQ(root->battleLogicController.Get(), driver);
+    ASSERT_EQ(Living().size(), 12u);
+    const engine::Vector3 centre = controlled->transform()->position();
+    for (UnitSpawned* u : Living()) {
+        const engine::Vector3 at = u->transform()->position();
+        EXPECT_GT((at - north->transform()->position()).magnitude(), 10.0f) << "spawned beside the controlled unit";
+        const engine::Vector3 away = engine::Vector3(at.x - centre.x, 0, at.z - centre.z).normalized();
+        EXPECT_GT(engine::Vector3::Dot(u->transform()->forward(), away), 0.99f);
     }
 }
 

@@ -2,6 +2,7 @@
 // content rules that refuse a spawner or programme that could not run.
 #include <gtest/gtest.h>
 
+#include "assets/campaign/DynLoadedAnimation.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/scene/SceneBuilder.h"
@@ -71,6 +72,68 @@ TEST_F(SpawnStartup, TheStagesProgrammeObjectReplacesThePresetOrOneWarningKeepsI
             Steps(20);
             EXPECT_TRUE(Living().empty());
         }
+        engine::Object::Destroy(profile);
+        Steps(1);
+    }
+}
+
+// Start-up loads every definition its programme names before the first
+// event: a finished load takes one more reference, a failed one is logged
+// and its units still come, from the spawner's unit template.
+TEST_F(SpawnStartup, DefinitionsLoadBeforeTheFirstEventAndAFailedOneIsLoggedButStillSpawns) {
+    LoadScene("SpawnArena");
+    auto definition = [](const std::string& name, int id, const std::string& modelPath) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        auto* info = go->AddComponent<NPCInfo>();
+        info->charInfoId = id;
+        info->initUnitAttrib.hpMax = 50;
+        auto* model = go->AddComponent<DynLoadedAnimation>();
+        model->assetPath = modelPath;
+        info->modelPrefabRef = model;
+        return info;
+    };
+    NPCInfo* good = definition("Loaded", 9001, "Assets/Resources/Combat/Models/Grunt.prefab");
+    NPCInfo* broken = definition("Broken", 9002, "Assets/Resources/Combat/Models/Missing.prefab");
+    EnemySpawnEvent both = Event(0, good, 1);
+    both.spawnNPCInfo2 = broken;
+    both.headCount2 = 1;
+    EnemySpawner* root = Root();
+    root->spawnProgramme = Programme("Spawner", {both, Event(0, good, 1)});
+    engine::LogCapture capture;
+    Steps(6);
+    EXPECT_TRUE(good->isLoadResSuccess());
+    EXPECT_EQ(good->modelPrefabRef->getLoadVars()->loadRefCount, 2) << "loaded once, then one more reference";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "dynload npcInfo 9002 but failed"), 1);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "dynload npcInfo 9001"), 0);
+    EXPECT_EQ(LivingOf("Broken").size(), 1u);
+    EXPECT_EQ(LivingOf("Loaded").size(), 2u);
+}
+
+// No chest comes in a character demonstration or a friend challenge.
+TEST_F(SpawnStartup, ChestsStayOutOfDemonstrationsAndFriendChallenges) {
+    struct Case {
+        StageType type;
+        size_t chests;
+    };
+    for (const Case& c : {Case{StageType::Normal, 1}, Case{StageType::CharacterDemonstration, 0},
+                          Case{StageType::FriendChallenge, 0}, Case{StageType::DefenseChallenge, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        LoadScene("SpawnArena");
+        engine::GameObject* profile = engine::GameObject::Create("Profile");
+        auto* inv = profile->AddComponent<Inventory>();
+        auto* stage = engine::GameObject::Create("Stage")->AddComponent<StageInfo>();
+        stage->stageType = c.type;
+        inv->battleStageInfo = stage;
+        EnemySpawnEvent ev = Event(0, Npc("Grunt"), 1);
+        ev.spawnChest = true;
+        EnemySpawner* root = Root();
+        root->spawnProgramme = Programme("Spawner", {ev});
+        EventLog log;
+        log.Watch(root);
+        Steps(3);
+        EXPECT_EQ(log.With("chest").size(), c.chests);
+        EXPECT_EQ(root->treeChestCount, static_cast<int>(c.chests));
+        EXPECT_EQ(root->livingHeadCount, 1);
         engine::Object::Destroy(profile);
         Steps(1);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign/battle/Chest.h"
+#include "engine/core/app/Log.h"
 #include "tests/campaign/spawn/SpawnFixture.h"
 
 namespace spawn_test {
@@ -166,6 +167,20 @@ TEST_F(SpawnTreeTest, AThreeLevelTreePassesEveryDeathUpWithItsMeaning) {
         // order the levels ran: the root's own steps come first.
         EXPECT_EQ(rootLog.lines.back(), *c.last[2] ? c.last[2] : "die Grunt");
     }
+}
+
+// A child programme on a spawner without a child template: one error, the
+// event's units still come.
+TEST_F(SpawnTreeTest, AChildProgrammeWithoutAChildTemplateIsOneErrorAndTheUnitsStillCome) {
+    engine::LogCapture capture;
+    Root()->spawnerExtraTemplate = nullptr;
+    EnemySpawnProgramme* extra = Programme("Extra", {Event(0, Npc("Grunt"), 1)});
+    EnemySpawner* root = Start(Programme("Spawner", {Owner(0, Npc("Boss"), extra), Owner(0, Npc("Shooter"), extra)}));
+    Steps(2);
+    EXPECT_TRUE(Children(root).empty());
+    EXPECT_EQ(root->livingHeadCount, 2);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "spawnerExtraTemplate"), 1);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "EnemySpawnRoot"), 1);
 }
 
 TEST_F(SpawnTreeTest, AChestCountsUpTheTreeAndReportsOnceWhetherItDiesOrIsDestroyed) {

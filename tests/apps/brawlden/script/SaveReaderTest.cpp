@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "apps/brawlden/script/SaveReader.h"
 #include "engine/core/app/Application.h"
@@ -19,6 +20,7 @@
 #include "engine/io/Folders.h"
 #include "foundation/config/GameConfig.h"
 #include "profile/Inventory.h"
+#include "profile/records/PartyGroup.h"
 
 namespace {
 
@@ -110,6 +112,35 @@ TEST_F(SaveReaderTest, AMissingOrTamperedFileReadsAsNoSave) {
     EXPECT_FALSE(reader.loaded());
     EXPECT_EQ(reader.StageLine(601), "save: no save file accepted");
     EXPECT_EQ(reader.StageLine(602), "save: no save file accepted");
+    EXPECT_EQ(reader.ProfileLines(), std::vector<std::string>{"save: no save file accepted"});
+}
+
+TEST_F(SaveReaderTest, ProfileLinesShowTheAgreementAndEachPartysLeader) {
+    struct Case {
+        bool agreement;
+        std::vector<const char*> leaders;  // nullptr: no leader
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {false, {}, {"save: agreement 0"}},
+        {true, {"10000", nullptr, "10001"},
+         {"save: agreement 1", "save: party 0 leader 10000", "save: party 1 leader none", "save: party 2 leader 10001"}},
+    };
+    for (const Case& c : cases) {
+        m_Writer->m_agreementRead = c.agreement;
+        m_Writer->partyGroupArray.clear();
+        for (const char* leader : c.leaders) {
+            auto party = std::make_shared<PartyGroup>();
+            if (leader) party->m_LeaderCharUniqueId = std::string(leader);
+            m_Writer->partyGroupArray.push_back(party);
+        }
+        m_Writer->saveGame();
+        const SaveReader reader(m_Writer);
+        ASSERT_TRUE(reader.loaded());
+        EXPECT_EQ(reader.ProfileLines(), c.lines);
+        // Neither the digest nor the password shows.
+        for (const std::string& line : reader.ProfileLines()) EXPECT_EQ(line.find("pw-s3cret"), std::string::npos);
+    }
 }
 
 }  // namespace

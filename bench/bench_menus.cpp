@@ -1,0 +1,378 @@
+// The main menu: the boot walk from the start page to the ready index
+// screen, the menu scene's load and screen preparation against the same
+// tree without the menu's components, the bottom bar's four dot checks over
+// a large profile, and the top bar's three counters per frame.
+//
+// Road/boot         sim_x_real: simulated seconds per real second, target >= 30.
+// MainMenuLoad      load plus InitAllDisablePanel over the same tree without the
+//                   menu components (MainMenuLoad/plain), median of paired
+//                   ratios, target <= 2.
+// BotBarChecks      the four checks with 300 definitions, 100 owned, 2,000 items
+//                   and 500 achievements, target <= 200 us.
+// TopBarCount       three counters moving, per frame, over the same frames with
+//                   the counters still (paired differences), target <= 2 us.
+//
+// BD_BENCH_SHORT=1 runs one boot and fewer pairs.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "PairedTiming.h"
+#include "apps/brawlden/script/ScriptStep.h"
+#include "apps/brawlden/script/UIScript.h"
+#include "engine/android/AndroidStandIns.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/scene/SceneBuilder.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/time/Time.h"
+#include "engine/io/CredentialStore.h"
+#include "engine/io/Folders.h"
+#include "engine/io/ReadFile.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UIModule.h"
+#include "engine/ui/UIText.h"
+#include "foundation/config/GameConfig.h"
+#include "menus/main/UIMainMenuBotBar.h"
+#include "menus/main/UIMainMenuTopBar.h"
+#include "menus/main/UIMiddlePanel.h"
+#include "profile/Inventory.h"
+#include "profile/defs/CharCompositionInfoRes.h"
+#include "profile/defs/CharHelperInfoRes.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/defs/InvItemInfo.h"
+#include "profile/defs/SupporterInfo.h"
+#include "profile/records/CharAttrib.h"
+#include "profile/records/InvItemData.h"
+#include "profile/rewards/AchievementQuest.h"
+
+namespace {
+
+bool Short() { return std::getenv("BD_BENCH_SHORT") != nullptr; }
+
+const std::string kContent = BD_CONTENT_DIR;
+
+// A temporary data folder, removed at the end.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bd-bench-menu-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The game's engine as brawlden starts it: build settings, project settings,
+// the platform stand-ins, the animation and UI modules and the content
+// pack's loader; log lines are dropped (errors counted).
+struct Game {
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::ContentLoader> loader;
+    int errors = 0;
+    explicit Game(const std::filesystem::path& data) {
+        engine::Log::SetSink([this](const engine::LogEntry& e) {
+            if (e.level != engine::LogLevel::Error) return;
+            if (errors++ == 0) std::fprintf(stderr, "first error: %s\n", e.text.c_str());
+        });
+        app = std::make_unique<engine::Application>();
+        engine::Screen::SetResolution(1280, 720);
+        engine::Folders::SetContentRoot(kContent);
+        engine::Folders::SetPersistentDataPath(data.string());
+        GameConfig::Load(kContent + "/config/build.json");
+        engine::ProjectSettings::Load(kContent + "/config/project.json").Apply();
+        engine::FlurryAgentStandIn::Install();
+        engine::TrakStandIn::Install();
+        engine::TalkingDataStandIn::Install();
+        engine::DeviceIdStandIn::Install();
+        engine::ClipboardStandIn::Install();
+        engine::AppInstalledStandIn::Install();
+        engine::PavikSdkStandIn::Install();
+        app->AddModule<engine::AnimationModule>();
+        loader = std::make_unique<engine::ContentLoader>(kContent);
+        loader->Install();
+        app->AddModule<engine::UIModule>();
+    }
+    ~Game() {
+        engine::Application::Quit();
+        loader.reset();
+        app.reset();
+        engine::CredentialStore::Reset();
+        engine::Log::SetSink({});
+    }
+    static void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::Application::StepFrame(1.0 / 60.0);
+    }
+};
+
+// A new-game profile made in code, kept across loads.
+Inventory* MakeProfile() {
+    engine::GameObject* go = engine::GameObject::Create("Profile");
+    go->SetActive(false);
+    Inventory* inv = go->AddComponent<Inventory>();
+    inv->charInfoRes = go->AddComponent<CharInfoRes>();
+    inv->invItemInfoRes = go->AddComponent<InvItemInfoRes>();
+    inv->supporterInfoRes = go->AddComponent<SupporterInfoRes>();
+    inv->charHelperInfoRes = go->AddComponent<CharHelperInfoRes>();
+    inv->charCompositionInfoRes = go->AddComponent<CharCompositionInfoRes>();
+    inv->persistentInstance = true;
+    inv->kingLevel = 1;
+    inv->cash = 100;
+    inv->goldcoin = 100;
+    inv->tutorFlags.assign(Inventory::TUTOR_LESSON_COUNT, 0);
+    go->SetActive(true);
+    Game::Step(2);
+    return inv;
+}
+
+// ---- Road/boot ---------------------------------------------------------------
+
+// The Boot walk from the start page on an empty data folder until the menu
+// is ready on its index screen, as often as the state asks.
+void BM_RoadBoot(benchmark::State& state) {
+    std::string text;
+    engine::ReadFile(kContent + "/scripts/Boot.json", text);
+    const ScriptParse walk = ParseScript(text);
+    double simulated = 0, real = 0;
+    int errors = 0, unready = 0;
+    for (auto _ : state) {
+        TempFolder data;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Game game(data.path);
+            bool ready = false;
+            engine::SceneManager::LoadScene("StartPageScene");
+            Game::Step();
+            UIScript::StartWalk(walk.steps, [&](const std::string& line) { ready = ready || line == "menu: ready"; });
+            while (!ready && engine::Time::realtimeSinceStartup() < 40) Game::Step();
+            simulated += engine::Time::realtimeSinceStartup();
+            unready += ready ? 0 : 1;
+            errors += game.errors;
+        }
+        real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["sim_x_real"] = real > 0 ? simulated / real : 0;
+    state.counters["sim_x_real_target"] = 30;
+    state.counters["errors"] = errors;
+    state.counters["not_ready"] = unready;
+}
+BENCHMARK(BM_RoadBoot)->Name("Road/boot")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 5);
+
+// ---- MainMenuLoad ------------------------------------------------------------
+
+// The menu scene's text, and the same tree without the menu's components.
+std::string SceneText() {
+    std::string text;
+    engine::ReadFile(kContent + "/scenes/Brawlden_StartSceneFlat.json", text);
+    return text;
+}
+std::string PlainText(const std::string& menu) {
+    nlohmann::json doc = nlohmann::json::parse(menu);
+    const std::vector<std::string> menuTypes = {"UIMainScene", "UIMiddlePanel", "UITransitionManager",
+                                                "UIMainMenuTopBar", "UIMainMenuBotBar"};
+    std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
+        if (o.contains("components")) {
+            auto& comps = o["components"];
+            auto isMenu = [&](const nlohmann::json& name) {
+                return std::find(menuTypes.begin(), menuTypes.end(), name.get<std::string>()) != menuTypes.end();
+            };
+            for (size_t i = comps.size(); i-- > 0;)
+                if (isMenu(comps[i]["type"])) comps.erase(i);
+            // Buttons keep their other listeners.
+            for (auto& c : comps)
+                if (c.contains("fields") && c["fields"].contains("m_OnClick")) {
+                    auto& calls = c["fields"]["m_OnClick"];
+                    for (size_t i = calls.size(); i-- > 0;)
+                        if (isMenu(calls[i]["component"])) calls.erase(i);
+                }
+        }
+        if (o.contains("children"))
+            for (auto& c : o["children"]) strip(c);
+    };
+    for (auto& o : doc["objects"]) strip(o);
+    return doc.dump();
+}
+
+void BM_MainMenuLoad(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    MakeProfile();
+    const std::string menu = SceneText(), plain = PlainText(menu);
+    std::vector<engine::GameObject*> roots;
+    auto load = [&](const std::string& text) {
+        engine::SceneBuilder builder;
+        engine::ContentLoader::BuildText(text, "menu.json", builder);
+        builder.Activate();
+        roots = builder.Roots();
+    };
+    auto unload = [&] {
+        for (engine::GameObject* root : roots) engine::Object::Destroy(root);
+        roots.clear();
+        Game::Step();
+    };
+    // Ours runs to the end of the preparation; the plain tree runs as many frames.
+    int frames = 0;
+    auto ours = [&] {
+        load(menu);
+        auto* middle = engine::GameObject::Find("/2DCanvas/MiddlePanel")->GetComponent<UIMiddlePanel>();
+        frames = 0;
+        while (!middle->ShowingPanel() && frames < 600) Game::Step(), ++frames;
+    };
+    auto peer = [&] {
+        load(plain);
+        Game::Step(frames);
+    };
+    for (auto _ : state) {
+        ours();
+        unload();
+    }
+    ours();  // the frame count for the first plain run
+    unload();
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 6 : 40, unload, ours, unload, peer);
+    unload();
+    state.counters["vs_plain_median"] = f.medianRatio;
+    state.counters["vs_plain_target"] = 2;
+    state.counters["ours_ms"] = f.oursMedian * 1e3;
+    state.counters["plain_ms"] = f.peerMedian * 1e3;
+    state.counters["frames"] = frames;
+    state.counters["errors"] = game.errors;
+}
+BENCHMARK(BM_MainMenuLoad)->Name("MainMenuLoad")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 5);
+
+// ---- BotBarChecks ------------------------------------------------------------
+
+void BM_BotBarChecks(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    Inventory* inv = MakeProfile();
+    // 300 definitions with shard items, 100 of them owned; 2,000 item
+    // stacks; 500 saved achievements (offline and unknown ids).
+    const int32_t first = inv->charInfoRes->firstInfoId;
+    std::vector<CharInfo*> defs;
+    for (int32_t n = 0; n < 300; ++n) {
+        auto* info = engine::GameObject::Create("Char")->AddComponent<CharInfo>();
+        info->charInfoId = first + n;
+        info->initRare = 1 + n % 3;
+        info->maxRare = 5;
+        auto* shard = engine::GameObject::Create("Shard")->AddComponent<InvItemInfo>();
+        shard->itemId = 100000 + n;
+        info->shardItem = shard;
+        inv->charInfoRes->charInfoArray.emplace_back(info);
+        defs.push_back(info);
+    }
+    inv->cash = 0;
+    for (int32_t n = 0; n < 100; ++n) {
+        auto c = CharAttrib::createCharAttrib(defs[size_t(n * 3)]);
+        c->charRare = 1 + n % 4;
+        c->exp = n % 2;
+        inv->charAttribArray.push_back(c);
+    }
+    for (int32_t n = 0; n < 2000; ++n)
+        inv->invItemDataArray.push_back(InvItemData::createItemData(defs[size_t(n % 300)]->shardItem.Get(), 1, 0));
+    for (int32_t n = 0; n < 60; ++n) {
+        CharCompositionInfoRes::CompositionInfo recipe;
+        recipe.charInfo = defs[size_t(n)];
+        recipe.reqCharInfo = {defs[size_t(n + 60)], defs[size_t(n + 120)]};
+        inv->charCompositionInfoRes->compositionInfoArray.push_back(recipe);
+    }
+    for (int32_t n = 0; n < 500; ++n) {
+        auto q = std::make_shared<AchievementQuest>(n % 20 == 0 ? 1 + n / 20 % 7 : 1000 + n);
+        q->_counter = n % 7;
+        inv->achievementQuestArray.push_back(q);
+    }
+    // The bar with its four dots, each with a count label.
+    engine::GameObject* bar = engine::GameObject::Create("BotBar");
+    bar->SetActive(false);
+    auto* bot = bar->AddComponent<UIMainMenuBotBar>();
+    auto dot = [&](const char* name) {
+        engine::GameObject* d = engine::GameObject::Create<engine::RectTransform>(name, bar->transform());
+        engine::GameObject::Create<engine::RectTransform>("Count", d->transform())->AddComponent<engine::UIText>();
+        return engine::Ref<engine::GameObject>(d);
+    };
+    bot->m_NewUnitHints = dot("Units");
+    bot->m_CharNewHints = dot("Chars");
+    bot->m_MergeNewHints = dot("Merge");
+    bot->m_AchievementNewHints = dot("Achievements");
+    bar->SetActive(true);
+    auto checks = [&] {
+        bot->CheckNewCharHints();
+        bot->CheckUnlockCharHints();
+        bot->CheckMergeHints();
+        bot->CheckAchievementHints();
+    };
+    checks();  // the offline table is read once, as at the first frame
+    for (auto _ : state) checks();
+    state.counters["target_us"] = 200;
+}
+BENCHMARK(BM_BotBarChecks)->Name("BotBarChecks")->Unit(benchmark::kMicrosecond);
+
+// ---- TopBarCount -------------------------------------------------------------
+
+void BM_TopBarCount(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    Inventory* inv = MakeProfile();
+    engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>("TopBar");
+    go->SetActive(false);
+    auto* top = go->AddComponent<UIMainMenuTopBar>();
+    auto label = [&](const char* name) {
+        return engine::Ref<engine::UIText>(
+            engine::GameObject::Create<engine::RectTransform>(name, go->transform())->AddComponent<engine::UIText>());
+    };
+    top->m_LevelText = label("Level");
+    top->m_ExpLeftNextLevelText = label("Exp");
+    top->m_CashText = label("Cash");
+    top->m_GoldCoinText = label("GoldCoin");
+    go->SetActive(true);
+    Game::Step(2);
+    constexpr int kFrames = 60;
+    // Each side: the bar restarts its counts toward the profile's values,
+    // moving (new targets) or still (the shown ones), then runs the frames.
+    int32_t round = 0;
+    auto moving = [&] {
+        ++round;
+        inv->cash = 100 + round * 10000;
+        inv->goldcoin = 100 + round * 1000;
+        inv->exp = 0;
+        inv->kingLevel = 1;
+        top->ForceUIUpdate();
+        inv->cash += 5000;
+        inv->goldcoin += 500;
+        inv->exp = 50;
+        top->UpdatePlayerDetail();
+        Game::Step();  // the counts' first frame
+    };
+    auto still = [&] {
+        top->ForceUIUpdate();
+        top->UpdatePlayerDetail();
+        Game::Step();
+    };
+    auto frames = [] { Game::Step(kFrames); };
+    for (auto _ : state) {
+        moving();
+        frames();
+    }
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 10 : 200, moving, frames, still, frames);
+    state.counters["us_per_frame"] = f.medianDifference / kFrames * 1e6;
+    state.counters["target_us_per_frame"] = 2;
+    state.counters["frame_us_still"] = f.peerMedian / kFrames * 1e6;
+}
+BENCHMARK(BM_TopBarCount)->Name("TopBarCount")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 20);
+
+}  // namespace
