@@ -52,8 +52,13 @@ engine::Routine BattleLogicController::AddGuestUnit(std::shared_ptr<CharAttrib> 
     bool loaded = false;
     co_yield LoadCharRes(invCharAttrib, &loaded);
     if (!loaded) co_return;
-    m_HelperCharUniqueId = invCharAttrib->charUniqueId.value_or("");
     m_CharAttribToFree.push_back(invCharAttrib);
+    // Without a template no guest fights, so none of its uses is spent.
+    if (!m_GuestUnitTemplate) {
+        engine::Log::Error(DescribeForLog() + ": no guest unit template");
+        co_return;
+    }
+    m_HelperCharUniqueId = invCharAttrib->charUniqueId.value_or("");
     const bool running = m_GameState > BattleState::STARTING;
     if (Unit* cur = m_ControlUnit.Get(); running && cur) unitPos = cur->transform()->position();
     unitPos = Snap(unitPos, BodyRadius(*invCharAttrib) * 2);

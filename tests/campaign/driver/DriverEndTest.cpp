@@ -2,8 +2,10 @@
 // (read back from the save), the lose sequence, revives, pause, and the
 // ways out of the scene.
 #include <algorithm>
+#include <functional>
 
 #include "campaign/battle/BattleCameraController.h"
+#include "campaign/config/GameConfigManager.h"
 #include "combat/stats/UnitAttribCPN.h"
 #include "engine/android/AndroidJava.h"
 #include "engine/core/app/Log.h"
@@ -13,7 +15,10 @@
 #include "foundation/config/GameConfig.h"
 #include "profile/records/RewardItemRec.h"
 #include "profile/records/StageProgress.h"
+#include "profile/services/ConnectionManager.h"
 #include "profile/services/FlurryPluginAndroid.h"
+#include "profile/shop/TokenEventDetailData.h"
+#include "profile/shop/TokenEventItemData.h"
 #include "profile/services/advert/MobBase.h"
 #include "profile/services/advert/MobManager.h"
 #include "tests/campaign/driver/DriverFixture.h"
@@ -117,20 +122,32 @@ TEST_F(DriverEnd, AWinSlowsTimeThenWritesProgressAndStarsThatTheSaveKeeps) {
     ASSERT_EQ(d->m_ControlUnit.Get(), Member(d, 1));
     d->m_MobKillCount = 7;
     engine::AndroidBridge::Clear();
+    // The rig gets a camera; the player's view is the far one.
+    BattleCameraController* cam = d->m_CameraControl.Get();
+    ASSERT_NE(cam, nullptr);
+    engine::Transform* lens = engine::GameObject::Create("Lens", cam->transform())->transform();
+    cam->m_MainCamera = lens;
+    cam->m_MinZoomSetting.m_CameraPosition = {0, 1, -3};
+    cam->m_MaxZoomSetting.m_CameraPosition = {0, 5, -12};
+    GameConfigManager::I()->CameraZoomLevel->Value(1);
+    ASSERT_EQ(lens->localPosition(), cam->m_MaxZoomSetting.m_CameraPosition);
 
     d->OnLastEnemyDie(nullptr, true);
     EXPECT_TRUE(d->m_StageMissionSuccess);
     EXPECT_EQ(d->m_GameState, S::PRE_WINNING);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
-    ASSERT_NE(d->m_CameraControl.Get(), nullptr);
-    EXPECT_EQ(d->m_CameraControl->calls.back(), "ApplyCameraByZoomSetting");
+    EXPECT_EQ(lens->localPosition(), cam->m_MinZoomSetting.m_CameraPosition);  // the close-up at once
+    EXPECT_FALSE(cam->m_IsCameraReturning);
     GameSeconds(0.95f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+    EXPECT_EQ(lens->localPosition(), cam->m_MinZoomSetting.m_CameraPosition);
     GameSeconds(0.1f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(d->m_GameState, S::PRE_WINNING);
     GameSeconds(0.5f);
     EXPECT_EQ(d->m_GameState, S::WINNING);
+    EXPECT_EQ(lens->localPosition(), cam->m_MaxZoomSetting.m_CameraPosition);  // returned to the player's view
+    EXPECT_FALSE(cam->m_IsCameraReturning);
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(d->m_ExpGain, 10);
     EXPECT_EQ(d->m_CashGain, 500);
@@ -161,6 +178,54 @@ TEST_F(DriverEnd, AWinSlowsTimeThenWritesProgressAndStarsThatTheSaveKeeps) {
     EXPECT_EQ(m_Inv->getStageProcess(601)->winCount, 2);
 }
 
+TEST_F(DriverEnd, EachStarTypeTestsItsOwnCondition) {
+    BattleLogicController* d = Two(StageType::Normal);  // levels 1, elements BLADE and BULLET
+    ASSERT_NE(d, nullptr);
+    d->m_BossMaxChainDamage = 40;
+    using T = StarTypeEnum;
+    using Set = std::function<void(BattleLogicController&)>;
+    struct Case {
+        const char* name;
+        T type;
+        int32_t para;
+        Set set;  // what the battle did, before the check
+        bool earned;
+    };
+    const Set none = [](BattleLogicController&) {};
+    const Case cases[] = {
+        {"finish", T::STAGE_FINISH, 0, none, true},
+        {"boss by skill: no", T::BOSS_SKILL_LAST_HIT, 0, none, false},
+        {"boss by skill", T::BOSS_SKILL_LAST_HIT, 0, [](BattleLogicController& b) { b.m_lastBossKilledBySkill = true; }, true},
+        {"helper last hit", T::HELPER_LAST_HIT, 0, [](BattleLogicController& b) { b.m_lastBossKilledByGuest = true; }, true},
+        {"all alive", T::ALL_UNIT_ALIVE, 0, none, true},
+        {"party of at least 2", T::PARTY_SIZE_GE, 2, none, true},
+        {"party of at least 3", T::PARTY_SIZE_GE, 3, none, false},
+        {"party of at most 1", T::PARTY_SIZE_LE, 1, none, false},
+        {"no skill used", T::NO_SKILL_USED, 0, none, true},
+        {"a skill used", T::NO_SKILL_USED, 0, [](BattleLogicController& b) { b.m_PlayerSkillUsed = true; }, false},
+        {"one element only", T::UNIT_TYPE_LIMIT, 0, none, false},
+        {"levels at most 1", T::UNIT_LEVEL_LIMIT_LE, 1, none, true},
+        {"levels at most 0", T::UNIT_LEVEL_LIMIT_LE, 0, none, false},
+        {"chain of 40", T::BOSS_CHAIN_DAMAGE, 40, none, true},
+        {"chain of 41", T::BOSS_CHAIN_DAMAGE, 41, none, false},
+        {"no fence touched", T::TRAP_ELEC_FENCE_NO_DAMAGE, 0, none, true},
+        {"no map feature with a trap left", T::TRAP_ICE_TRAP_ALL_TRIGGER, 0, none, true},
+        {"no cannon hit", T::TRAP_CANNON_NO_DAMAGE, 0, none, true},
+        {"a cannon hit", T::TRAP_CANNON_NO_DAMAGE, 0, [](BattleLogicController& b) { b.m_playerHittedByCannon = true; }, false},
+        {"a bomber hit", T::TRAP_BOMBER_NO_DAMAGE, 0, [](BattleLogicController& b) { b.m_playerHittedByBomber = true; }, false},
+        {"no meteor trap triggered", T::TRAP_METOR_TRIGGER, 0, none, false},
+        {"an unknown type", static_cast<T>(99), 0, none, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(*d);
+        EXPECT_EQ(d->CheckStageStarCondition(Star(c.type, c.para)), c.earned);
+    }
+    Kill(Member(d, 1));
+    EXPECT_FALSE(d->CheckStageStarCondition(Star(T::ALL_UNIT_ALIVE)));
+    EXPECT_TRUE(d->CheckStageStarCondition(Star(T::PARTY_SIZE_GE, 2)));  // the dead still count
+}
+
 TEST_F(DriverEnd, RewardsFollowTheStageTypeChestsAndVip) {
     struct Case {
         const char* name;
@@ -170,12 +235,15 @@ TEST_F(DriverEnd, RewardsFollowTheStageTypeChestsAndVip) {
         size_t items;        // chest items granted
         int shownExp;        // experience the winning panel shows
         bool progress;       // a progress record is written
+        bool tokenEvent = false;  // a token event runs
     };
     const Case cases[] = {
         {"three chests draw twice", StageType::Normal, false, 3, 2, 10, true},
         {"one chest draws once", StageType::BossChallenge, false, 1, 1, 10, true},
         {"a constellation draws once without chests", StageType::StarChallenge, false, 0, 1, 10, true},
         {"a VIP level doubles what is shown", StageType::Normal, true, 0, 0, 20, true},
+        {"a token event adds a token to a boss challenge", StageType::BossChallenge, false, 1, 2, 10, true, true},
+        {"a token event adds none to a normal stage", StageType::Normal, false, 1, 1, 10, true, true},
         {"a friend challenge grants nothing here", StageType::FriendChallenge, false, 3, 0, 0, false},
         {"a demonstration grants nothing", StageType::CharacterDemonstration, false, 3, 0, 0, false},
     };
@@ -184,6 +252,13 @@ TEST_F(DriverEnd, RewardsFollowTheStageTypeChestsAndVip) {
         Fresh();
         if (c.vip) Vip();
         if (c.type == StageType::CharacterDemonstration) Demonstrate();
+        if (c.tokenEvent) {
+            ConnectionManager* connection = ConnectionManager::Instance();
+            connection->TokenEventDetail = std::make_shared<TokenEventDetailData>();
+            connection->TokenEventDetail->EndTime = engine::DateTime::Now().AddDays(1);
+            connection->TokenEventDataList.emplace();
+            connection->TokenEventDataList->push_back(std::make_shared<TokenEventItemData>());
+        }
         BattleLogicController* d = Two(c.type);
         ASSERT_NE(d, nullptr);
         auto chestItem = std::make_shared<RewardItemRec>();
@@ -197,6 +272,7 @@ TEST_F(DriverEnd, RewardsFollowTheStageTypeChestsAndVip) {
         EXPECT_EQ(d->m_ExpGain, c.shownExp);
         EXPECT_EQ(d->m_RewardItemReceived.has_value(), c.progress);
         if (d->m_RewardItemReceived) EXPECT_EQ(d->m_RewardItemReceived->size(), c.items);
+        if (c.tokenEvent) EXPECT_EQ(m_Inv->getQuantityResource(QuantityResourceEnum::TOKEN), c.items - 1);
         EXPECT_EQ(m_Inv->getStageProcess(601) != nullptr, c.progress);
     }
 }
@@ -216,6 +292,7 @@ TEST_F(DriverEnd, RevivesBringTheTeamBackAndCountAndThePaidOneTakesTwentyCoins) 
     BattleLogicController* d = Two(StageType::Normal);
     ASSERT_NE(d, nullptr);
     m_Inv->goldcoin = 50;
+    m_Inv->IsDirty(true);
     EXPECT_FALSE(d->ResAllUnit());  // only while LOSING
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -242,6 +319,9 @@ TEST_F(DriverEnd, RevivesBringTheTeamBackAndCountAndThePaidOneTakesTwentyCoins) 
     d->PayCrystalToRes();
     EXPECT_EQ(d->m_GameState, S::LOSING);
     EXPECT_EQ(d->m_ReviveCount, 2);
+    EXPECT_EQ(m_Inv->goldcoin, 10);
+    Frames(2);  // the profile saves itself
+    Restart();
     EXPECT_EQ(m_Inv->goldcoin, 10);
 }
 
@@ -347,6 +427,7 @@ TEST_F(DriverEnd, EachExitNamesItsScreenClearsTheBattleAndLoadsTheLoadingScene) 
         StageType type;
         const char* panel;  // nullptr: no parameter stored
         const char* param;
+        bool ladderAtExit = false;  // the stage reads as a ladder fight when left
     };
     const Case cases[] = {
         {"normal", &BattleLogicController::ExitGame, StageType::Normal, "StagePanel", ""},
@@ -357,6 +438,7 @@ TEST_F(DriverEnd, EachExitNamesItsScreenClearsTheBattleAndLoadsTheLoadingScene) 
         {"world boss", &BattleLogicController::ExitGame, StageType::WorldBossChallenge, "WorldBossPanel", ""},
         {"friend", &BattleLogicController::ExitGame, StageType::FriendChallenge, nullptr, nullptr},
         {"defense", &BattleLogicController::ExitGame, StageType::DefenseChallenge, nullptr, nullptr},
+        {"ladder", &BattleLogicController::ExitGame, StageType::Normal, nullptr, nullptr, true},
         {"shop", &BattleLogicController::ExitToShopPage, StageType::FriendChallenge, "ShopPanel", "ShopChar"},
         {"summon", &BattleLogicController::ExitToSummonPage, StageType::Normal, "DrawEggPanel", ""},
         {"friend page", &BattleLogicController::ExitToFriendChallengePage, StageType::FriendChallenge,
@@ -370,6 +452,7 @@ TEST_F(DriverEnd, EachExitNamesItsScreenClearsTheBattleAndLoadsTheLoadingScene) 
         if (c.type == StageType::CharacterDemonstration) Demonstrate();
         BattleLogicController* d = Two(c.type);
         ASSERT_NE(d, nullptr);
+        if (c.ladderAtExit) m_Stage->stageType = StageType::LadderFight;
         (d->*c.op)();
         Frames(2);
         auto* param = dynamic_cast<TransitionParamString*>(UITransitionManager::m_TransitionParam->get());
@@ -407,6 +490,34 @@ TEST_F(DriverEnd, TheExitButtonLeavesAndReplayWaitsForTheEnd) {
     d->m_PlayerInputInterface->OnExitGamePressed();
     Frames(2);
     EXPECT_EQ(m_Scenes.loaded.back(), BattleLogicController::LOADING_SCENE);
+}
+
+TEST_F(DriverEnd, TheNextStageFollowsOnlyAWinAndOnlyWhenOneIsEnabled) {
+    BattleLogicController* d = Two(StageType::Normal);
+    ASSERT_NE(d, nullptr);
+    auto* table = m_Inv->gameObject()->AddComponent<StageInfoRes>();
+    m_Inv->stageInfoRes = table;
+    table->stageInfoArray = {m_Stage};
+    d->PlayNextStageGame();  // RUNNING: nothing
+    WinNow(d);
+    d->PlayNextStageGame();  // no stage follows: nothing
+    Frames(2);
+    EXPECT_EQ(m_Inv->battleStageInfo.Get(), m_Stage);
+    EXPECT_EQ(m_Scenes.loaded.back(), "DriverBattle");
+
+    engine::GameObject* go = engine::GameObject::Create("Stage602");
+    engine::GameObject::DontDestroyOnLoad(go);
+    auto* next = go->AddComponent<StageInfo>();
+    next->stageId = 602;
+    next->reqStageId = 601;
+    table->stageInfoArray.push_back(next);
+    engine::AndroidBridge::Clear();
+    d->PlayNextStageGame();
+    Frames(2);
+    EXPECT_EQ(m_Inv->battleStageInfo.Get(), next);
+    EXPECT_EQ(m_Scenes.loaded.back(), BattleLogicController::LOADING_SCENE);
+    EXPECT_EQ(Flurry("StartStage"), std::vector<std::string>{"com.flurry.android.FlurryAgent.logEvent(\"StartStage\", "
+                                                             "{StageId=602, StageType=Normal}, false)"});
 }
 
 TEST_F(DriverEnd, WithoutCameraAndAudioPlayerTheirCallsDoNothing) {

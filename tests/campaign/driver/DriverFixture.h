@@ -4,8 +4,12 @@
 // templates and characters, a profile with a party, and the fixture scenes
 // of tests/campaign/fixtures (served before the content pack's scenes):
 //   DriverBattle      floor, navmesh, input hub, camera rig, driver with its audio player
-//   DriverBattleBare  the same without camera rig and audio player
+//   DriverBattleBare  no camera rig and no audio player; an idle root spawner with music
+//   DriverBattleSpawn  DriverBattle with a root spawner (music, a grunt and a boss at once)
+//   DriverBattleDefense  a root spawner watching two bases, a grunt now and one at 100 s
+//   DriverBattleWorldBoss  DriverBattle with the world boss points text
 //   Brawlden_LoadingNextBattle  empty, what the exits load
+// The stage type comes from the profile's battle stage, as in the game.
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,16 @@
 #include "combat/data/AttackHitInfo.h"
 #include "combat/data/SkillInfo.h"
 #include "combat/stats/UnitAttribCPN.h"
+#include "combat/stage/AttackableStaticObject.h"
 #include "combat/stats/CharAttribCPN.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/UIText.h"
+#include "fx/battle/BattleAudioController.h"
+#include "foundation/text/TextResLang.h"
 #include "combat/data/BuffInfo.h"
 #include "foundation/config/GameConfig.h"
+#include "profile/defs/SupporterInfo.h"
+#include "profile/records/SupporterAttrib.h"
 #include "tests/campaign/driver/DriverFixture.h"
 
 namespace campaign_test {
@@ -31,6 +38,13 @@ std::vector<std::string> TeamIds(BattleLogicController* d) {
 
 class DriverSetup : public DriverFixture {
 protected:
+    // A running battle of one member in the scene for a stage of the type.
+    BattleLogicController* SoloBattle(StageType type, const std::string& scene) {
+        Own(m_Striker, "101");
+        Party("101");
+        Stage(type);
+        return StartBattle(scene);
+    }
     // The living units of the enemy side.
     static std::vector<Unit*> EnemiesAlive() {
         std::vector<Unit*> out;
@@ -83,6 +97,47 @@ TEST_F(DriverSetup, TheTeamFollowsTheStageTypeAndLeavesOutFailedLoads) {
     }
 }
 
+TEST_F(DriverSetup, TheSupporterAndTheSuperTransformFlagComeFromTheProfile) {
+    struct Case {
+        const char* name;
+        const char* supporterId;  // the profile's battle supporter
+        bool withDefinition;      // the matching record has its definition
+        bool supporter;           // the team gets it
+        int transformLevel;       // the leader's super-transform step
+    };
+    const Case cases[] = {
+        {"no supporter chosen", "", true, false, 0},
+        {"the chosen one", "801", true, true, 1},
+        {"chosen but without definition", "801", false, false, 0},
+        {"an id nobody holds", "999", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        CharInfo* leaderInfo = CharCopy(m_Striker, 3301);
+        engine::GameObject* skill = engine::GameObject::Create("SuperSkill");
+        engine::GameObject::DontDestroyOnLoad(skill);
+        leaderInfo->alternateTransformSkill = skill->AddComponent<SkillInfo>();
+        Own(leaderInfo, "101")->superTransformLevel = c.transformLevel;
+        Own(m_Tinker, "102");
+        Party("101", "102");
+        engine::GameObject* defObject = engine::GameObject::Create("Supporter");
+        engine::GameObject::DontDestroyOnLoad(defObject);
+        auto* def = defObject->AddComponent<SupporterInfo>();
+        auto rec = SupporterAttrib::createSupporterAttrib(c.withDefinition ? def : nullptr, 1);
+        rec->charUniqueId = std::string("801");
+        m_Inv->supporterAttribArray = {rec};
+        m_Inv->battleSupporterUniqueId = std::string(c.supporterId);
+        Stage(StageType::Normal);
+        BattleLogicController* d = StartBattle();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->m_TeamSupporter != nullptr, c.supporter);
+        for (Unit* u : d->m_PlayerTeam.units)
+            EXPECT_EQ(u->gameObject()->GetComponent<CharAttribCPN>()->Supporter() != nullptr, c.supporter);
+        EXPECT_EQ(d->m_HaveSuperTransform, c.transformLevel > 0);
+    }
+}
+
 TEST_F(DriverSetup, AnEmptyTeamRunsOnWithOneErrorNamingTheStage) {
     Own(BrokenChar(9001), "101");
     Party("101");
@@ -96,6 +151,29 @@ TEST_F(DriverSetup, AnEmptyTeamRunsOnWithOneErrorNamingTheStage) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "stage 742"), 1);
     Frames(50);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "stage 742"), 1);
+}
+
+TEST_F(DriverSetup, MissingUnitTemplatesAreErrorsNamingTheDriver) {
+    Own(m_Striker, "101");
+    Party("101");
+    Stage(StageType::Normal);
+    auto helper = CharAttrib::createCharAttrib(m_Tinker);
+    helper->charUniqueId = std::string("302");
+    m_Inv->battleGuestCharArray = {helper};
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene("DriverBattle");
+    Frames(1);
+    BattleLogicController* d = BattleLogicController::findInstance();
+    ASSERT_NE(d, nullptr);
+    d->m_PlayerUnitTemplate = nullptr;
+    d->m_GuestUnitTemplate = nullptr;
+    for (int i = 0; i < 300 && d->m_GameState != S::RUNNING; ++i) Frames(1);
+    EXPECT_EQ(d->m_GameState, S::RUNNING);
+    EXPECT_TRUE(d->m_PlayerTeam.units.empty());
+    EXPECT_TRUE(d->m_GuestUnits.empty());
+    EXPECT_EQ(d->m_HelperCharUniqueId, "");  // a win spends no use of a guest that never came
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "/BattleLogicController (BattleLogicController): no player unit template"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "/BattleLogicController (BattleLogicController): no guest unit template"), 1);
 }
 
 TEST_F(DriverSetup, ALadderFightDriverRemovesItselfBeforeMakingAnything) {
@@ -147,10 +225,7 @@ TEST_F(DriverSetup, TheClockFollowsTheStageType) {
 }
 
 TEST_F(DriverSetup, AFriendChallengeEndsThroughTheWinSequenceWhenItsClockRunsOut) {
-    Own(m_Striker, "101");
-    Party("101");
-    Stage(StageType::FriendChallenge);
-    BattleLogicController* d = StartBattle();
+    BattleLogicController* d = SoloBattle(StageType::FriendChallenge, "DriverBattle");
     ASSERT_NE(d, nullptr);
     int wins = 0;
     d->battleWinEvent.Add([&] { ++wins; });
@@ -237,6 +312,13 @@ TEST_F(DriverSetup, TheRootSpawnerWaitsForTheTeamAndItsLastEnemyWinsTheStage) {
     }
     ASSERT_EQ(d->m_GameState, S::RUNNING);
     EXPECT_TRUE(root->enabled());
+    // The stage music is the root spawner's clip, looping on the battle's player.
+    ASSERT_NE(d->m_AudioControl.Get(), nullptr);
+    engine::AudioSource* music = d->m_AudioControl->m_AudioSource.Get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->clip(), root->gameObject()->GetComponent<engine::AudioSource>()->clip());
+    EXPECT_NE(music->clip(), nullptr);
+    EXPECT_TRUE(music->m_Loop);
     Frames(5);
     std::vector<Unit*> enemies = EnemiesAlive();
     ASSERT_EQ(enemies.size(), 2u);  // a grunt and a boss
@@ -267,10 +349,7 @@ TEST_F(DriverSetup, OnlyTheFirstDeadBossIsWatchedForItsLastHit) {
         const bool worldBoss = type == StageType::WorldBossChallenge;
         SCOPED_TRACE(worldBoss ? "world boss" : "normal");
         Fresh();
-        Own(m_Striker, "101");
-        Party("101");
-        Stage(type);
-        BattleLogicController* d = StartBattle("DriverBattleSpawn");
+        BattleLogicController* d = SoloBattle(type, "DriverBattleSpawn");
         ASSERT_NE(d, nullptr);
         std::vector<UnitSpawned*> bosses;
         d->bossSpawnEvent.Add([&](UnitSpawned* u) { bosses.push_back(u); });
@@ -299,6 +378,47 @@ TEST_F(DriverSetup, OnlyTheFirstDeadBossIsWatchedForItsLastHit) {
         // A later hit on it changes nothing.
         boss->onSufferDamage(leader, DamageResult(0), &hit, nullptr, 1, nullptr);
         EXPECT_TRUE(d->m_lastBossKilledBySkill);
+    }
+}
+
+TEST_F(DriverSetup, ADefenseIsLostWithItsBasesWhileItsClockCountsUp) {
+    BattleLogicController* d = SoloBattle(StageType::DefenseChallenge, "DriverBattleDefense");
+    ASSERT_NE(d, nullptr);
+    GameSeconds(2);
+    int loses = 0;
+    d->battleLoseEvent.Add([&] { ++loses; });
+    for (const char* name : {"BaseA", "BaseB"}) {
+        engine::GameObject* base = engine::GameObject::Find(name);
+        ASSERT_NE(base, nullptr) << name;
+        base->GetComponent<AttackableStaticObject>()->setDead(nullptr);
+    }
+    Frames(3);
+    EXPECT_TRUE(d->m_StageMissionFailed);
+    EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
+    const float elapsed = d->m_TimeLimitSecond;
+    EXPECT_GT(elapsed, 1.9f);
+    GameSeconds(3.1f);
+    EXPECT_EQ(d->m_GameState, S::LOSING);
+    EXPECT_EQ(loses, 1);
+    EXPECT_FLOAT_EQ(d->m_TimeLimitSecond, elapsed);  // the clock stops with the fight
+}
+
+TEST_F(DriverSetup, TheWorldBossPointsShowOnlyInAWorldBossFight) {
+    for (StageType type : {StageType::WorldBossChallenge, StageType::Normal}) {
+        const bool worldBoss = type == StageType::WorldBossChallenge;
+        SCOPED_TRACE(worldBoss ? "world boss" : "normal");
+        Fresh();
+        BattleLogicController* d = SoloBattle(type, "DriverBattleWorldBoss");
+        ASSERT_NE(d, nullptr);
+        engine::UIText* text = d->m_WorldBossPointText.Get();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->gameObject()->activeSelf(), worldBoss);
+        const std::string label = TextResLang::get(TextResGroupEnum::UIText, 178);
+        EXPECT_EQ(text->text(), label + " 0");
+        d->SetupWorldBossPoint(25);
+        d->SetupWorldBossPoint(5);
+        EXPECT_EQ(d->m_WorldBossPoint, 30);
+        EXPECT_EQ(text->text(), label + " 30");
     }
 }
 

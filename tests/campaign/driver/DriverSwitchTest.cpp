@@ -2,9 +2,13 @@
 // flags the driver's handlers keep.
 #include "campaign/battle/BattleCameraController.h"
 #include "combat/data/AttackHitInfo.h"
+#include "combat/data/BuffInfo.h"
 #include "combat/data/IAttacked.h"
 #include "combat/data/SkillInfo.h"
 #include "combat/stats/UnitAttribCPN.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/content/assets/AssetStore.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
@@ -186,8 +190,10 @@ TEST_F(DriverSwitch, TheLastDeathLosesAtOnceAndLosingComesThreeSecondsLater) {
     d->battleLoseEvent.Add([&] { ++loses; });
     Kill(Member(d, 1));
     Kill(Member(d, 2));
-    Kill(Member(d, 0));  // a forced switch is pending from the earlier deaths
+    Kill(Member(d, 0));  // the last living member
     EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
+    EXPECT_FALSE(d->IsInvoking("ForceSwitchPlayer"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);  // a loss plays at full speed
     GameSeconds(2.9f);
     EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
     GameSeconds(0.2f);
@@ -211,6 +217,20 @@ TEST_F(DriverSwitch, AUnitDyingUnderAControlLockStillHandsOverControl) {
     GameSeconds(3);
     Kill(Member(d, 2));
     EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
+}
+
+TEST_F(DriverSwitch, BenchedMembersKeepTheirStatsRunning) {
+    BattleLogicController* d = Three();
+    ASSERT_NE(d, nullptr);
+    Unit* benched = Member(d, 1);
+    ASSERT_FALSE(benched->gameObject()->activeSelf());
+    auto* buff = engine::GameObject::Create("Short")->AddComponent<BuffInfo>();
+    buff->modifierValue = 10;
+    buff->duration = 1;
+    ASSERT_TRUE(benched->stats()->addBuff(buff, true));
+    ASSERT_EQ(benched->stats()->buffArray.size(), 1u);
+    GameSeconds(2);  // only the driver's step updates an inactive member's stats
+    EXPECT_TRUE(benched->stats()->buffArray.empty());
 }
 
 TEST_F(DriverSwitch, CountersAndFlagsFollowTheirEvents) {
@@ -243,15 +263,27 @@ TEST_F(DriverSwitch, CountersAndFlagsFollowTheirEvents) {
     ground.playHitGroundEffect = true;
     BattleCameraController* cam = d->m_CameraControl.Get();
     ASSERT_NE(cam, nullptr);
-    cam->calls.clear();
+    // The rig's pivot gets its two effect clips.
+    auto* shakes = cam->m_CameraPivot->gameObject()->AddComponent<engine::Animation>();
+    shakes->m_PlayAutomatically = false;
+    for (const char* name : {BattleCameraController::SHAKE_CLIP, BattleCameraController::VIBRATE_CLIP}) {
+        auto clip = std::make_unique<engine::AnimationClip>();
+        clip->SetName(name);
+        shakes->AddClip(clip.get(), name);
+        engine::AssetStore::Adopt(std::move(clip));
+    }
     d->OnPlayerBeingHit(nullptr, &ground, skill, 1, nullptr);
+    EXPECT_TRUE(shakes->IsPlaying(BattleCameraController::VIBRATE_CLIP));  // a hit-ground hit vibrates
+    shakes->Stop();
     d->OnPlayerBeingHit(nullptr, nullptr, bomber, 1, nullptr);
+    EXPECT_FALSE(shakes->isPlaying());
     d->OnPlayerMakeDamage(10);
+    EXPECT_TRUE(shakes->IsPlaying(BattleCameraController::SHAKE_CLIP));
+    EXPECT_FALSE(shakes->IsPlaying(BattleCameraController::VIBRATE_CLIP));
     EXPECT_TRUE(d->m_playerHittedByCannon);
     EXPECT_TRUE(d->m_playerHittedByBomber);
     EXPECT_EQ(hits, 2);
     EXPECT_EQ(damages, 1);
-    EXPECT_EQ(cam->calls, (std::vector<std::string>{"CameraVibrate", "CameraShake"}));
 
     // The boss's last hit: a level 2 skill reads the second level entry.
     d->m_checkingUnitKilled = b;

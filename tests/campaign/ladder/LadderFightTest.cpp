@@ -210,7 +210,8 @@ TEST_F(LadderFight, FightersStartAtTheirPointsOnTheNavMeshAndBadEntriesAreSkippe
         for (Unit* u : d->m_PlayerTeam.units) mean = mean + u->transform()->position();
         mean = mean / static_cast<float>(d->m_PlayerTeam.Count());
         ASSERT_NE(d->m_CameraControl.Get(), nullptr);
-        EXPECT_LT(engine::Vector3::Distance(d->m_CameraControl->pivotPos, mean), 1e-3f);
+        ASSERT_NE(d->m_CameraControl->m_CameraPivot.Get(), nullptr);
+        EXPECT_LT(engine::Vector3::Distance(d->m_CameraControl->m_CameraPivot->position(), mean), 1e-3f);
     }
 }
 
@@ -240,15 +241,20 @@ TEST_F(LadderFight, TheSpeedToggleDoublesAndRestoresAndRestsDuringTheEnding) {
     Kill(d->m_EnemyTeam.units[0], d->m_PlayerTeam.units[0]);
     EXPECT_TRUE(d->m_EndingProgress);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), BattleLogicControllerAuto::ENDING_SLOW_SCALE);
+    // The ending's close-up: the rig at its closest view at once.
+    BattleCameraController* cam = d->m_CameraControl.Get();
+    ASSERT_TRUE(cam && cam->m_MainCamera);
+    EXPECT_LT(engine::Vector3::Distance(cam->m_MainCamera->localPosition(), cam->m_MinZoomSetting.m_CameraPosition), 1e-3f);
     d->SwitchSpeed();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), BattleLogicControllerAuto::ENDING_SLOW_SCALE);
     RunToEnd(d, 20);
     EXPECT_EQ(m_Ends, 1);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
-    const std::vector<std::string>& calls = d->m_CameraControl->calls;
-    const auto in = std::find(calls.begin(), calls.end(), "CameraZoomIn");
-    EXPECT_NE(in, calls.end());
-    EXPECT_NE(std::find(in, calls.end(), "ReturnToDefaultZoomLevel"), calls.end());
+    // Then back to the resting view (the return may outlast the end event).
+    GameSeconds(BattleCameraController::RETURN_MAX_SECONDS);
+    EXPECT_FALSE(cam->m_IsCameraReturning);
+    EXPECT_LT(engine::Vector3::Distance(cam->m_MainCamera->localPosition(), cam->m_CurrentZoomSetting().m_CameraPosition),
+              1e-3f);
 
     // Leaving at double speed does not carry it into the next scene.
     d = Spawned(Fight(1, 1, true));
