@@ -1,7 +1,6 @@
 // The ladder fight in the content pack's ladder scene: real physics,
 // navmesh, clips and AI; the result is always the prepared one.
 #include <algorithm>
-#include <cmath>
 
 #include "campaign/battle/BattleCameraController.h"
 #include "combat/stats/UnitAttribCPN.h"
@@ -75,7 +74,9 @@ TEST_F(LadderFight, AMustWinDeathLeavingOneFighterRevivesTheVictimAtFiveToNinePe
     Unit* victim = d->m_PlayerTeam.units[1];
     UnitAttribCPN* s = victim->stats();
     s->SetCurMp(77);
-    const int before = static_cast<int>(s->getModifier(UnitAttribModifierEnum::PHY_DEF_ADD));
+    ASSERT_NE(d->m_MustWinBuffInfo.Get(), nullptr);
+    const UnitAttribModifierEnum mustWinMod = d->m_MustWinBuffInfo->modifierType;
+    const int before = s->getModifier(mustWinMod);
     Kill(victim, rival);
     ASSERT_EQ(m_Revives.size(), 1u);
     EXPECT_EQ(m_Revives[0].first, victim);
@@ -83,7 +84,7 @@ TEST_F(LadderFight, AMustWinDeathLeavingOneFighterRevivesTheVictimAtFiveToNinePe
     EXPECT_FALSE(s->IsDead());
     EXPECT_EQ(s->CurHp(), static_cast<int>(int64_t(s->CurAttrib().hpMax) * pct / 100));
     EXPECT_EQ(s->CurMp(), 77);
-    EXPECT_GT(s->getModifier(UnitAttribModifierEnum::PHY_DEF_ADD), before);
+    EXPECT_GT(s->getModifier(mustWinMod), before);
     Frames(5);
     EXPECT_FALSE(d->m_EndingProgress);
     EXPECT_EQ(m_Ends, 0);
