@@ -444,13 +444,14 @@ void BM_PlatformRebuild(benchmark::State& state) {
             Game::Step();
     };
     std::vector<Unit*> copies;
+    int copyFrames = 0;
     auto peer = [&] {
         for (size_t i = 0; i < 3; ++i) {
             Unit* u = engine::Instantiate(unitTemplate, stands[i]);
             if (auto* stats = u->gameObject()->GetComponent<CharAttribCPN>()) stats->charAttrib = records[i];
             copies.push_back(u);
         }
-        for (int f = 0; f < 600 && !standing(copies); ++f) Game::Step();
+        for (copyFrames = 0; copyFrames < 600 && !standing(copies); ++copyFrames) Game::Step();
     };
     auto clearCopies = [&] {
         for (Unit* u : copies) engine::Object::Destroy(u->gameObject());
@@ -464,9 +465,12 @@ void BM_PlatformRebuild(benchmark::State& state) {
     ours();  // settles the first creation
     for (auto _ : state) ours();
     clearOurs();
-    auto prepareOurs = [&] { clearCopies(); };
-    auto preparePeer = [&] { clearOurs(); };
-    const bench::PairedFigures f = bench::TimePairs(Short() ? 4 : 30, prepareOurs, ours, preparePeer, peer);
+    // Either side may follow either: each starts from empty stands.
+    auto clearBoth = [&] {
+        clearCopies();
+        clearOurs();
+    };
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 4 : 30, clearBoth, ours, clearBoth, peer);
     clearCopies();
     clearOurs();
     state.counters["vs_copies_median"] = f.medianRatio;
@@ -474,6 +478,7 @@ void BM_PlatformRebuild(benchmark::State& state) {
     state.counters["ours_ms"] = f.oursMedian * 1e3;
     state.counters["copies_ms"] = f.peerMedian * 1e3;
     state.counters["frames"] = frames;
+    state.counters["copies_frames"] = copyFrames;
     state.counters["errors"] = game.errors;
 }
 BENCHMARK(BM_PlatformRebuild)->Name("PlatformRebuild")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 10);
