@@ -1,5 +1,6 @@
 #include "tests/campaign/hud/HudFixture.h"
 
+#include "engine/anim/AnimationModule.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/assets/AssetStore.h"
 #include "engine/core/object/GameObject.h"
@@ -78,6 +79,12 @@ BattleLogicController* HudFixture::StartHud(const std::vector<CharInfo*>& party,
     ids.resize(3);
     Party(ids[0], ids[1], ids[2]);
     if (!m_Inv->battleStageInfo) Stage(StageType::Normal);
+    return StartHudScene(scene);
+}
+
+BattleLogicController* HudFixture::StartHudScene(const std::string& scene) {
+    // The HUD's animators and legacy animations advance in the animation phase.
+    if (!engine::Application::GetModule<engine::AnimationModule>()) m_App->AddModule<engine::AnimationModule>();
     engine::SceneManager::SetSceneSource(&m_HudScenes);
     return StartBattle("Hud" + scene);
 }

@@ -47,6 +47,9 @@ protected:
     // makes them the party and starts the battle scene with the HUD.
     BattleLogicController* StartHud(const std::vector<CharInfo*>& party, const std::string& scene = "DriverBattle");
 
+    // Starts the battle scene with the HUD over the profile's party.
+    BattleLogicController* StartHudScene(const std::string& scene = "DriverBattle");
+
     UIUnitSkillPanel* Panel() const;
     SkillButton* Button(const std::string& name) const;  // "Skill1", "Transform", ...
     SkillNamePanel* Banner() const;

@@ -7,7 +7,6 @@
 #include "combat/stats/CharAttribCPN.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
-#include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Image.h"
@@ -183,8 +182,7 @@ TEST_F(SkillPanel, AFullPowerBarShowsTheSuperTransformWhoseUseCountsDownFromFive
     Stage(StageType::Normal);
     Own(hero, "z")->superTransformLevel = 2;
     Party("z");
-    engine::SceneManager::SetSceneSource(&m_HudScenes);
-    BattleLogicController* d = StartBattle("HudDriverBattle");
+    BattleLogicController* d = StartHudScene();
     ASSERT_NE(d, nullptr);
     Unit* unit = d->m_ControlUnit.Get();
     auto* stats = dynamic_cast<CharAttribCPN*>(unit->stats());
