@@ -1,5 +1,7 @@
 #include "campaign/hud/UIBossWarning.h"
 
+#include <utility>
+
 #include "campaign/config/GameConfigManager.h"
 #include "campaign/driver/BattleLogicController.h"
 #include "engine/anim/Animation.h"
@@ -30,7 +32,14 @@ void UIBossWarning::OnBossAppear(UnitSpawned* unitSpawned) {
     gameObject()->SetActive(true);
     if (engine::AudioSource* source = m_AudioSource.Get())
         source->SetEnabled(GameConfigManager::IsValid() && GameConfigManager::I()->EnableSFX->Value());
-    if (engine::Animation* animation = m_Animation.Get()) animation->Play("BossWarning");
+    if (engine::Animation* animation = m_Animation.Get()) {
+        animation->Stop();  // a second boss restarts the warning
+        animation->Play("BossWarning");
+    }
+    // One check serves every boss announced: the routine would not outlive
+    // the deactivation that the first end makes.
+    ++m_PendingEnds;
+    StopAllRoutines();
     StartRoutine(WaitForTheEnd());
 }
 
@@ -40,6 +49,7 @@ engine::Routine UIBossWarning::WaitForTheEnd() {
         if (!animation || !animation->isPlaying()) break;
         co_yield nullptr;
     }
-    if (BattleLogicController* driver = m_BattleLogic.Get()) driver->BossWarningEnd();
+    for (int n = std::exchange(m_PendingEnds, 0); n > 0; --n)
+        if (BattleLogicController* driver = m_BattleLogic.Get()) driver->BossWarningEnd();
     gameObject()->SetActive(false);
 }

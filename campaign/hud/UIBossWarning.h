@@ -2,8 +2,8 @@
 // UIBossWarning — the warning that plays when a boss appears. Once its
 // "BossWarning" animation has stopped it tells the driver
 // (BattleLogicController::BossWarningEnd, which starts the world boss clock)
-// and hides. Each boss starts its own check, so two bosses in a row end the
-// warning twice. The sound source plays only with the effects setting on.
+// and hides. A boss arriving while it plays restarts it; each boss ends it
+// once, so two bosses in a row call BossWarningEnd twice. The sound source plays only with the effects setting on.
 // Hidden until the first boss; it leaves the driver's event at its
 // destruction.
 
@@ -34,4 +34,5 @@ public:
 
 private:
     engine::Routine WaitForTheEnd();
+    int m_PendingEnds = 0;  // bosses announced since the warning last ended
 };

@@ -70,7 +70,8 @@ CharInfo* HudFixture::Hero(int32_t id, std::vector<SkillInfo*> skills, int learn
     return hero;
 }
 
-BattleLogicController* HudFixture::StartHud(const std::vector<CharInfo*>& party, const std::string& scene) {
+BattleLogicController* HudFixture::StartHud(const std::vector<CharInfo*>& party, const std::string& scene,
+                                            const std::function<void()>& beforeStart) {
     std::vector<std::string> ids;
     for (size_t i = 0; i < party.size(); ++i) {
         ids.push_back(std::string(1, static_cast<char>('a' + i)));
@@ -79,14 +80,25 @@ BattleLogicController* HudFixture::StartHud(const std::vector<CharInfo*>& party,
     ids.resize(3);
     Party(ids[0], ids[1], ids[2]);
     if (!m_Inv->battleStageInfo) Stage(StageType::Normal);
-    return StartHudScene(scene);
+    return StartHudScene(scene, beforeStart);
 }
 
-BattleLogicController* HudFixture::StartHudScene(const std::string& scene) {
+BattleLogicController* HudFixture::StartHudScene(const std::string& scene, const std::function<void()>& beforeStart) {
     // The HUD's animators and legacy animations advance in the animation phase.
     if (!engine::Application::GetModule<engine::AnimationModule>()) m_App->AddModule<engine::AnimationModule>();
     engine::SceneManager::SetSceneSource(&m_HudScenes);
-    return StartBattle("Hud" + scene);
+    if (!beforeStart) return StartBattle("Hud" + scene);
+    engine::SceneManager::LoadScene("Hud" + scene);
+    Frames(1);
+    beforeStart();
+    for (int i = 0; i < 300; ++i) {
+        BattleLogicController* d = BattleLogicController::findInstance();
+        if (d && d->m_GameState != BattleLogicController::BattleState::STARTING &&
+            d->m_GameState != BattleLogicController::BattleState::INIT)
+            return d;
+        Frames(1);
+    }
+    return BattleLogicController::findInstance();
 }
 
 UIUnitSkillPanel* HudFixture::Panel() const {

@@ -6,6 +6,7 @@
 // banner with its unscaled animator and scroller, an event system), skills
 // made for the test, and a character that uses them.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +46,14 @@ protected:
     CharInfo* Hero(int32_t id, std::vector<SkillInfo*> skills, int learnAt = 1);
     // Owns one character of each definition (unique ids "a", "b", ...),
     // makes them the party and starts the battle scene with the HUD.
-    BattleLogicController* StartHud(const std::vector<CharInfo*>& party, const std::string& scene = "DriverBattle");
+    BattleLogicController* StartHud(const std::vector<CharInfo*>& party, const std::string& scene = "DriverBattle",
+                                    const std::function<void()>& beforeStart = {});
 
-    // Starts the battle scene with the HUD over the profile's party.
-    BattleLogicController* StartHudScene(const std::string& scene = "DriverBattle");
+    // Starts the battle scene with the HUD over the profile's party;
+    // `beforeStart` runs once the scene is built, before its first frame
+    // (widgets made there start with the scene's own).
+    BattleLogicController* StartHudScene(const std::string& scene = "DriverBattle",
+                                         const std::function<void()>& beforeStart = {});
 
     UIUnitSkillPanel* Panel() const;
     SkillButton* Button(const std::string& name) const;  // "Skill1", "Transform", ...

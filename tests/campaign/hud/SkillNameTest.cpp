@@ -3,7 +3,12 @@
 // without camera and audio player.
 #include "campaign/battle/BattleCameraController.h"
 #include "combat/stats/CharAttribCPN.h"
+#include "campaign/hud/SkillNameAnim.h"
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/assets/AssetStore.h"
+#include "engine/core/object/Transform.h"
+#include "engine/render/gui/GUIElement.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
@@ -139,6 +144,31 @@ TEST_F(SkillName, TheCardPictureFollowsTheControlledCharacter) {
     EXPECT_FALSE(Banner()->gameObject()->activeSelf());
     dynamic_cast<CharAttribCPN*>(Member(d, 1)->stats())->skillUsedEvent.Invoke(second->skillAttacks[0].Get(), 1);
     EXPECT_TRUE(Banner()->gameObject()->activeSelf());
+}
+
+TEST_F(SkillName, TheSpriteBannerTakesTwiceItsTexturesSizeAndPlaysTheNamedDirection) {
+    engine::GameObject* go = engine::GameObject::Create("SpriteBanner");
+    go->transform()->SetLocalScale(engine::Vector3(1, 1, 7));
+    auto* widget = go->AddComponent<engine::GUITexture>();
+    auto* animation = go->AddComponent<engine::Animation>();
+    animation->m_PlayAutomatically = false;
+    animation->AddClip(Clip("H", 1), "skillNameH");
+    animation->AddClip(Clip("V", 1), "skillNameV");
+    auto* anim = go->AddComponent<SkillNameAnim>();
+    auto tex = std::make_unique<engine::Texture2D>(64, 16);
+    engine::Texture2D* picture = tex.get();
+    engine::AssetStore::Adopt(std::move(tex));
+    anim->setTexture(picture);
+    EXPECT_EQ(widget->m_Texture.Get(), picture);
+    const engine::Vector3 scale = go->transform()->localScale();
+    EXPECT_FLOAT_EQ(scale.x, 128);
+    EXPECT_FLOAT_EQ(scale.y, 32);
+    EXPECT_FLOAT_EQ(scale.z, 7);
+    anim->PlayAnim(true);
+    EXPECT_TRUE(animation->IsPlaying("skillNameH"));
+    anim->PlayAnim(false);
+    EXPECT_TRUE(animation->IsPlaying("skillNameV"));
+    EXPECT_FALSE(animation->IsPlaying("skillNameH"));
 }
 
 }  // namespace
