@@ -2,7 +2,8 @@
 // destruction. Control switching and the event handlers are in
 // BattleLogicControllerEvents.cpp, the win sequence in
 // BattleLogicControllerWin.cpp, defeat, revive, pause and exits in
-// BattleLogicControllerExit.cpp, the guests in BattleLogicControllerGuests.cpp.
+// BattleLogicControllerExit.cpp, the guests in BattleLogicControllerGuests.cpp
+// and the ties to the root spawner in BattleLogicControllerSpawner.cpp.
 #include "campaign/driver/BattleLogicController.h"
 
 #include <algorithm>

@@ -17,7 +17,9 @@
 //   - The battle camera and the audio player are optional: without them the
 //     calls that would reach them do nothing.
 //   - Player-team members are benched (inactive) except the controlled one;
-//     the benched ones regenerate in each physics step.
+//     the benched ones regenerate in each physics step. A dead member's
+//     control lock never keeps the forced switch after its death out.
+//   - A paid revive takes its full price or does not happen.
 // Its per-frame and per-step work counts in the step profile's Campaign
 // section.
 

@@ -279,6 +279,7 @@ TEST_F(DriverEnd, RevivesBringTheTeamBackAndCountAndThePaidOneTakesTwentyCoins) 
     BattleLogicController* d = Two(StageType::Normal);
     ASSERT_NE(d, nullptr);
     m_Inv->goldcoin = 50;
+    m_Inv->IsDirty(true);
     EXPECT_FALSE(d->ResAllUnit());  // only while LOSING
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -305,6 +306,9 @@ TEST_F(DriverEnd, RevivesBringTheTeamBackAndCountAndThePaidOneTakesTwentyCoins) 
     d->PayCrystalToRes();
     EXPECT_EQ(d->m_GameState, S::LOSING);
     EXPECT_EQ(d->m_ReviveCount, 2);
+    EXPECT_EQ(m_Inv->goldcoin, 10);
+    Frames(2);  // the profile saves itself
+    Restart();
     EXPECT_EQ(m_Inv->goldcoin, 10);
 }
 

@@ -18,6 +18,8 @@
 #include "foundation/text/TextResLang.h"
 #include "combat/data/BuffInfo.h"
 #include "foundation/config/GameConfig.h"
+#include "profile/defs/SupporterInfo.h"
+#include "profile/records/SupporterAttrib.h"
 #include "tests/campaign/driver/DriverFixture.h"
 
 namespace campaign_test {
@@ -92,6 +94,47 @@ TEST_F(DriverSetup, TheTeamFollowsTheStageTypeAndLeavesOutFailedLoads) {
         EXPECT_EQ(d->m_ControlUnit.Get(), Member(d, 0));
         for (size_t i = 0; i < d->m_PlayerTeam.units.size(); ++i)
             EXPECT_EQ(Member(d, i)->gameObject()->activeSelf(), i == 0) << i;
+    }
+}
+
+TEST_F(DriverSetup, TheSupporterAndTheSuperTransformFlagComeFromTheProfile) {
+    struct Case {
+        const char* name;
+        const char* supporterId;  // the profile's battle supporter
+        bool withDefinition;      // the matching record has its definition
+        bool supporter;           // the team gets it
+        int transformLevel;       // the leader's super-transform step
+    };
+    const Case cases[] = {
+        {"no supporter chosen", "", true, false, 0},
+        {"the chosen one", "801", true, true, 1},
+        {"chosen but without definition", "801", false, false, 0},
+        {"an id nobody holds", "999", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        CharInfo* leaderInfo = CharCopy(m_Striker, 3301);
+        engine::GameObject* skill = engine::GameObject::Create("SuperSkill");
+        engine::GameObject::DontDestroyOnLoad(skill);
+        leaderInfo->alternateTransformSkill = skill->AddComponent<SkillInfo>();
+        Own(leaderInfo, "101")->superTransformLevel = c.transformLevel;
+        Own(m_Tinker, "102");
+        Party("101", "102");
+        engine::GameObject* defObject = engine::GameObject::Create("Supporter");
+        engine::GameObject::DontDestroyOnLoad(defObject);
+        auto* def = defObject->AddComponent<SupporterInfo>();
+        auto rec = SupporterAttrib::createSupporterAttrib(c.withDefinition ? def : nullptr, 1);
+        rec->charUniqueId = std::string("801");
+        m_Inv->supporterAttribArray = {rec};
+        m_Inv->battleSupporterUniqueId = std::string(c.supporterId);
+        Stage(StageType::Normal);
+        BattleLogicController* d = StartBattle();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->m_TeamSupporter != nullptr, c.supporter);
+        for (Unit* u : d->m_PlayerTeam.units)
+            EXPECT_EQ(u->gameObject()->GetComponent<CharAttribCPN>()->Supporter() != nullptr, c.supporter);
+        EXPECT_EQ(d->m_HaveSuperTransform, c.transformLevel > 0);
     }
 }
 

@@ -2,6 +2,7 @@
 // flags the driver's handlers keep.
 #include "campaign/battle/BattleCameraController.h"
 #include "combat/data/AttackHitInfo.h"
+#include "combat/data/BuffInfo.h"
 #include "combat/data/IAttacked.h"
 #include "combat/data/SkillInfo.h"
 #include "combat/stats/UnitAttribCPN.h"
@@ -186,8 +187,10 @@ TEST_F(DriverSwitch, TheLastDeathLosesAtOnceAndLosingComesThreeSecondsLater) {
     d->battleLoseEvent.Add([&] { ++loses; });
     Kill(Member(d, 1));
     Kill(Member(d, 2));
-    Kill(Member(d, 0));  // a forced switch is pending from the earlier deaths
+    Kill(Member(d, 0));  // the last living member
     EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
+    EXPECT_FALSE(d->IsInvoking("ForceSwitchPlayer"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);  // a loss plays at full speed
     GameSeconds(2.9f);
     EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
     GameSeconds(0.2f);
@@ -211,6 +214,20 @@ TEST_F(DriverSwitch, AUnitDyingUnderAControlLockStillHandsOverControl) {
     GameSeconds(3);
     Kill(Member(d, 2));
     EXPECT_EQ(d->m_GameState, S::PRE_LOSING);
+}
+
+TEST_F(DriverSwitch, BenchedMembersKeepTheirStatsRunning) {
+    BattleLogicController* d = Three();
+    ASSERT_NE(d, nullptr);
+    Unit* benched = Member(d, 1);
+    ASSERT_FALSE(benched->gameObject()->activeSelf());
+    auto* buff = engine::GameObject::Create("Short")->AddComponent<BuffInfo>();
+    buff->modifierValue = 10;
+    buff->duration = 1;
+    ASSERT_TRUE(benched->stats()->addBuff(buff, true));
+    ASSERT_EQ(benched->stats()->buffArray.size(), 1u);
+    GameSeconds(2);  // only the driver's step updates an inactive member's stats
+    EXPECT_TRUE(benched->stats()->buffArray.empty());
 }
 
 TEST_F(DriverSwitch, CountersAndFlagsFollowTheirEvents) {
