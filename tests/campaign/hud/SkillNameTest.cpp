@@ -33,12 +33,23 @@ protected:
         if (!d) return nullptr;
         m_Stats = dynamic_cast<CharAttribCPN*>(d->m_ControlUnit->stats());
         GiveBannerAnimation(kBanner);
+        // A camera under the rig, and a close-up the rig's rest never shows.
+        if (BattleCameraController* rig = BattleCameraController::findInstance()) {
+            rig->m_MainCamera = engine::GameObject::Create("Camera", rig->transform())->transform();
+            rig->m_MinZoomSetting.m_CameraPosition = kCloseUp;
+        }
         return d;
     }
-    static int Zooms() {
-        BattleCameraController* camera = BattleCameraController::findInstance();
-        return camera ? static_cast<int>(std::count(camera->calls.begin(), camera->calls.end(), "CameraZoomIn")) : 0;
+    // Whether the camera shows the close-up; puts it back at the origin.
+    static bool TakeZoomIn() {
+        BattleCameraController* rig = BattleCameraController::findInstance();
+        engine::Transform* camera = rig ? rig->m_MainCamera.Get() : nullptr;
+        if (!camera) return false;
+        const bool closeUp = camera->localPosition() == kCloseUp;
+        camera->SetLocalPosition(engine::Vector3(0, 0, 0));
+        return closeUp;
     }
+    static inline const engine::Vector3 kCloseUp{0, 7, -3};
     static int SoundsOf(const std::string& clip) {
         int n = 0;
         for (const engine::AudioRecord& r : engine::AudioRecorder::records()) n += r.oneShot() && r.clip == clip;
@@ -72,10 +83,11 @@ TEST_F(SkillName, ANamedSkillNotAimedAtItsUserFreezesTheGameUntilTheBannerEnds) 
         m_Skill->targetMask = r.target;
         m_Skill->skillNameId = r.nameId;
         banner->gameObject()->SetActive(false);
-        const int zooms = Zooms(), sounds = SoundsOf(sound);
+        TakeZoomIn();
+        const int sounds = SoundsOf(sound);
         m_Stats->skillUsedEvent.Invoke(m_Skill, 1);
         EXPECT_EQ(banner->gameObject()->activeSelf(), r.shows);
-        EXPECT_EQ(Zooms(), zooms + (r.shows ? 1 : 0));
+        EXPECT_EQ(TakeZoomIn(), r.shows);
         EXPECT_EQ(SoundsOf(sound), sounds + (r.shows ? 1 : 0));
         UntilFrozen();
         EXPECT_EQ(engine::Time::timeScale(), r.shows ? 0.0f : 1.0f);
