@@ -1,6 +1,8 @@
 // The unit headers and the party panels: the state bar's end marker, the
 // large header following the controlled unit with one subscription and a
 // redraw in the next frame, the members' and the guests' small headers.
+#include "campaign/driver/BattleLogicControllerAuto.h"
+#include "campaign/hud/UIUnitAutoPartyGroup.h"
 #include "campaign/hud/UIUnitHpMpHeader.h"
 #include "campaign/hud/UIUnitPartyPanels.h"
 #include "campaign/hud/UIUnitStateBar.h"
@@ -11,7 +13,9 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "profile/records/CharAttrib.h"
+#include "engine/ui/UIText.h"
 #include "tests/campaign/hud/HudFixture.h"
+#include "tests/campaign/ladder/LadderFixture.h"
 #include "ui/widgets/UIFaceIcon.h"
 
 namespace campaign_test {
@@ -209,6 +213,59 @@ TEST_F(Headers, TheGuestPanelShowsTheGuestsAndHidesInACharacterDemonstration) {
     Frames(1);
     ASSERT_NE(shown, nullptr);
     EXPECT_FALSE(shown->gameObject()->activeSelf());
+}
+
+using LadderHeaders = ladder_test::LadderFixture;
+
+// A ladder party group with `headers` small headers.
+UIUnitAutoPartyGroup* PartyGroup(const std::string& name, bool playerSide, int headers) {
+    engine::GameObject* go = Rect(name);
+    auto* group = go->AddComponent<UIUnitAutoPartyGroup>();
+    group->m_IsPlayerSide = playerSide;
+    group->m_NameText = Rect("Name", go)->AddComponent<engine::UIText>();
+    for (int i = 0; i < headers; ++i)
+        group->m_SubHeaderGroup.emplace_back(MakeHeader<UIUnitSubHeader>("H" + std::to_string(i), go));
+    return group;
+}
+
+TEST_F(LadderHeaders, EachPartyGroupShowsItsSidesNameAndAHeaderPerFighterWhenTheFightStarts) {
+    m_Inv->playerName = engine::Text("Ace");
+    BattleLogicControllerAuto* d = Load(Fight(3, 2, true));
+    ASSERT_NE(d, nullptr);
+    UIUnitAutoPartyGroup* mine = PartyGroup("Mine", true, 2);
+    UIUnitAutoPartyGroup* theirs = PartyGroup("Theirs", false, 3);
+    Frames(1);
+    for (UIUnitAutoPartyGroup* g : {mine, theirs})
+        for (const auto& h : g->m_SubHeaderGroup) EXPECT_FALSE(h->gameObject()->activeSelf());
+    int starts = 0;
+    engine::Event<>::Handler count = [&] { ++starts; };
+    d->battleStartEvent.Add(count);
+    for (int i = 0; i < 600 && starts == 0; ++i) Frames(1);
+    ASSERT_EQ(starts, 1);
+    d->battleStartEvent.Remove(count);
+    EXPECT_EQ(mine->m_NameText->text(), "Ace");
+    EXPECT_EQ(theirs->m_NameText->text(), "Rival");
+    struct Row {
+        UIUnitAutoPartyGroup* group;
+        const UnitTeam* team;
+    };
+    for (const Row& r : {Row{mine, &d->PlayerTeamList()}, Row{theirs, &d->EnemyTeamList()}}) {
+        SCOPED_TRACE(r.group->gameObject()->GetName());
+        for (size_t i = 0; i < r.group->m_SubHeaderGroup.size(); ++i) {
+            SCOPED_TRACE(i);
+            UIUnitSubHeader* h = r.group->m_SubHeaderGroup[i].Get();
+            const bool bound = i < r.team->Count();
+            EXPECT_EQ(h->gameObject()->activeSelf(), bound);
+            EXPECT_EQ(h->m_TargetUnit.Get(), bound ? r.team->units[i] : nullptr);
+        }
+    }
+    // Without a prepared fight the rival side keeps the player's name.
+    m_Inv->ladderFightSet = nullptr;
+    theirs->InitHeaderDisplay();
+    EXPECT_EQ(theirs->m_NameText->text(), "Ace");
+    engine::Object::Destroy(theirs->gameObject());
+    Frames(1);
+    EXPECT_FALSE(d->battleStartEvent.Contains({theirs, &UIUnitAutoPartyGroup::InitHeaderDisplay}));
 }
 
 }  // namespace
