@@ -1,6 +1,8 @@
 // The skill-name banner: which skills show it, the freeze it holds while
 // its unscaled animation plays, a pause taken during it, and a battle
 // without camera and audio player.
+#include <cmath>
+
 #include "campaign/battle/BattleCameraController.h"
 #include "combat/stats/CharAttribCPN.h"
 #include "campaign/hud/SkillNameAnim.h"
@@ -13,6 +15,7 @@
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "foundation/text/TextResLang.h"
 #include "fx/battle/UVScrollerRawImage.h"
@@ -156,6 +159,34 @@ TEST_F(SkillName, TheCardPictureFollowsTheControlledCharacter) {
     EXPECT_FALSE(Banner()->gameObject()->activeSelf());
     dynamic_cast<CharAttribCPN*>(Member(d, 1)->stats())->skillUsedEvent.Invoke(second->skillAttacks[0].Get(), 1);
     EXPECT_TRUE(Banner()->gameObject()->activeSelf());
+}
+
+TEST_F(SkillName, TheScrollerStartsAtTheOriginOnResetAndScrollsWithinItsSizeOnRealTime) {
+    engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>("Strip", nullptr);
+    auto* raw = go->AddComponent<engine::RawImage>();
+    auto* scroller = go->AddComponent<UVScrollerRawImage>();
+    scroller->uscrollSpeed = 0.7f;
+    scroller->vscrollSpeed = -0.3f;
+    raw->SetUVRect(engine::Rect(0.3f, 0.2f, 0.5f, 2));
+    Frames(2);
+    EXPECT_FLOAT_EQ(raw->uvRect().x, 0.3f);  // stopped until played
+    scroller->Reset();
+    EXPECT_EQ(raw->uvRect(), engine::Rect(0, 0, 0.5f, 2));
+    scroller->Play();
+    engine::Time::SetTimeScale(0);
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        const engine::Rect r = raw->uvRect();
+        const float now = engine::Time::realtimeSinceStartup();
+        EXPECT_GE(r.x, 0);
+        EXPECT_LT(r.x, 0.5f);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LT(r.y, 2);
+        EXPECT_NEAR(r.x, std::fmod(now * 0.7f, 0.5f), 1e-3f);
+        EXPECT_FLOAT_EQ(r.width, 0.5f);
+        EXPECT_FLOAT_EQ(r.height, 2);
+    }
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(SkillName, TheSpriteBannerTakesTwiceItsTexturesSizeAndPlaysTheNamedDirection) {

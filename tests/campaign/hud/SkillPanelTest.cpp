@@ -6,6 +6,7 @@
 #include "campaign/hud/SkillIconInfo.h"
 #include "combat/stats/CharAttribCPN.h"
 #include "engine/core/app/Log.h"
+#include "engine/core/app/StepProfile.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
 #include "engine/input/InputDriver.h"
@@ -218,6 +219,46 @@ TEST_F(SkillPanel, AFullPowerBarShowsTheSuperTransformWhoseUseCountsDownFromFive
     EXPECT_TRUE(Panel()->m_NormalBtnGroup->activeSelf());
     EXPECT_FALSE(Panel()->m_TSCountDownGroup->activeSelf());
     (void)before;
+}
+
+TEST_F(SkillPanel, MissingOptionalWidgetsAreSkippedAndTheButtonsStillWork) {
+    SkillInfo* one = Skill("One", {{10, 2}});
+    SkillInfo* two = Skill("Two", {{0, 2}});
+    BattleLogicController* d = StartHud({Hero(3101, {one}), Hero(3102, {two})});
+    ASSERT_NE(d, nullptr);
+    UIUnitSkillPanel* panel = Panel();
+    panel->m_TSBarGroup = nullptr;
+    panel->m_TSPowerBar = nullptr;
+    panel->m_TSLabel = nullptr;
+    panel->m_TSMaxLabel = nullptr;
+    panel->m_NormalBtnGroup = nullptr;
+    panel->m_TSCountDownGroup = nullptr;
+    panel->m_TSCountDownText = nullptr;
+    panel->m_TransformSpecialButton = nullptr;
+    panel->m_SkillButton.push_back(nullptr);
+    SkillButton* b = Button("Skill1");
+    b->m_ImgCDLayer = nullptr;
+    b->m_LbCDText = nullptr;
+    b->m_SkillIconInfo = nullptr;
+    ASSERT_TRUE(d->SwitchControlPlayer(1));
+    ASSERT_TRUE(d->SwitchControlPlayer(0, true));
+    auto* stats = dynamic_cast<CharAttribCPN*>(d->m_ControlUnit->stats());
+    stats->SetCurMp(10);
+    stats->SetCurDashPt(100);
+    stats->skillUsedEvent.Invoke(one, 0.5f);
+    EXPECT_FALSE(b->interactable());
+    GameSeconds(0.6f);
+    EXPECT_TRUE(b->interactable());
+}
+
+TEST_F(SkillPanel, TheButtonsFrameWorkCountsInTheHudSection) {
+    ASSERT_NE(OneSkillBattle(), nullptr);
+    UseSkill(m_Skill, 5);
+    engine::StepProfile::Reset();
+    engine::StepProfile::SetEnabled(true);
+    Frames(10);
+    engine::StepProfile::SetEnabled(false);
+    EXPECT_GT(engine::StepProfile::Seconds(engine::StepProfile::Hud), 0);
 }
 
 TEST_F(SkillPanel, TheIconTableGivesTheFirstRecordOfATypeAndTheButtonTakesItsPicture) {
