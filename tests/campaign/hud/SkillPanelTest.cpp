@@ -182,7 +182,8 @@ TEST_F(SkillPanel, AFullPowerBarShowsTheSuperTransformWhoseUseCountsDownFromFive
     m_Inv->battleStageInfo = nullptr;
     Stage(StageType::Normal);
     Own(hero, "z")->superTransformLevel = 2;
-    Party("z");
+    Own(Hero(3102, {Skill("Two", {{0, 1}})}), "y");
+    Party("z", "y");
     BattleLogicController* d = StartHudScene();
     ASSERT_NE(d, nullptr);
     Unit* unit = d->m_ControlUnit.Get();
@@ -207,7 +208,6 @@ TEST_F(SkillPanel, AFullPowerBarShowsTheSuperTransformWhoseUseCountsDownFromFive
     EXPECT_FALSE(Panel()->m_NormalBtnGroup->activeSelf());
     EXPECT_TRUE(Panel()->m_TSCountDownGroup->activeSelf());
     EXPECT_EQ(Panel()->m_TSCountDownText->text(), "5");
-    const float before = engine::Time::time();
     GameSeconds(1);  // not yet under way: the countdown waits
     EXPECT_EQ(Panel()->m_TSCountDownText->text(), "5");
     unit->transformBackgroundSkillCoroutine = unit->StartRoutine([]() -> engine::Routine {
@@ -218,7 +218,16 @@ TEST_F(SkillPanel, AFullPowerBarShowsTheSuperTransformWhoseUseCountsDownFromFive
     GameSeconds(3.6f);
     EXPECT_TRUE(Panel()->m_NormalBtnGroup->activeSelf());
     EXPECT_FALSE(Panel()->m_TSCountDownGroup->activeSelf());
-    (void)before;
+    // A control change ends a running countdown.
+    stats->skillUsedEvent.Invoke(super, 1);
+    Frames(2);
+    ASSERT_TRUE(Panel()->m_TSCountDownGroup->activeSelf());
+    ASSERT_TRUE(d->SwitchControlPlayer(1));
+    EXPECT_TRUE(Panel()->m_NormalBtnGroup->activeSelf());
+    EXPECT_FALSE(Panel()->m_TSCountDownGroup->activeSelf());
+    EXPECT_EQ(Button("TransformSpecial")->skillInfo(), nullptr);  // the second member has none
+    GameSeconds(1);
+    EXPECT_TRUE(Panel()->m_NormalBtnGroup->activeSelf());
 }
 
 TEST_F(SkillPanel, MissingOptionalWidgetsAreSkippedAndTheButtonsStillWork) {
