@@ -39,6 +39,13 @@
 //                              the stepping in each step-profile section and
 //                              the rest (other_pct); campaign_pct (driver,
 //                              spawner, camera, autopilot) above 0 and <= 5.
+//   LadderFight/3v3            the ladder stage's scene from its load to the
+//                              auto driver's end event, three content
+//                              fighters a side, the player side preset to
+//                              win: sim_x_real (simulated over real seconds)
+//                              and the step profile's share of each section,
+//                              as the Wave fight reports them; campaign_pct
+//                              (the driver's own share) above 0 and <= 2.
 
 #include <benchmark/benchmark.h>
 
@@ -47,9 +54,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -62,10 +69,28 @@
 #include "campaign/spawn/BoxWallCreator.h"
 #include "campaign/spawn/EnemySpawnEvent.h"
 #include "StageRunner.h"
+#include "campaign/driver/BattleLogicControllerAuto.h"
+#include "combat/data/WeaponOnHand.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/content/Resources.h"
+#include "engine/core/app/StepProfile.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/nav/NavigationModule.h"
+#include "engine/ui/UIModule.h"
+#include "foundation/config/GameConfig.h"
+#include "profile/Inventory.h"
+#include "profile/defs/CharHelperInfoRes.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/defs/InvItemInfo.h"
+#include "profile/defs/StageInfo.h"
+#include "profile/defs/SupporterInfo.h"
+#include "profile/friends/LadderFightSetting.h"
+#include "profile/records/CharAttrib.h"
 #include "campaign/spawn/EnemySpawner.h"
 #include "campaign/spawn/EnemySpawnerExtra.h"
 #include "campaign/spawn/UnitSpawned.h"
-#include "engine/content/ProjectSettings.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
@@ -74,15 +99,8 @@
 #include "engine/math/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/anim/AnimationModule.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/core/app/StepProfile.h"
 #include "engine/core/object/Ref.h"
-#include "engine/core/scene/SceneManager.h"
 #include "engine/io/Folders.h"
-#include "engine/nav/NavigationModule.h"
-#include "engine/ui/UIModule.h"
-#include "foundation/config/GameConfig.h"
 
 
 namespace {
@@ -446,5 +464,106 @@ void BattleStage601(benchmark::State& state) {
     state.SetLabel("target sim_x_cpu >= 200 (aim 2000); campaign_pct above 0 and <= 5");
 }
 BENCHMARK(BattleStage601)->Name("BattleStage/601")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// The ladder fight as the game runs it (the project's settings, modules and
+// content), timed from the scene's load to the end event.
+struct LadderFigures {
+    double simulated = 0, real = 0;                     // seconds
+    std::array<double, engine::StepProfile::Count> shares{};
+    bool ended = false;
+};
+
+bool RunLadderFight(double limit, LadderFigures& out) {
+    constexpr double kFrame = 1.0 / 60.0;
+    auto app = std::make_unique<engine::Application>();
+    const std::string content = BD_CONTENT_DIR;
+    GameConfig::Load(content + "/config/build.json");
+    GameConfig::OnlineMode = false;
+    engine::ProjectSettings::Load(content + "/config/project.json").Apply();
+    app->AddModule<engine::NavigationModule>();
+    app->AddModule<engine::AnimationModule>();
+    engine::ContentLoader loader(content);
+    loader.Install();
+    app->AddModule<engine::UIModule>();
+
+    // A profile that loads nothing, holding the ladder stage and the fight.
+    engine::GameObject* go = engine::GameObject::Create("Profile");
+    go->SetActive(false);
+    auto* inv = go->AddComponent<Inventory>();
+    inv->persistentInstance = true;
+    inv->charInfoRes = go->AddComponent<CharInfoRes>();
+    inv->invItemInfoRes = go->AddComponent<InvItemInfoRes>();
+    inv->supporterInfoRes = go->AddComponent<SupporterInfoRes>();
+    inv->charHelperInfoRes = go->AddComponent<CharHelperInfoRes>();
+    go->SetActive(true);
+    engine::GameObject* chars = engine::Resources::Load("Combat/Characters");
+    engine::GameObject* weapons = engine::Resources::Load("Combat/Weapons");
+    engine::GameObject* stages = engine::Resources::Load("Data/StageInfoRes");
+    if (!chars || !weapons || !stages) return false;
+    std::vector<CharInfo*> fighters = chars->GetComponentsInChildren<CharInfo>(true);
+    if (fighters.size() < 2) return false;
+    // The content characters carry no weapon: armed as the Wave fight arms them.
+    for (CharInfo* c : fighters) {
+        engine::Transform* w = weapons->transform()->Find(c->gameObject()->GetName() == "Tinker" ? "TwinGuns" : "Sword");
+        if (w && !c->defaultWeaponPrefab) c->defaultWeaponPrefab = w->gameObject()->GetComponent<AbstractWeaponOnHand>();
+    }
+    for (StageInfo* st : stages->GetComponentsInChildren<StageInfo>(true))
+        if (st->stageId == 871) inv->battleStageInfo = st;
+    if (!inv->battleStageInfo) return false;
+    auto set = std::make_shared<LadderFightSetting>();
+    for (int i = 0; i < 3; ++i) {
+        set->m_PlayerCharArray.push_back(CharAttrib::createCharAttrib(fighters[static_cast<size_t>(i) % 2]));
+        set->m_EnemyCharArray.push_back(CharAttrib::createCharAttrib(fighters[static_cast<size_t>(i + 1) % 2]));
+    }
+    set->m_IsPlayerWin = true;
+    inv->ladderFightSet = set;
+    engine::Application::StepFrame(kFrame);
+
+    engine::StepProfile::Reset();
+    engine::StepProfile::SetEnabled(true);
+    const double t0 = engine::Time::time();
+    const auto r0 = std::chrono::steady_clock::now();
+    engine::SceneManager::LoadScene(inv->battleStageInfo->levelName);
+    engine::Application::StepFrame(kFrame);  // the scene is built at the frame's end
+    BattleLogicControllerAuto* driver = BattleLogicControllerAuto::findInstance();
+    if (!driver) return false;
+    bool ended = false;
+    driver->battleEndEvent.Add([&ended](bool) { ended = true; });
+    while (!ended && engine::Time::time() - t0 < limit) engine::Application::StepFrame(kFrame);
+    const auto r1 = std::chrono::steady_clock::now();
+    engine::StepProfile::SetEnabled(false);
+    out.simulated += engine::Time::time() - t0;
+    out.real += std::chrono::duration<double>(r1 - r0).count();
+    for (int i = 0; i < engine::StepProfile::Count; ++i)
+        out.shares[static_cast<size_t>(i)] += engine::StepProfile::Seconds(static_cast<engine::StepProfile::Section>(i));
+    out.ended = ended;
+    app.reset();
+    return true;
+}
+
+void BM_LadderFight3v3(benchmark::State& state) {
+    LadderFigures f;
+    for (auto _ : state) {
+        LadderFigures one;
+        if (!RunLadderFight(ShortRun() ? 60.0 : 300.0, one)) {
+            state.SkipWithError("the ladder stage's scene or its content is missing");
+            return;
+        }
+        state.SetIterationTime(one.real);
+        f.simulated += one.simulated;
+        f.real += one.real;
+        for (size_t i = 0; i < f.shares.size(); ++i) f.shares[i] += one.shares[i];
+        f.ended = one.ended;
+    }
+    state.counters["sim_x_real"] = f.real > 0 ? f.simulated / f.real : 0;
+    for (int i = 0; i < engine::StepProfile::Count; ++i) {
+        const auto section = static_cast<engine::StepProfile::Section>(i);
+        state.counters[std::string(engine::StepProfile::Name(section)) + "_pct"] =
+            f.real > 0 ? 100.0 * f.shares[static_cast<size_t>(i)] / f.real : 0;
+    }
+    state.counters["simulated_s"] = f.simulated;
+    state.counters["ended"] = f.ended ? 1 : 0;
+    state.SetLabel("target 0 < campaign_pct <= 2");
+}
+BENCHMARK(BM_LadderFight3v3)->Name("LadderFight/3v3")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
