@@ -53,6 +53,8 @@ protected:
             auto* s = slot->AddComponent<UIBattleQuickUpgradeSlot>();
             s->m_Content = Rect("Content", slot);
             s->m_LevelText = Text("Level", slot);
+            s->m_LevelUpCost = Text("LevelUpCost", slot);
+            s->m_QualityUpCost = Text("QualityUpCost", slot);
             panel->m_QuickUpgradeSlot.push_back(s);
         }
         root->SetActive(true);
@@ -80,7 +82,12 @@ TEST_F(EndingPanel, TheSlotsTakeThePartysOwnedMembersInOrder) {
         EXPECT_EQ(slot->charAttrib() ? *slot->charAttrib()->charUniqueId : "", shown[i]);
         EXPECT_EQ(slot->m_Content->activeSelf(), !shown[i].empty());
     }
-    EXPECT_EQ(panel->m_QuickUpgradeSlot[0]->m_LevelText->text(), "7");
+    const UIBattleQuickUpgradeSlot* first = panel->m_QuickUpgradeSlot[0].Get();
+    EXPECT_EQ(first->m_LevelText->text(), "7");
+    EXPECT_EQ(first->m_LevelUpCost->text(), std::to_string(CharAttrib::GetLevelUpCashCost(7)));
+    EXPECT_EQ(first->m_QualityUpCost->text(),
+              std::to_string(CharAttrib::GetQualityUpCrystalCost(first->charAttrib()->charQuality)));
+    EXPECT_EQ(panel->m_QuickUpgradeSlot[2]->m_LevelUpCost->text(), "");
     EXPECT_FALSE(panel->m_BtnBPIncrease->activeSelf());
     EXPECT_TRUE(mob->fullScreenShown.empty());  // a loss asks for no advert
 }
