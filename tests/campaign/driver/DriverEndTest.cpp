@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "campaign/battle/BattleCameraController.h"
+#include "campaign/config/GameConfigManager.h"
 #include "combat/stats/UnitAttribCPN.h"
 #include "engine/android/AndroidJava.h"
 #include "engine/core/app/Log.h"
@@ -121,20 +122,32 @@ TEST_F(DriverEnd, AWinSlowsTimeThenWritesProgressAndStarsThatTheSaveKeeps) {
     ASSERT_EQ(d->m_ControlUnit.Get(), Member(d, 1));
     d->m_MobKillCount = 7;
     engine::AndroidBridge::Clear();
+    // The rig gets a camera; the player's view is the far one.
+    BattleCameraController* cam = d->m_CameraControl.Get();
+    ASSERT_NE(cam, nullptr);
+    engine::Transform* lens = engine::GameObject::Create("Lens", cam->transform())->transform();
+    cam->m_MainCamera = lens;
+    cam->m_MinZoomSetting.m_CameraPosition = {0, 1, -3};
+    cam->m_MaxZoomSetting.m_CameraPosition = {0, 5, -12};
+    GameConfigManager::I()->CameraZoomLevel->Value(1);
+    ASSERT_EQ(lens->localPosition(), cam->m_MaxZoomSetting.m_CameraPosition);
 
     d->OnLastEnemyDie(nullptr, true);
     EXPECT_TRUE(d->m_StageMissionSuccess);
     EXPECT_EQ(d->m_GameState, S::PRE_WINNING);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
-    ASSERT_NE(d->m_CameraControl.Get(), nullptr);
-    EXPECT_EQ(d->m_CameraControl->calls.back(), "ApplyCameraByZoomSetting");
+    EXPECT_EQ(lens->localPosition(), cam->m_MinZoomSetting.m_CameraPosition);  // the close-up at once
+    EXPECT_FALSE(cam->m_IsCameraReturning);
     GameSeconds(0.95f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+    EXPECT_EQ(lens->localPosition(), cam->m_MinZoomSetting.m_CameraPosition);
     GameSeconds(0.1f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(d->m_GameState, S::PRE_WINNING);
     GameSeconds(0.5f);
     EXPECT_EQ(d->m_GameState, S::WINNING);
+    EXPECT_EQ(lens->localPosition(), cam->m_MaxZoomSetting.m_CameraPosition);  // returned to the player's view
+    EXPECT_FALSE(cam->m_IsCameraReturning);
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(d->m_ExpGain, 10);
     EXPECT_EQ(d->m_CashGain, 500);

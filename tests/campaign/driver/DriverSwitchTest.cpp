@@ -6,6 +6,9 @@
 #include "combat/data/IAttacked.h"
 #include "combat/data/SkillInfo.h"
 #include "combat/stats/UnitAttribCPN.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/content/assets/AssetStore.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
@@ -260,15 +263,27 @@ TEST_F(DriverSwitch, CountersAndFlagsFollowTheirEvents) {
     ground.playHitGroundEffect = true;
     BattleCameraController* cam = d->m_CameraControl.Get();
     ASSERT_NE(cam, nullptr);
-    cam->calls.clear();
+    // The rig's pivot gets its two effect clips.
+    auto* shakes = cam->m_CameraPivot->gameObject()->AddComponent<engine::Animation>();
+    shakes->m_PlayAutomatically = false;
+    for (const char* name : {BattleCameraController::SHAKE_CLIP, BattleCameraController::VIBRATE_CLIP}) {
+        auto clip = std::make_unique<engine::AnimationClip>();
+        clip->SetName(name);
+        shakes->AddClip(clip.get(), name);
+        engine::AssetStore::Adopt(std::move(clip));
+    }
     d->OnPlayerBeingHit(nullptr, &ground, skill, 1, nullptr);
+    EXPECT_TRUE(shakes->IsPlaying(BattleCameraController::VIBRATE_CLIP));  // a hit-ground hit vibrates
+    shakes->Stop();
     d->OnPlayerBeingHit(nullptr, nullptr, bomber, 1, nullptr);
+    EXPECT_FALSE(shakes->isPlaying());
     d->OnPlayerMakeDamage(10);
+    EXPECT_TRUE(shakes->IsPlaying(BattleCameraController::SHAKE_CLIP));
+    EXPECT_FALSE(shakes->IsPlaying(BattleCameraController::VIBRATE_CLIP));
     EXPECT_TRUE(d->m_playerHittedByCannon);
     EXPECT_TRUE(d->m_playerHittedByBomber);
     EXPECT_EQ(hits, 2);
     EXPECT_EQ(damages, 1);
-    EXPECT_EQ(cam->calls, (std::vector<std::string>{"CameraVibrate", "CameraShake"}));
 
     // The boss's last hit: a level 2 skill reads the second level entry.
     d->m_checkingUnitKilled = b;
