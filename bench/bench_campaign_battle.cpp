@@ -15,6 +15,17 @@
 //                              root) and run up to the root, with four
 //                              subscribers on the tree's events, in CPU time
 //                              per death (target <= 300 ns).
+//   ChestPlacement/4/engine    the spawner's chest step when all four of its
+//                              tries land on a chest already there (four
+//                              overlap queries, no chest placed), paired and
+//                              interleaved with
+//   ChestPlacement/4/raw       four bare CheckSphere calls at equal spots with
+//                              the same radius and layer filter (also timed
+//                              alone); vs_raw_median is the median of the
+//                              pair ratios (target <= 1.3).
+//   BoxWallLoops/8x8           a walk of a wall creator's eight loops and
+//                              their eight corners each; allocs_per_walk
+//                              counts its heap allocations (target 0).
 //   BattleStage/601            stage 601 as `brawlden --stage 601` plays it
 //                              (the start scene's new game in a data folder
 //                              of its own, the ready panel's checks, the
@@ -28,6 +39,13 @@
 //                              the stepping in each step-profile section and
 //                              the rest (other_pct); campaign_pct (driver,
 //                              spawner, camera, autopilot) above 0 and <= 5.
+//   LadderFight/3v3            the ladder stage's scene from its load to the
+//                              auto driver's end event, three content
+//                              fighters a side, the player side preset to
+//                              win: sim_x_real (simulated over real seconds)
+//                              and the step profile's share of each section,
+//                              as the Wave fight reports them; campaign_pct
+//                              (the driver's own share) above 0 and <= 2.
 
 #include <benchmark/benchmark.h>
 
@@ -36,9 +54,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -48,7 +66,28 @@
 #include "BattleReport.h"
 #include "DeviceStandIns.h"
 #include "PairedTiming.h"
+#include "campaign/spawn/BoxWallCreator.h"
+#include "campaign/spawn/EnemySpawnEvent.h"
 #include "StageRunner.h"
+#include "campaign/driver/BattleLogicControllerAuto.h"
+#include "combat/data/WeaponOnHand.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/content/Resources.h"
+#include "engine/core/app/StepProfile.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/nav/NavigationModule.h"
+#include "engine/ui/UIModule.h"
+#include "foundation/config/GameConfig.h"
+#include "profile/Inventory.h"
+#include "profile/defs/CharHelperInfoRes.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/defs/InvItemInfo.h"
+#include "profile/defs/StageInfo.h"
+#include "profile/defs/SupporterInfo.h"
+#include "profile/friends/LadderFightSetting.h"
+#include "profile/records/CharAttrib.h"
 #include "campaign/spawn/EnemySpawner.h"
 #include "campaign/spawn/EnemySpawnerExtra.h"
 #include "campaign/spawn/UnitSpawned.h"
@@ -57,16 +96,11 @@
 #include "engine/core/object/Transform.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/time/Time.h"
-#include "engine/anim/AnimationModule.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/content/ProjectSettings.h"
-#include "engine/core/app/StepProfile.h"
+#include "engine/math/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/core/object/Ref.h"
-#include "engine/core/scene/SceneManager.h"
 #include "engine/io/Folders.h"
-#include "engine/nav/NavigationModule.h"
-#include "engine/ui/UIModule.h"
-#include "foundation/config/GameConfig.h"
 
 
 namespace {
@@ -240,6 +274,111 @@ void BM_SpawnerDeath3(benchmark::State& state) {
 }
 BENCHMARK(BM_SpawnerDeath3)->Name("SpawnerDeath/3")->UseManualTime();
 
+// The spawner's chest step, reached as the spawner itself calls it.
+struct SpawnerChestAccess : EnemySpawner {
+    using EnemySpawner::spawnChest;
+};
+
+// A spawn point whose whole square lies under a chest already placed, and a
+// spawner with a chest template of a unit box.
+struct ChestArena {
+    engine::Application app;
+    EnemySpawner* spawner = nullptr;
+    EnemySpawnPoint* point = nullptr;
+    EnemySpawnEvent event;
+    float radius = 0;
+    int32_t mask = 0;
+    std::vector<engine::Vector3> spots;  // the raw side's four query centres
+
+    ChestArena() {
+        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
+        const int chests = engine::LayerMask::NameToLayer("Chests");
+        mask = 1 << chests;
+        engine::GameObject* placed = engine::GameObject::Create("PlacedChest");
+        placed->SetLayer(chests);
+        placed->AddComponent<engine::BoxCollider>()->SetSize({6, 2, 6});
+        engine::GameObject* tmpl = engine::GameObject::Create("ChestTemplate");
+        tmpl->SetActive(false);
+        tmpl->SetLayer(chests);
+        auto* box = tmpl->AddComponent<engine::BoxCollider>();
+        box->SetSize({1, 1, 1});
+        radius = box->size().magnitude() * 0.71f;
+        engine::GameObject* root = engine::GameObject::Create("EnemySpawnRoot");
+        root->SetActive(false);  // its programme never runs: only the chest step is timed
+        spawner = root->AddComponent<EnemySpawner>();
+        spawner->chestTemplate = tmpl;
+        engine::GameObject* p = engine::GameObject::Create("Point");
+        p->transform()->SetLocalScale({4, 1, 4});
+        point = p->AddComponent<EnemySpawnPoint>();
+        event.spawnChest = true;
+        for (int i = 0; i < 4; ++i) spots.push_back(point->RandomPos());
+        engine::Application::StepFrame(0.02);  // the colliders enter the physics world
+    }
+    void Engine() { (spawner->*(&SpawnerChestAccess::spawnChest))(event, point); }
+    // True when some spot is free (never, in this arena).
+    bool Raw() const {
+        bool free = false;
+        for (const engine::Vector3& s : spots) free |= !engine::Physics::CheckSphere(s, radius, mask);
+        return free;
+    }
+};
+
+void BM_ChestPlacement4(benchmark::State& state) {
+    ChestArena arena;
+    constexpr int kCallsPerSide = 200;
+    auto engineSide = [&] {
+        for (int i = 0; i < kCallsPerSide; ++i) arena.Engine();
+    };
+    auto rawSide = [&] {
+        for (int i = 0; i < kCallsPerSide; ++i) benchmark::DoNotOptimize(arena.Raw());
+    };
+    for (auto _ : state) arena.Engine();
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 20 : 400, engineSide, rawSide);
+    state.counters["engine_ns_per_step"] = f.oursMedian / kCallsPerSide * 1e9;
+    state.counters["raw_ns_per_4"] = f.peerMedian / kCallsPerSide * 1e9;
+    state.counters["vs_raw_median"] = f.medianRatio;
+    state.counters["vs_raw_target"] = 1.3;
+    state.counters["free_spots"] = arena.Raw() ? 1 : 0;  // 0: every try overlapped
+}
+BENCHMARK(BM_ChestPlacement4)->Name("ChestPlacement/4/engine");
+
+void BM_ChestPlacement4Raw(benchmark::State& state) {
+    ChestArena arena;
+    for (auto _ : state) benchmark::DoNotOptimize(arena.Raw());
+}
+BENCHMARK(BM_ChestPlacement4Raw)->Name("ChestPlacement/4/raw");
+
+// Eight loops of eight corners, each loop between two children that are
+// not loops, each corner beside a child that is not a corner.
+void BM_BoxWallLoops(benchmark::State& state) {
+    engine::Application app;
+    engine::GameObject* walls = engine::GameObject::Create("Walls");
+    auto* creator = walls->AddComponent<BoxWallCreator>();
+    for (int g = 0; g < 8; ++g) {
+        engine::GameObject::Create("Marker", walls->transform());
+        engine::GameObject* group = engine::GameObject::Create("group" + std::to_string(g), walls->transform());
+        for (int c = 0; c < 8; ++c) {
+            engine::GameObject::Create("point" + std::to_string(c), group->transform());
+            engine::GameObject::Create("Pivot", group->transform());
+        }
+    }
+    long allocations = 0, walks = 0, corners = 0;
+    for (auto _ : state) {
+        const long before = g_Allocations.load(std::memory_order_relaxed);
+        for (engine::Transform* group : creator->LoopGroups())
+            for (engine::Transform* corner : BoxWallCreator::enumPointInGroup(group)) {
+                benchmark::DoNotOptimize(corner);
+                ++corners;
+            }
+        allocations += g_Allocations.load(std::memory_order_relaxed) - before;
+        ++walks;
+    }
+    state.counters["corners_per_walk"] = walks ? static_cast<double>(corners) / static_cast<double>(walks) : 0;
+    state.counters["allocs_per_walk"] = walks ? static_cast<double>(allocations) / static_cast<double>(walks) : 0;
+    state.counters["allocs_target"] = 0;
+}
+BENCHMARK(BM_BoxWallLoops)->Name("BoxWallLoops/8x8");
+
 // ---- BattleStage/601 ----------------------------------------------------------------------
 
 // Stage 601 as `brawlden --stage 601` plays it: the start scene's new game
@@ -325,5 +464,106 @@ void BattleStage601(benchmark::State& state) {
     state.SetLabel("target sim_x_cpu >= 200 (aim 2000); campaign_pct above 0 and <= 5");
 }
 BENCHMARK(BattleStage601)->Name("BattleStage/601")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// The ladder fight as the game runs it (the project's settings, modules and
+// content), timed from the scene's load to the end event.
+struct LadderFigures {
+    double simulated = 0, real = 0;                     // seconds
+    std::array<double, engine::StepProfile::Count> shares{};
+    bool ended = false;
+};
+
+bool RunLadderFight(double limit, LadderFigures& out) {
+    constexpr double kFrame = 1.0 / 60.0;
+    auto app = std::make_unique<engine::Application>();
+    const std::string content = BD_CONTENT_DIR;
+    GameConfig::Load(content + "/config/build.json");
+    GameConfig::OnlineMode = false;
+    engine::ProjectSettings::Load(content + "/config/project.json").Apply();
+    app->AddModule<engine::NavigationModule>();
+    app->AddModule<engine::AnimationModule>();
+    engine::ContentLoader loader(content);
+    loader.Install();
+    app->AddModule<engine::UIModule>();
+
+    // A profile that loads nothing, holding the ladder stage and the fight.
+    engine::GameObject* go = engine::GameObject::Create("Profile");
+    go->SetActive(false);
+    auto* inv = go->AddComponent<Inventory>();
+    inv->persistentInstance = true;
+    inv->charInfoRes = go->AddComponent<CharInfoRes>();
+    inv->invItemInfoRes = go->AddComponent<InvItemInfoRes>();
+    inv->supporterInfoRes = go->AddComponent<SupporterInfoRes>();
+    inv->charHelperInfoRes = go->AddComponent<CharHelperInfoRes>();
+    go->SetActive(true);
+    engine::GameObject* chars = engine::Resources::Load("Combat/Characters");
+    engine::GameObject* weapons = engine::Resources::Load("Combat/Weapons");
+    engine::GameObject* stages = engine::Resources::Load("Data/StageInfoRes");
+    if (!chars || !weapons || !stages) return false;
+    std::vector<CharInfo*> fighters = chars->GetComponentsInChildren<CharInfo>(true);
+    if (fighters.size() < 2) return false;
+    // The content characters carry no weapon: armed as the Wave fight arms them.
+    for (CharInfo* c : fighters) {
+        engine::Transform* w = weapons->transform()->Find(c->gameObject()->GetName() == "Tinker" ? "TwinGuns" : "Sword");
+        if (w && !c->defaultWeaponPrefab) c->defaultWeaponPrefab = w->gameObject()->GetComponent<AbstractWeaponOnHand>();
+    }
+    for (StageInfo* st : stages->GetComponentsInChildren<StageInfo>(true))
+        if (st->stageId == 871) inv->battleStageInfo = st;
+    if (!inv->battleStageInfo) return false;
+    auto set = std::make_shared<LadderFightSetting>();
+    for (int i = 0; i < 3; ++i) {
+        set->m_PlayerCharArray.push_back(CharAttrib::createCharAttrib(fighters[static_cast<size_t>(i) % 2]));
+        set->m_EnemyCharArray.push_back(CharAttrib::createCharAttrib(fighters[static_cast<size_t>(i + 1) % 2]));
+    }
+    set->m_IsPlayerWin = true;
+    inv->ladderFightSet = set;
+    engine::Application::StepFrame(kFrame);
+
+    engine::StepProfile::Reset();
+    engine::StepProfile::SetEnabled(true);
+    const double t0 = engine::Time::time();
+    const auto r0 = std::chrono::steady_clock::now();
+    engine::SceneManager::LoadScene(inv->battleStageInfo->levelName);
+    engine::Application::StepFrame(kFrame);  // the scene is built at the frame's end
+    BattleLogicControllerAuto* driver = BattleLogicControllerAuto::findInstance();
+    if (!driver) return false;
+    bool ended = false;
+    driver->battleEndEvent.Add([&ended](bool) { ended = true; });
+    while (!ended && engine::Time::time() - t0 < limit) engine::Application::StepFrame(kFrame);
+    const auto r1 = std::chrono::steady_clock::now();
+    engine::StepProfile::SetEnabled(false);
+    out.simulated += engine::Time::time() - t0;
+    out.real += std::chrono::duration<double>(r1 - r0).count();
+    for (int i = 0; i < engine::StepProfile::Count; ++i)
+        out.shares[static_cast<size_t>(i)] += engine::StepProfile::Seconds(static_cast<engine::StepProfile::Section>(i));
+    out.ended = ended;
+    app.reset();
+    return true;
+}
+
+void BM_LadderFight3v3(benchmark::State& state) {
+    LadderFigures f;
+    for (auto _ : state) {
+        LadderFigures one;
+        if (!RunLadderFight(ShortRun() ? 60.0 : 300.0, one)) {
+            state.SkipWithError("the ladder stage's scene or its content is missing");
+            return;
+        }
+        state.SetIterationTime(one.real);
+        f.simulated += one.simulated;
+        f.real += one.real;
+        for (size_t i = 0; i < f.shares.size(); ++i) f.shares[i] += one.shares[i];
+        f.ended = one.ended;
+    }
+    state.counters["sim_x_real"] = f.real > 0 ? f.simulated / f.real : 0;
+    for (int i = 0; i < engine::StepProfile::Count; ++i) {
+        const auto section = static_cast<engine::StepProfile::Section>(i);
+        state.counters[std::string(engine::StepProfile::Name(section)) + "_pct"] =
+            f.real > 0 ? 100.0 * f.shares[static_cast<size_t>(i)] / f.real : 0;
+    }
+    state.counters["simulated_s"] = f.simulated;
+    state.counters["ended"] = f.ended ? 1 : 0;
+    state.SetLabel("target 0 < campaign_pct <= 2");
+}
+BENCHMARK(BM_LadderFight3v3)->Name("LadderFight/3v3")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

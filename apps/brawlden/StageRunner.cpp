@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BattleAutoPilot.h"
+#include "LadderReport.h"
 #include "apps/brawlden/script/SaveReader.h"
 #include "campaign/driver/BattleLogicController.h"
 #include "combat/stats/NPCAttribCPN.h"
@@ -107,6 +108,12 @@ void StageRunner::Begin(Inventory& inv) {
                                  {{FlurryEventParaEnum::StageId, std::to_string(stage->stageId)},
                                   {FlurryEventParaEnum::StageType,
                                    engine::TypeOf<StageType>()->EnumName(static_cast<int64_t>(stage->stageType))}});
+    // A ladder stage: the ladder screen's fight button prepares the fight.
+    std::string why;
+    if (stage->stageType == StageType::LadderFight && !LadderReport::Prepare(inv, m_Options.ladderWin, why)) {
+        Refuse("stage " + std::to_string(id) + " refused: " + why, 2);
+        return;
+    }
     inv.battleStageInfo = stage;
     m_LevelName = stage->levelName;
     engine::Random::InitState(m_Options.seed);
@@ -120,6 +127,11 @@ void StageRunner::EnterLevel() {
         Refuse("stage " + std::to_string(m_Options.stageId) + ": its level \"" + m_LevelName +
                    "\" could not be loaded",
                3);
+        return;
+    }
+    // A ladder fight plays itself; its report ends the run.
+    if (LadderReport::Attach(*m_ExitCode)) {
+        m_Phase = Phase::Done;
         return;
     }
     BattleLogicController* driver = BattleLogicController::findInstance();

@@ -46,6 +46,7 @@ public:
         int32_t seed = 1;
         Pilot pilot = Pilot::Attack;
         bool quiet = false;  // print no watch and save lines (a benchmark timing the battle)
+        bool ladderWin = true;  // a ladder stage's preset result (--ladder-result)
     };
 
     // Puts the runner on an object of its own that outlives scene loads.

@@ -4,7 +4,7 @@
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
 //            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]
-//            [--stage ID [--seed N] [--pilot attack|idle]]
+//            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose]]
 //
 // --stage plays campaign stage ID to its result (StageRunner): once the
 // start scene's profile has loaded, the ready panel's checks and the
@@ -12,6 +12,8 @@
 // then the result read back from the save file; the result ends the run,
 // and --frames or --seconds, optional with it, only bound it. --seed seeds
 // the game's random generator at the level load (1 by default).
+// --ladder-result sets a ladder stage's preset result (win by default): the
+// run prepares the ladder fight as the ladder screen would (LadderReport).
 //
 // --script plays a walk (UIScript, ScriptStep) from the first frame after
 // the load; the walk ends the run, and --frames or --seconds, optional with
@@ -90,7 +92,7 @@ struct Options {
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
     "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]\n"
-    "                [--stage ID [--seed N] [--pilot attack|idle]]\n";
+    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose]]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -161,6 +163,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--pilot") {
             if (!value(v) || (v != "attack" && v != "idle")) return Usage("--pilot needs attack or idle");
             o.stageRun.pilot = v == "idle" ? StageRunner::Pilot::Idle : StageRunner::Pilot::Attack;
+        } else if (arg == "--ladder-result") {
+            if (!value(v) || (v != "win" && v != "lose")) return Usage("--ladder-result needs win or lose");
+            o.stageRun.ladderWin = v == "win";
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
