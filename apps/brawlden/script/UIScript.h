@@ -30,6 +30,9 @@
 //   popup: ConfirmPanel "<message>"   the same for the confirmation
 //   screen: <scene>/<screen>  the main menu's shown screen became ready
 //   menu: ready               the main menu root first became ready
+// and, as they happen, the lines the menus hand over (MenuWalkReport):
+//   panel: StageReadyPanel <stage id>           the ready panel opened
+//   handover: stage <id> scene <level> party <index> leader <unique id>
 // then plays its steps in order. An action (click, tap, drag) first waits
 // until its path is clickable (UIDriver::HitTest); dump waits until its
 // path is active; until waits for its condition; each within its timeout.

@@ -153,6 +153,11 @@ TEST_F(StageScene, StartHandsTheStageOverToTheLoadingScene) {
             EXPECT_NE(d.find("{StageId=601, StageType=Normal}"), std::string::npos) << d;
         }
     EXPECT_EQ(events, 1);
+    // The loading scene picks the stage's scene and says what it hands over.
+    const std::string handover = "handover: stage 601 scene " + m_Inv->battleStageInfo->levelName + " party " +
+                                 std::to_string(m_Inv->selectedPartyIndex()) + " leader 10000";
+    EXPECT_GE(FramesUntil([&] { return std::find(m_Lines.begin(), m_Lines.end(), handover) != m_Lines.end(); }), 0);
+    EXPECT_EQ(m_Lines.front(), "panel: StageReadyPanel 601");
 }
 
 }  // namespace
