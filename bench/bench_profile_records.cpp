@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCount.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -28,15 +30,6 @@
 #include "profile/records/PartyGroup.h"
 #include "profile/records/SupporterAttrib.h"
 
-// Every heap allocation of the program is counted.
-static std::atomic<long> g_Allocations{0};
-void* operator new(std::size_t n) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -6,6 +6,8 @@
 // mode (BD_BENCH_SHORT=1) needs no smaller input.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCount.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -20,8 +22,6 @@
 #include "foundation/text/TextResLang.h"
 
 namespace {
-
-std::atomic<long> g_Allocations{0};
 
 // A running game with the live text table made from the shipped language.
 class LiveTable {
@@ -89,15 +89,3 @@ BENCHMARK(BM_TextResLangGetMiss);
 
 }  // namespace
 
-// Counting replacement of the global allocator. GCC cannot see that the
-// replaced new and delete belong together and warns on the free below.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop

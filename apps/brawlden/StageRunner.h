@@ -17,11 +17,18 @@
 // In the stage's scene it puts a BattleAutoPilot (attack or idle), waits for
 // the driver's win or lose event, then for the profile's save of that frame,
 // reads the save file back (SaveReader) and prints its stage line, and ends
-// the run. A run that ends first (its time bound) exits 5.
+// the run. A run that ends first (its time bound) exits 5. Meanwhile a
+// FightWatch watches every computer-driven unit of the battle; before the
+// save line (or at the end of a run cut short) it prints what it saw:
+//   watch: stalled <name> (<walk|no shot>) at <t> s     (one per stalled unit)
+//   watch: stalled units <n>
+//   watch: attacking <p> %
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
+#include "FightWatch.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
@@ -33,10 +40,13 @@ class StageRunner : public engine::Component {
     BD_REFLECT_OBJECT(StageRunner)
 public:
     enum class Pilot { Attack, Idle };
+    enum class Result { None, Won, Lost };
     struct Options {
         int32_t stageId = 0;
         int32_t seed = 1;
         Pilot pilot = Pilot::Attack;
+        bool quiet = false;  // print no watch and save lines (a benchmark timing the battle)
+        bool ladderWin = true;  // a ladder stage's preset result (--ladder-result)
     };
 
     // Puts the runner on an object of its own that outlives scene loads.
@@ -45,20 +55,31 @@ public:
     // did not load; it is 5 until then.
     static StageRunner* Start(const Options& options, int& exitCode);
 
+    // The driver's verdict, from its win or lose event on.
+    Result result() const { return m_Result; }
+
     void OnFrame() override;
+    void OnPhysicsStep() override;
     void OnDestroyed() override;
+    void OnAppQuit() override;
 
 private:
     enum class Phase { WaitProfile, WaitLevel, Battle, WaitSave, Done };
     void Begin(Inventory& inv);
     void Refuse(const std::string& why, int code);
     void EnterLevel();
-    void OnBattleEnded();
+    void OnBattleWon() { OnBattleEnded(Result::Won); }
+    void OnBattleLost() { OnBattleEnded(Result::Lost); }
+    void OnBattleEnded(Result result);
     void Unhook();
+    void PrintWatch() const;
 
     Options m_Options;
     Phase m_Phase = Phase::WaitProfile;
+    Result m_Result = Result::None;
     int* m_ExitCode = nullptr;                  // the run's exit code
     std::string m_LevelName;                    // the stage's scene
     engine::Ref<BattleLogicController> m_Driver;  // the stage's driver while hooked
+    FightWatch m_Watch;                         // stalls of the battle's computer-driven units
+    std::unordered_set<int32_t> m_Watched;      // instance ids of the units watched
 };

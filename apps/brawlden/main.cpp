@@ -4,7 +4,7 @@
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
 //            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]
-//            [--stage ID [--seed N] [--pilot attack|idle]]
+//            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose]]
 //
 // --stage plays campaign stage ID to its result (StageRunner): once the
 // start scene's profile has loaded, the ready panel's checks and the
@@ -12,6 +12,8 @@
 // then the result read back from the save file; the result ends the run,
 // and --frames or --seconds, optional with it, only bound it. --seed seeds
 // the game's random generator at the level load (1 by default).
+// --ladder-result sets a ladder stage's preset result (win by default): the
+// run prepares the ladder fight as the ladder screen would (LadderReport).
 //
 // --script plays a walk (UIScript, ScriptStep) from the first frame after
 // the load; the walk ends the run, and --frames or --seconds, optional with
@@ -36,7 +38,6 @@
 #include <string>
 #include <system_error>
 
-#include "engine/android/AndroidStandIns.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -52,6 +53,7 @@
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
+#include "DeviceStandIns.h"
 #include "StageRunner.h"
 #include "apps/brawlden/script/UIScript.h"
 #include "engine/core/object/Ref.h"
@@ -90,7 +92,7 @@ struct Options {
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
     "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]\n"
-    "                [--stage ID [--seed N] [--pilot attack|idle]]\n";
+    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose]]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -161,6 +163,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--pilot") {
             if (!value(v) || (v != "attack" && v != "idle")) return Usage("--pilot needs attack or idle");
             o.stageRun.pilot = v == "idle" ? StageRunner::Pilot::Idle : StageRunner::Pilot::Attack;
+        } else if (arg == "--ladder-result") {
+            if (!value(v) || (v != "win" && v != "lose")) return Usage("--ladder-result needs win or lose");
+            o.stageRun.ladderWin = v == "win";
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -239,16 +244,8 @@ int main(int argc, char** argv) {
                 exitCode = 4;
             }
         }
-        // The device's SDKs and plug-ins: stand-ins that answer the game's
-        // platform calls with real work, as a phone with them installed would.
-        engine::FlurryAgentStandIn::Install();
-        engine::TrakStandIn::Install();
-        engine::TalkingDataStandIn::Install();
-        engine::DeviceIdStandIn::Install();
-        engine::ClipboardStandIn::Install();
-        engine::AppInstalledStandIn::Install();
-        // The publisher SDK: "instance" and "init" answered, then a login.
-        engine::PavikSdkStandIn::Install();
+        // The device's SDKs and plug-ins.
+        InstallDeviceStandIns();
         // Navigation reads the agents of the settings just applied; the
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();

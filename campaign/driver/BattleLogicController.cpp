@@ -2,12 +2,14 @@
 // destruction. Control switching and the event handlers are in
 // BattleLogicControllerEvents.cpp, the win sequence in
 // BattleLogicControllerWin.cpp, defeat, revive, pause and exits in
-// BattleLogicControllerExit.cpp, the guests in BattleLogicControllerGuests.cpp.
+// BattleLogicControllerExit.cpp, the guests in BattleLogicControllerGuests.cpp
+// and the ties to the root spawner in BattleLogicControllerSpawner.cpp.
 #include "campaign/driver/BattleLogicController.h"
 
 #include <algorithm>
 
 #include "campaign/battle/BattleCameraController.h"
+#include "campaign/spawn/EnemySpawner.h"
 #include "combat/bullets/Bullet.h"
 #include "combat/data/BuffInfo.h"
 #include "combat/stats/CharAttribCPN.h"
@@ -64,6 +66,7 @@ void BattleLogicController::Reflect(engine::TypeBuilder<BattleLogicController>& 
         .Field("m_ClickSound", &C::m_ClickSound)
         .Field("m_CancelSound", &C::m_CancelSound)
         .Field("m_ResBuffInfo", &C::m_ResBuffInfo)
+        .Field("m_EnemySpawnerRoot", &C::m_EnemySpawnerRoot)
         .Field("m_UnitRadarRoot", &C::m_UnitRadarRoot)
         .Field("m_WorldBossPointText", &C::m_WorldBossPointText)
         .Field("m_BestUnitBuffInfo", &C::m_BestUnitBuffInfo)

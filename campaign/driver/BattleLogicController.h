@@ -17,7 +17,9 @@
 //   - The battle camera and the audio player are optional: without them the
 //     calls that would reach them do nothing.
 //   - Player-team members are benched (inactive) except the controlled one;
-//     the benched ones regenerate in each physics step.
+//     the benched ones regenerate in each physics step. A dead member's
+//     control lock never keeps the forced switch after its death out.
+//   - A paid revive takes its full price or does not happen.
 // Its per-frame and per-step work counts in the step profile's Campaign
 // section.
 
@@ -34,6 +36,7 @@
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/routine/Routine.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -108,6 +111,7 @@ public:
     bool m_HaveSuperTransform = false;                       // a member can super-transform
     UnitTeam m_PlayerTeam;                                   // team units in creation order
     std::shared_ptr<SupporterAttrib> m_TeamSupporter;        // the battle's supporter, or none
+    engine::Ref<EnemySpawner> m_EnemySpawnerRoot;            // the stage's root spawner (authored, optional)
     std::vector<engine::Ref<Unit>> m_GuestUnits;             // allied guests
     engine::Routine m_PlayerTeamCreationEnumerator;          // the running team creation; empty when done
     std::vector<std::shared_ptr<CharAttrib>> m_CharAttribToFree;  // records holding one resource reference
@@ -234,6 +238,10 @@ private:
     // `loaded` stays false when it failed or runs elsewhere (logged).
     engine::Routine LoadCharRes(std::shared_ptr<CharAttrib> record, bool* loaded);
     void HookTeamUnit(Unit* unit);
+    // A guest copy of the record placed at `at`, hooked and listed; none
+    // (logged) without a guest template.
+    Unit* PlaceGuest(const std::shared_ptr<CharAttrib>& record, const engine::Vector3& at,
+                     const engine::Quaternion& rotation);
     void UnhookSpawner();
     void StartWinning();
     void StartLosing();
@@ -252,10 +260,10 @@ private:
     static Unit* SpawnedUnit(UnitSpawned* unitSpawned);
     // An active map feature of the spawner root still holds a trap area.
     bool MapFeatureHoldsTrap() const;
-    void ShowPauseAdvert();
     void UnhookUnit(Unit* unit);
 
     std::vector<engine::Ref<Unit>> m_HookedUnits;  // team and guest units this driver subscribed to
     engine::Ref<UISceneBattle> m_HookedInput;      // the input hub subscribed to at creation
+    engine::Ref<EnemySpawner> m_HookedSpawner;     // the root spawner subscribed to before the first frame
 };
 void Reflect(engine::EnumBuilder<BattleLogicController::BattleState>& e);

@@ -12,6 +12,8 @@
 #include "profile/Inventory.h"
 #include "profile/defs/StageInfo.h"
 #include "profile/services/FlurryPluginHelper.h"
+#include "profile/services/advert/MobBase.h"
+#include "profile/services/advert/MobManager.h"
 #include "profile/services/pavik/PavikPlugin.h"
 #include "ui/popups/TransitionParam.h"
 #include "ui/popups/UITransitionManager.h"
@@ -108,7 +110,7 @@ void BattleLogicController::PauseGame(bool pause) {
         engine::Time::SetTimeScale(0);
         if (GameConfig::GameBuildTarget == GameConfig::BuildTarget::PAVIK_CHANNEL_8 && GameConfig::EnablePavik)
             PavikPlugin::onGamePause();
-        ShowPauseAdvert();
+        if (MobManager* adverts = MobManager::Instance()) adverts->Mob()->showFullScreenAd(MobBase::ShowPlace::PauseGame);
         return;
     }
     if (m_GameState != BattleState::PAUSED) return;

@@ -12,17 +12,17 @@
 #include "foundation/geometry/Vector3B.h"
 #include "profile/Inventory.h"
 #include "profile/defs/CharInfo.h"
+#include "profile/friends/FriendAttrib.h"
 #include "profile/records/CharAttrib.h"
 
 namespace {
 float BodyRadius(const CharAttrib& record) { return record.charInfo ? record.charInfo->bodyRadius : 0.0f; }
 
-// The nearest navigation-mesh point within `radius`, at height `y`; the
-// position itself (at `y`) when none is found.
-engine::Vector3 Snap(engine::Vector3 pos, float radius, float y) {
+// The nearest navigation-mesh point within `radius` (all areas), or the
+// position itself when none is found.
+engine::Vector3 Snap(const engine::Vector3& pos, float radius) {
     engine::NavMeshHit hit;
-    if (engine::NavMesh::FindNearestPoint(pos, radius, engine::kNavAllAreas, hit) && hit.hit) pos = hit.position;
-    pos.y = y;
+    if (engine::NavMesh::FindNearestPoint(pos, radius, engine::kNavAllAreas, hit) && hit.hit) return hit.position;
     return pos;
 }
 }  // namespace
@@ -52,28 +52,40 @@ engine::Routine BattleLogicController::AddGuestUnit(std::shared_ptr<CharAttrib> 
     bool loaded = false;
     co_yield LoadCharRes(invCharAttrib, &loaded);
     if (!loaded) co_return;
-    m_HelperCharUniqueId = invCharAttrib->charUniqueId.value_or("");
     m_CharAttribToFree.push_back(invCharAttrib);
-    const bool running = m_GameState > BattleState::STARTING;
-    if (Unit* cur = m_ControlUnit.Get(); running && cur) unitPos = cur->transform()->position();
-    const float radius = BodyRadius(*invCharAttrib) * 2;
-    unitPos = Snap(unitPos, radius, oldY + 0.1f);
+    // Without a template no guest fights, so none of its uses is spent.
     if (!m_GuestUnitTemplate) {
         engine::Log::Error(DescribeForLog() + ": no guest unit template");
         co_return;
     }
-    Unit* unit = engine::Instantiate(m_GuestUnitTemplate.Get(), unitPos, engine::Quaternion::identity);
+    m_HelperCharUniqueId = invCharAttrib->charUniqueId.value_or("");
+    const bool running = m_GameState > BattleState::STARTING;
+    if (Unit* cur = m_ControlUnit.Get(); running && cur) unitPos = cur->transform()->position();
+    unitPos = Snap(unitPos, BodyRadius(*invCharAttrib) * 2);
+    unitPos.y = oldY + 0.1f;
+    Unit* unit = PlaceGuest(invCharAttrib, unitPos, engine::Quaternion::identity);
+    if (!unit) co_return;
+    if (running) {
+        controlUnitChangedEvent.Invoke(m_ControlUnit.Get(), m_ControlUnit.Get());
+        if (UnitControllerBase* c = unit->unitControllerComponent.Get()) c->setFollowUnit(m_ControlUnit.Get());
+    }
+}
+
+Unit* BattleLogicController::PlaceGuest(const std::shared_ptr<CharAttrib>& record, const engine::Vector3& at,
+                                        const engine::Quaternion& rotation) {
+    if (!m_GuestUnitTemplate) {
+        engine::Log::Error(DescribeForLog() + ": no guest unit template");
+        return nullptr;
+    }
+    Unit* unit = engine::Instantiate(m_GuestUnitTemplate.Get(), at, rotation);
     if (auto* stats = unit->gameObject()->GetComponent<CharAttribCPN>()) {
-        stats->charAttrib = invCharAttrib;
+        stats->charAttrib = record;
         stats->SetSupporter(m_TeamSupporter);
     }
     unit->killEvent.Add({this, &BattleLogicController::OnPlayerKill});
     m_HookedUnits.emplace_back(unit);
     m_GuestUnits.emplace_back(unit);
-    if (running) {
-        controlUnitChangedEvent.Invoke(m_ControlUnit.Get(), m_ControlUnit.Get());
-        if (UnitControllerBase* c = unit->unitControllerComponent.Get()) c->setFollowUnit(m_ControlUnit.Get());
-    }
+    return unit;
 }
 
 void BattleLogicController::ForceAddGuestUnit(std::shared_ptr<CharAttrib> invCharAttrib) {
@@ -88,5 +100,22 @@ void BattleLogicController::SwitchGuestUnit() {
 
 engine::Routine BattleLogicController::CreateFriendGuestUnit() {
     Inventory* inv = Inventory::mainInstance();
-    if (!inv || CurStageType() != StageType::FriendChallenge || inv->battleFriendChallengeCharArray.empty()) co_return;
+    if (!inv || CurStageType() != StageType::FriendChallenge) co_return;
+    engine::Transform* position = nullptr;
+    engine::Transform* facing = nullptr;
+    StartPoint(position, facing);
+    const std::vector<std::shared_ptr<FriendAttrib>> friends = inv->battleFriendChallengeCharArray;
+    for (const std::shared_ptr<FriendAttrib>& f : friends) {
+        std::shared_ptr<CharAttrib> leader = f ? f->m_LeaderAttrib() : nullptr;
+        if (!leader) continue;
+        bool loaded = false;
+        co_yield LoadCharRes(leader, &loaded);
+        if (!loaded) continue;
+        m_CharAttribToFree.push_back(leader);
+        const float heading = facing->eulerAngles().y;
+        const float radius = BodyRadius(*leader) * 2;
+        const engine::Vector3 at = Snap(position->position() + Vector3B::EulerYVector(heading) * radius, radius) +
+                                   engine::Vector3(0, 0.05f, 0);
+        if (!PlaceGuest(leader, at, Vector3B::EulerYQuaternion(heading + 180.0f))) co_return;
+    }
 }

@@ -14,8 +14,9 @@ void EnemySpawnPoint::Reflect(engine::TypeBuilder<EnemySpawnPoint>& type) {
         .Field("prevSpawnUpdateTime", &EnemySpawnPoint::prevSpawnUpdateTime);
 }
 
-float EnemySpawnPoint::SpawnHotRate() {
-    const float now = engine::Time::time();
+float EnemySpawnPoint::SpawnHotRate() { return SpawnHotRateAt(engine::Time::time()); }
+
+float EnemySpawnPoint::SpawnHotRateAt(float now) {
     if (now > prevSpawnUpdateTime) {
         const float elapsed = now - prevSpawnUpdateTime;
         prevSpawnHotRate *= std::exp(-elapsed * COOL_DOWN_RATE * LOG2);

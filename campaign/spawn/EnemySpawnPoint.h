@@ -19,6 +19,8 @@ public:
 
     // The heat now: decays the stored heat to the current game time first.
     float SpawnHotRate();
+    // The same for a game time `now` read once by a caller scoring many points.
+    float SpawnHotRateAt(float now);
     // Stores the heat as of the current game time.
     void SetSpawnHotRate(float value);
     // A random point of the marker's unit square, 0.05 above it, in world space.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "campaign/battle/Chest.h"
+#include "campaign/driver/BattleLogicController.h"
 #include "campaign/spawn/ChestSpawned.h"
 #include "campaign/spawn/EnemySpawnerExtra.h"
 #include "campaign/spawn/UnitSpawned.h"
@@ -33,12 +34,6 @@
 #include "profile/defs/StageInfo.h"
 
 BD_REGISTER_TYPE(EnemySpawner)
-
-namespace {
-
-std::string CharId(const NPCInfo* info) { return std::to_string(info->charInfoId); }
-
-}  // namespace
 
 void EnemySpawner::Reflect(engine::TypeBuilder<EnemySpawner>& type) {
     type.Base<engine::Component>()
@@ -88,18 +83,28 @@ void EnemySpawner::OnStarted() { StartRoutine(startupRoutine()); }
 
 namespace {
 
-// One NPC definition's preload: the resource rule of the start-up.
-engine::Routine PreloadNpc(NPCInfo* info, bool goOnWhenInProgress) {
+// The resource rule of the start-up for one NPC definition, up to its
+// load: a load in progress is logged (and, unless `goOnWhenInProgress`,
+// left alone), a finished one takes one more reference. True when the
+// definition has no load yet and its loading routine must run.
+bool NeedsLoad(NPCInfo* info, bool goOnWhenInProgress) {
     if (info->isLoadResInProgress()) {
-        engine::Log::Error("dynload npcInfo " + CharId(info) + " but in progress");
-        if (!goOnWhenInProgress) co_return;
+        engine::Log::Error("dynload npcInfo " + std::to_string(info->charInfoId) + " but in progress");
+        if (!goOnWhenInProgress) return false;
     }
     if (info->isLoadResFinish()) {
         if (info->isLoadResSuccess()) info->addLoadResRefCount();
-        co_return;
+        return false;
     }
-    co_yield info->loadRes();
-    if (!info->isLoadResSuccess()) engine::Log::Error("dynload npcInfo " + CharId(info) + " but failed");
+    return true;
+}
+
+// Runs a definition's loading routine to its end and logs a failure. The
+// definition is held by reference, since its load may span frames.
+engine::Routine LoadNpc(engine::Ref<NPCInfo> ref) {
+    const std::string id = std::to_string(ref->charInfoId);
+    co_yield ref->loadRes();
+    if (!ref || !ref->isLoadResSuccess()) engine::Log::Error("dynload npcInfo " + id + " but failed");
 }
 
 }  // namespace
@@ -107,7 +112,7 @@ engine::Routine PreloadNpc(NPCInfo* info, bool goOnWhenInProgress) {
 engine::Routine EnemySpawner::startupRoutine() {
     spawnTimer = 0;
     programmeStep = 0;
-    if (!battleLogicController) battleLogicController = BattleLogicControllerBase::findInstance();
+    battleLogicController = BattleLogicController::findInstance();
     if (!isSceneSpawner) {
         startupFinish = true;
         co_return;
@@ -119,8 +124,10 @@ engine::Routine EnemySpawner::startupRoutine() {
     Inventory* inv = Inventory::mainInstance();
     StageInfo* stage = inv ? inv->battleStageInfo.Get() : nullptr;
     if (stage && !stage->spawnProgrammeGameObjectName.empty()) {
+        // Copied: the routine waits a frame, and nothing it holds may dangle.
         const std::string objectName = stage->spawnProgrammeGameObjectName;
         const std::string waveScene = stage->battleWaveName;
+        const int32_t stageId = stage->stageId;
         engine::GameObject* go = engine::GameObject::Find(objectName);
         bool waveMissing = false;
         if (!go && !waveScene.empty()) {
@@ -140,7 +147,7 @@ engine::Routine EnemySpawner::startupRoutine() {
         } else {
             std::string why = !go ? "no object \"" + objectName + "\"" : "\"" + objectName + "\" has no EnemySpawnProgramme";
             if (waveMissing) why += " and no wave scene \"" + waveScene + "\"";
-            engine::Log::Warning(DescribeForLog() + ": " + why + " for stage " + std::to_string(stage->stageId) +
+            engine::Log::Warning(DescribeForLog() + ": " + why + " for stage " + std::to_string(stageId) +
                                  (spawnProgramme ? "; running the preset programme" : "; the spawner stays idle"));
         }
     }
@@ -153,18 +160,24 @@ engine::Routine EnemySpawner::startupRoutine() {
     for (const std::string& name : prog->initInactiveMapFeatureNames) MapFeaturesSetActive(name, false);
 
     // Definitions are loaded now so that no event waits on a resource load.
+    // The list is gathered first: loads span frames, and only references
+    // are kept across them.
+    std::vector<engine::Ref<NPCInfo>> definitions;
     bool anyChest = false;
     for (EnemySpawnProgramme* p : prog->gameObject()->GetComponentsInChildren<EnemySpawnProgramme>(true)) {
         for (const EnemySpawnEvent& ev : p->spawnEvents) {
             anyChest = anyChest || ev.spawnChest;
             for (NPCInfo* info : {ev.spawnNPCInfo.Get(), ev.spawnNPCInfo2.Get()})
-                if (info) co_yield PreloadNpc(info, false);
+                if (info) definitions.emplace_back(info);
         }
     }
+    engine::Ref<NPCInfo> chestDefinition;
     if (anyChest)
         if (engine::GameObject* chest = chestTemplate.Get())
-            if (auto* stats = chest->GetComponent<NPCAttribCPN>())
-                if (NPCInfo* info = stats->npcInfo.Get()) co_yield PreloadNpc(info, true);
+            if (auto* stats = chest->GetComponent<NPCAttribCPN>()) chestDefinition = stats->npcInfo;
+    for (const engine::Ref<NPCInfo>& info : definitions)
+        if (info && NeedsLoad(info.Get(), false)) co_yield LoadNpc(info);
+    if (chestDefinition && NeedsLoad(chestDefinition.Get(), true)) co_yield LoadNpc(chestDefinition);
 
     prog = spawnProgramme.Get();
     if (!prog) {
@@ -206,7 +219,9 @@ void EnemySpawner::OnDestroyed() {
     // A child shares the root's target lists: only the spawner that made
     // them (the one that registered as their referer) takes them down.
     if (isSceneSpawner && primaryTargets) {
-        for (IAttacked* t : *primaryTargets) {
+        for (size_t i = 0; i < primaryTargets->size(); ++i) {
+            IAttacked* t = liveTarget(i);
+            if (!t) continue;
             std::vector<IAttackedReferer*>& refs = t->RefererList();
             refs.erase(std::remove(refs.begin(), refs.end(), static_cast<IAttackedReferer*>(this)), refs.end());
         }
@@ -259,7 +274,10 @@ engine::Vector3 EnemySpawner::spawnCentre() const {
     return engine::Vector3(0, 0, 0);
 }
 
-Unit* EnemySpawner::controlUnit() const { return nullptr; }
+Unit* EnemySpawner::controlUnit() const {
+    const BattleLogicController* driver = battleLogicController.Get();
+    return driver ? driver->m_ControlUnit.Get() : nullptr;
+}
 
 void EnemySpawner::executeSpawnEvent(const EnemySpawnEvent& ev) {
     const int headTotal = ev.headCount + ev.headCount2;
@@ -281,6 +299,11 @@ void EnemySpawner::executeSpawnEvent(const EnemySpawnEvent& ev) {
     }
 
     engine::Ref<EnemySpawnerExtra> child;
+    if (ev.extraProgramme && !spawnerExtraTemplate && !m_NoChildTemplateLogged) {
+        m_NoChildTemplateLogged = true;
+        engine::Log::Error(DescribeForLog() + ": an event of \"" + ev.extraProgramme->GetName() +
+                           "\" runs a child programme, but the spawner has no spawnerExtraTemplate; its events are skipped");
+    }
     if (ev.extraProgramme && spawnerExtraTemplate) {
         EnemySpawnerExtra* copy = engine::Instantiate(spawnerExtraTemplate.Get(), transform());
         if (copy) {
@@ -309,7 +332,9 @@ void EnemySpawner::executeSpawnEvent(const EnemySpawnEvent& ev) {
     if (!primaryTargets->empty()) {
         const engine::Vector3 at = point->transform()->position();
         float best = 0;
-        for (IAttacked* t : *primaryTargets) {
+        for (size_t i = 0; i < primaryTargets->size(); ++i) {
+            IAttacked* t = liveTarget(i);
+            if (!t) continue;
             const engine::Vector3 d = t->transform()->position() - at;
             const float sq = d.x * d.x + d.z * d.z;
             if (!commandTarget || sq < best) {
@@ -425,15 +450,27 @@ float EnemySpawner::SpawnPointScore(const engine::Matrix4x4& inverseBox, const e
 
 int EnemySpawner::chooseSpawnPoint(const engine::Matrix4x4& boxFrame, float preferSpawnHotRate) {
     const engine::Matrix4x4 inverse = boxFrame.inverse();
+    const float now = engine::Time::time();
+    // Points share their parent (the spawner or a group root): its
+    // placement is folded into the box mapping once per parent, so each
+    // point maps its local position in one step instead of walking up.
+    const engine::Transform* lastParent = nullptr;
+    engine::Matrix4x4 toBox = inverse;
     int best = -1;
     float bestScore = 0;
     const SpawnPointList& points = *spawnPointCollection;
     for (size_t i = 0; i < points.size(); ++i) {
         EnemySpawnPoint* p = points[i].Get();
         if (!p) continue;
-        const float score =
-            SpawnPointScore(inverse, p->transform()->position(), p->SpawnHotRate(), preferSpawnHotRate,
-                            engine::Random::value());
+        const engine::Transform* t = p->transform();
+        const engine::Transform* parent = t->parent();
+        if (best < 0 || parent != lastParent) {
+            toBox = parent ? inverse * parent->localToWorldMatrix() : inverse;
+            lastParent = parent;
+        }
+        const float h = p->SpawnHotRateAt(now) - preferSpawnHotRate;
+        const float score = engine::Random::value() + SpawnPointDistanceCost(toBox.MultiplyPoint3x4(t->localPosition())) +
+                            1.5f * h * h;
         if (best < 0 || score < bestScore) {
             best = static_cast<int>(i);
             bestScore = score;
@@ -551,6 +588,13 @@ void EnemySpawner::onTargetLost(IAttacked* lostTarget) {
     if (ot != objects.end()) objects.erase(ot);
     primaryTargetDecreaseEvent.Invoke(lostTarget);
     if (targets.empty()) Invoke("onPrimaryTargetEmpty", 0);
+}
+
+IAttacked* EnemySpawner::liveTarget(size_t i) const {
+    // A target is reached only while its object lives: one removed without
+    // its lost notice must not be followed.
+    if (primaryTargetObjects->size() != primaryTargets->size()) return nullptr;
+    return (*primaryTargetObjects)[i] ? (*primaryTargets)[i] : nullptr;
 }
 
 void EnemySpawner::onPrimaryTargetEmpty() {

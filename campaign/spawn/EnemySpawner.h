@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "campaign/battle/BattleLogicControllerBase.h"
 #include "campaign/spawn/EnemySpawnEvent.h"
 #include "campaign/spawn/EnemySpawnPoint.h"
 #include "campaign/spawn/EnemySpawnProgramme.h"
@@ -36,6 +35,7 @@
 #include "engine/core/reflect/Reflection.h"
 #include "engine/math/Matrix4x4.h"
 
+class BattleLogicController;
 class ChestSpawned;
 class EnemySpawnerExtra;
 class Unit;
@@ -58,7 +58,7 @@ public:
     engine::Ref<EnemySpawnerExtra> spawnerExtraTemplate;  // copied for an event's extra programme
     engine::Ref<Unit> npcUnitTemplate;                    // every spawned NPC unit
     engine::Ref<engine::GameObject> chestTemplate;        // every spawned chest
-    engine::Ref<BattleLogicControllerBase> battleLogicController;  // the driver, found at start-up
+    engine::Ref<BattleLogicController> battleLogicController;  // the driver, found at start-up
     std::vector<engine::Ref<engine::GameObject>> mapFeatures;      // switchable map features
     bool isSceneSpawner = false;                          // the stage's root spawner
     engine::Ref<EnemySpawnProgramme> spawnProgramme;      // the programme run; may be preset
@@ -149,8 +149,11 @@ protected:
     Unit* controlUnit() const;
     engine::Vector3 spawnCentre() const;
     void registerPrimaryTargets();
+    // Primary target i while its object lives (the two lists in step), else none.
+    IAttacked* liveTarget(size_t i) const;
     void spawnChest(const EnemySpawnEvent& ev, EnemySpawnPoint* point);
 
 private:
     std::vector<std::unique_ptr<UnitTeam>> m_Teams;  // one per event of two or more units
+    bool m_NoChildTemplateLogged = false;            // the missing child template was reported
 };

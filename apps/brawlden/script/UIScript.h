@@ -30,6 +30,9 @@
 //   popup: ConfirmPanel "<message>"   the same for the confirmation
 //   screen: <scene>/<screen>  the main menu's shown screen became ready
 //   menu: ready               the main menu root first became ready
+//   party: leader <uid>       the selected party group's leader ("none"),
+//                             once that root is ready and on each change
+//                             while it lives (read from the profile)
 // and, as they happen, the lines the menus hand over (MenuWalkReport):
 //   panel: StageReadyPanel <stage id>           the ready panel opened
 //   handover: stage <id> scene <level> party <index> leader <unique id>
@@ -103,6 +106,7 @@ public:
 private:
     void Report();
     void ReportMenu(const std::string& scene);
+    void ReportParty();
     void Walk();
     // One try at the current step: true when it is over.
     bool TryStep(const ScriptStep& step, std::string& why);
@@ -131,4 +135,6 @@ private:
     std::vector<bool> m_Shown;            // its popups' states then
     engine::Ref<UIFadePanel> m_ReadyScreen;   // the menu screen last reported ready
     engine::Ref<UIMainSceneBase> m_ReadyMenu; // the menu root last reported ready
+    engine::Ref<UIMainSceneBase> m_PartyMenu; // the menu root the last party line was for
+    std::string m_Leader;                     // the leader that line named
 };

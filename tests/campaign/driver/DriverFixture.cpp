@@ -84,15 +84,28 @@ void DriverFixture::Restart() {
     m_Inv = MakeProfile();
 }
 
+void DriverFixture::Fresh() {
+    m_Inv = nullptr;
+    m_Loader.reset();
+    m_App.reset();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Data, ec)) std::filesystem::remove_all(entry.path(), ec);
+    Restart();
+}
+
 Inventory* DriverFixture::MakeProfile() {
     engine::GameObject* go = engine::GameObject::Create("Profile");
     go->SetActive(false);
     Inventory* inv = go->AddComponent<Inventory>();
     inv->persistentInstance = true;  // kept across scene loads, as in the game
+    inv->initLoadGame = true;        // loads the save folder's file when there is one
     inv->charInfoRes = go->AddComponent<CharInfoRes>();
     inv->invItemInfoRes = go->AddComponent<InvItemInfoRes>();
     inv->supporterInfoRes = go->AddComponent<SupporterInfoRes>();
     inv->charHelperInfoRes = go->AddComponent<CharHelperInfoRes>();
+    m_Inv = inv;
+    PlaceChar(m_Striker);
+    PlaceChar(m_Tinker);
     go->SetActive(true);
     Frames(2);
     return inv;
@@ -120,6 +133,7 @@ CharInfo* DriverFixture::CharCopy(CharInfo* of, int32_t charInfoId) {
     CharInfo* copy = engine::Instantiate(of);
     engine::GameObject::DontDestroyOnLoad(copy->gameObject());
     copy->charInfoId = charInfoId;
+    PlaceChar(copy);
     return copy;
 }
 
@@ -131,6 +145,13 @@ CharInfo* DriverFixture::BrokenChar(int32_t charInfoId) {
     copy->modelPrefabRef = model;
     copy->transformModelPrefabRef = nullptr;
     return copy;
+}
+
+void DriverFixture::PlaceChar(CharInfo* info) {
+    CharInfoRes* res = m_Inv->charInfoRes.Get();
+    const size_t index = static_cast<size_t>(info->charInfoId - res->firstInfoId);
+    if (res->charInfoArray.size() <= index) res->charInfoArray.resize(index + 1);
+    res->charInfoArray[index] = info;
 }
 
 StageInfo* DriverFixture::Stage(StageType type, int32_t stageId) {

@@ -4,8 +4,12 @@
 // templates and characters, a profile with a party, and the fixture scenes
 // of tests/campaign/fixtures (served before the content pack's scenes):
 //   DriverBattle      floor, navmesh, input hub, camera rig, driver with its audio player
-//   DriverBattleBare  the same without camera rig and audio player
+//   DriverBattleBare  no camera rig and no audio player; an idle root spawner with music
+//   DriverBattleSpawn  DriverBattle with a root spawner (music, a grunt and a boss at once)
+//   DriverBattleDefense  a root spawner watching two bases, a grunt now and one at 100 s
+//   DriverBattleWorldBoss  DriverBattle with the world boss points text
 //   Brawlden_LoadingNextBattle  empty, what the exits load
+// The stage type comes from the profile's battle stage, as in the game.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,8 @@ protected:
     // Starts the engine (again: a new run) over the same save folder, with
     // a profile loaded from it.
     void Restart();
+    // A new run over an emptied save folder (a fresh install).
+    void Fresh();
     // A profile on a new object, loaded (or a new game) and emptied of
     // characters and parties.
     Inventory* MakeProfile();
@@ -52,6 +58,9 @@ protected:
     void Party(const std::string& leader, const std::string& one = "", const std::string& two = "");
     // A copy of a content character with its own id.
     CharInfo* CharCopy(CharInfo* of, int32_t charInfoId);
+    // The definition at its id in the profile's character table (the save
+    // names characters by id).
+    void PlaceChar(CharInfo* info);
     // A copy whose model cannot be loaded.
     CharInfo* BrokenChar(int32_t charInfoId);
     // A stage definition (kept across scene loads) made the battle stage.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/app/Log.h"
+#include "engine/core/app/StepProfile.h"
 #include "engine/core/object/Transform.h"
 #include "tests/campaign/spawn/SpawnFixture.h"
 
@@ -55,6 +56,12 @@ TEST_F(EnemySpawnerTest, AProgrammeSpawnsItsEventsInTimeAndTheLastDeathWins) {
 
     std::vector<UnitSpawned*> living = Living();
     ASSERT_EQ(living.size(), 5u);
+    for (UnitSpawned* u : living) {
+        // Each unit faces away from the box centre (the origin without a driver).
+        const engine::Vector3 away = u->transform()->position();
+        EXPECT_GT(engine::Vector3::Dot(u->transform()->forward(), engine::Vector3(away.x, 0, away.z).normalized()), 0.99f);
+    }
+    engine::Ref<engine::GameObject> firstKilled = living[0]->gameObject();
     for (size_t i = 0; i + 1 < living.size(); ++i) Kill(living[i]);
     EXPECT_TRUE(log.With("last").empty());
     Kill(living.back());
@@ -62,6 +69,10 @@ TEST_F(EnemySpawnerTest, AProgrammeSpawnsItsEventsInTimeAndTheLastDeathWins) {
     EXPECT_EQ(log.With("die").size(), 5u);
     EXPECT_EQ(root->livingHeadCount, 0);
     EXPECT_EQ(root->treeHeadCount, 0);
+    Steps(45);
+    EXPECT_TRUE(firstKilled) << "the death plays for a second";
+    Steps(10);
+    EXPECT_FALSE(firstKilled);
     for (const auto& e : capture.Entries())
         if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
 }
@@ -302,6 +313,42 @@ TEST_F(EnemySpawnerTest, StartUpShowsWaveOneOfTheHighestEvenWhenNoEventHasAWave)
         Start(Programme("Spawner", {ev}));
         EXPECT_EQ(log.With("wave"), std::vector<std::string>{"wave 1/" + std::to_string(wave)});
     }
+}
+
+// Start-up shows the programme's named map features, then hides the others
+// named: a feature in both lists ends hidden.
+TEST_F(EnemySpawnerTest, StartUpShowsThenHidesTheNamedMapFeatures) {
+    struct Case {
+        bool activeBefore;
+        std::vector<std::string> show, hide;
+        bool activeAfter;
+    };
+    const Case cases[] = {
+        {false, {"Bases"}, {}, true},
+        {true, {}, {"Bases"}, false},
+        {false, {"Bases"}, {"Bases"}, false},
+        {true, {"Elsewhere"}, {"bases"}, true},  // names match exactly
+    };
+    for (const Case& c : cases) {
+        LoadScene("SpawnArena");
+        engine::GameObject* bases = engine::GameObject::Find("/Bases");
+        ASSERT_NE(bases, nullptr);
+        bases->SetActive(c.activeBefore);
+        EnemySpawnProgramme* p = Programme("Spawner", {Event(50, Npc("Grunt"), 1)});
+        p->initActiveMapFeatureNames = c.show;
+        p->initInactiveMapFeatureNames = c.hide;
+        Start(p);
+        EXPECT_EQ(bases->activeSelf(), c.activeAfter);
+    }
+}
+
+TEST_F(EnemySpawnerTest, ItsFrameWorkCountsInTheCampaignSection) {
+    engine::StepProfile::SetEnabled(true);
+    engine::StepProfile::Reset();
+    Start(Programme("Spawner", {Event(0, Npc("Grunt"), 4), Event(0.2f, Npc("Grunt"), 4)}));
+    Steps(20);
+    EXPECT_GT(engine::StepProfile::Seconds(engine::StepProfile::Campaign), 0);
+    engine::StepProfile::SetEnabled(false);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "combat/data/WeaponOnHand.h"
 #include "combat/parts/BoneNameDefine.h"
 #include "combat/player/UnitPlayer.h"
+#include "combat/stage/AttackableStaticObject.h"
 #include "combat/stage/UnitTrapVictim.h"
 #include "combat/stats/CharAttribCPN.h"
 #include "combat/weapons/BodyWeapon.h"
@@ -83,6 +84,7 @@ void LinkContentTypes() {
     (void)engine::TypeOf<SwordOnHand>(), (void)engine::TypeOf<TwoGunOnHand>(), (void)engine::TypeOf<UnitAI>();
     (void)engine::TypeOf<UnitPlayer>(), (void)engine::TypeOf<UnitTrapVictim>(), (void)engine::TypeOf<WeaponOnHand>();
     (void)engine::TypeOf<WeaponOnHandCategory>(), (void)engine::TypeOf<DynLoadedAnimation>(), (void)engine::TypeOf<Chest>();
+    (void)engine::TypeOf<AttackableStaticObject>();
 }
 
 void SpawnFixture::SetUp() {

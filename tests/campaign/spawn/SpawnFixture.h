@@ -1,5 +1,5 @@
 #pragma once
-// Spawner test pieces: a fresh engine with the project's layers, a content
+// What the spawner tests share: a fresh engine with the project's layers, a content
 // folder whose scenes are the spawn fixtures and whose resources are the
 // game's (the Wave fight's enemy template and NPC definitions), the arena
 // scene loaded, and helpers to author programmes, list and kill the units

@@ -11,6 +11,9 @@
 #include "campaign/battle/UISceneBattle.h"
 #include "combat/data/WeaponOnHand.h"
 #include "combat/player/UnitPlayer.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/content/assets/AssetStore.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/LayerMask.h"
 #include "engine/physics/CharacterController.h"
@@ -492,29 +495,48 @@ TEST_F(UnitPlayerTest, AfterAMemberSwitchOnlyTheNewlyControlledUnitHearsTheContr
 TEST_F(UnitPlayerTest, CameraHooksReachTheRigAndThePivotFollowsTheUnit) {
     auto* rig = BattleCameraController::findInstance();
     ASSERT_NE(rig, nullptr);
-    rig->calls.clear();
+    ASSERT_EQ(rig->m_MainCamera.Get(), camera->transform());  // found by its tag
+    rig->m_MinZoomSetting.m_CameraPosition = {0, 1, -2};
+    rig->m_MaxZoomSetting.m_CameraPosition = {0, 5, -10};
+    auto* shakes = rig->gameObject()->AddComponent<engine::Animation>();
+    shakes->m_PlayAutomatically = false;
+    auto clip = std::make_unique<engine::AnimationClip>();
+    clip->SetName(BattleCameraController::VIBRATE_CLIP);
+    shakes->AddClip(clip.get(), BattleCameraController::VIBRATE_CLIP);
+    engine::AssetStore::Adopt(std::move(clip));
+    auto lens = [&] { return camera->transform()->localPosition(); };
+
     player->cameraVibrate();
-    player->cameraZoomIn();
-    player->cameraZoomOut();
+    EXPECT_TRUE(shakes->IsPlaying(BattleCameraController::VIBRATE_CLIP));
     player->cameraZoomLevel(0.25f);
-    player->cameraZoomReturn();
-    player->cameraZoomCurveOn(engine::AnimationCurve::Linear(0, 0, 1, 1), 0.5f);
-    player->cameraZoomCurveOff();
+    EXPECT_EQ(lens(), engine::Vector3(0, 2, -4));
+    player->cameraZoomIn();
+    EXPECT_EQ(lens(), rig->m_MinZoomSetting.m_CameraPosition);
     // The rig zooms out by returning to its default level, and so does a cleared curve.
-    const std::vector<std::string> expected = {"CameraVibrate",           "CameraZoomIn",
-                                               "ReturnToDefaultZoomLevel", "CameraZoomLevel",
-                                               "ReturnToDefaultZoomLevel", "SetCameraZoomCurve",
-                                               "ReturnToDefaultZoomLevel"};
-    EXPECT_EQ(rig->calls, expected);
+    player->cameraZoomOut();
+    EXPECT_TRUE(rig->m_IsCameraReturning);
+    player->cameraZoomLevel(0);
+    EXPECT_FALSE(rig->m_IsCameraReturning);
+    player->cameraZoomReturn();
+    EXPECT_TRUE(rig->m_IsCameraReturning);
+    player->cameraZoomLevel(0);
+    player->cameraZoomCurveOn(engine::AnimationCurve::Linear(0, 0, 1, 1), 0.75f);
+    EXPECT_EQ(lens(), engine::Vector3(0, 4, -8));
+    EXPECT_FALSE(rig->m_IsCameraReturning);
+    player->cameraZoomCurveOff();
+    EXPECT_TRUE(rig->m_IsCameraReturning);
     hero->transform()->SetPosition({3, 0, 4});
     Steps(1);
-    EXPECT_NEAR(rig->pivotPos.x, 3, 1e-3f);
-    EXPECT_NEAR(rig->pivotPos.z, 4, 1e-3f);
+    EXPECT_NEAR(rig->transform()->position().x, 3, 1e-3f);
+    EXPECT_NEAR(rig->transform()->position().z, 4, 1e-3f);
     // Unhooked, the hooks do nothing.
     player->InitBattleSceneObject(false);
-    rig->calls.clear();
+    shakes->Stop();
+    rig->CameraZoomLevel(1);
     player->cameraVibrate();
-    EXPECT_TRUE(rig->calls.empty());
+    player->cameraZoomIn();
+    EXPECT_FALSE(shakes->isPlaying());
+    EXPECT_EQ(lens(), rig->m_MaxZoomSetting.m_CameraPosition);
 }
 
 

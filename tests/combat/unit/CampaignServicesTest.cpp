@@ -53,10 +53,12 @@ TEST_F(UnitFixture, TheDriverAndTheCameraRigAreFoundWhereTheBattleSceneKeepsThem
     engine::GameObject* cam = engine::GameObject::Create("Camera", rig->transform());
     cam->SetTag("MainCamera");
     EXPECT_EQ(BattleCameraController::findInstance(), camera);
+    camera->m_MaxZoomSetting.m_CameraPosition = {0, 4, -10};
+    Steps(1);  // the rig takes the tagged object as its camera
     camera->CameraZoomLevel(1.5f);
-    EXPECT_FLOAT_EQ(camera->zoomLevel, 1);
+    EXPECT_EQ(cam->transform()->localPosition(), camera->m_MaxZoomSetting.m_CameraPosition);  // clamped to 1
     camera->SetCameraZoomCurve(nullptr, 0);
-    EXPECT_EQ(camera->calls, (std::vector<std::string>{"CameraZoomLevel", "ReturnToDefaultZoomLevel"}));
+    EXPECT_TRUE(camera->m_IsCameraReturning);  // no curve: back to the player's level
 }
 
 TEST_F(UnitFixture, WithSoundEffectsOffUnitsPlayNoSound) {

@@ -52,8 +52,8 @@ public:
         GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");
         GameConfig::OnlineMode = false;
         m_App = std::make_unique<engine::Application>();
-        // Layer names and the physics settings, as at start-up: the menu's
-        // unit templates name their layers.
+        // The project's layers, as the game applies them: the platform's
+        // and the ready panel's unit templates name them.
         engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
         m_App->AddModule<engine::AnimationModule>();
         m_Loader = std::make_unique<engine::ContentLoader>(BD_CONTENT_DIR);

@@ -34,7 +34,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/content/Instantiate.h"
-#include "engine/content/ProjectSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/content/Resources.h"
 #include "engine/core/object/Transform.h"
@@ -47,11 +46,9 @@ namespace menus_test {
 
 class PartyFixture : public MainMenuFixture {
 public:
-    // The project's layers, which the unit templates name.
     void SetUp() override {
         LinkUnitTypes();
         MainMenuFixture::SetUp();
-        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
     }
 
     // The types the unit template and the characters' models name: a test
@@ -104,7 +101,11 @@ public:
         return copy;
     }
 
+    // Owns a character; the profile's definition table becomes the content
+    // pack's, so that its save reads back.
     std::shared_ptr<CharAttrib> Own(Inventory& inv, CharInfo* info, const std::string& uid, int exp = 0) {
+        if (engine::GameObject* res = engine::Resources::Load("Data/CharInfoRes"))
+            if (auto* table = res->GetComponent<CharInfoRes>()) inv.charInfoRes = table;
         std::shared_ptr<CharAttrib> rec = CharAttrib::createCharAttrib(info);
         rec->charUniqueId = uid;
         rec->level = 1;
@@ -144,7 +145,7 @@ public:
         engine::GameObject* plate = Child(root, "Plate");
         engine::GameObject* name = engine::GameObject::Create<engine::RectTransform>("Name", plate->transform());
         c->m_CharName = engine::Ref<engine::UIText>(name->AddComponent<engine::UIText>());
-        engine::GameObject* unit = engine::Resources::Load("Combat/Units/WaveLeader");
+        engine::GameObject* unit = engine::Resources::Load("Combat/Units/Robot");
         c->m_PlayerUnitTemplate = engine::Ref<Unit>(unit ? unit->GetComponent<Unit>() : nullptr);
         c->m_rotataionCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
         if (author) author(*c);

@@ -1,8 +1,8 @@
 // The 3D party platform on real battle units: what stands where for a
 // party, turns (wrapping, curve timing, bad durations and curves), hiding
 // the stands during a creation, rebuilds on a record's change, records
-// whose resources fail, and the idle action of a character without skills
-// that cannot transform.
+// whose resources fail, the idle action of a character without skills
+// that cannot transform, and the camera that must not see the models.
 
 #include <cmath>
 #include <string>
@@ -11,6 +11,7 @@
 #include "PartyFixture.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/time/Time.h"
+#include "engine/render/Camera.h"
 
 namespace menus_test {
 namespace {
@@ -218,6 +219,47 @@ TEST_F(PlatformTest, TheIdleActionOfACharacterWithoutSkillsOrTransformChoosesNot
         EXPECT_EQ(busy > 0, c.acts);
         EXPECT_EQ(unit->transform()->localPosition(), engine::Vector3::zero);
     }
+}
+
+}  // namespace
+}  // namespace menus_test
+
+namespace menus_test {
+namespace {
+
+// The hiding camera moves the renderers in the active part of its objects'
+// trees to the hidden layer for its own render, then back.
+TEST_F(PlatformTest, TheHidingCameraMovesActiveRenderersToTheHiddenLayerForItsRenderOnly) {
+    MakeProfile();
+    engine::GameObject* cam = engine::GameObject::Create("UICamera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    auto* hider = cam->AddComponent<UIHideModelCameraController>();
+    engine::GameObject* shown = engine::GameObject::Create("Shown");
+    shown->SetLayer(8);
+    engine::GameObject* hidden = engine::GameObject::Create("Hidden");
+    hidden->SetLayer(31);
+    engine::GameObject* models = engine::GameObject::Create("Models");
+    models->SetLayer(8);
+    models->AddComponent<engine::SkinnedMeshRenderer>();
+    engine::GameObject* below = Child(models, "Below");
+    below->SetLayer(8);
+    below->AddComponent<engine::SkinnedMeshRenderer>();
+    engine::GameObject* off = Child(models, "Off");
+    off->SetLayer(8);
+    off->AddComponent<engine::SkinnedMeshRenderer>();
+    off->SetActive(false);
+    engine::GameObject* bare = Child(models, "Bare");  // no renderer
+    bare->SetLayer(8);
+    hider->m_ShowObjectLayer = engine::Ref<engine::GameObject>(shown);
+    hider->m_HideObjectLayer = engine::Ref<engine::GameObject>(hidden);
+    hider->m_HideObjects = {engine::Ref<engine::GameObject>(models)};
+    auto layers = [&] {
+        return std::vector<int>{models->layer(), below->layer(), off->layer(), bare->layer()};
+    };
+    hider->OnBeforeCull(*camera);
+    EXPECT_EQ(layers(), (std::vector<int>{31, 31, 8, 8}));
+    hider->OnAfterRender(*camera);
+    EXPECT_EQ(layers(), (std::vector<int>{8, 8, 8, 8}));
 }
 
 }  // namespace

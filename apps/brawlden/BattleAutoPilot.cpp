@@ -1,0 +1,170 @@
+#include "BattleAutoPilot.h"
+
+#include <cmath>
+
+#include "campaign/battle/UISceneBattle.h"
+#include "campaign/driver/BattleLogicController.h"
+#include "combat/data/IAttacked.h"
+#include "combat/player/UnitPlayer.h"
+#include "combat/stats/UnitAttribCPN.h"
+#include "combat/unit/Unit.h"
+#include "engine/core/app/StepProfile.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/time/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "profile/defs/CharInfo.h"
+
+BD_REGISTER_TYPE(BattleAutoPilot)
+
+void BattleAutoPilot::Reflect(engine::TypeBuilder<BattleAutoPilot>& type) { type.Base<engine::Component>(); }
+
+namespace {
+
+float HpShare(Unit* u) {
+    UnitAttribCPN* s = u ? u->stats() : nullptr;
+    if (!s || s->IsDead()) return 0;
+    const int max = s->CurAttrib().hpMax;
+    return max > 0 ? static_cast<float>(s->curHp()) / static_cast<float>(max) : 0;
+}
+
+}  // namespace
+
+void BattleAutoPilot::setStick(UISceneBattle* hub, const engine::Vector2& v) {
+    // A thumb holds a direction within the stick's resolution: a change
+    // below it sends nothing; letting go always does.
+    const bool release = v.x == 0 && v.y == 0;
+    if (release ? m_Stick.x == 0 && m_Stick.y == 0
+                : std::fabs(v.x - m_Stick.x) < STICK_RESOLUTION && std::fabs(v.y - m_Stick.y) < STICK_RESOLUTION)
+        return;
+    m_Stick = v;
+    hub->OnJoystickValueChanged(v);
+}
+
+void BattleAutoPilot::setAttack(UISceneBattle* hub, bool down) {
+    if (down == m_Attack) return;
+    m_Attack = down;
+    hub->OnAttackButtonPressed(down);
+    if (down) hub->OnAttackButtonOneTimePressed();
+}
+
+void BattleAutoPilot::setSkill(UISceneBattle* hub, int index) {
+    if (index == m_Skill) return;
+    if (m_Skill == 0) hub->OnBtnSkillOnePressed(false);
+    if (m_Skill == 1) hub->OnBtnSkillTwoPressed(false);
+    m_Skill = index;
+    if (index == 0) hub->OnBtnSkillOnePressed(true);
+    if (index == 1) hub->OnBtnSkillTwoPressed(true);
+}
+
+void BattleAutoPilot::release(UISceneBattle* hub) {
+    if (!hub) return;
+    setStick(hub, {});
+    setAttack(hub, false);
+    setSkill(hub, -1);
+}
+
+bool BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now) {
+    if (now < m_NextSwitch || HpShare(&me) >= SWITCH_BELOW_HP_SHARE) return false;
+    const auto& team = driver.PlayerTeamList().units;
+    int best = -1;
+    float bestShare = HpShare(&me);
+    for (size_t i = 0; i < team.size(); ++i) {
+        if (team[i] == &me) continue;
+        const float share = HpShare(team[i]);
+        if (share > bestShare) {
+            bestShare = share;
+            best = static_cast<int>(i);
+        }
+    }
+    if (best < 0) return false;
+    // The driver hands over only from a member that stands or walks: let go
+    // of every control and ask once the member has come to rest.
+    release(hub);
+    const ActionEnum act = me.LatestActionEnum();
+    if (act != ActionEnum::IDLE && act != ActionEnum::WALK) return true;
+    m_NextSwitch = now + SWITCH_PAUSE;
+    hub->OnControlMemberChanged(best);
+    return true;
+}
+
+IAttacked* BattleAutoPilot::target(UnitPlayer& player, float now) {
+    const bool kept = m_TargetHolder.Get() && m_TargetOf.Get() == &player && m_Target->Targetable();
+    if (kept && (m_TargetInReach || now < m_NextSearch)) return m_Target;
+    m_NextSearch = now + SEARCH_PERIOD;
+    m_Target = player.searchNearestTarget();
+    m_TargetHolder = dynamic_cast<engine::Component*>(m_Target);
+    m_TargetUnit = dynamic_cast<Unit*>(m_Target);
+    m_TargetOf = &player;
+    if (!m_TargetHolder) m_Target = nullptr;
+    return m_Target;
+}
+
+void BattleAutoPilot::OnFrame() {
+    if (mode == Mode::Idle) return;
+    engine::StepProfile::Scope scope(engine::StepProfile::Campaign);
+    if (!m_Driver) m_Driver = BattleLogicController::findInstance();
+    BattleLogicController* driver = m_Driver.Get();
+    UISceneBattle* hub = driver ? driver->m_PlayerInputInterface.Get() : nullptr;
+    if (!hub) return;
+    Unit* me = driver->m_ControlUnit.Get();
+    if (me != m_Controlled.Get()) {
+        m_Controlled = me;
+        m_Player = me ? me->gameObject()->GetComponent<UnitPlayer>() : nullptr;
+    }
+    UnitPlayer* player = m_Player.Get();
+    if (driver->m_GameState != BattleLogicController::BattleState::RUNNING || !player || HpShare(me) <= 0) {
+        release(hub);
+        return;
+    }
+    const float now = engine::Time::time();
+    if (trySwitch(hub, *driver, *me, now)) return;  // switching, or waiting to
+
+    IAttacked* target = this->target(*player, now);
+    engine::Transform* targetTransform = target ? target->transform() : nullptr;
+    if (!targetTransform) {
+        m_TargetInReach = false;
+        release(hub);
+        return;
+    }
+    const engine::Vector3 d = targetTransform->position() - me->transform()->position();
+    const float dist = std::sqrt(d.x * d.x + d.z * d.z);
+    const Unit* targetUnit = m_TargetUnit.Get();
+    const float reach = player->m_NormalAttackRange + (targetUnit ? targetUnit->bodyRadius() : 0.5f);
+    const bool inReach = dist <= reach;
+    m_TargetInReach = inReach;
+    if (dist > 1e-3f) {
+        // The controller turns the stick by the camera's heading; turn the
+        // world direction back by it.
+        const engine::Camera* cam = engine::Camera::main();
+        const float yaw = (cam ? cam->transform()->eulerAngles().y : 0.f) * engine::Mathf::Deg2Rad;
+        const float c = std::cos(yaw), s = std::sin(yaw);
+        const float wx = d.x / dist, wz = d.z / dist;
+        const float deflection = inReach ? 0.3f : 1.0f;
+        setStick(hub, {(wx * c - wz * s) * deflection, (wx * s + wz * c) * deflection});
+    }
+    setAttack(hub, inReach && std::fmod(now, 1.0f) > 0.05f);
+
+    if (m_Skill >= 0) {
+        if (now >= m_SkillUntil) {
+            setSkill(hub, -1);
+            m_NextSkill = now + SKILL_PAUSE;
+        }
+    } else if (inReach && now >= m_NextSkill) {
+        CharInfo* info = me->charInfo();
+        UnitAttribCPN* stats = me->stats();
+        for (int i = 0; info && stats && i < 2 && static_cast<size_t>(i) < info->skillAttacks.size(); ++i) {
+            SkillInfo* skill = info->skillAttacks[static_cast<size_t>(i)].Get();
+            if (!skill || !me->canPaySkillCost(ActionEnum::SKILL_ATTACK, skill, i, stats->getSkilllevel(i, skill)))
+                continue;
+            setSkill(hub, i);
+            m_SkillUntil = now + SKILL_HOLD;
+            break;
+        }
+    }
+}
+
+void BattleAutoPilot::OnDisabled() {
+    BattleLogicController* driver = m_Driver.Get();
+    release(driver ? driver->m_PlayerInputInterface.Get() : nullptr);
+}

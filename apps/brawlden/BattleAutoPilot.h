@@ -1,0 +1,81 @@
+#pragma once
+// BattleAutoPilot — a player's thumbs for `brawlden --stage`: it plays the
+// campaign battle only through the battle screen's input hub
+// (UISceneBattle's operations), as the screen's controls would, and reads
+// the battle only to decide.
+//
+// Each frame while the driver is RUNNING, for the controlled member:
+//   - the stick toward the target its controller would pick
+//     (UnitPlayer::searchNearestTarget), turned into the main camera's frame
+//     as the controller reads it, full deflection while closing in and a
+//     light touch once in reach, so attacks face the target;
+//   - the attack button held while the target is within the member's normal
+//     attack range, let go for one frame each second (a held button
+//     repeats, and a press or release breaks a captured unit out);
+//   - a skill button pressed for a moment when the target is in reach and
+//     the member can pay that skill's cost (skill one first, then two);
+//   - below 30 % of its HP, a switch to the living member with the largest
+//     share of its HP, when that share is larger.
+// Controls are sent only when their value changes (the stick by at least
+// its resolution on an axis). The target is kept while the member fights it
+// in reach; otherwise it is searched again every SEARCH_PERIOD of game time,
+// and at once when the last one is gone or no longer targetable (a search
+// copies the target list and looks up each target's unit: asked every frame
+// it alone was a tenth of the stage's time). With Mode::Idle it never touches a control.
+// Its per-frame work counts in the step profile's Campaign section.
+
+#include "engine/core/object/Component.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/math/Vector2.h"
+
+class BattleLogicController;
+class IAttacked;
+class UISceneBattle;
+class Unit;
+class UnitPlayer;
+
+class BattleAutoPilot : public engine::Component {
+    BD_REFLECT_OBJECT(BattleAutoPilot)
+public:
+    enum class Mode { Attack, Idle };
+    static constexpr float SWITCH_BELOW_HP_SHARE = 0.3f;  // switch away below this share of HP
+    static constexpr float SWITCH_PAUSE = 3.0f;           // game seconds between two switch requests
+    static constexpr float SKILL_HOLD = 0.3f;             // game seconds a skill button stays down
+    static constexpr float SKILL_PAUSE = 1.0f;            // game seconds between two skill presses
+    static constexpr float SEARCH_PERIOD = 0.5f;          // game seconds between two target searches
+    static constexpr float STICK_RESOLUTION = 0.02f;      // smallest change of a stick axis that is sent
+
+    Mode mode = Mode::Attack;
+
+    void OnFrame() override;
+    void OnDisabled() override;
+
+private:
+    void release(UISceneBattle* hub);
+    void setStick(UISceneBattle* hub, const engine::Vector2& v);
+    void setAttack(UISceneBattle* hub, bool down);
+    void setSkill(UISceneBattle* hub, int index);  // -1: none down
+    // Below the HP share, with a member to switch to: true while it lets go
+    // of the controls and asks for the switch (the frame's work is done).
+    bool trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now);
+    // The controlled member's target: the last one while it lasts and the
+    // search period has not run out, else a new search.
+    IAttacked* target(UnitPlayer& player, float now);
+
+    engine::Vector2 m_Stick;   // the stick as last sent
+    bool m_Attack = false;     // attack button as last sent
+    int m_Skill = -1;          // skill button down (0 one, 1 two), or -1
+    float m_SkillUntil = 0;    // game time the skill button is let go
+    float m_NextSkill = 0;     // game time of the next skill press
+    float m_NextSwitch = 0;    // game time of the next switch request
+    engine::Ref<BattleLogicController> m_Driver;  // the driver, found once
+    engine::Ref<Unit> m_Controlled;               // the member m_Player belongs to
+    engine::Ref<UnitPlayer> m_Player;             // its player controller
+    engine::Ref<engine::Component> m_TargetHolder;  // the component that is m_Target
+    IAttacked* m_Target = nullptr;                // the last target found (valid while its holder lives)
+    engine::Ref<Unit> m_TargetUnit;               // the same target when it is a unit
+    engine::Ref<UnitPlayer> m_TargetOf;           // the controller it was searched for
+    float m_NextSearch = 0;                       // game time of the next search
+    bool m_TargetInReach = false;                 // the last target was in reach in the last frame
+};
