@@ -15,6 +15,17 @@
 //                              root) and run up to the root, with four
 //                              subscribers on the tree's events, in CPU time
 //                              per death (target <= 300 ns).
+//   ChestPlacement/4/engine    the spawner's chest step when all four of its
+//                              tries land on a chest already there (four
+//                              overlap queries, no chest placed), paired and
+//                              interleaved with
+//   ChestPlacement/4/raw       four bare CheckSphere calls at equal spots with
+//                              the same radius and layer filter (also timed
+//                              alone); vs_raw_median is the median of the
+//                              pair ratios (target <= 1.3).
+//   BoxWallLoops/8x8           a walk of a wall creator's eight loops and
+//                              their eight corners each; allocs_per_walk
+//                              counts its heap allocations (target 0).
 //   BattleStage/601            stage 601 as `brawlden --stage 601` plays it
 //                              (the start scene's new game in a data folder
 //                              of its own, the ready panel's checks, the
@@ -55,6 +66,8 @@
 #include "BattleReport.h"
 #include "DeviceStandIns.h"
 #include "PairedTiming.h"
+#include "campaign/spawn/BoxWallCreator.h"
+#include "campaign/spawn/EnemySpawnEvent.h"
 #include "StageRunner.h"
 #include "campaign/driver/BattleLogicControllerAuto.h"
 #include "combat/data/WeaponOnHand.h"
@@ -83,6 +96,9 @@
 #include "engine/core/object/Transform.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/time/Time.h"
+#include "engine/math/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/core/object/Ref.h"
 #include "engine/io/Folders.h"
 
@@ -257,6 +273,111 @@ void BM_SpawnerDeath3(benchmark::State& state) {
     state.counters["target_ns"] = 300;
 }
 BENCHMARK(BM_SpawnerDeath3)->Name("SpawnerDeath/3")->UseManualTime();
+
+// The spawner's chest step, reached as the spawner itself calls it.
+struct SpawnerChestAccess : EnemySpawner {
+    using EnemySpawner::spawnChest;
+};
+
+// A spawn point whose whole square lies under a chest already placed, and a
+// spawner with a chest template of a unit box.
+struct ChestArena {
+    engine::Application app;
+    EnemySpawner* spawner = nullptr;
+    EnemySpawnPoint* point = nullptr;
+    EnemySpawnEvent event;
+    float radius = 0;
+    int32_t mask = 0;
+    std::vector<engine::Vector3> spots;  // the raw side's four query centres
+
+    ChestArena() {
+        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
+        const int chests = engine::LayerMask::NameToLayer("Chests");
+        mask = 1 << chests;
+        engine::GameObject* placed = engine::GameObject::Create("PlacedChest");
+        placed->SetLayer(chests);
+        placed->AddComponent<engine::BoxCollider>()->SetSize({6, 2, 6});
+        engine::GameObject* tmpl = engine::GameObject::Create("ChestTemplate");
+        tmpl->SetActive(false);
+        tmpl->SetLayer(chests);
+        auto* box = tmpl->AddComponent<engine::BoxCollider>();
+        box->SetSize({1, 1, 1});
+        radius = box->size().magnitude() * 0.71f;
+        engine::GameObject* root = engine::GameObject::Create("EnemySpawnRoot");
+        root->SetActive(false);  // its programme never runs: only the chest step is timed
+        spawner = root->AddComponent<EnemySpawner>();
+        spawner->chestTemplate = tmpl;
+        engine::GameObject* p = engine::GameObject::Create("Point");
+        p->transform()->SetLocalScale({4, 1, 4});
+        point = p->AddComponent<EnemySpawnPoint>();
+        event.spawnChest = true;
+        for (int i = 0; i < 4; ++i) spots.push_back(point->RandomPos());
+        engine::Application::StepFrame(0.02);  // the colliders enter the physics world
+    }
+    void Engine() { (spawner->*(&SpawnerChestAccess::spawnChest))(event, point); }
+    // True when some spot is free (never, in this arena).
+    bool Raw() const {
+        bool free = false;
+        for (const engine::Vector3& s : spots) free |= !engine::Physics::CheckSphere(s, radius, mask);
+        return free;
+    }
+};
+
+void BM_ChestPlacement4(benchmark::State& state) {
+    ChestArena arena;
+    constexpr int kCallsPerSide = 200;
+    auto engineSide = [&] {
+        for (int i = 0; i < kCallsPerSide; ++i) arena.Engine();
+    };
+    auto rawSide = [&] {
+        for (int i = 0; i < kCallsPerSide; ++i) benchmark::DoNotOptimize(arena.Raw());
+    };
+    for (auto _ : state) arena.Engine();
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 20 : 400, engineSide, rawSide);
+    state.counters["engine_ns_per_step"] = f.oursMedian / kCallsPerSide * 1e9;
+    state.counters["raw_ns_per_4"] = f.peerMedian / kCallsPerSide * 1e9;
+    state.counters["vs_raw_median"] = f.medianRatio;
+    state.counters["vs_raw_target"] = 1.3;
+    state.counters["free_spots"] = arena.Raw() ? 1 : 0;  // 0: every try overlapped
+}
+BENCHMARK(BM_ChestPlacement4)->Name("ChestPlacement/4/engine");
+
+void BM_ChestPlacement4Raw(benchmark::State& state) {
+    ChestArena arena;
+    for (auto _ : state) benchmark::DoNotOptimize(arena.Raw());
+}
+BENCHMARK(BM_ChestPlacement4Raw)->Name("ChestPlacement/4/raw");
+
+// Eight loops of eight corners, each loop between two children that are
+// not loops, each corner beside a child that is not a corner.
+void BM_BoxWallLoops(benchmark::State& state) {
+    engine::Application app;
+    engine::GameObject* walls = engine::GameObject::Create("Walls");
+    auto* creator = walls->AddComponent<BoxWallCreator>();
+    for (int g = 0; g < 8; ++g) {
+        engine::GameObject::Create("Marker", walls->transform());
+        engine::GameObject* group = engine::GameObject::Create("group" + std::to_string(g), walls->transform());
+        for (int c = 0; c < 8; ++c) {
+            engine::GameObject::Create("point" + std::to_string(c), group->transform());
+            engine::GameObject::Create("Pivot", group->transform());
+        }
+    }
+    long allocations = 0, walks = 0, corners = 0;
+    for (auto _ : state) {
+        const long before = g_Allocations.load(std::memory_order_relaxed);
+        for (engine::Transform* group : creator->LoopGroups())
+            for (engine::Transform* corner : BoxWallCreator::enumPointInGroup(group)) {
+                benchmark::DoNotOptimize(corner);
+                ++corners;
+            }
+        allocations += g_Allocations.load(std::memory_order_relaxed) - before;
+        ++walks;
+    }
+    state.counters["corners_per_walk"] = walks ? static_cast<double>(corners) / static_cast<double>(walks) : 0;
+    state.counters["allocs_per_walk"] = walks ? static_cast<double>(allocations) / static_cast<double>(walks) : 0;
+    state.counters["allocs_target"] = 0;
+}
+BENCHMARK(BM_BoxWallLoops)->Name("BoxWallLoops/8x8");
 
 // ---- BattleStage/601 ----------------------------------------------------------------------
 

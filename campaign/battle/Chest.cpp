@@ -1,32 +1,73 @@
 #include "campaign/battle/Chest.h"
 
-#include "campaign/battle/IPrizeClaimer.h"
+#include <set>
+#include <string>
+
 #include "campaign/battle/ItemOnFloor.h"
 #include "combat/data/IAttackedStatic.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/content/Instantiate.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 
 BD_REGISTER_TYPE(Chest)
+
+engine::Static<int32_t> Chest::allChestsLayerMask{0};
+
+namespace {
+// Templates whose chests were found without an opening clip (warned once each).
+engine::Static<std::set<std::string>> s_ClipLessTemplates;
+
+std::string TemplateName(const engine::GameObject* go) {
+    std::string name = go->GetName();
+    const std::string suffix = engine::kCopySuffix;
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name;
+}
+}  // namespace
 
 void Chest::Reflect(engine::TypeBuilder<Chest>& type) {
     type.Base<engine::Component>()
         .Implements<IAttacked>()
         .Implements<IUnitAttribCPN>()
         .Field("chestInfo", &Chest::chestInfo)
-        .Field("openHitCount", &Chest::openHitCount);
+        .Field("hitted", &Chest::hitted)
+        .Method("TimeUp", &Chest::TimeUp);
 }
 
-void Chest::OnStarted() { IAttackedStatic::registerLivingTarget(this, Component::gameObject()->layer()); }
+void Chest::OnStarted() {
+    const int layer = Component::gameObject()->layer();
+    *allChestsLayerMask |= (1 << layer);
+    IAttackedStatic::registerLivingTarget(this, layer);
+    Invoke("TimeUp", EXIST_DURATION);
+}
+
+void Chest::TimeUp() {
+    if (!hitted) engine::Object::Destroy(Component::gameObject());
+}
 
 void Chest::OnDestroyed() {
-    if (!opened) IAttackedStatic::unregisterLivingTarget(this);
+    if (!hitted) IAttackedStatic::unregisterLivingTarget(this);
     IAttackedStatic::notifyTargetLost(this);
 }
 
-bool Chest::isTargetType(IAttacker*, int32_t, SkillTargetEnum targetType) {
-    return (static_cast<int32_t>(targetType) & static_cast<int32_t>(SkillTargetEnum::HOSTILE)) != 0;
+Chest* Chest::getChest(engine::Collider* collider) {
+    if (!collider || !collider->IsAlive()) return nullptr;
+    engine::GameObject* go = collider->gameObject();
+    if ((*allChestsLayerMask & (1 << go->layer())) == 0) return nullptr;
+    if (Chest* chest = go->GetComponent<Chest>()) return chest;
+    if (engine::Transform* parent = go->transform()->parent()) return parent->gameObject()->GetComponent<Chest>();
+    return nullptr;
+}
+
+bool Chest::isTargetType(IAttacker* sourceUnit, int32_t, SkillTargetEnum targetType) {
+    return sourceUnit && sourceUnit->isPlayer() &&
+           (static_cast<int32_t>(targetType) & static_cast<int32_t>(SkillTargetEnum::HOSTILE)) != 0;
 }
 
 bool Chest::inUnitSearchArea(engine::Transform* searcherTransform, const engine::Vector3& localDelta,
@@ -45,33 +86,46 @@ engine::Vector3 Chest::ClosestPointOnBounds(const engine::Vector3& bulletPos) {
     return Component::transform()->position();
 }
 
-DamageResult Chest::sufferAttackDamage(IAttacker* sourceUnit, DamageType, const UnitBattleAttrib*, int32_t, int32_t,
-                                       int32_t, int32_t, int32_t) {
-    if (opened) return DamageResult{};
-    DamageResult result(1);
-    if (++hitsTaken >= (openHitCount < 1 ? 1 : openHitCount)) {
-        open(sourceUnit);
-        result = result.with(DamageResult::KILL);
-    }
-    return result;
+DamageResult Chest::sufferAttackDamage(IAttacker*, DamageType, const UnitBattleAttrib*, int32_t, int32_t, int32_t,
+                                       int32_t, int32_t) {
+    if (hitted) return DamageResult{};
+    openChest();
+    return DamageResult{}.with(DamageResult::KILL);
 }
 
-void Chest::open(IAttacker* opener) {
-    opened = true;
-    IAttackedStatic::unregisterLivingTarget(this);
+void Chest::openChest() {
+    if (hitted) return;
+    hitted = true;
+    engine::GameObject* go = Component::gameObject();
+    if (auto* collider = go->GetComponent<engine::Collider>()) collider->SetEnabled(false);
     IAttackedStatic::notifyTargetLost(this);
-    engine::Transform* own = Component::transform();
-    if (ChestInfo* info = chestInfo.Get()) {
-        if (const ChestInfo::ChestItem* item = info->randomChestItem()) {
-            if (ItemOnFloor* tmpl = item->itemOnFloorPrefab.Get()) {
-                ItemOnFloor* prize = engine::Instantiate(tmpl, own->position(), own->rotation());
-                prize->PrizeSkillInfo = item->skillInfo;
-                prize->PrizeSkilllevel = item->skilllevel;
-                m_DroppedPrize = prize;
-            } else if (SkillInfo* skill = item->skillInfo.Get()) {
-                if (auto* claimer = dynamic_cast<IPrizeClaimer*>(opener)) claimer->playPrizeSkill(skill, item->skilllevel);
-            }
-        }
+    dropPrize();
+    float life = 0;
+    auto* anim = go->GetComponent<engine::Animation>();
+    if (anim && anim->clip()) {
+        anim->SetEnabled(true);
+        anim->Play();
+        life = anim->clip()->length();
+    } else if (s_ClipLessTemplates->insert(TemplateName(go)).second) {
+        engine::Log::Warning("Chest: \"" + TemplateName(go) + "\" has no opening clip; it is removed at once");
     }
-    engine::Object::Destroy(Component::gameObject());
+    IAttackedStatic::unregisterLivingTarget(this);
+    CancelInvoke("TimeUp");
+    engine::Object::Destroy(go, life);
+}
+
+void Chest::dropPrize() {
+    ChestInfo* info = chestInfo.Get();
+    if (!info) return;
+    const ChestInfo::ChestItem* item = info->randomChestItem();
+    if (!item) return;
+    ItemOnFloor* tmpl = item->itemOnFloorTemplate.Get();
+    if (!tmpl) return;
+    engine::Camera* cam = engine::Camera::main();
+    const float heading = cam ? cam->transform()->eulerAngles().y : 0.f;
+    ItemOnFloor* prize =
+        engine::Instantiate(tmpl, Component::transform()->position(), engine::Quaternion::Euler(0, heading, 0));
+    if (!prize) return;
+    prize->SetPrizeSkillInfo(item->skillInfo.Get());
+    prize->SetPrizeSkilllevel(item->skilllevel);
 }

@@ -1,21 +1,25 @@
 #pragma once
-// Chest — a loot chest a dying enemy leaves. It is an attack target: units
-// open it by hitting it, and it draws its prize from its drop table when
-// it opens.
+// Chest — a loot chest, placed by the spawner for an event with a chest or
+// dropped by a dying enemy whose template carries one. It is an attack
+// target that any hit of a player unit opens.
 //
 // What it guarantees:
-//   - A chest opens after `openHitCount` damaging hits, whatever their
-//     strength: each hit that reaches it counts one (and reports an amount
-//     of 1), so a chest is no tougher for a weak party. The opening hit
-//     carries KILL; every later hit has no effect.
+//   - A hit reaching sufferAttackDamage from a player unit, through an
+//     attack whose target mask has HOSTILE, opens it at once, whatever its
+//     strength, and reports only KILL (the opening counts as a kill). Every
+//     later hit, in the same frame or after, reports no effect.
 //   - The prize is drawn once, at the opening: an entry with a floor-prize
-//     template leaves a copy of it at the chest's place, carrying the entry's
-//     skill and level; an entry with only a skill has the opener play that
-//     skill (when the opener can take prizes); a draw on the fail weight
-//     gives nothing. The opened chest leaves the living targets, tells its
-//     holders it is lost, and its object is destroyed.
-//   - Chests take no buffs, heals, knock-back or experience; any side may
-//     open one. Search areas test its box collider (no box: never inside).
+//     template leaves a copy of it at the chest's place, turned to the main
+//     camera's heading, carrying the entry's skill and level; an entry with
+//     only a skill, or a draw on the fail weight, leaves nothing.
+//   - The opened chest turns its collider off, leaves the living targets,
+//     tells its holders it is lost, plays its default clip and is destroyed
+//     after the clip's length. Without an animation component or default
+//     clip it is destroyed at once, with one warning per template.
+//   - An unopened chest is destroyed EXIST_DURATION seconds after it
+//     started; the opening cancels that.
+//   - Chests take no buffs, heals, knock-back or experience. Search areas
+//     test its box collider (no box: never inside).
 
 #include "engine/core/reflect/Reflection.h"
 
@@ -26,35 +30,45 @@
 #include "combat/data/IAttacked.h"
 #include "combat/data/IUnitAttribCPN.h"
 #include "combat/data/UnitBattleAttrib.h"
+#include "engine/core/app/Static.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 
-class ItemOnFloor;
+namespace engine {
+class Collider;
+}
 
 class Chest : public engine::Component, public IAttacked, public IUnitAttribCPN {
     BD_REFLECT_OBJECT(Chest)
 public:
-    engine::Ref<ChestInfo> chestInfo;  // the drop table, set by init
-    int32_t openHitCount = 1;          // damaging hits that open it (authored; below 1 counts as 1)
-    int32_t hitsTaken = 0;             // damaging hits so far
-    bool opened = false;               // opened: the prize is drawn, the chest is spent
+    static constexpr float EXIST_DURATION = 30.0f;  // seconds an unopened chest lasts
+    static engine::Static<int32_t> allChestsLayerMask;  // layers of every chest that has started
 
+    engine::Ref<ChestInfo> chestInfo;  // the drop table, set by init
+    bool hitted = false;               // opened: the prize is drawn, the chest is spent
+
+    // Sets the drop table; called right after the chest is copied.
     void init(ChestInfo* info) { chestInfo = info; }
-    // The floor prize the opening left, or none.
-    ItemOnFloor* droppedPrize() const { return m_DroppedPrize.Get(); }
+    // The chest behind a collider on a chest layer: on its object, else on
+    // its parent's; none otherwise.
+    static Chest* getChest(engine::Collider* collider);
+    // Opens the chest (see the rules above); reached through sufferAttackDamage.
+    void openChest();
+    // The delayed call "TimeUp": an unopened chest's life is over.
+    void TimeUp();
 
     // --- IAttacked ----------------------------------------------------------------
     engine::GameObject* gameObject() const override { return Component::gameObject(); }
     engine::Transform* transform() const override { return Component::transform(); }
     IUnitAttribCPN* UnitAttribComponent() const override { return const_cast<Chest*>(this); }
-    bool Targetable() const override { return !opened && IsAlive(); }
+    bool Targetable() const override { return !hitted; }
     bool IsGuestTarget() const override { return false; }
     int32_t GetInstanceID() const override { return Object::GetInstanceID(); }
     bool isPlayer() const override { return false; }
     std::vector<IAttacker*>& TargetByList() override { return m_TargetByList; }
     std::vector<IAttackedReferer*>& RefererList() override { return m_RefererList; }
     bool isTargetType(IAttacker* sourceUnit, int32_t sourceSideId, SkillTargetEnum targetType) override;
-    bool canSufferDamage(IAttacker*, int32_t) override { return !opened; }
+    bool canSufferDamage(IAttacker*, int32_t) override { return true; }
     bool execBeforeHitEvent(IAttacker*) override { return false; }
     bool inUnitSearchArea(engine::Transform* searcherTransform, const engine::Vector3& localDelta, float unitBodyRadius,
                           float unitBodyHeight, const engine::Vector3& searchDimension,
@@ -66,7 +80,7 @@ public:
     void addImpact(const engine::Vector3&) override {}
 
     // --- IUnitAttribCPN ---------------------------------------------------------
-    bool IsDead() const override { return opened; }
+    bool IsDead() const override { return hitted; }
     UnitBattleAttrib calcBattleAttrib(DamageType) override { return UnitBattleAttrib{}; }
     int32_t getModifier(UnitAttribModifierEnum) override { return 0; }
     int32_t CurPainDef() override { return 0; }
@@ -84,10 +98,9 @@ public:
     void OnDestroyed() override;
 
 private:
-    // Spends the chest and drops its prize; the opener may be none.
-    void open(IAttacker* opener);
+    // Leaves the drawn entry's floor prize at the chest.
+    void dropPrize();
 
-    std::vector<IAttacker*> m_TargetByList;          // attackers that target it
-    std::vector<IAttackedReferer*> m_RefererList;    // holders told when it is lost
-    engine::Ref<ItemOnFloor> m_DroppedPrize;         // the floor prize of the opening
+    std::vector<IAttacker*> m_TargetByList;        // attackers that target it
+    std::vector<IAttackedReferer*> m_RefererList;  // holders told when it is lost
 };

@@ -148,11 +148,6 @@ bool Unit::Equals(const IAttacked* target) const { return target && target->GetI
 
 bool Unit::isPlayer() const { return gameObject() && gameObject()->CompareTag("Player"); }
 
-bool Unit::canClaimFloorPrize() const {
-    const UnitAttribCPN* s = stats();
-    return isPlayer() && s && !s->IsDead();
-}
-
 void Unit::setTarget(IAttacked* newTarget) {
     if (UnitControllerBase* c = unitControllerComponent.Get()) c->setTarget(newTarget);
 }

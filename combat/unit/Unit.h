@@ -329,13 +329,9 @@ public:
     const SkillEvent* getNextAttackEvent() const;
 
     // --- IPrizeClaimer: the battle's prizes ------------------------------------
-    // The player's living unit takes prizes lying on the floor.
-    bool canClaimFloorPrize() const override;
+    // A player unit (isPlayer, above) takes prizes lying on the floor.
     void runPrizeSkillEvents(SkillInfo* skillInfo, int32_t skilllevel, float startTime, float endTime) override {
         executeSkillEvent(skillInfo, skilllevel, startTime, endTime);
-    }
-    void playPrizeSkill(SkillInfo* skillInfo, int32_t skilllevel) override {
-        PlaySkillEventSequence(skillInfo, skilllevel, 0, nullptr);
     }
     float getEventTimeFromNow(float eventTime) const;
 

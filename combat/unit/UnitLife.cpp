@@ -151,10 +151,10 @@ void Unit::ExecuteChestInfo(ChestInfo* chestInfo) {
     }
     const ChestInfo::ChestItem* item = chestInfo->randomChestItem();
     if (!item) return;
-    if (ItemOnFloor* tmpl = item->itemOnFloorPrefab.Get()) {
+    if (ItemOnFloor* tmpl = item->itemOnFloorTemplate.Get()) {
         ItemOnFloor* prize = engine::Instantiate(tmpl, pos, facing);
-        prize->PrizeSkillInfo = item->skillInfo;
-        prize->PrizeSkilllevel = item->skilllevel;
+        prize->SetPrizeSkillInfo(item->skillInfo.Get());
+        prize->SetPrizeSkilllevel(item->skilllevel);
     } else if (SkillInfo* skill = item->skillInfo.Get()) {
         PlaySkillEventSequence(skill, item->skilllevel, 0, nullptr);
     }

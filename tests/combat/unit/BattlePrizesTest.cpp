@@ -1,5 +1,5 @@
-// The battle's prizes as units meet them: a chest opened by hits, the prize
-// it leaves, and a prize on the floor taken by the player's unit.
+// The battle's prizes as units meet them: a chest opened by a player's hit,
+// the prize it leaves, and a prize on the floor taken by a player unit.
 #include "UnitFixture.h"
 
 #include <algorithm>
@@ -30,9 +30,8 @@ protected:
         engine::AudioRecorder::Clear();
     }
 
-    // A chest in front of the hero, opened after `hits` hits, with a table
-    // of one entry.
-    Chest* MakeChest(int hits, const ChestInfo::ChestItem& entry, int failWeight = 0) {
+    // A chest in front of the hero with a table of one entry.
+    Chest* MakeChest(const ChestInfo::ChestItem& entry, int failWeight = 0) {
         auto* table = Template("Drops")->AddComponent<ChestInfo>();
         table->chestItemList = {entry};
         table->failProbability = failWeight;
@@ -43,7 +42,6 @@ protected:
         box->SetCenter({0, 0.5f, 0});
         box->SetSize({1, 1, 1});
         Chest* chest = go->AddComponent<Chest>();
-        chest->openHitCount = hits;
         chest->init(table);
         Steps(1);
         return chest;
@@ -81,13 +79,13 @@ protected:
     SkillInfo* strike = MakeSkill("Strike", {Hit(0, SkillEventEnum::DAMAGE_SINGLE)});
 };
 
-TEST_F(PrizesTest, AChestOpensAtItsHitCountAndLeavesItsPrizeOnce) {
+TEST_F(PrizesTest, AChestOpensAtThePlayersFirstHitAndLeavesItsPrizeOnce) {
     ChestInfo::ChestItem entry;
     entry.probability = 1;
-    entry.itemOnFloorPrefab = PrizeTemplate();
+    entry.itemOnFloorTemplate = PrizeTemplate();
     entry.skillInfo = ChimeSkill({0});
     entry.skilllevel = 1;
-    Chest* chest = MakeChest(3, entry);
+    Chest* chest = MakeChest(entry);
     ASSERT_NE(std::find(IAttackedStatic::livingAttackTargets->begin(), IAttackedStatic::livingAttackTargets->end(),
                         static_cast<IAttacked*>(chest)),
               IAttackedStatic::livingAttackTargets->end());
@@ -98,21 +96,20 @@ TEST_F(PrizesTest, AChestOpensAtItsHitCountAndLeavesItsPrizeOnce) {
     std::vector<IAttacked*> kills;
     hero->killEvent.Add([&](IAttacked* v) { kills.push_back(v); });
 
+    // One hit opens it and counts as a kill, with no damage amount.
     Strike();
-    Strike();
-    EXPECT_EQ(dealt, (std::vector<int>{1, 1}));  // every hit counts one, whatever the attack
-    EXPECT_FALSE(chest->opened);
-    EXPECT_TRUE(chest->Targetable());
-    EXPECT_EQ(CountRoots("Prize"), 0);
-
-    Strike();
-    EXPECT_TRUE(chest->opened);
+    EXPECT_TRUE(chest->hitted);
+    EXPECT_FALSE(chest->Targetable());
+    EXPECT_TRUE(dealt.empty());
     EXPECT_EQ(kills, (std::vector<IAttacked*>{chest}));
     EXPECT_EQ(holder->lost, 1);
     EXPECT_EQ(CountRoots("Prize"), 1);
-    ASSERT_NE(chest->droppedPrize(), nullptr);
-    EXPECT_EQ(chest->droppedPrize()->PrizeSkillInfo.Get(), entry.skillInfo.Get());
-    EXPECT_EQ(chest->droppedPrize()->transform()->position(), engine::Vector3(0, 0, 2));
+    std::vector<ItemOnFloor*> prizes;
+    for (engine::GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (auto* p = go->GetComponent<ItemOnFloor>()) prizes.push_back(p);
+    ASSERT_EQ(prizes.size(), 1u);
+    EXPECT_EQ(prizes[0]->PrizeSkillInfo(), entry.skillInfo.Get());
+    EXPECT_EQ(prizes[0]->transform()->position(), engine::Vector3(0, 0, 2));
     EXPECT_EQ(std::find(IAttackedStatic::livingAttackTargets->begin(), IAttackedStatic::livingAttackTargets->end(),
                         static_cast<IAttacked*>(chest)),
               IAttackedStatic::livingAttackTargets->end());
@@ -124,27 +121,26 @@ TEST_F(PrizesTest, AChestOpensAtItsHitCountAndLeavesItsPrizeOnce) {
     EXPECT_EQ(CountRoots("Chest"), 0);
     Strike();
     EXPECT_EQ(CountRoots("Prize"), 1);
-    EXPECT_EQ(dealt.size(), 3u);
+    EXPECT_EQ(kills.size(), 1u);
 }
 
-TEST_F(PrizesTest, AnEntryWithoutAFloorPrizeHasTheOpenerPlayItsSkillAndTheFailWeightGivesNothing) {
+TEST_F(PrizesTest, AnEntryWithoutAFloorPrizeAndTheFailWeightLeaveNothingAtAChest) {
     struct Case {
         const char* name;
-        int failWeight;      // weight of drawing nothing (the entry weighs 1)
-        size_t chimes;       // sounds the opener plays
+        int failWeight;  // weight of drawing nothing (the entry weighs 1)
     };
-    const Case cases[] = {{"skill only", 0, 1}, {"fail draw", 1000000, 0}};
+    const Case cases[] = {{"skill only", 0}, {"fail draw", 1000000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::AudioRecorder::Clear();
         ChestInfo::ChestItem entry;
         entry.probability = 1;
         entry.skillInfo = ChimeSkill({0});
-        Chest* chest = MakeChest(1, entry, c.failWeight);
+        Chest* chest = MakeChest(entry, c.failWeight);
         Strike();
-        EXPECT_TRUE(chest->opened);
+        EXPECT_TRUE(chest->hitted);
         Steps(2);
-        EXPECT_EQ(Chimes(), c.chimes);
+        EXPECT_EQ(Chimes(), 0u);  // the skill of an entry is the floor prize's, never the opener's
         EXPECT_EQ(CountRoots("Prize"), 0);
         EXPECT_EQ(CountRoots("Chest"), 0);
     }
@@ -152,22 +148,22 @@ TEST_F(PrizesTest, AnEntryWithoutAFloorPrizeHasTheOpenerPlayItsSkillAndTheFailWe
 
 TEST_F(PrizesTest, AChestIsInsideASearchOnlyByItsBox) {
     ChestInfo::ChestItem entry;
-    Chest* chest = MakeChest(1, entry, 1);
+    Chest* chest = MakeChest(entry, 1);
     const engine::Vector3 delta(0, 0, 2), box(2, 2, 4), sector(0, 0, 0);
     EXPECT_TRUE(chest->inUnitSearchArea(hero->transform(), delta, 0.5f, 2, box, sector));
     engine::Object::DestroyImmediate(chest->gameObject()->GetComponent<engine::BoxCollider>());
     EXPECT_FALSE(chest->inUnitSearchArea(hero->transform(), delta, 0.5f, 2, box, sector));
 }
 
-TEST_F(PrizesTest, OnlyThePlayersLivingUnitTakesAFloorPrizeAndOnlyOnce) {
+TEST_F(PrizesTest, OnlyAPlayerUnitTakesAFloorPrizeAndOnlyOnce) {
     ItemOnFloor* tmpl = PrizeTemplate();
     ItemOnFloor* prize = engine::Instantiate(tmpl, engine::Vector3(0, 0, 6), engine::Quaternion::identity);
     SkillInfo* chimes = ChimeSkill({0, 4.9f, 6}, 2);  // two events inside 0..5 s, one after
-    prize->PrizeSkillInfo = chimes;
-    prize->PrizeSkilllevel = 2;
+    prize->SetPrizeSkillInfo(chimes);
+    prize->SetPrizeSkilllevel(2);
     Unit* enemy = MakeUnit({.name = "Enemy", .side = 2, .at = {6, 0, 0}});
     Steps(2);
-    EXPECT_FALSE(enemy->canClaimFloorPrize());
+    EXPECT_FALSE(enemy->isPlayer());
 
     // An enemy walking over it leaves it.
     enemy->transform()->SetPosition({0, 0, 6});
@@ -178,29 +174,24 @@ TEST_F(PrizesTest, OnlyThePlayersLivingUnitTakesAFloorPrizeAndOnlyOnce) {
     Steps(2);
 
     // The player's unit touching it runs the events from 0 to 5 s at once;
-    // the prize is gone at the end of the frame.
+    // the prize is gone 0.1 s later.
     const engine::Ref<ItemOnFloor> touched = prize;
     hero->transform()->SetPosition({0, 0, 6});
     Steps(1);
-    EXPECT_FALSE(touched);
+    EXPECT_TRUE(prize->claimed);
     EXPECT_EQ(Chimes(), 2u);
+    Steps(6);
+    EXPECT_FALSE(touched);
     EXPECT_EQ(CountRoots("Prize"), 0);
 
-    // A prize is given once, even when asked twice before it is gone.
+    // A prize is given once, even when entered twice before it is gone.
     ItemOnFloor* again = engine::Instantiate(tmpl, engine::Vector3(0, 0, 20), engine::Quaternion::identity);
-    again->PrizeSkillInfo = chimes;
-    again->PrizeSkilllevel = 2;
-    EXPECT_TRUE(again->Claim(hero));
-    EXPECT_FALSE(again->Claim(hero));
+    again->SetPrizeSkillInfo(chimes);
+    again->SetPrizeSkilllevel(2);
+    engine::Collider* body = hero->gameObject()->GetComponent<engine::Collider>();
+    again->OnZoneEntered(*body);
+    again->OnZoneEntered(*body);
     EXPECT_EQ(Chimes(), 4u);
-    Steps(1);
-
-    // A dead player's unit takes none.
-    ItemOnFloor* second = engine::Instantiate(tmpl, engine::Vector3(0, 0, 20), engine::Quaternion::identity);
-    StatsOf(hero)->setDead(nullptr);
-    EXPECT_FALSE(hero->canClaimFloorPrize());
-    EXPECT_FALSE(second->Claim(hero));
-    EXPECT_FALSE(second->claimed);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(LifeTest, ADropHappensOnceAcrossARevive) {
     auto* drops = Template("Drops")->AddComponent<ChestInfo>();
     ChestInfo::ChestItem item;
     item.probability = 1;
-    item.itemOnFloorPrefab = prizeGo->GetComponent<ItemOnFloor>();
+    item.itemOnFloorTemplate = prizeGo->GetComponent<ItemOnFloor>();
     item.skilllevel = 2;
     drops->chestItemList = {item};
     unit->SetDropList(drops);
