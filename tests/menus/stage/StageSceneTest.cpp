@@ -95,6 +95,26 @@ TEST_F(StageScene, TheSampleChapterHasItsPageAndAClickOpensTheReadyPanelOfItsFir
     EXPECT_EQ(ReadyPanel()->m_RewardExp->text(), std::to_string(m_Inv->battleStageInfo->rewardExp));
 }
 
+// The menu is loaded anew after every battle: the screen comes back on the
+// chapter and mode it showed, with its pages built again.
+TEST_F(StageScene, TheShownModeOutlastsAReloadOfTheMenu) {
+    Open();
+    ASSERT_TRUE(engine::UIDriver::Click(std::string(kStage) + "/HardMode").ok);
+    Step();
+    UIStageChapterPanel* before = m_Panel->m_ChapterList.at(0).Get();
+    EXPECT_TRUE(before->m_StageBtnHardGroup->activeSelf());
+    LoadMenuReady();
+    m_Middle->ShowPanel(Screen("StagePanel"));
+    ASSERT_GE(FramesUntil([&] { return NameOf(m_Middle->ShowingPanel()) == "StagePanel" && Ready(m_Middle->ShowingPanel()); }), 0);
+    m_Panel = Find<UIStagePanel>(std::string(kStage).substr(1));
+    UIStageChapterPanel* after = m_Panel->m_ChapterList.at(0).Get();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(*UIStagePanel::m_ShowingHardMode, 1);
+    EXPECT_TRUE(after->m_StageBtnHardGroup->activeSelf());
+    EXPECT_FALSE(after->m_StageBtnEasyGroup->activeSelf());
+    EXPECT_EQ(m_Panel->m_StarBox->m_HardMode, 1);
+}
+
 TEST_F(StageScene, StartRefusalsShowTheirPopupTexts) {
     Open();
     struct Case {
