@@ -19,6 +19,7 @@
 #include "campaign/hud/UIUnitRadarClient.h"
 #include "campaign/hud/UIUnitRadarIconWDesc.h"
 #include "engine/content/Resources.h"
+#include "engine/core/errors/Exceptions.h"
 #include "engine/core/time/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -391,6 +392,12 @@ TEST_F(Radar, TheEnemyArrowAsksForATargetOnceEveryFiveGameSeconds) {
 }
 
 TEST_F(Radar, ANegativeRadiusOrAnUnorderedRangeIsAContentErrorAtItsComponent) {
+    // A content file cannot hold a NaN; the same checks refuse one set otherwise.
+    m_Client->m_TemplateRadius = std::nanf("");
+    EXPECT_THROW(engine::TypeOf<UIUnitRadarClient>()->Settle(m_Client), ArgumentException);
+    auto* host = engine::GameObject::Create("Host")->AddComponent<RadarObjectHost>();
+    host->objectRadius = std::nanf("");
+    EXPECT_THROW(engine::TypeOf<RadarObjectHost>()->Settle(host), ArgumentException);
     LoadSceneText("Empty", R"({"objects": []})");
     struct Case {
         const char* component;
