@@ -22,9 +22,7 @@ void UIUnitRadarIcon::SetViewportPos(const engine::Vector3& p) {
     engine::RectTransform* rect = rectTransform.Get();
     if (!rect) return;
     const engine::Vector2 anchor{(p.x + 1) * 0.5f, (p.y + 1) * 0.5f};
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetAnchoredPosition({0, 0});
+    rect->SetPlacement(anchor, anchor, rect->pivot(), {0, 0}, rect->sizeDelta());  // applied once
 }
 
 void UIUnitRadarIcon::SetFaceDirection(RADAR_DIRECTION dir) {
