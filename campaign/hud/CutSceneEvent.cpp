@@ -15,6 +15,7 @@ void CutSceneEvent::Reflect(engine::TypeBuilder<CutSceneEvent>& type) {
         .Field("cutSceneProgramme", &CutSceneEvent::cutSceneProgramme)
         .Method("Play", &CutSceneEvent::Play)
         .Method("ShowWeapon", &CutSceneEvent::ShowWeapon)
+        .Method("ShowWeapon", &CutSceneEvent::ShowWeaponByEvent)
         .Method("stepProceed", &CutSceneEvent::stepProceed);
 }
 

@@ -26,6 +26,9 @@ public:
 
     void Play(const std::string& animName);
     void ShowWeapon(bool weaponShowFlag);
+    // The form a clip's event reaches (events carry ints, not bools): any
+    // flag but 0 shows.
+    void ShowWeaponByEvent(int weaponShowFlag) { ShowWeapon(weaponShowFlag != 0); }
     void stepProceed(int unused);
 
     void OnCreated() override;

@@ -332,6 +332,46 @@ TEST_F(CutScene, AStatusCallWhileOneIsPendingIsIgnored) {
     EXPECT_GE(log.Count(engine::LogLevel::Error, CutSceneProgramme::RELOGIN_SCENE), 1);
 }
 
+// The receiver answers the events a clip can carry: ShowWeapon with an
+// int flag and Play with a clip name (stepProceed: the step table's test).
+TEST_F(CutScene, TheReceiverAnswersItsClipsEvents) {
+    RunToStep(1);
+    GameObject* weapon = GameObject::Create("Weapon", prog->mainChar->transform());
+    auto* receiver = prog->mainChar->gameObject()->GetComponent<CutSceneEvent>();
+    receiver->weapon = weapon->transform();
+    auto clip = std::make_unique<engine::AnimationClip>();
+    clip->SetName("act");
+    clip->m_Length = 1;
+    auto event = [&](float at, const char* method, engine::AnimationEventArgument kind, int i, const char* text) {
+        engine::AnimationEvent e;
+        e.time = at;
+        e.functionName = method;
+        e.argument = kind;
+        e.intParameter = i;
+        e.stringParameter = text;
+        clip->AddEvent(e);
+    };
+    event(0.1f, "ShowWeapon", engine::AnimationEventArgument::Int, 0, "");
+    event(0.3f, "ShowWeapon", engine::AnimationEventArgument::Int, 1, "");
+    event(0.5f, "Play", engine::AnimationEventArgument::String, 0, "s2");
+    engine::AnimationClip* act = static_cast<engine::AnimationClip*>(engine::AssetStore::Adopt(std::move(clip)));
+    prog->mainChar->AddClip(act, "act");
+    ASSERT_TRUE(prog->mainChar->Play("act"));
+    const float start = Time::time();
+    struct Row {
+        float until;  // seconds into the clip
+        bool weaponShown;
+        bool s2Playing;
+    };
+    for (const Row& r : {Row{0.2f, false, false}, Row{0.4f, true, false}, Row{0.6f, true, true}}) {
+        SCOPED_TRACE(r.until);
+        while (Time::time() - start < r.until) Frames(1);
+        EXPECT_EQ(weapon->activeSelf(), r.weaponShown);
+        EXPECT_EQ(prog->mainChar->IsPlaying("s2"), r.s2Playing);
+        EXPECT_EQ(prog->mainChar->IsPlaying("act"), !r.s2Playing);
+    }
+}
+
 TEST_F(CutScene, MissingWidgetsAreSkipped) {
     GameObject* root = GameObject::Create("Bare");
     root->SetActive(false);
