@@ -11,6 +11,11 @@
 //                   and 500 achievements, target <= 200 us.
 // TopBarCount       three counters moving, per frame, over the same frames with
 //                   the counters still (paired differences), target <= 2 us.
+// PlatformRebuild   the party platform rebuilding a party of three until its
+//                   three units' models stand, against three copies of the
+//                   unit template given the same records until theirs stand
+//                   (PlatformRebuild/copies), median of paired ratios,
+//                   target <= 1.5.
 //
 // BD_BENCH_SHORT=1 runs one boot and fewer pairs.
 #include <benchmark/benchmark.h>
@@ -50,6 +55,11 @@
 #include "menus/main/UIMainMenuBotBar.h"
 #include "menus/main/UIMainMenuTopBar.h"
 #include "menus/main/UIMiddlePanel.h"
+#include "menus/party/UI3DModelController.h"
+#include "combat/stats/CharAttribCPN.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "profile/records/PartyGroup.h"
 #include "profile/Inventory.h"
 #include "profile/defs/CharCompositionInfoRes.h"
 #include "profile/defs/CharHelperInfoRes.h"
@@ -184,8 +194,10 @@ std::string SceneText() {
 }
 std::string PlainText(const std::string& menu) {
     nlohmann::json doc = nlohmann::json::parse(menu);
-    const std::vector<std::string> menuTypes = {"UIMainScene", "UIMiddlePanel", "UITransitionManager",
-                                                "UIMainMenuTopBar", "UIMainMenuBotBar"};
+    const std::vector<std::string> menuTypes = {"UIMainScene",         "UIMiddlePanel",       "UITransitionManager",
+                                                "UIMainMenuTopBar",    "UIMainMenuBotBar",    "UI3DModelController",
+                                                "UIHideModelCameraController", "UIPartyPanel", "UIPartySelectBtn",
+                                                "UIPartyOrderDragBox", "UICharSelectGrid"};
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
         if (o.contains("components")) {
             auto& comps = o["components"];
@@ -374,5 +386,101 @@ void BM_TopBarCount(benchmark::State& state) {
     state.counters["frame_us_still"] = f.peerMedian / kFrames * 1e6;
 }
 BENCHMARK(BM_TopBarCount)->Name("TopBarCount")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 20);
+
+// ---- PlatformRebuild -----------------------------------------------------------
+
+// Three owned characters of the content pack in one party, their resources
+// held throughout (both sides then build from loaded models).
+void BM_PlatformRebuild(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    Inventory* inv = MakeProfile();
+    engine::GameObject* defs = engine::Resources::Load("Data/CharInfoRes");
+    std::vector<std::shared_ptr<CharAttrib>> records;
+    for (const char* name : {"Striker", "Guardian", "Ranger"}) {
+        CharInfo* info = nullptr;
+        for (CharInfo* c : defs->GetComponentsInChildren<CharInfo>(true))
+            if (c->gameObject()->GetName() == name) info = c;
+        auto rec = CharAttrib::createCharAttrib(info);
+        rec->charUniqueId = std::to_string(10000 + records.size());
+        rec->level = 1;
+        inv->charAttribArray.push_back(rec);
+        engine::Routine load = rec->loadRes();
+        while (load.MoveNext()) Game::Step();
+        records.push_back(rec);
+    }
+    auto group = std::make_shared<PartyGroup>();
+    group->m_LeaderCharUniqueId = records[0]->charUniqueId;
+    group->m_MemberOneCharUniqueId = records[1]->charUniqueId;
+    group->m_MemberTwoCharUniqueId = records[2]->charUniqueId;
+    inv->partyGroupArray = {group};
+    Unit* unitTemplate = engine::Resources::Load("Combat/Units/Robot")->GetComponent<Unit>();
+
+    // The platform: three stands on a platform, as in the menu scene.
+    engine::GameObject* root = engine::GameObject::Create("Models");
+    root->SetActive(false);
+    auto* platform = root->AddComponent<UI3DModelController>();
+    engine::GameObject* turn = engine::GameObject::Create("Platform", root->transform());
+    platform->m_PlatformTransform = engine::Ref<engine::Transform>(turn->transform());
+    std::vector<engine::Transform*> stands;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* stand = engine::GameObject::Create("Stand", turn->transform());
+        platform->m_ModelDisplayTransform.emplace_back(stand->transform());
+        stands.push_back(stand->transform());
+    }
+    platform->m_PlayerUnitTemplate = engine::Ref<Unit>(unitTemplate);
+    platform->m_RotationDuration = 0;
+    root->SetActive(true);
+    auto standing = [](const std::vector<Unit*>& units) {
+        if (units.size() != 3) return false;
+        for (Unit* u : units)
+            if (!u || !u->PrepareModelDone()) return false;
+        return true;
+    };
+    int frames = 0;
+    auto ours = [&] {
+        platform->ReloadTeamMembers();
+        for (frames = 0; frames < 600 && (platform->m_IsCreatingModel || !standing(platform->m_PlayerTeam.units)); ++frames)
+            Game::Step();
+    };
+    std::vector<Unit*> copies;
+    int copyFrames = 0;
+    auto peer = [&] {
+        for (size_t i = 0; i < 3; ++i) {
+            Unit* u = engine::Instantiate(unitTemplate, stands[i]);
+            if (auto* stats = u->gameObject()->GetComponent<CharAttribCPN>()) stats->charAttrib = records[i];
+            copies.push_back(u);
+        }
+        for (copyFrames = 0; copyFrames < 600 && !standing(copies); ++copyFrames) Game::Step();
+    };
+    auto clearCopies = [&] {
+        for (Unit* u : copies) engine::Object::Destroy(u->gameObject());
+        copies.clear();
+        Game::Step();
+    };
+    auto clearOurs = [&] {
+        platform->DestroyTeamMember();
+        Game::Step();
+    };
+    ours();  // settles the first creation
+    for (auto _ : state) ours();
+    clearOurs();
+    // Either side may follow either: each starts from empty stands.
+    auto clearBoth = [&] {
+        clearCopies();
+        clearOurs();
+    };
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 4 : 30, clearBoth, ours, clearBoth, peer);
+    clearCopies();
+    clearOurs();
+    state.counters["vs_copies_median"] = f.medianRatio;
+    state.counters["vs_copies_target"] = 1.5;
+    state.counters["ours_ms"] = f.oursMedian * 1e3;
+    state.counters["copies_ms"] = f.peerMedian * 1e3;
+    state.counters["frames"] = frames;
+    state.counters["copies_frames"] = copyFrames;
+    state.counters["errors"] = game.errors;
+}
+BENCHMARK(BM_PlatformRebuild)->Name("PlatformRebuild")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 10);
 
 }  // namespace

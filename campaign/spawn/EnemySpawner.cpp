@@ -558,8 +558,11 @@ void EnemySpawner::replaceTarget(IAttacked* oldTarget, IAttacked* newTarget) {
     TargetList& targets = *primaryTargets;
     auto it = std::find(targets.begin(), targets.end(), oldTarget);
     if (it != targets.end()) {
+        // One entry per listing: a target listed twice keeps the spawner as
+        // its referer for the entry that stays.
         std::vector<IAttackedReferer*>& refs = oldTarget->RefererList();
-        refs.erase(std::remove(refs.begin(), refs.end(), static_cast<IAttackedReferer*>(this)), refs.end());
+        auto ref = std::find(refs.begin(), refs.end(), static_cast<IAttackedReferer*>(this));
+        if (ref != refs.end()) refs.erase(ref);
         *it = newTarget;
     } else {
         targets.push_back(newTarget);
@@ -601,8 +604,69 @@ void EnemySpawner::onPrimaryTargetEmpty() {
     if (primaryTargets && primaryTargets->empty()) primaryTargetEmptyEvent.Invoke();
 }
 
+void EnemySpawner::MapFeatureSequence::iterator::skip() {
+    const std::vector<engine::Ref<engine::GameObject>>& features = *m_Seq->m_Features;
+    while (m_Index < features.size()) {
+        const engine::GameObject* go = features[m_Index].Get();
+        if (go && go->GetName() == m_Seq->m_Name) return;
+        ++m_Index;
+    }
+}
+
+void EnemySpawner::ForEachMapFeatures(const std::string& mapFeatureName,
+                                      const std::function<void(engine::GameObject*)>& action) {
+    for (engine::GameObject* go : FindAllMapFeatures(mapFeatureName)) action(go);
+}
+
 void EnemySpawner::MapFeaturesSetActive(const std::string& mapFeatureName, bool activeFlag) {
-    for (const engine::Ref<engine::GameObject>& f : mapFeatures)
-        if (engine::GameObject* go = f.Get())
-            if (go->GetName() == mapFeatureName) go->SetActive(activeFlag);
+    ForEachMapFeatures(mapFeatureName, [activeFlag](engine::GameObject* go) { go->SetActive(activeFlag); });
+}
+
+// --- spawn-point groups --------------------------------------------------------------------
+
+void EnemySpawner::ChangeSpawnPointGroup(engine::GameObject* groupRoot, bool respawnUnitPos) {
+    SpawnPointList& points = *spawnPointCollection;
+    if (!points.empty())
+        if (EnemySpawnPoint* first = points.front().Get())
+            if (engine::Transform* parent = first->transform()->parent())
+                if (parent->gameObject() != gameObject()) parent->gameObject()->SetActive(false);
+    // Cleared in place: the child spawners hold the same list.
+    points.clear();
+    if (groupRoot) {
+        groupRoot->SetActive(true);
+        for (EnemySpawnPoint* p : groupRoot->GetComponentsInChildren<EnemySpawnPoint>(true)) points.emplace_back(p);
+        for (const engine::Ref<EnemySpawnPoint>& p : points) p->gameObject()->SetActive(false);
+    }
+    for (EnemySpawnerExtra* child : gameObject()->GetComponentsInChildren<EnemySpawnerExtra>(true))
+        child->SpawnPointChanged();
+    if (!respawnUnitPos || points.empty()) return;
+
+    SpawnPointList order = points;
+    const int n = static_cast<int>(order.size());
+    for (int i = 0; i < n - 1; ++i)
+        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(engine::Random::Range(i, n))]);
+    // The lost notices run other components' code: the walk holds
+    // references, so a unit removed meanwhile is passed over.
+    std::vector<engine::Ref<Unit>> units(Unit::livingUnits->begin(), Unit::livingUnits->end());
+    size_t next = 0;
+    for (const engine::Ref<Unit>& ref : units) {
+        Unit* unit = ref.Get();
+        if (!unit) continue;
+        EnemySpawnPoint* point = order[next].Get();
+        next = (next + 1) % order.size();
+        if (!point) continue;
+        unit->transform()->SetPosition(point->RandomPos() + engine::Vector3(0, 1, 0));
+        IAttackedStatic::notifyTargetLost(unit);
+    }
+}
+
+EnemySpawnPoint* EnemySpawner::RandomSpawnPoint() const {
+    const SpawnPointList& points = *spawnPointCollection;
+    const int live = static_cast<int>(std::count_if(points.begin(), points.end(),
+                                                    [](const engine::Ref<EnemySpawnPoint>& p) { return bool(p); }));
+    if (live == 0) return nullptr;
+    int k = engine::Random::Range(0, live);
+    for (const engine::Ref<EnemySpawnPoint>& p : points)
+        if (p && k-- == 0) return p.Get();
+    return nullptr;
 }

@@ -18,9 +18,13 @@
 // Events are raised synchronously on the main thread; a handler that changes
 // the spawner (disables it) takes effect from the next frame.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/spawn/EnemySpawnEvent.h"
@@ -120,8 +124,75 @@ public:
 
     // The deferred empty check of the primary targets (called by name).
     void onPrimaryTargetEmpty();
-    // Shows or hides every map feature of that name (exact, case-sensitive).
+
+    // The live entries of `mapFeatures` whose object name equals a name
+    // (exact, case-sensitive), in array order. Lazy: each walk reads the
+    // array as it is then, so it may be changed between steps.
+    class MapFeatureSequence {
+    public:
+        class iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = engine::GameObject*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = engine::GameObject* const*;
+            using reference = engine::GameObject*;
+
+            iterator() = default;
+            iterator(const MapFeatureSequence* seq, size_t index) : m_Seq(seq), m_Index(index) { skip(); }
+            engine::GameObject* operator*() const { return (*m_Seq->m_Features)[m_Index].Get(); }
+            iterator& operator++() {
+                ++m_Index;
+                skip();
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator before = *this;
+                ++*this;
+                return before;
+            }
+            // Every end is past the last entry.
+            bool operator==(const iterator& o) const { return done() == o.done() && (done() || m_Index == o.m_Index); }
+
+        private:
+            bool done() const { return !m_Seq || m_Index >= m_Seq->m_Features->size(); }
+            void skip();
+
+            const MapFeatureSequence* m_Seq = nullptr;
+            size_t m_Index = 0;  // entry of `mapFeatures`
+        };
+
+        MapFeatureSequence(const std::vector<engine::Ref<engine::GameObject>>* features, std::string name)
+            : m_Features(features), m_Name(std::move(name)) {}
+        iterator begin() const { return iterator(this, 0); }
+        iterator end() const { return iterator(); }
+
+    private:
+        const std::vector<engine::Ref<engine::GameObject>>* m_Features;  // the spawner's array
+        std::string m_Name;                                              // the name looked for
+    };
+    MapFeatureSequence FindAllMapFeatures(const std::string& mapFeatureName) const {
+        return MapFeatureSequence(&mapFeatures, mapFeatureName);
+    }
+    // Calls the action on each map feature of that name, in array order.
+    void ForEachMapFeatures(const std::string& mapFeatureName, const std::function<void(engine::GameObject*)>& action);
+    // Shows or hides each map feature of that name.
     void MapFeaturesSetActive(const std::string& mapFeatureName, bool activeFlag);
+
+    // --- spawn-point groups ------------------------------------------------------
+    // Makes the EnemySpawnPoints under `groupRoot` (inactive ones included)
+    // the current points, in the list shared with the child spawners: the
+    // old group's object is hidden (unless it is the spawner's own), the new
+    // root shown and its point markers hidden; none leaves no points. With
+    // `respawnUnitPos`, every living unit of the battle is then moved, in
+    // living-list order, 1 m above a random spot of the next point of a
+    // shuffled copy of the points (wrapping), and its holders are told it is
+    // lost as a target.
+    void ChangeSpawnPointGroup(engine::GameObject* groupRoot, bool respawnUnitPos);
+    void ChangeSpawnPointGroup(engine::GameObject* groupRoot) { ChangeSpawnPointGroup(groupRoot, false); }
+    void ChangeSpawnPointGroupTeleportAll(engine::GameObject* groupRoot) { ChangeSpawnPointGroup(groupRoot, true); }
+    // A current spawn point chosen uniformly among the live ones; none without one.
+    EnemySpawnPoint* RandomSpawnPoint() const;
     // The read-only view of the current spawn points.
     const SpawnPointList& SpawnPoints() const { return *spawnPointReadCollection; }
 

@@ -3,6 +3,7 @@
 #include "engine/core/app/Log.h"
 #include "foundation/text/TextResLang.h"
 #include "menus/main/UIMainMenuBotBar.h"
+#include "menus/party/UI3DModelController.h"
 #include "profile/Inventory.h"
 #include "tutorial/core/UITutorSystem.h"
 #include "ui/popups/UITransitionManager.h"
@@ -14,6 +15,7 @@ void UIMiddlePanel::Reflect(engine::TypeBuilder<UIMiddlePanel>& type) {
         .Field("m_TitleBar", &UIMiddlePanel::m_TitleBar)
         .Field("m_TitleText", &UIMiddlePanel::m_TitleText)
         .Field("m_BotBarPanel", &UIMiddlePanel::m_BotBarPanel)
+        .Field("m_ModelControl", &UIMiddlePanel::m_ModelControl)
         .Field("m_IndexPanel", &UIMiddlePanel::m_IndexPanel)
         .Method("BackToLastPanel", &UIMiddlePanel::BackToLastPanel)
         .Method("ShowPanel", static_cast<void (UIMiddlePanel::*)(UIFadePanel*)>(&UIMiddlePanel::ShowPanel))
@@ -51,6 +53,7 @@ void UIMiddlePanel::ShowPanel(UIFadePanel* target, bool toStack) {
             bar->HidePanel();
         if (engine::GameObject* sw = bar->m_SwitchButton.Get()) sw->SetActive(!target->m_ForceBotBar);
     }
+    if (UI3DModelController* models = m_ModelControl.Get()) models->EnableModels(target->m_Show3DScene);
     engine::GameObject* titleBar = m_TitleBar.Get();
     if (TextResLang::textResInstance->Get() && target->m_TitleTextIndex != 0) {
         if (engine::UIText* title = m_TitleText.Get())

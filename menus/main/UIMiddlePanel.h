@@ -20,8 +20,9 @@
 //
 // Content: m_BotBarPanel and m_IndexPanel are required (each missing one is
 // one error naming the switcher's path; the rest runs without it); the
-// title bar and its text are optional. The 3D party platform is not built
-// yet: the switcher has no model controller to switch.
+// title bar and its text and the 3D party platform are optional. Each
+// switch to a screen shows the platform's stands when the screen shows the
+// 3D scene, else hides them.
 
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "ui/popups/UIFadePanel.h"
 #include "ui/popups/UIMiddlePanelBase.h"
 
+class UI3DModelController;
 class UIMainMenuBotBar;
 
 class UIMiddlePanel : public UIMiddlePanelBase {
@@ -45,6 +47,7 @@ public:
     engine::Ref<engine::GameObject> m_TitleBar;        // shown only for screens with a title
     engine::Ref<engine::UIText> m_TitleText;           // the title bar's text
     engine::Ref<UIMainMenuBotBar> m_BotBarPanel;       // the bottom bar
+    engine::Ref<UI3DModelController> m_ModelControl;   // the 3D party platform, optional
     engine::Ref<UIFadePanel> m_IndexPanel;             // the index screen, root of the back stack
     engine::Ref<UIFadePanel> m_ShowingPanel;           // the screen shown now, or none
     std::vector<engine::Ref<UIFadePanel>> m_MenuStack; // the back stack, top last

@@ -2,6 +2,7 @@
 
 #include "SaveReader.h"
 #include "profile/Inventory.h"
+#include "profile/records/PartyGroup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -259,6 +260,33 @@ void UIScript::ReportMenu(const std::string& scene) {
         m_ReadyMenu = engine::Ref<UIMainSceneBase>(menu);
         Print("menu: ready");
     }
+    ReportParty();
+}
+
+// The selected group as the profile holds it, read without the profile's
+// own lookup (which makes a group when there is none): an index out of
+// range reads group 0, as that lookup does.
+namespace {
+std::string SelectedLeader(const Inventory& inv) {
+    const auto& groups = inv.partyGroupArray;
+    if (groups.empty()) return "none";
+    const int32_t at = inv.selectedPartyIndex();
+    const size_t i = at >= 0 && static_cast<size_t>(at) < groups.size() ? static_cast<size_t>(at) : 0;
+    const PartyGroup* group = groups[i].get();
+    const engine::Text leader = group ? group->m_LeaderCharUniqueId : engine::Text();
+    return leader && !leader->empty() ? *leader : std::string("none");
+}
+}  // namespace
+
+void UIScript::ReportParty() {
+    UIMainSceneBase* menu = m_ReadyMenu.Get();
+    const Inventory* inv = Inventory::mainInstance();
+    if (!menu || menu != UIMainSceneBase::Current() || !inv) return;
+    const std::string leader = SelectedLeader(*inv);
+    if (menu == m_PartyMenu.Get() && leader == m_Leader) return;
+    m_PartyMenu = engine::Ref<UIMainSceneBase>(menu);
+    m_Leader = leader;
+    Print("party: leader " + leader);
 }
 
 void UIScript::Walk() {

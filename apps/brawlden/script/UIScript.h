@@ -30,6 +30,9 @@
 //   popup: ConfirmPanel "<message>"   the same for the confirmation
 //   screen: <scene>/<screen>  the main menu's shown screen became ready
 //   menu: ready               the main menu root first became ready
+//   party: leader <uid>       the selected party group's leader ("none"),
+//                             once that root is ready and on each change
+//                             while it lives (read from the profile)
 // then plays its steps in order. An action (click, tap, drag) first waits
 // until its path is clickable (UIDriver::HitTest); dump waits until its
 // path is active; until waits for its condition; each within its timeout.
@@ -100,6 +103,7 @@ public:
 private:
     void Report();
     void ReportMenu(const std::string& scene);
+    void ReportParty();
     void Walk();
     // One try at the current step: true when it is over.
     bool TryStep(const ScriptStep& step, std::string& why);
@@ -128,4 +132,6 @@ private:
     std::vector<bool> m_Shown;            // its popups' states then
     engine::Ref<UIFadePanel> m_ReadyScreen;   // the menu screen last reported ready
     engine::Ref<UIMainSceneBase> m_ReadyMenu; // the menu root last reported ready
+    engine::Ref<UIMainSceneBase> m_PartyMenu; // the menu root the last party line was for
+    std::string m_Leader;                     // the leader that line named
 };

@@ -8,6 +8,7 @@
 #include "combat/ai/UnitAI.h"
 #include "combat/data/IAttackedStatic.h"
 #include "combat/stage/AttackableStaticObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "tests/campaign/spawn/SpawnFixture.h"
 
 namespace spawn_test {
@@ -141,6 +142,75 @@ TEST_F(SpawnPrimaryTargets, AChildsRemovalLeavesTheSharedTargetListsToTheRoot) {
     Base("BaseA")->setDead(nullptr);
     Steps(1);
     EXPECT_EQ(log.With("target"), (std::vector<std::string>{"targetLost BaseA", "targetsEmpty"}));
+}
+
+// A base reached through two colliders is listed twice and holds the
+// spawner twice, so each lost or replace call takes one listing.
+class SpawnTwoColliderTarget : public SpawnPrimaryTargets {
+protected:
+    void SetUp() override {
+        SpawnPrimaryTargets::SetUp();
+        LoadScene("SpawnArena");
+        log = {};
+        baseA = Base("BaseA");
+        baseB = Base("BaseB");
+        engine::GameObject* tower = engine::GameObject::Create("Tower", baseA->transform());
+        tower->SetLayer(baseA->gameObject()->layer());
+        tower->AddComponent<engine::BoxCollider>();
+        EnemySpawnProgramme* p = Programme("Spawner", {Event(100, nullptr, 0)});
+        p->primaryTargetNames = {{"Bases", "BaseA"}, {"Bases", "BaseB"}};
+        root = Root();
+        root->spawnProgramme = p;
+        log.Watch(root);
+        Steps(3);
+    }
+    static long Holds(IAttacked* t, EnemySpawner* s) {
+        const std::vector<IAttackedReferer*>& r = t->RefererList();
+        return std::count(r.begin(), r.end(), static_cast<IAttackedReferer*>(s));
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> out;
+        for (IAttacked* t : *root->primaryTargets) out.push_back(t->gameObject()->GetName());
+        return out;
+    }
+};
+
+TEST_F(SpawnTwoColliderTarget, EachNoticeTakesOneListing) {
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"BaseA", "BaseA", "BaseB"}));
+    ASSERT_EQ(root->primaryTargetObjects->size(), 3u);
+    EXPECT_EQ(Holds(baseA, root), 2);
+
+    // The lost notice reaches the spawner once per listing.
+    baseA->setDead(nullptr);
+    EXPECT_EQ(Listed(), std::vector<std::string>{"BaseB"});
+    EXPECT_EQ(log.With("target"), (std::vector<std::string>{"targetLost BaseA", "targetLost BaseA"}));
+    baseB->setDead(nullptr);
+    Steps(1);
+    EXPECT_EQ(log.With("targetsEmpty").size(), 1u);
+}
+
+TEST_F(SpawnTwoColliderTarget, OneReplacementLeavesTheOtherListingWatched) {
+    auto* rebuilt = engine::GameObject::Create("Rebuilt")->AddComponent<AttackableStaticObject>();
+    root->replaceTarget(baseA, rebuilt);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Rebuilt", "BaseA", "BaseB"}));
+    EXPECT_EQ((*root->primaryTargetObjects)[0].Get(), rebuilt->gameObject());
+    EXPECT_EQ((*root->primaryTargetObjects)[1].Get(), baseA->gameObject());
+    EXPECT_EQ(Holds(baseA, root), 1) << "the listing that stays is still watched";
+    EXPECT_EQ(Holds(rebuilt, root), 1);
+
+    // Every target's loss now reaches the spawner, and the last one empties the list.
+    for (AttackableStaticObject* t : {baseA, baseB, rebuilt}) t->setDead(nullptr);
+    Steps(1);
+    EXPECT_EQ(log.With("target"), (std::vector<std::string>{"targetLost BaseA", "targetLost BaseB",
+                                                            "targetLost Rebuilt", "targetsEmpty"}));
+}
+
+TEST_F(SpawnTwoColliderTarget, TheReplaceNoticeMovesBothListings) {
+    auto* rebuilt = engine::GameObject::Create("Rebuilt")->AddComponent<AttackableStaticObject>();
+    IAttackedStatic::notifyReplaceTarget(baseA, rebuilt);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Rebuilt", "Rebuilt", "BaseB"}));
+    EXPECT_EQ(Holds(baseA, root), 0);
+    EXPECT_EQ(Holds(rebuilt, root), 2);
 }
 
 }  // namespace

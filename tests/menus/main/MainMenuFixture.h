@@ -14,6 +14,7 @@
 
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
@@ -51,6 +52,9 @@ public:
         GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");
         GameConfig::OnlineMode = false;
         m_App = std::make_unique<engine::Application>();
+        // The project's layers, as the game applies them: the platform's
+        // unit template names one.
+        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
         m_App->AddModule<engine::AnimationModule>();
         m_Loader = std::make_unique<engine::ContentLoader>(BD_CONTENT_DIR);
         m_Loader->Install();
