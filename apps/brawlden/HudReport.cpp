@@ -6,9 +6,9 @@
 #include "BattleReport.h"
 #include "campaign/driver/BattleLogicController.h"
 #include "campaign/hud/BattleBaseBillboard.h"
+#include "campaign/hud/UIUnitRadarClient.h"
 #include "campaign/spawn/EnemySpawner.h"
 #include "engine/core/object/GameObject.h"
-#include "engine/core/object/Transform.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
 
@@ -24,20 +24,14 @@ void Line(const std::string& text) {
     std::fflush(stdout);
 }
 
-// Active base billboards and active radar icons in the loaded scenes.
-void CountShown(int& billboards, int& icons) {
-    billboards = 0;
-    icons = 0;
-    const engine::Type* iconType = engine::Reflection::FindType("UIUnitRadarIcon");
+// Active base billboards in the loaded scenes.
+int BillboardsShown() {
+    int shown = 0;
     for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
-        for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects()) {
-            if (!root->activeInHierarchy()) continue;
-            billboards += static_cast<int>(root->GetComponentsInChildren<BattleBaseBillboard>().size());
-            if (!iconType) continue;
-            for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>())
-                if (engine::Component* icon = t->gameObject()->GetComponent(*iconType))
-                    icons += icon->isActiveAndEnabled() ? 1 : 0;
-        }
+        for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects())
+            if (root->activeInHierarchy())
+                shown += static_cast<int>(root->GetComponentsInChildren<BattleBaseBillboard>().size());
+    return shown;
 }
 
 }  // namespace
@@ -68,9 +62,8 @@ void HudReport::OnWave(int current, int) {
     const BattleLogicController* driver = m_Driver.Get();
     if (!driver || driver->m_GameState < BattleLogicController::BattleState::RUNNING || current == m_LastWave) return;
     m_LastWave = current;
-    int billboards = 0, icons = 0;
-    CountShown(billboards, icons);
-    Line("billboards shown " + std::to_string(billboards) + ", radar icons " + std::to_string(icons));
+    Line("billboards shown " + std::to_string(BillboardsShown()) + ", radar icons " +
+         std::to_string(UIUnitRadarClient::ShownIconCount()));
 }
 
 void HudReport::OnEnd() {

@@ -4,8 +4,8 @@
 //   hud: billboards shown <n>, radar icons <m>     at each wave the battle report prints
 //   hud: boss chain best <d>                       at the win or the loss
 // Billboards shown are the base billboards active in the scene; radar icons
-// are the active components registered as "UIUnitRadarIcon" (0 where the
-// build has none); the chain is the driver's best chain against a boss.
+// are the icons the radar clients show (UIUnitRadarClient::ShownIconCount);
+// the chain is the driver's best chain against a boss.
 
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"

@@ -48,8 +48,21 @@ StageType BattleBaseBillboard::BattleStageType() {
 void BattleBaseBillboard::FaceMainCamera(engine::Transform& t) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
+    // Looking at its own position plus the camera's forward is looking
+    // along that forward. Every billboard of a frame takes the same
+    // rotation, so the look rotation is made once per camera rotation.
+    struct Look {
+        engine::Quaternion camera, look;
+        bool made = false;
+    };
+    static Look last;  // main thread only; a pure function of its key
     const engine::Quaternion r = cam->transform()->rotation();
-    t.LookAt(t.position() + r * engine::Vector3::forward, r * engine::Vector3::up);
+    if (!last.made || !r.Equals(last.camera)) {
+        last.camera = r;
+        last.look = engine::Quaternion::LookRotation(r * engine::Vector3::forward, r * engine::Vector3::up);
+        last.made = true;
+    }
+    t.SetRotation(last.look);
 }
 
 void BattleBaseBillboard::findUnitHPBarRoot() {
