@@ -7,6 +7,17 @@
 
 BD_REGISTER_TYPE(UIStageChapterPanel)
 
+namespace {
+
+// Puts a copy at a local point of its parent; a UI rect keeps it as its
+// anchored position, which its layout writes back as the local position.
+void PlaceAt(engine::Transform* t, const engine::Vector3& at) {
+    t->SetLocalPosition(at);
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) rect->SetAnchoredPosition(engine::Vector2(at.x, at.y));
+}
+
+}  // namespace
+
 void UIStageChapterPanel::Reflect(engine::TypeBuilder<UIStageChapterPanel>& type) {
     type.Base<engine::Component>()
         .Field("m_StageName", &UIStageChapterPanel::m_StageName)
@@ -68,10 +79,12 @@ bool UIStageChapterPanel::CreateStageModeUI(int32_t hardMode, engine::GameObject
             continue;
         }
         UIStageBtn* btn = engine::Instantiate(tmpl, parent->transform());
+        // Named after its stage, so that paths to the buttons tell them apart.
+        btn->gameObject()->SetName(tmpl->gameObject()->GetName() + " " + std::to_string(stage->stageId));
         engine::Transform* t = btn->transform();
         t->SetLocalScale(tmpl->transform()->localScale());
         const engine::Vector2& at = m_StagePositionArray[position];
-        t->SetLocalPosition(engine::Vector3(at.x, at.y, 0.0f));
+        PlaceAt(t, engine::Vector3(at.x, at.y, 0.0f));
         btn->gameObject()->SetActive(true);
         btn->m_TriggerMenu = m_StageReadyPanel;
         btn->m_ErrorMsgTrigger.Add(engine::Delegate<void(const std::string&)>(this, &UIStageChapterPanel::ShowErrorMessagePanel));
@@ -81,7 +94,7 @@ bool UIStageChapterPanel::CreateStageModeUI(int32_t hardMode, engine::GameObject
         if (position == m_StagePositionArray.size()) {
             if (engine::RectTransform* fx = m_BossStageFX.Get()) {
                 engine::GameObject* copy = engine::Instantiate(fx->gameObject(), t);
-                copy->transform()->SetLocalPosition(fx->transform()->localPosition());
+                PlaceAt(copy->transform(), fx->transform()->localPosition());
                 copy->SetActive(true);
             }
         }

@@ -47,7 +47,13 @@ void UIStagePanel::OnCreated() {
     }
 }
 
-void UIStagePanel::OnStarted() { m_IsInited = true; }
+// Enablings before the first frame skip the reload (the first showing after
+// a scene load can be one), so the first frame shows the kept chapter and
+// mode itself.
+void UIStagePanel::OnStarted() {
+    m_IsInited = true;
+    ReloadDisplay();
+}
 
 void UIStagePanel::OnEnabled() {
     if (!m_IsInited) return;

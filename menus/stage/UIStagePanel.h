@@ -15,6 +15,8 @@
 //   the greatest chapter name id, then stage number (the earlier in the
 //   table on a tie); in hard mode without one it retries in normal mode.
 // - Coming back to the screen with the ready panel left open reopens it.
+// - Enabled before its first frame the screen does not reload; its first
+//   frame does.
 
 #include <vector>
 

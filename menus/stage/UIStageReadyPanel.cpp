@@ -52,6 +52,7 @@ void UIStageReadyPanel::Reflect(engine::TypeBuilder<UIStageReadyPanel>& type) {
         .Method("RefreshDetails", &UIStageReadyPanel::RefreshDetails)
         .Method("OnBattleGuestPressed", &UIStageReadyPanel::OnBattleGuestPressed)
         .Method("OnClosePressed", &UIStageReadyPanel::OnClosePressed)
+        .Method("Hide", &UIStageReadyPanel::Hide)
         .Method("StartStage", &UIStageReadyPanel::StartStage);
 }
 

@@ -95,6 +95,8 @@ public:
     engine::Routine CreateBossModel();
     void OnBattleGuestPressed();
     void OnClosePressed();
+    // Hides the panel (the scene's close button binds it after OnClosePressed).
+    void Hide() { gameObject()->SetActive(false); }
     void StartStage();
 
     void OnEnabled() override;

@@ -4,6 +4,7 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/core/routine/Wait.h"
+#include "engine/ui/RectTransform.h"
 #include "fx/sfx/AudioSFXControl.h"
 #include "profile/Inventory.h"
 #include "profile/defs/StageInfo.h"
@@ -20,7 +21,8 @@ void UIStageChapterRewardPanel::Reflect(engine::TypeBuilder<UIStageChapterReward
         .Field("m_EggSlot", &UIStageChapterRewardPanel::m_EggSlot)
         .Field("m_EggStartSound", &UIStageChapterRewardPanel::m_EggStartSound)
         .Field("m_EggBreakSound", &UIStageChapterRewardPanel::m_EggBreakSound)
-        .Field("m_RewardItemSlot", &UIStageChapterRewardPanel::m_RewardItemSlot);
+        .Field("m_RewardItemSlot", &UIStageChapterRewardPanel::m_RewardItemSlot)
+        .Method("Hide", &UIStageChapterRewardPanel::Hide);
 }
 
 void UIStageStarReward::Reflect(engine::TypeBuilder<UIStageStarReward>& type) {
@@ -112,6 +114,7 @@ void UIStageChapterRewardPanel::SetDisplayResource(const std::shared_ptr<Resourc
         UIInvItemSlot* slot = engine::Instantiate(tmpl, egg->transform());
         slot->transform()->SetLocalScale(tmpl->transform()->localScale());
         slot->transform()->SetLocalPosition(engine::Vector3(0.0f, 0.0f, 0.0f));
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(slot->transform())) rect->SetAnchoredPosition(engine::Vector2(0.0f, 0.0f));
         m_RewardItemSlot = engine::Ref<UIInvItemSlot>(slot);
         egg->m_InvItem = m_RewardItemSlot;
     }

@@ -38,6 +38,8 @@ public:
     engine::Ref<UIInvItemSlot> m_RewardItemSlot;     // the prize slot, made on first use
 
     void SetDisplayResource(const std::shared_ptr<ResourceData>& resource, int index);
+    // Hides the presentation (bound to its close control in the scene).
+    void Hide() { gameObject()->SetActive(false); }
 
 private:
     engine::Routine PlayEgg();

@@ -33,6 +33,9 @@
 //   party: leader <uid>       the selected party group's leader ("none"),
 //                             once that root is ready and on each change
 //                             while it lives (read from the profile)
+// and, as they happen, the lines the menus hand over (MenuWalkReport):
+//   panel: StageReadyPanel <stage id>           the ready panel opened
+//   handover: stage <id> scene <level> party <index> leader <unique id>
 // then plays its steps in order. An action (click, tap, drag) first waits
 // until its path is clickable (UIDriver::HitTest); dump waits until its
 // path is active; until waits for its condition; each within its timeout.

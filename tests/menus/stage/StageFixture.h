@@ -76,7 +76,6 @@ public:
     void SetUp() override {
         LinkUnitTypes();
         MainMenuFixture::SetUp();
-        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
         MakeProfile();
         m_Tables = engine::GameObject::Create("Tables");
         m_Stages = m_Tables->AddComponent<StageInfoRes>();
@@ -207,8 +206,9 @@ public:
         page->SetByChapterInfo(chapter);
         return page;
     }
-    static bool HasBossFx(const UIStageBtn* b) {
-        return b->transform()->Find(std::string("BossFX") + engine::kCopySuffix) != nullptr;
+    // The button carries a copy of its page's boss effect.
+    static bool HasBossFx(const UIStageChapterPanel* page, const UIStageBtn* b) {
+        return b->transform()->Find(page->m_BossStageFX->gameObject()->GetName() + engine::kCopySuffix) != nullptr;
     }
 
     // The star box with every part.

@@ -46,7 +46,7 @@ TEST_F(StageSelect, TheBossEffectGoesToTheButtonOfTheLastPositionAndStagesPastIt
         ASSERT_EQ(int(buttons.size()), std::min(c.stages, c.positions));
         for (size_t i = 0; i < buttons.size(); ++i) {
             const bool last = int(i) + 1 == c.positions;
-            EXPECT_EQ(HasBossFx(buttons[i].Get()), last) << "button " << i;
+            EXPECT_EQ(HasBossFx(page, buttons[i].Get()), last) << "button " << i;
             const engine::Vector3& at = buttons[i]->transform()->localPosition();
             EXPECT_EQ(at.x, page->m_StagePositionArray[i].x);
             EXPECT_EQ(at.y, page->m_StagePositionArray[i].y);
@@ -100,7 +100,7 @@ TEST_F(StageSelect, TheFurthestPlayableStageFallsBackToNormalModeAndTiesGoToTheT
         TearDown();
         SetUp();
         ChapterInfo* one = PlainChapter(401, 1, 601, 5);
-        ChapterInfo* two = PlainChapter(402, 2, 621, 4);
+        PlainChapter(402, 2, 621, 4);
         StageInfo* hard = Stage(611, 1, 1, 1);
         if (!c.hardPlayable) hard->reqKingLevel = 99;
         Group(one, 1, {hard});

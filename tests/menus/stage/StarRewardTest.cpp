@@ -159,3 +159,38 @@ TEST_F(StarReward, AClaimOpensTheEggWithItsStartSoundAndTheBreakOneSecondsLater)
 
 }  // namespace
 }  // namespace menus_test
+
+namespace menus_test {
+namespace {
+
+// The egg alone: the rare marker by ball type, and the prize held back
+// for the long opening's 1.2 s or any other opening's 0.3 s.
+TEST_F(StarReward, TheEggShowsItsPrizeAfterItsOpening) {
+    struct Case {
+        int mode;
+        int ball;
+        float reveal;
+    };
+    for (const Case c : {Case{DrawEggEffectSlot::LongOpenMode, 0, 1.2f}, Case{DrawEggEffectSlot::ShortOpenMode, 2, 0.3f},
+                         Case{0, 1, 0.3f}}) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        engine::GameObject* eggGo = Rect("Egg", nullptr);
+        auto* egg = eggGo->AddComponent<DrawEggEffectSlot>();
+        engine::GameObject* prize = Rect("Prize", eggGo);
+        egg->m_InvItem = engine::Ref<UIInvItemSlot>(prize->AddComponent<UIInvItemSlot>());
+        egg->m_RareMarker = engine::Ref<engine::GameObject>(Rect("Rare", eggGo));
+        egg->SetBallType(c.ball);
+        EXPECT_EQ(egg->m_RareMarker->activeSelf(), c.ball > 0);
+        egg->Prepare(c.mode);
+        EXPECT_FALSE(prize->activeSelf());
+        egg->Animate();
+        const float t0 = engine::Time::time();
+        ASSERT_GE(FramesUntil([&] { return prize->activeSelf(); }, 200), 0);
+        EXPECT_NEAR(engine::Time::time() - t0, c.reveal, 1.0f / 60.0f + 1e-4f);
+        engine::Object::Destroy(eggGo);
+        Step();
+    }
+}
+
+}  // namespace
+}  // namespace menus_test
