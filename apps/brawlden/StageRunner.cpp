@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BattleAutoPilot.h"
+#include "HudReport.h"
 #include "LadderReport.h"
 #include "apps/brawlden/script/SaveReader.h"
 #include "campaign/driver/BattleLogicController.h"
@@ -240,6 +241,7 @@ void StageRunner::EnterLevel() {
     pilot->mode = m_Options.pilot == Pilot::Idle ? BattleAutoPilot::Mode::Idle : BattleAutoPilot::Mode::Attack;
     pilot->hud = m_Hud;
     pilot->report = !m_Options.quiet;
+    engine::GameObject::Create("HudReport")->AddComponent<HudReport>();
     m_Phase = Phase::Battle;
 }
 
