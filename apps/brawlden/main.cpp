@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE] [--offline]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose]]
 //
 // --stage plays campaign stage ID to its result (StageRunner): once the
@@ -19,6 +19,8 @@
 // the load; the walk ends the run, and --frames or --seconds, optional with
 // it, only bound it (a walk cut short by them has timed out).
 //
+// --offline runs as a device without a network connection
+// (Application::internetReachability reads NotReachable).
 // --arena-peer starts a stand-in for the arena's realtime server in the
 // process, on 127.0.0.1 at a port the OS picks (it answers pings), points
 // the arena's realtime address and port at it and runs on the real-time
@@ -86,12 +88,13 @@ struct Options {
     bool arenaPeer = false;    // run the in-process arena peer (real-time clock)
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
+    bool offline = false;      // --offline: the device reaches no network
     StageRunner::Options stageRun;  // the stage, seed and pilot
 };
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE] [--offline]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose]]\n";
 
 int Usage(const std::string& problem) {
@@ -166,6 +169,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--ladder-result") {
             if (!value(v) || (v != "win" && v != "lose")) return Usage("--ladder-result needs win or lose");
             o.stageRun.ladderWin = v == "win";
+        } else if (arg == "--offline") {
+            o.offline = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -214,6 +219,7 @@ int main(int argc, char** argv) {
     {
         engine::Application app(o.arenaPeer ? engine::Clock::Mode::RealTime : engine::Clock::Mode::Simulated);
         engine::Screen::SetResolution(o.screenWidth, o.screenHeight, o.screenDpi);
+        if (o.offline) engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
         if (o.screenGiven)
             std::printf("screen %dx%d at %g dpi\n", engine::Screen::width(), engine::Screen::height(),
                         static_cast<double>(engine::Screen::dpi()));
