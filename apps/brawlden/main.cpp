@@ -58,6 +58,9 @@
 #include "DeviceStandIns.h"
 #include "StageRunner.h"
 #include "apps/brawlden/script/UIScript.h"
+#include "campaign/config/GameConfigManager.h"
+#include "engine/core/app/Static.h"
+#include "engine/core/events/Delegate.h"
 #include "engine/core/object/Ref.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/ZestrunGameConfig.h"
@@ -120,6 +123,35 @@ bool ParseSeconds(const std::string& s, double& out) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The walk's "setting:" lines: each time a new settings component lives,
+// its settings print every change event as "setting: <key> <value>"
+// (a switch as 0 or 1, the zoom level in the shortest decimal form). The
+// line goes first among the event's subscribers, so that a setting written
+// by another's handler (the menu switching music on when the tune is
+// chosen) prints after the change that caused it.
+void WatchSettings(const UIScript::Printer& print) {
+    static engine::Static<engine::Ref<GameConfigManager>> s_Watched;
+    if (!GameConfigManager::IsValid()) return;
+    GameConfigManager* config = GameConfigManager::I();
+    if (s_Watched->Get() == config) return;
+    s_Watched = engine::Ref<GameConfigManager>(config);
+    auto watch = [&print](auto& setting) {
+        auto* value = setting.get();
+        value->editEvent.AddFirst(engine::Delegate<void()>([value, print] {
+            char number[32];
+            std::snprintf(number, sizeof number, "%g", static_cast<double>(value->Value()));
+            print("setting: " + value->Key() + " " + number);
+        }));
+    };
+    watch(config->EnableBGM);
+    watch(config->EnableSFX);
+    watch(config->EnableSkillSlowMotion);
+    watch(config->CameraZoomLevel);
+    watch(config->NormalOpenMemberCard3Panel);
+    watch(config->FristOpenBindAccountPanel);
+    watch(config->BGMType);
 }
 
 }  // namespace
@@ -310,7 +342,10 @@ int main(int argc, char** argv) {
                 const auto& stats = loader.LastStats();
                 std::printf("loaded scene %s: %d objects, %d components\n", o.scene.c_str(), stats.objects,
                             stats.components);
-                if (!o.script.empty()) runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
+                if (!o.script.empty()) {
+                    UIScript::SettingsWatch = WatchSettings;
+                    runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
+                }
                 engine::Ref<StageRunner> stageRunner;
                 int stageExit = 5;
                 if (o.stage) stageRunner = StageRunner::Start(o.stageRun, stageExit);

@@ -36,6 +36,7 @@ void UIOptionPanel::Reflect(engine::TypeBuilder<UIOptionPanel>& type) {
         .Method("ContactCustomerService", &UIOptionPanel::ContactCustomerService)
         .Method("PopupKeycodePanel", &UIOptionPanel::PopupKeycodePanel)
         .Method("PlayVideo", &UIOptionPanel::PlayVideo)
+        .Method("OnBindAccountPressed", &UIOptionPanel::OnBindAccountPressed)
         .Method("Show", &UIOptionPanel::Show)
         .Method("Hide", &UIOptionPanel::Hide);
 }
@@ -133,6 +134,10 @@ void UIOptionPanel::PopupKeycodePanel() {
     if (!popups) return;
     if (IsAppleStore()) popups->Confirm(TextResLang::get(TextResGroupEnum::Popup, 23));
     else popups->PopupKeycode();
+}
+
+void UIOptionPanel::OnBindAccountPressed() {
+    if (PopupPanel* popups = PopupPanel::Instance()) popups->PopupBindAccount();
 }
 
 void UIOptionPanel::CopyQQNumToClipboard(engine::UIText* label) {

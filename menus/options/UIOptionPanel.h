@@ -55,6 +55,8 @@ public:
     // Copies the label's text, and nothing else, to the device clipboard.
     void CopyQQNumToClipboard(engine::UIText* label);
     void PlayVideo() {}
+    // The bind-account button: the bind-account popup (PopupPanel::PopupBindAccount).
+    void OnBindAccountPressed();
     // Opening and closing the screen (its buttons in the scene).
     void Show() { gameObject()->SetActive(true); }
     void Hide() { gameObject()->SetActive(false); }
