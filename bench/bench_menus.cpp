@@ -16,6 +16,12 @@
 //                   unit template given the same records until theirs stand
 //                   (PlatformRebuild/copies), median of paired ratios,
 //                   target <= 1.5.
+// StagePanelBuild/400  the stage screen's creation over 20 chapters x 2 modes x
+//                   10 stages against the 400 buttons copied alone
+//                   (StagePanelBuild/copies), median of paired ratios,
+//                   target <= 1.5.
+// Road/handover     the Road walk from the start page to its "handover:" line,
+//                   sim_x_real target >= 20.
 //
 // BD_BENCH_SHORT=1 runs one boot and fewer pairs.
 #include <benchmark/benchmark.h>
@@ -56,9 +62,15 @@
 #include "menus/main/UIMainMenuTopBar.h"
 #include "menus/main/UIMiddlePanel.h"
 #include "menus/party/UI3DModelController.h"
+#include "menus/stage/UIStageBtn.h"
+#include "menus/stage/UIStageChapterPanel.h"
+#include "menus/stage/UIStagePanel.h"
 #include "combat/stats/CharAttribCPN.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "profile/defs/StageInfo.h"
 #include "profile/records/PartyGroup.h"
 #include "profile/Inventory.h"
 #include "profile/defs/CharCompositionInfoRes.h"
@@ -68,6 +80,7 @@
 #include "profile/defs/SupporterInfo.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/InvItemData.h"
+#include "profile/records/StageProgress.h"
 #include "profile/rewards/AchievementQuest.h"
 
 namespace {
@@ -153,36 +166,181 @@ Inventory* MakeProfile() {
 
 // ---- Road/boot ---------------------------------------------------------------
 
-// The Boot walk from the start page on an empty data folder until the menu
-// is ready on its index screen, as often as the state asks.
-void BM_RoadBoot(benchmark::State& state) {
+// Plays a walk from the start page on an empty data folder until a line
+// begins with `until` (at most `limit` simulated seconds), as often as the
+// state asks. Every printed line goes back to the runner, as the game's
+// printer does, for the walk's "until line" steps.
+void RoadTo(benchmark::State& state, const char* script, const std::string& until, double limit, double target) {
     std::string text;
-    engine::ReadFile(kContent + "/scripts/Boot.json", text);
+    engine::ReadFile(kContent + "/scripts/" + script, text);
     const ScriptParse walk = ParseScript(text);
     double simulated = 0, real = 0;
-    int errors = 0, unready = 0;
+    int errors = 0, missed = 0;
     for (auto _ : state) {
         TempFolder data;
         const auto start = std::chrono::steady_clock::now();
         {
             Game game(data.path);
-            bool ready = false;
+            bool reached = false;
             engine::SceneManager::LoadScene("StartPageScene");
             Game::Step();
-            UIScript::StartWalk(walk.steps, [&](const std::string& line) { ready = ready || line == "menu: ready"; });
-            while (!ready && engine::Time::realtimeSinceStartup() < 40) Game::Step();
+            UIScript* runner = nullptr;
+            runner = UIScript::StartWalk(walk.steps, [&](const std::string& line) {
+                reached = reached || line.rfind(until, 0) == 0;
+                if (runner) runner->Line(line);
+            });
+            while (!reached && engine::Time::realtimeSinceStartup() < limit) Game::Step();
             simulated += engine::Time::realtimeSinceStartup();
-            unready += ready ? 0 : 1;
+            missed += reached ? 0 : 1;
             errors += game.errors;
         }
         real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["sim_x_real"] = real > 0 ? simulated / real : 0;
-    state.counters["sim_x_real_target"] = 30;
+    state.counters["sim_x_real_target"] = target;
     state.counters["errors"] = errors;
-    state.counters["not_ready"] = unready;
+    state.counters["missed"] = missed;
 }
+
+// The Boot walk until the menu is ready on its index screen.
+void BM_RoadBoot(benchmark::State& state) { RoadTo(state, "Boot.json", "menu: ready", 40, 30); }
 BENCHMARK(BM_RoadBoot)->Name("Road/boot")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 5);
+
+// The Road walk until the loading scene reports the stage it hands over.
+void BM_RoadHandover(benchmark::State& state) { RoadTo(state, "Road.json", "handover: ", 60, 20); }
+BENCHMARK(BM_RoadHandover)->Name("Road/handover")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 5);
+
+// The paired figures against a peer: the median ratio beside its target and
+// both medians.
+void PairCounters(benchmark::State& state, const bench::PairedFigures& f, const std::string& peer, double target) {
+    state.counters["vs_" + peer + "_median"] = f.medianRatio;
+    state.counters["vs_" + peer + "_target"] = target;
+    state.counters["ours_ms"] = f.oursMedian * 1e3;
+    state.counters[peer + "_ms"] = f.peerMedian * 1e3;
+}
+
+// ---- StagePanelBuild -------------------------------------------------------------
+
+engine::GameObject* UIObject(const std::string& name, engine::GameObject* parent) {
+    return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+
+// A chapter page template of ten positions with its button template (face
+// lock, star rows, three stars, caption and marker) and a boss effect.
+UIStageChapterPanel* PageTemplate(engine::GameObject* holder) {
+    engine::GameObject* page = UIObject("Page", holder);
+    auto* p = page->AddComponent<UIStageChapterPanel>();
+    for (int i = 0; i < 10; ++i) p->m_StagePositionArray.emplace_back(float(80 * i), float(20 * (i % 3)));
+    p->m_StageBtnEasyGroup = engine::Ref<engine::GameObject>(UIObject("Easy", page));
+    p->m_StageBtnHardGroup = engine::Ref<engine::GameObject>(UIObject("Hard", page));
+    p->m_StageHintsPanel = engine::Ref<engine::GameObject>(UIObject("Hints", page));
+    engine::GameObject* fx = UIObject("BossFX", page);
+    fx->SetActive(false);
+    p->m_BossStageFX = engine::Ref<engine::RectTransform>(static_cast<engine::RectTransform*>(fx->transform()));
+    engine::GameObject* b = UIObject("Button", page);
+    b->SetActive(false);
+    b->AddComponent<engine::Image>();
+    auto* btn = b->AddComponent<UIStageBtn>();
+    btn->m_StageNumber = engine::Ref<engine::UIText>(UIObject("Number", b)->AddComponent<engine::UIText>());
+    btn->m_FaceLockedLayer = engine::Ref<engine::GameObject>(UIObject("Lock", b));
+    engine::GameObject* stars = UIObject("Stars", b);
+    btn->m_StarLayer = engine::Ref<engine::GameObject>(stars);
+    btn->m_StarLockedLayer = engine::Ref<engine::GameObject>(UIObject("LockedStars", b));
+    btn->m_StarTextLayer = engine::Ref<engine::GameObject>(UIObject("StarText", b));
+    btn->m_NextStageLayer = engine::Ref<engine::GameObject>(UIObject("Next", b));
+    for (int i = 0; i < 3; ++i) btn->m_StarArray.emplace_back(UIObject("Star", stars)->AddComponent<engine::Image>());
+    p->m_StageBtnTemplate = engine::Ref<UIStageBtn>(btn);
+    return p;
+}
+
+// 20 chapters, each with ten normal and ten hard stages, in the profile's
+// tables; a third of the stages won with some quests.
+void StageTables(Inventory* inv) {
+    engine::GameObject* tables = engine::GameObject::Create("Tables");
+    auto* stages = tables->AddComponent<StageInfoRes>();
+    auto* chapters = tables->AddComponent<ChapterInfoRes>();
+    for (int c = 0; c < 20; ++c) {
+        auto* chapter = engine::GameObject::Create("Chapter", tables->transform())->AddComponent<ChapterInfo>();
+        chapter->chapterId = ChapterInfoRes::FIRST_CHAPTER_ID + c;
+        chapter->chapterNameId = c + 1;
+        for (int mode = 0; mode < 2; ++mode) {
+            ChapterInfo::ChapterModeGroup group;
+            group.hardMode = mode;
+            for (int n = 0; n < 10; ++n) {
+                auto* s = engine::GameObject::Create("Stage", tables->transform())->AddComponent<StageInfo>();
+                s->stageId = StageInfoRes::FIRST_STAGE_ID + int(stages->stageInfoArray.size());
+                s->chapterNameId = c + 1;
+                s->chapterStageNumber = n + 1;
+                s->hardMode = mode;
+                s->stageStarArray.resize(3);
+                if (n > 0) s->reqStageId = s->stageId - 1;
+                stages->stageInfoArray.emplace_back(s);
+                group.stageInfoArray.emplace_back(s);
+                if ((c + n) % 3 == 0) {
+                    auto p = std::make_shared<StageProgress>();
+                    p->stageId = s->stageId;
+                    p->winCount = 1;
+                    p->stageQuest1 = p->stageQuest2 = true;
+                    inv->updateStageProgress(p);
+                }
+            }
+            chapter->stageModeArray.push_back(std::move(group));
+        }
+        chapters->chapterInfoArray.emplace_back(chapter);
+    }
+    inv->stageInfoRes = engine::Ref<StageInfoRes>(stages);
+    inv->chapterInfoRes = engine::Ref<ChapterInfoRes>(chapters);
+}
+
+void BM_StagePanelBuild(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    Inventory* inv = MakeProfile();
+    StageTables(inv);
+    engine::GameObject* holder = engine::GameObject::Create("Templates");
+    holder->SetActive(false);
+    UIStageChapterPanel* page = PageTemplate(holder);
+    UIStageBtn* button = page->m_StageBtnTemplate.Get();
+    engine::GameObject* built = nullptr;
+    auto clear = [&] {
+        if (built) engine::Object::Destroy(built);
+        built = nullptr;
+        Game::Step();
+    };
+    // The screen's creation: 20 pages of 20 buttons each.
+    auto ours = [&] {
+        built = UIObject("Screen", nullptr);
+        built->SetActive(false);
+        auto* screen = built->AddComponent<UIStagePanel>();
+        screen->m_ChapterGroupTemplates.emplace_back(page);
+        screen->m_ChapterPanelParent = engine::Ref<engine::GameObject>(UIObject("Pages", built));
+        built->SetActive(true);
+    };
+    // StagePanelBuild/copies: the 400 buttons copied alone, each under a
+    // parent and activated.
+    auto peer = [&] {
+        built = UIObject("Copies", nullptr);
+        for (int i = 0; i < 400; ++i) {
+            UIStageBtn* copy = engine::Instantiate(button, built->transform());
+            copy->gameObject()->SetActive(true);
+        }
+    };
+    for (auto _ : state) {
+        ours();
+        clear();
+    }
+    size_t buttons = 0;
+    ours();
+    for (UIStageChapterPanel* p : built->GetComponentsInChildren<UIStageChapterPanel>(true))
+        buttons += p->Buttons(0).size() + p->Buttons(1).size();
+    clear();
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 4 : 30, clear, ours, clear, peer);
+    clear();
+    PairCounters(state, f, "copies", 1.5);
+    state.counters["buttons"] = double(buttons);
+    state.counters["errors"] = game.errors;
+}
+BENCHMARK(BM_StagePanelBuild)->Name("StagePanelBuild/400")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 5);
 
 // ---- MainMenuLoad ------------------------------------------------------------
 
@@ -258,10 +416,7 @@ void BM_MainMenuLoad(benchmark::State& state) {
     unload();
     const bench::PairedFigures f = bench::TimePairs(Short() ? 6 : 40, unload, ours, unload, peer);
     unload();
-    state.counters["vs_plain_median"] = f.medianRatio;
-    state.counters["vs_plain_target"] = 2;
-    state.counters["ours_ms"] = f.oursMedian * 1e3;
-    state.counters["plain_ms"] = f.peerMedian * 1e3;
+    PairCounters(state, f, "plain", 2);
     state.counters["frames"] = frames;
     state.counters["errors"] = game.errors;
 }
@@ -473,10 +628,7 @@ void BM_PlatformRebuild(benchmark::State& state) {
     const bench::PairedFigures f = bench::TimePairs(Short() ? 4 : 30, clearBoth, ours, clearBoth, peer);
     clearCopies();
     clearOurs();
-    state.counters["vs_copies_median"] = f.medianRatio;
-    state.counters["vs_copies_target"] = 1.5;
-    state.counters["ours_ms"] = f.oursMedian * 1e3;
-    state.counters["copies_ms"] = f.peerMedian * 1e3;
+    PairCounters(state, f, "copies", 1.5);
     state.counters["frames"] = frames;
     state.counters["copies_frames"] = copyFrames;
     state.counters["errors"] = game.errors;

@@ -3,6 +3,7 @@
 #include "campaign/battle/INearestTargetSearch.h"
 #include "combat/data/IAttacked.h"
 #include "combat/data/IUnitAttribCPN.h"
+#include "engine/core/app/StepProfile.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
 #include "engine/render/Renderer.h"
@@ -33,6 +34,7 @@ void EnemyArrow::setTarget(IAttacked* target) {
 }
 
 void EnemyArrow::OnFrame() {
+    engine::StepProfile::Scope profile(engine::StepProfile::Hud);
     if (hasTarget) {
         // The component ref goes false as soon as the target is destroyed, so
         // the raw pointer is read only while it is alive.
@@ -48,6 +50,7 @@ void EnemyArrow::OnFrame() {
 }
 
 void EnemyArrow::OnLateFrame() {
+    engine::StepProfile::Scope profile(engine::StepProfile::Hud);
     if (!hasTarget) return;
     engine::Transform* arrow = arrowTransform.Get();
     engine::Transform* target = targetTransform.Get();

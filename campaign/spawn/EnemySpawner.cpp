@@ -7,6 +7,7 @@
 
 #include "campaign/battle/Chest.h"
 #include "campaign/driver/BattleLogicController.h"
+#include "campaign/hud/UIUnitRadarClient.h"
 #include "campaign/spawn/ChestSpawned.h"
 #include "campaign/spawn/EnemySpawnerExtra.h"
 #include "campaign/spawn/UnitSpawned.h"
@@ -32,6 +33,15 @@
 #include "engine/render/Camera.h"
 #include "profile/Inventory.h"
 #include "profile/defs/StageInfo.h"
+
+namespace {
+// Gives a spawned object's radar client the driver's radar root and the
+// icon template (none keeps the client's own).
+void InitRadarClient(engine::GameObject* spawned, const BattleLogicController* driver, UIUnitRadarIcon* icon) {
+    if (auto* radar = spawned->GetComponent<UIUnitRadarClient>())
+        radar->Init(driver ? driver->m_UnitRadarRoot.Get() : nullptr, icon);
+}
+}  // namespace
 
 BD_REGISTER_TYPE(EnemySpawner)
 
@@ -381,6 +391,8 @@ void EnemySpawner::executeSpawnEvent(const EnemySpawnEvent& ev) {
                     ai->setBackgroundCommand(CommandEnum::NORMAL_ATTACK, commandTarget);
             if (EnemySpawnerExtra* c = child.Get()) record->setExtraSpawner(c);
             if (k.info && k.info->isBossType()) bossSpawnEvent.Invoke(record);
+            InitRadarClient(unit->gameObject(), battleLogicController.Get(),
+                            k.info ? k.info->radarObjectPrefab.Get() : nullptr);
         }
     }
 
@@ -413,6 +425,7 @@ void EnemySpawner::spawnChest(const EnemySpawnEvent& ev, EnemySpawnPoint* point)
     if (!record) record = copy->AddComponent<ChestSpawned>();
     if (!record) return;
     record->init(this);
+    InitRadarClient(copy, battleLogicController.Get(), nullptr);
     if (ev.spawnChestInfo)
         if (auto* unit = copy->GetComponent<Unit>()) {
             unit->SetDropList(ev.spawnChestInfo.Get());

@@ -10,6 +10,8 @@
 #include "foundation/text/LanguageString.h"
 #include "foundation/text/TextResLang.h"
 #include "profile/Inventory.h"
+#include "profile/records/PartyGroup.h"
+#include "ui/popups/MenuWalkReport.h"
 
 BD_REGISTER_TYPE(UILoadingScene)
 
@@ -74,6 +76,18 @@ std::string UILoadingScene::NextSceneName() {
     return MainMenuSceneName;
 }
 
+// The stage, its scene and the party the battle driver will read, for a
+// walk's reporter (ids only).
+void UILoadingScene::ReportHandOver() {
+    Inventory* inv = Inventory::mainInstance();
+    const StageInfo* stage = inv ? inv->battleStageInfo.Get() : nullptr;
+    if (!stage) return;
+    const std::shared_ptr<PartyGroup> party = inv->getCurrentPartyGroup();
+    const engine::Text leader = party ? party->m_LeaderCharUniqueId : engine::Text();
+    MenuWalkReport::Say("handover: stage " + std::to_string(stage->stageId) + " scene " + stage->levelName + " party " +
+                        std::to_string(inv->selectedPartyIndex()) + " leader " + (leader ? *leader : std::string()));
+}
+
 engine::Routine UILoadingScene::UnloadResource() {
     float minimum = m_autoStartStageTime;
     if (!(minimum > 0.0f)) {
@@ -85,6 +99,7 @@ engine::Routine UILoadingScene::UnloadResource() {
     co_yield engine::Resources::UnloadUnusedAssets();
 
     const std::string next = NextSceneName();
+    ReportHandOver();
     int shown = 0;
     int target = 0;
     std::shared_ptr<engine::SceneLoadOperation> load = engine::SceneManager::LoadSceneAsync(next);

@@ -19,6 +19,9 @@
 //   stays.
 // - A minimum time that is not positive is an error naming the object; the
 //   load then runs without a minimum.
+// - When the next scene is a battle stage's, the hand-over is reported to a
+//   walk (MenuWalkReport): "handover: stage <id> scene <levelName> party
+//   <index> leader <unique id>".
 // - The bar is required: without it one error names the object and the
 //   load runs all the same. The panels and the tip text are optional.
 
@@ -53,5 +56,6 @@ protected:
 
 private:
     engine::Routine UnloadResource();
+    void ReportHandOver();
     void ShowStagePanelOrTip();
 };

@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIDriver.h"
+#include "ui/popups/MenuWalkReport.h"
 
 BD_REGISTER_TYPE(UIScriptAction)
 BD_REGISTER_TYPE(UIScriptStep)
@@ -190,6 +191,11 @@ UIScript* UIScript::StartWalk(std::vector<ScriptStep> steps, Printer print) {
     runner->m_Walking = true;
     runner->m_Walk = std::move(steps);
     runner->m_Print = std::move(print);
+    // The menus' own lines ("handover: ...", "panel: ...") come in between
+    // the runner's.
+    MenuWalkReport::Listen([ref = engine::Ref<UIScript>(runner)](const std::string& line) {
+        if (UIScript* live = ref.Get()) live->Print(line);
+    });
     return runner;
 }
 

@@ -33,8 +33,11 @@
 //   party: leader <uid>       the selected party group's leader ("none"),
 //                             once that root is ready and on each change
 //                             while it lives (read from the profile)
+// and, as they happen, the lines the menus hand over (MenuWalkReport):
+//   panel: StageReadyPanel <stage id>           the ready panel opened
+//   handover: stage <id> scene <level> party <index> leader <unique id>
 // and, through SettingsWatch when the game installs it, "setting: <key>
-// <value>" at each change event of a game setting, as it happens.
+// <value>" at each change event of a game setting.
 // then plays its steps in order. An action (click, tap, drag) first waits
 // until its path is clickable (UIDriver::HitTest); dump waits until its
 // path is active; until waits for its condition; each within its timeout.

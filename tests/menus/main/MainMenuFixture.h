@@ -53,7 +53,7 @@ public:
         GameConfig::OnlineMode = false;
         m_App = std::make_unique<engine::Application>();
         // The project's layers, as the game applies them: the platform's
-        // unit template names one.
+        // and the ready panel's unit templates name them.
         engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
         m_App->AddModule<engine::AnimationModule>();
         m_Loader = std::make_unique<engine::ContentLoader>(BD_CONTENT_DIR);

@@ -172,6 +172,16 @@ TEST_F(CharRecords, ExperienceStopsAtTheEndOfTheTableInForce) {
     EXPECT_EQ(d->exp, CharAttrib::EXP_MAX);
 }
 
+TEST_F(CharRecords, EveryLevelAPlayerCanHoldNeedsExperience) {
+    // Counting up toward a level divides by what it needs (the battle's win
+    // screen does). Entry 0 stands for level 0, which no one holds: levels
+    // start at 1 and every gain lifts a level 0 to 1.
+    CharAttrib::expTable.Reset();
+    const std::vector<int32_t>& table = *CharAttrib::expTable;
+    ASSERT_GT(table.size(), 61u);  // the whole table, beyond the offline cut
+    for (size_t level = 1; level < table.size(); ++level) EXPECT_GT(table[level], 0) << "level " << level;
+}
+
 TEST_F(CharRecords, CostAndGemTables) {
     EXPECT_EQ(CharAttrib::GetLevelUpCashCost(79), 100000);
     EXPECT_EQ(CharAttrib::GetLevelUpCashCost(80), 0);

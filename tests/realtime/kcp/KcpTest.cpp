@@ -220,6 +220,36 @@ TEST(KcpTest, NodelayBacksOffByHalfTheTimeoutEachResend) {
     }
 }
 
+TEST(KcpTest, AnUnansweredSegmentIsResentAtMostAMinuteApartAndNeverGivenUp) {
+    // No dead-link rule: a segment unanswered for half an hour (an outage,
+    // a peer descheduled) is still being resent, at most 60 s apart, and
+    // its last copy is delivered and acknowledged like the first would be.
+    Captured k(5);
+    const std::vector<uint8_t> late = Text("late");
+    k.kcp.Update(0);
+    k.kcp.Send(late.data(), late.size());
+    std::vector<uint32_t> sentAt;
+    uint32_t now = 0;
+    for (; now <= 30 * 60 * 1000; now += 10) {
+        const size_t before = k.out.size();
+        k.kcp.Update(now);
+        if (k.out.size() > before) sentAt.push_back(now);
+    }
+    ASSERT_GE(sentAt.size(), 30u);
+    for (size_t i = 1; i < sentAt.size(); ++i) EXPECT_LE(sentAt[i] - sentAt[i - 1], 60010u) << i;
+
+    Captured other(5);
+    other.kcp.Update(now);
+    ASSERT_EQ(other.kcp.Input(k.out.back().data(), k.out.back().size()), Kcp::kInputOk);
+    std::vector<uint8_t> got(16);
+    ASSERT_EQ(other.kcp.Recv(got.data(), got.size()), 4);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + 4), late);
+    other.kcp.Update(now + 10);
+    ASSERT_FALSE(other.out.empty());
+    k.kcp.Input(other.out.back().data(), other.out.back().size());
+    EXPECT_EQ(k.kcp.WaitSend(), 0u);
+}
+
 }  // namespace
 
 namespace {

@@ -1,7 +1,9 @@
 // The socket against the arena peer over real loopback UDP, with the peer
 // losing, doubling, reordering and delaying datagrams both ways: every
 // frame comes back exactly once and in order, a 60 KB frame too. The clock
-// steps with the wall time spent, since the peer is real.
+// is simulated: each 10 ms step waits, bounded in real time, until every
+// datagram either side sent has arrived, so how the machine schedules the
+// process (a pause stalls both ends at once here) cannot change the run.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/app/Application.h"
+#include "engine/core/time/Clock.h"
 #include "realtime/net/UdpSocket.h"
 #include "tests/servers/arena/ArenaPeer.h"
 
@@ -41,6 +44,7 @@ TEST(ArenaDeliveryTest, EveryFrameComesBackOnceAndInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loss);
         engine::Application app;
+        engine::Clock::SetWallClockMs(1'800'000'000'000);
         arenapeer::Impairment im{c.loss, 0.05, 0.10, 2, 25};
         arenapeer::ArenaPeer peer(im, im, c.seed);
         ASSERT_TRUE(peer.Start());
@@ -49,18 +53,32 @@ TEST(ArenaDeliveryTest, EveryFrameComesBackOnceAndInOrder) {
         KcpProject::v2::UdpSocket socket([&](std::vector<uint8_t> m) { got.push_back(std::move(m)); });
         socket.Connect("127.0.0.1", peer.Port(), 0x1000 + static_cast<int32_t>(c.seed));
 
+        // Waits until what the client sent has reached the peer and been
+        // taken in, and what the peer sent has reached the client.
+        auto settle = [&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            for (;;) {
+                // Arrived first, then taken in: a datagram landing between the two is read next turn.
+                const bool in = peer.DatagramsIn() >= socket.SentDatagrams();
+                peer.Update(KcpProject::v2::UdpSocket::iclock());
+                const bool out = socket.ReceivedDatagrams() + socket.DroppedDatagrams() >=
+                                 peer.DatagramsOutTo(socket.LocalEndpoint());
+                if (in && out) return;
+                if (std::chrono::steady_clock::now() > deadline) {
+                    ADD_FAILURE() << "the wire did not settle within 3 s";
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        };
         size_t sent = 0;
-        auto last = std::chrono::steady_clock::now();
-        const auto deadline = last + std::chrono::seconds(30);
-        while (got.size() < kFrames && std::chrono::steady_clock::now() < deadline) {
+        constexpr int kSteps = 3000;  // 30 s of simulated time
+        for (int step = 0; step < kSteps && got.size() < kFrames; ++step) {
             for (int k = 0; k < 4 && sent < kFrames; ++k, ++sent)
-                socket.Send(ClientFrame(static_cast<uint16_t>(sent % 49), Payload(sent)));
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            const auto now = std::chrono::steady_clock::now();
-            engine::Application::StepFrame(std::chrono::duration<double>(now - last).count());
-            last = now;
+                ASSERT_TRUE(socket.Send(ClientFrame(static_cast<uint16_t>(sent % 49), Payload(sent))));
+            engine::Application::StepFrame(0.01);
             socket.Update();
-            peer.Update(KcpProject::v2::UdpSocket::iclock());
+            settle();
         }
         ASSERT_EQ(got.size(), kFrames);
         for (size_t i = 0; i < kFrames; ++i) {

@@ -1,0 +1,208 @@
+// The campaign HUD's benchmarks.
+//
+// WordWrap/500: DialogMenu::setDialogText wraps 500 characters of words
+// into a 560-pixel line (the sample: 70 'M's of a 16-pixel font, twenty
+// lines, so nothing is cut), measuring the widget's screen rectangle at
+// each character as the cut scenes do; target 300 µs a call. Its peer,
+// WordWrap/500/flat, applies the same break rule with the line's width
+// summed per code point in a plain loop; the two run as interleaved pairs
+// and the median ratio stands beside the figure (no target: the peer shows
+// what the measuring through the widget costs).
+//
+// RadarClients/30: 30 enemies on a ring with radar clients under a camera
+// orbiting inside it, one frame's placement of every client (edge point,
+// icon shown or hidden, anchors and face); its figure stands beside the
+// 4 µs a frame the billboards and radar clients share. Its peer,
+// RadarClients/30/flat, computes the same camera-frame edge points in a
+// plain loop into an array; interleaved pairs, median ratio beside.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PairedTiming.h"
+#include "campaign/hud/DialogMenu.h"
+#include "campaign/hud/UIUnitRadarClient.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gui/GUIElement.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+bool Short() { return std::getenv("BD_BENCH_SHORT") != nullptr; }
+
+constexpr int kFontSize = 16;
+
+std::string Sample() {
+    std::string line(70, 'M');
+    std::string sample = line;
+    for (int i = 1; i < 20; ++i) sample += "\n" + line;
+    return sample;
+}
+
+std::string Words(size_t length) {
+    std::mt19937 rng(145);
+    std::string text;
+    while (text.size() < length) {
+        const int len = 2 + static_cast<int>(rng() % 9);
+        for (int i = 0; i < len; ++i) text += static_cast<char>('a' + rng() % 26);
+        text += ' ';
+    }
+    text.resize(length);
+    return text;
+}
+
+// The same rule with the width summed as it goes: ASCII half an em, the
+// rest one em (continuation bytes count nothing).
+std::string FlatWrap(const std::string& text, float widthLimit, int lineLimit) {
+    std::string out;
+    size_t s = 0, i = 0;
+    long b = -1;
+    int lines = 0;
+    float width = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) {
+            ++i;
+            continue;
+        }
+        const bool lineEnd = c == '\n' || c == '\r';
+        if (lineEnd || c == ' ') b = static_cast<long>(i);
+        width += c < 0x80 ? kFontSize * 0.5f : kFontSize;
+        if (!lineEnd && !(i > s && width > widthLimit)) {
+            ++i;
+            continue;
+        }
+        const size_t cut = lineEnd || b < 0 ? i : static_cast<size_t>(b);
+        out.append(text, s, cut - s);
+        out.push_back('\n');
+        s = lineEnd ? i + (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1) : cut;
+        if (!lineEnd)
+            while (s < text.size() && text[s] == ' ') ++s;
+        b = -1;
+        i = s;
+        width = 0;
+        if (++lines >= lineLimit) break;
+    }
+    if (s < text.size() && lines < lineLimit) out.append(text, s);
+    return out;
+}
+
+void BM_WordWrap(benchmark::State& state) {
+    engine::Application app;
+    auto* widget = engine::GameObject::Create("Line")->AddComponent<engine::GUIText>();
+    widget->m_FontSize = kFontSize;
+    const std::string sample = Sample();
+    const std::string text = Words(500);
+    const std::string expected = FlatWrap(text, 560, 20);
+    if (DialogMenu::setDialogText(widget, sample, text) != expected) {
+        state.SkipWithError("the wrapper and its flat peer disagree");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(DialogMenu::setDialogText(widget, sample, text).size());
+    std::string sink;
+    const bench::PairedFigures f = bench::TimePairs(
+        Short() ? 20 : 400, [] {}, [&] { sink = DialogMenu::setDialogText(widget, sample, text); }, [] {},
+        [&] { sink = FlatWrap(text, 560, 20); });
+    benchmark::DoNotOptimize(sink.size());
+    state.counters["lines"] = static_cast<double>(std::count(expected.begin(), expected.end(), '\n') + 1);
+    state.counters["median_us"] = f.oursMedian * 1e6;
+    state.counters["target_us"] = 300;
+    state.counters["vs_flat_median"] = f.medianRatio;
+}
+BENCHMARK(BM_WordWrap)->Name("WordWrap/500")->Unit(benchmark::kMicrosecond);
+
+constexpr int kRadarClients = 30;
+
+// The edge points of the world points out of the camera's view by the
+// placement rule, computed directly; (NaN, NaN) where no icon shows.
+void FlatRadar(const engine::Camera& camera, const std::vector<engine::Vector3>& points, float radius,
+               std::vector<engine::Vector2>& out) {
+    const engine::Quaternion toLocal = engine::Quaternion::Inverse(camera.transform()->rotation());
+    const engine::Vector3 eye = camera.transform()->position();
+    const float slope = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180), aspect = camera.aspect();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const engine::Vector3 p = toLocal * (points[i] - eye);
+        const float ax = std::fabs(p.x), ay = std::fabs(p.y), h = std::fabs(p.z) * slope, w = h * aspect;
+        const bool inView = p.z >= camera.nearClipPlane && ax <= w + radius && ay <= h + radius;
+        if (inView || (ay * 1048576 <= h && ax * 1048576 <= w)) {
+            out[i] = {NAN, NAN};
+        } else if (ay * w > ax * h) {
+            out[i] = {h * p.x / (w * ay), p.y < 0 ? -1.0f : 1.0f};
+        } else {
+            out[i] = {p.x < 0 ? -1.0f : 1.0f, h * ax > 0 ? w * p.y / (h * ax) : 0};
+        }
+    }
+}
+
+void BM_RadarClients(benchmark::State& state) {
+    engine::Application app;
+    engine::Screen::SetResolution(1280, 720);
+    engine::GameObject* eye = engine::GameObject::Create("Camera");
+    eye->SetTag(engine::Camera::kMainCameraTag);
+    auto* camera = eye->AddComponent<engine::Camera>();
+    auto* panel = static_cast<engine::RectTransform*>(
+        engine::GameObject::Create<engine::RectTransform>("RadarRoot")->transform());
+    panel->SetPlacement({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::GameObject* tmpl = engine::GameObject::Create<engine::RectTransform>("RadarIcon");
+    tmpl->SetActive(false);
+    auto* icon = tmpl->AddComponent<UIUnitRadarIcon>();
+    std::vector<UIUnitRadarClient*> clients;
+    std::vector<engine::Vector3> points;
+    for (int i = 0; i < kRadarClients; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / kRadarClients;
+        engine::GameObject* enemy = engine::GameObject::Create("Enemy");
+        enemy->transform()->SetPosition({20 * std::cos(a), 0, 20 * std::sin(a)});
+        auto* client = enemy->AddComponent<UIUnitRadarClient>();
+        client->m_TemplateRadius = 1;
+        client->Init(panel, icon);
+        clients.push_back(client);
+        points.push_back(enemy->transform()->position());
+    }
+    float orbit = 0;
+    const auto step = [&] {
+        orbit += 0.02f;
+        eye->transform()->SetPosition({10 * std::cos(orbit), 5, 10 * std::sin(orbit)});
+        eye->transform()->LookAt(engine::Vector3::zero);
+    };
+    const auto place = [&] {
+        for (UIUnitRadarClient* c : clients) c->OnLateFrame();
+    };
+    std::vector<engine::Vector2> flat(points.size());
+    step();
+    place();
+    FlatRadar(*camera, points, 1, flat);
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const UIUnitRadarIcon* shown = clients[i]->m_RadarObjectInst.Get();
+        const bool on = shown && shown->gameObject()->activeSelf();
+        const bool agree = on ? std::fabs(shown->rectTransform->anchorMin().x - (flat[i].x + 1) * 0.5f) < 1e-4f &&
+                                    std::fabs(shown->rectTransform->anchorMin().y - (flat[i].y + 1) * 0.5f) < 1e-4f
+                              : std::isnan(flat[i].x);
+        if (!agree) {
+            state.SkipWithError("the radar clients and their flat peer disagree");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        step();
+        place();
+    }
+    const bench::PairedFigures f = bench::TimePairs(
+        Short() ? 50 : 2000, step, place, [] {}, [&] { FlatRadar(*camera, points, 1, flat); });
+    benchmark::DoNotOptimize(flat.data());
+    state.counters["shown"] = UIUnitRadarClient::ShownIconCount();
+    state.counters["median_us"] = f.oursMedian * 1e6;
+    state.counters["budget_us"] = 4;
+    state.counters["vs_flat_median"] = f.medianRatio;
+}
+BENCHMARK(BM_RadarClients)->Name("RadarClients/30")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
