@@ -144,4 +144,34 @@ TEST(OptionPanelSdk, TheQuestionnaireButtonWaitsForTheSdksAnswer) {
     }
 }
 
+// What leaves the screen for the platform: the questionnaire gets level,
+// gold coins and login days, the clipboard the label's text, nothing more.
+TEST_F(OptionPanelTest, TheQuestionnaireAndTheClipboardGetOnlyTheirValues) {
+    auto clipboard = engine::ClipboardStandIn::Install();
+    engine::PavikSdkStandIn::Install();
+    engine::GameObject::Create(PavikPlugin::ReceiverName)->AddComponent<PavikPluginMsgManager>();
+    PavikPlugin::init("", "");
+    MakeProfile([](Inventory& i) {
+        i.kingLevel = 12;
+        i.goldcoin = 3400;
+        i.m_consecutiveLogin = 5;
+        i.playerName = std::string("Secretive");
+    });
+    UIOptionPanel* panel = OpenOptions();
+    ASSERT_NE(panel, nullptr);
+    engine::AndroidBridge::Clear();
+    panel->OnQuestionnairePressed();
+    const auto calls = engine::AndroidBridge::CallsOf(PavikPlugin::PluginClassName);
+    ASSERT_EQ(calls.size(), 1u);
+    const std::string prefix = std::string(PavikPlugin::PluginClassName) + ".";
+    EXPECT_EQ(engine::AndroidBridge::Describe(calls[0]).substr(prefix.size()),
+              "showQuestionnaireView(\"1\", \"12\", \"3400\", \"5\", \"\")");
+    engine::GameObject* label = engine::GameObject::Create<engine::RectTransform>("Number");
+    auto* text = label->AddComponent<engine::UIText>();
+    text->SetText("12345");
+    panel->CopyQQNumToClipboard(text);
+    engine::AndroidBridge::RunOnUiThreadAndWait([] {});  // the copy runs on the UI thread
+    EXPECT_EQ(clipboard->text(), "12345");
+}
+
 }  // namespace
