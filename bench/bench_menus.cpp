@@ -22,6 +22,11 @@
 //                   target <= 1.5.
 // Road/handover     the Road walk from the start page to its "handover:" line,
 //                   sim_x_real target >= 20.
+// IsBanNamePass/10000  the rename screen's ban test of a 12-character name that
+//                   passes against 10,000 banned words, target <= 1 ms; the
+//                   arena's radix tree (Zestrun::BanNameTable::ContainsAny, the
+//                   same words) timed beside it as IsBanNamePass/trie (its
+//                   figure and the median ratio of the pairs are reported).
 //
 // BD_BENCH_SHORT=1 runs one boot and fewer pairs.
 #include <benchmark/benchmark.h>
@@ -82,6 +87,8 @@
 #include "profile/records/InvItemData.h"
 #include "profile/records/StageProgress.h"
 #include "profile/rewards/AchievementQuest.h"
+#include "foundation/text/BanNameTable.h"
+#include "profile/offline/NameRules.h"
 
 namespace {
 
@@ -634,5 +641,49 @@ void BM_PlatformRebuild(benchmark::State& state) {
     state.counters["errors"] = game.errors;
 }
 BENCHMARK(BM_PlatformRebuild)->Name("PlatformRebuild")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 10);
+
+const char* const kBanTestName = "IronWolf2026";
+
+// 10,000 lower-case words of 4 to 8 letters; none occurs in the name.
+const std::vector<std::string>& BanWords() {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> out;
+        uint32_t seed = 12345;
+        while (out.size() < 10000) {
+            seed = seed * 1664525u + 1013904223u;
+            std::string w(4 + (seed >> 28) % 5, 'a');
+            for (char& c : w) {
+                seed = seed * 1664525u + 1013904223u;
+                c = static_cast<char>('a' + (seed >> 24) % 26);
+            }
+            if (std::string("ironwolf2026").find(w) == std::string::npos) out.push_back(w);
+        }
+        return out;
+    }();
+    return words;
+}
+
+void BM_IsBanNamePass(benchmark::State& state) {
+    const std::string name = kBanTestName;
+    const std::vector<std::string>& words = BanWords();
+    Zestrun::BanNameTable trie;
+    for (const std::string& w : words) trie.Add(w);
+    bool passed = true;
+    bool trieFound = false;
+    for (auto _ : state) {
+        passed = NameRules::IsBanNamePass(name, words) && passed;
+        benchmark::DoNotOptimize(passed);
+    }
+    const bench::PairedFigures f = bench::TimePairs(
+        Short() ? 20 : 200, [&] { passed = NameRules::IsBanNamePass(name, words) && passed; },
+        [&] { trieFound = trie.ContainsAny(name) || trieFound; });
+    state.counters["words"] = static_cast<double>(words.size());
+    state.counters["ours_ms"] = f.oursMedian * 1e3;
+    state.counters["target_ms"] = 1;
+    state.counters["trie_ms"] = f.peerMedian * 1e3;
+    state.counters["vs_trie_median"] = f.medianRatio;
+    state.counters["passed"] = passed && !trieFound ? 1 : 0;
+}
+BENCHMARK(BM_IsBanNamePass)->Name("IsBanNamePass/10000")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 5 : 200);
 
 }  // namespace

@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE] [--offline]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //
 // --stage plays campaign stage ID to its result (StageRunner): once the
@@ -22,6 +22,8 @@
 // the load; the walk ends the run, and --frames or --seconds, optional with
 // it, only bound it (a walk cut short by them has timed out).
 //
+// --offline runs as a device without a network connection
+// (Application::internetReachability reads NotReachable).
 // --arena-peer starts a stand-in for the arena's realtime server in the
 // process, on 127.0.0.1 at a port the OS picks (it answers pings), points
 // the arena's realtime address and port at it and runs on the real-time
@@ -59,6 +61,9 @@
 #include "DeviceStandIns.h"
 #include "StageRunner.h"
 #include "apps/brawlden/script/UIScript.h"
+#include "campaign/config/GameConfigManager.h"
+#include "engine/core/app/Static.h"
+#include "engine/core/events/Delegate.h"
 #include "engine/core/object/Ref.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/ZestrunGameConfig.h"
@@ -89,12 +94,13 @@ struct Options {
     bool arenaPeer = false;    // run the in-process arena peer (real-time clock)
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
+    bool offline = false;      // --offline: the device reaches no network
     StageRunner::Options stageRun;  // the stage, seed and pilot
 };
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE] [--offline]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n";
 
 int Usage(const std::string& problem) {
@@ -120,6 +126,35 @@ bool ParseSeconds(const std::string& s, double& out) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The walk's "setting:" lines: each time a new settings component lives,
+// its settings print every change event as "setting: <key> <value>"
+// (a switch as 0 or 1, the zoom level in the shortest decimal form). The
+// line goes first among the event's subscribers, so that a setting written
+// by another's handler (the menu switching music on when the tune is
+// chosen) prints after the change that caused it.
+void WatchSettings(const UIScript::Printer& print) {
+    static engine::Static<engine::Ref<GameConfigManager>> s_Watched;
+    if (!GameConfigManager::IsValid()) return;
+    GameConfigManager* config = GameConfigManager::I();
+    if (s_Watched->Get() == config) return;
+    s_Watched = engine::Ref<GameConfigManager>(config);
+    auto watch = [&print](auto& setting) {
+        auto* value = setting.get();
+        value->editEvent.AddFirst(engine::Delegate<void()>([value, print] {
+            char number[32];
+            std::snprintf(number, sizeof number, "%g", static_cast<double>(value->Value()));
+            print("setting: " + value->Key() + " " + number);
+        }));
+    };
+    watch(config->EnableBGM);
+    watch(config->EnableSFX);
+    watch(config->EnableSkillSlowMotion);
+    watch(config->CameraZoomLevel);
+    watch(config->NormalOpenMemberCard3Panel);
+    watch(config->FristOpenBindAccountPanel);
+    watch(config->BGMType);
 }
 
 }  // namespace
@@ -174,6 +209,8 @@ int main(int argc, char** argv) {
                 return Usage("--revive needs a count of 0 or more");
         } else if (arg == "--no-hud") {
             o.stageRun.hud = false;
+        } else if (arg == "--offline") {
+            o.offline = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -222,6 +259,7 @@ int main(int argc, char** argv) {
     {
         engine::Application app(o.arenaPeer ? engine::Clock::Mode::RealTime : engine::Clock::Mode::Simulated);
         engine::Screen::SetResolution(o.screenWidth, o.screenHeight, o.screenDpi);
+        if (o.offline) engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
         if (o.screenGiven)
             std::printf("screen %dx%d at %g dpi\n", engine::Screen::width(), engine::Screen::height(),
                         static_cast<double>(engine::Screen::dpi()));
@@ -312,7 +350,10 @@ int main(int argc, char** argv) {
                 const auto& stats = loader.LastStats();
                 std::printf("loaded scene %s: %d objects, %d components\n", o.scene.c_str(), stats.objects,
                             stats.components);
-                if (!o.script.empty()) runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
+                if (!o.script.empty()) {
+                    UIScript::SettingsWatch = WatchSettings;
+                    runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
+                }
                 engine::Ref<StageRunner> stageRunner;
                 int stageExit = 5;
                 if (o.stage) stageRunner = StageRunner::Start(o.stageRun, stageExit);

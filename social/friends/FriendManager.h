@@ -10,8 +10,17 @@
 //
 // The menus subscribe to its change events while enabled and leave when
 // disabled; the friend-server requests that raise them are added beside.
+//
+// The friend-server requests are virtual. This manager has no friend
+// service behind it: each request reports NET_FAILED to its handler at
+// once, and the first of the run logs that the service is not there.
+// Tests register a scripted manager in its place (a derived component
+// created before anything asks for Instance()).
 
+#include "engine/core/app/Static.h"
+#include "engine/core/events/Delegate.h"
 #include "engine/core/events/Event.h"
+#include "social/friends/FriendNetCode.h"
 #include "foundation/util/PeristentSingleton.h"
 
 class FriendManager : public PeristentSingleton<FriendManager> {
@@ -24,4 +33,16 @@ public:
 
     engine::Event<> onFriendManagerReload;  // the friend lists were loaded again
     engine::Event<> onFriendListChanged;    // a friend was added or removed
+
+    using ResultHandler = engine::Delegate<void(FriendNetCode)>;
+    // Registers a server account under the profile's player name; the
+    // handler hears the outcome.
+    virtual void RegisterAccount(ResultHandler handler);
+
+protected:
+    // Reports NET_FAILED for a request without a friend service.
+    static void NoService(const char* request, const ResultHandler& handler);
+
+private:
+    static engine::Static<bool> s_ToldNoService;  // the missing service was logged this run
 };

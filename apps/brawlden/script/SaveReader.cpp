@@ -1,5 +1,6 @@
 #include "apps/brawlden/script/SaveReader.h"
 
+#include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Object.h"
 #include "profile/Inventory.h"
@@ -42,7 +43,8 @@ std::string SaveReader::StageLine(int32_t stageId) const {
 std::vector<std::string> SaveReader::ProfileLines() const {
     const Inventory* inv = profile();
     if (!inv) return {"save: no save file accepted"};
-    std::vector<std::string> lines{std::string("save: agreement ") + (inv->m_agreementRead ? "1" : "0")};
+    std::vector<std::string> lines{std::string("save: agreement ") + (inv->m_agreementRead ? "1" : "0"),
+                                   "save: name " + engine::Log::EscapeForLine(inv->playerName.value_or(""))};
     for (size_t i = 0; i < inv->partyGroupArray.size(); ++i) {
         const PartyGroup* party = inv->partyGroupArray[i].get();
         const engine::Text leader = party ? party->m_LeaderCharUniqueId : engine::Text();

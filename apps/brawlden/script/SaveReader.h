@@ -37,7 +37,8 @@ public:
     // 1; a stage without a record reads winCount 0 and quests 0 0 0. When
     // the file could not be read: "save: no save file accepted".
     std::string StageLine(int32_t stageId) const;
-    // "save: agreement <0|1>", then "save: party <i> leader <uid>" for each
+    // "save: agreement <0|1>", "save: name <player name>" (control
+    // characters escaped; a name is no secret), then "save: party <i> leader <uid>" for each
     // party group in order (uid "none" without a leader). When the file
     // could not be read: the one line "save: no save file accepted".
     std::vector<std::string> ProfileLines() const;

@@ -217,6 +217,7 @@ void UIScript::StopWalk(const std::string& why) {
 
 void UIScript::OnLateFrame() {
     if (!m_Walking || WalkEnded()) return;
+    if (SettingsWatch) SettingsWatch(m_Print);
     Report();
     Walk();
 }

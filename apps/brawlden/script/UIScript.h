@@ -36,6 +36,8 @@
 // and, as they happen, the lines the menus hand over (MenuWalkReport):
 //   panel: StageReadyPanel <stage id>           the ready panel opened
 //   handover: stage <id> scene <level> party <index> leader <unique id>
+// and, through SettingsWatch when the game installs it, "setting: <key>
+// <value>" at each change event of a game setting.
 // then plays its steps in order. An action (click, tap, drag) first waits
 // until its path is clickable (UIDriver::HitTest); dump waits until its
 // path is active; until waits for its condition; each within its timeout.
@@ -88,6 +90,11 @@ public:
     // The walk's runner: a new object kept across scene loads, playing
     // `steps` from its next late step and printing through `print`.
     static UIScript* StartWalk(std::vector<ScriptStep> steps, Printer print);
+    // Called at each of the runner's late steps with its printer: makes
+    // sure the live settings print their change events. The game installs
+    // it (the settings live in a library this runner does not link); none
+    // by default.
+    static inline std::function<void(const Printer&)> SettingsWatch;
     // A printed line, for "until line".
     void Line(const std::string& line);
     bool WalkEnded() const { return m_WalkCode >= 0; }

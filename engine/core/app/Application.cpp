@@ -154,6 +154,64 @@ const char* Application::platformName() {
 void Application::PressBackKey() { World().backKeyPressed = true; }
 bool Application::backKeyDown() { return World().backKeyDown; }
 
+NetworkReachability Application::internetReachability() {
+    MainThread::Check("Application::internetReachability");
+    if (!g_Current) return NetworkReachability::NotReachable;
+    return g_Current->m_World->reachability;
+}
+
+void Application::SetInternetReachability(NetworkReachability value) {
+    MainThread::Check("Application::SetInternetReachability");
+    if (!g_Current) {
+        Log::Warning("Application::SetInternetReachability without an Application is ignored");
+        return;
+    }
+    g_Current->m_World->reachability = value;
+}
+
+namespace {
+
+// Control characters: C0 (below 32), DEL, and C1 (U+0080..U+009F, in UTF-8
+// the byte 0xC2 followed by 0x80..0x9F).
+bool HoldsControlCharacter(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c == 127) return true;
+        if (c == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Application::OpenURL(const std::string& url) {
+    MainThread::Check("Application::OpenURL");
+    if (!g_Current) {
+        Log::Warning("Application::OpenURL without an Application is refused");
+        return false;
+    }
+    if (url.empty()) {
+        Log::Warning("Application::OpenURL refused an empty address");
+        return false;
+    }
+    if (HoldsControlCharacter(url)) {
+        Log::Warning("Application::OpenURL refused an address holding a control character: " +
+                     Log::EscapeForLine(url));
+        return false;
+    }
+    g_Current->m_World->openedURLs.push_back(url);
+    return true;
+}
+
+std::vector<std::string> Application::openedURLs() {
+    MainThread::Check("Application::openedURLs");
+    if (!g_Current) return {};
+    return g_Current->m_World->openedURLs;
+}
+
 EngineModule& Application::AddModule(std::unique_ptr<EngineModule> module) {
     MainThread::Check("Application::AddModule");
     return m_World->modules.Add(std::move(module));

@@ -38,6 +38,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/app/EngineModule.h"
 #include "engine/core/time/Clock.h"
@@ -49,6 +50,13 @@ class World;
 }
 
 enum class RuntimePlatform : int { Headless = 0, Android = 1, Editor = 2 };
+
+// How the device reaches the internet.
+enum class NetworkReachability : int {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2,
+};
 
 class Application {
 public:
@@ -116,6 +124,25 @@ public:
     // which backKeyDown() is true.
     static void PressBackKey();
     static bool backKeyDown();
+
+    // --- platform services ---------------------------------------------------
+    // Both are fresh with each Application and main thread only. Without a
+    // living Application (before it, after it ended) reachability reads
+    // NotReachable, setting it is ignored and OpenURL is refused, each
+    // with a warning.
+    //
+    // How the device reaches the internet; ReachableViaLocalAreaNetwork
+    // until set (tests and the game's --offline switch set it).
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability value);
+    // Asks the platform to open an address (web page, "tel://" dialler).
+    // Headless, nothing is opened: the address is recorded, in order, and
+    // true returned. An empty address or one holding a control character
+    // (below 32, 127, or U+0080..U+009F) is refused with a warning and
+    // false returned. Callable from any engine callback.
+    static bool OpenURL(const std::string& url);
+    // The addresses OpenURL accepted in this Application, oldest first.
+    static std::vector<std::string> openedURLs();
 
     // --- platform permissions ------------------------------------------------
     // Asks the platform for the use of the camera. The operation is done

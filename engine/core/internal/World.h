@@ -197,6 +197,8 @@ public:
     RuntimePlatform platform = RuntimePlatform::Headless;  // what the game runs on
     bool backKeyPressed = false;   // pressed since the last frame began
     bool backKeyDown = false;      // went down this frame
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> openedURLs;  // OpenURL's accepted addresses, in order
 
     // Used by Component / GameObject.
     void AddToLists(Component* c);

@@ -115,19 +115,22 @@ TEST_F(SaveReaderTest, AMissingOrTamperedFileReadsAsNoSave) {
     EXPECT_EQ(reader.ProfileLines(), std::vector<std::string>{"save: no save file accepted"});
 }
 
-TEST_F(SaveReaderTest, ProfileLinesShowTheAgreementAndEachPartysLeader) {
+TEST_F(SaveReaderTest, ProfileLinesShowTheAgreementTheNameAndEachPartysLeader) {
     struct Case {
         bool agreement;
+        std::string name;
         std::vector<const char*> leaders;  // nullptr: no leader
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {false, {}, {"save: agreement 0"}},
-        {true, {"10000", nullptr, "10001"},
-         {"save: agreement 1", "save: party 0 leader 10000", "save: party 1 leader none", "save: party 2 leader 10001"}},
+        {false, "IronWolf", {}, {"save: agreement 0", "save: name IronWolf"}},
+        {true, "a\nb", {"10000", nullptr, "10001"},
+         {"save: agreement 1", "save: name a\\nb", "save: party 0 leader 10000", "save: party 1 leader none",
+          "save: party 2 leader 10001"}},
     };
     for (const Case& c : cases) {
         m_Writer->m_agreementRead = c.agreement;
+        m_Writer->playerName = c.name;
         m_Writer->partyGroupArray.clear();
         for (const char* leader : c.leaders) {
             auto party = std::make_shared<PartyGroup>();

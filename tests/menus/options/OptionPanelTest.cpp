@@ -1,0 +1,177 @@
+// The options screen in the main menu scene and on its own.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../main/MainMenuFixture.h"
+#include "engine/android/AndroidJava.h"
+#include "engine/android/AndroidStandIns.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/options/UIOptionPanel.h"
+#include "profile/services/pavik/PavikPlugin.h"
+#include "profile/services/pavik/PavikPluginMsgManager.h"
+#include "ui/popups/ConfirmPanel.h"
+#include "ui/popups/PopupPanel.h"
+
+namespace {
+
+class OptionPanelTest : public menus_test::MainMenuFixture {
+protected:
+    void SetUp() override {
+        MainMenuFixture::SetUp();
+        m_Target = GameConfig::GameBuildTarget;
+        m_ShowCS = GameConfig::ShowOptionCS;
+    }
+    void TearDown() override {
+        GameConfig::GameBuildTarget = m_Target;
+        GameConfig::ShowOptionCS = m_ShowCS;
+        MainMenuFixture::TearDown();
+    }
+    UIOptionPanel* OpenOptions() {
+        LoadMenuReady();
+        engine::Transform* t = m_Scene->transform()->Find("OptionPanel");  // inactive until opened
+        auto* panel = t ? t->gameObject()->GetComponent<UIOptionPanel>() : nullptr;
+        EXPECT_NE(panel, nullptr);
+        if (!panel) return nullptr;
+        EXPECT_FALSE(panel->gameObject()->activeSelf());
+        Find<engine::Button>("/2DCanvas/TopBar/SettingsButton")->Press();
+        Step();
+        EXPECT_TRUE(panel->m_Inited);
+        return panel;
+    }
+    static bool Shown(const engine::Ref<engine::Button>& b) { return b->gameObject()->activeSelf(); }
+
+    GameConfig::BuildTarget m_Target{};
+    bool m_ShowCS = false;
+};
+
+TEST_F(OptionPanelTest, TheEditionSetsTheSuffixTheGiftCodeAndDebugButtons) {
+    struct Case {
+        GameConfig::BuildTarget target;
+        bool showCS;
+        std::string suffix;
+        bool keycode, debug;
+    };
+    using T = GameConfig::BuildTarget;
+    const Case cases[] = {
+        {T::DEBUG, true, "-D", true, true},
+        {T::PAVIK_APPLE_STORE, true, "", false, false},
+        {T::PAVIK_DEFAULT, true, "-PV", true, false},
+        {T::PAVIK_DEFAULT, false, "-PVN", true, false},
+        {T::PAVIK_CHANNEL_4096, true, "-C4K", true, false},
+        {T::NEMBO_DEFAULT, true, "-XYZ", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.target));
+        GameConfig::GameBuildTarget = c.target;
+        GameConfig::ShowOptionCS = c.showCS;
+        MakeProfile();
+        UIOptionPanel* panel = OpenOptions();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->m_VersionNumberText->text(), GameConfig::ClientVersionNumber + c.suffix);
+        EXPECT_EQ(Shown(panel->m_Keycode), c.keycode);
+        EXPECT_EQ(Shown(panel->m_BtnDebug), c.debug);
+        EXPECT_EQ(panel->m_ToggleCS->activeSelf(), c.showCS);
+        EXPECT_FALSE(panel->m_QQGroup->activeSelf());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(OptionPanelTest, TheAppleStoreGiftCodeHandlerShowsItsMessageAndDialingIsRecorded) {
+    GameConfig::GameBuildTarget = GameConfig::BuildTarget::PAVIK_APPLE_STORE;
+    UIOptionPanel* panel = OpenOptions();
+    ASSERT_NE(panel, nullptr);
+    panel->PopupKeycodePanel();
+    Step();
+    ConfirmPanel* confirm = PopupPanel::Instance()->GetConfirmPanel();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->IsDisplay());
+    EXPECT_EQ(confirm->m_Text->text(), TextResLang::get(TextResGroupEnum::Popup, 23));
+    panel->ContactCustomerService();
+    EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{"tel://" + panel->m_CSPhoneNumber});
+    EXPECT_FALSE(panel->m_CSPhoneNumber.empty());
+}
+
+TEST_F(OptionPanelTest, ThePlayerWithoutAServerAccountSeesNoRenameButton) {
+    for (const char* id : {"", "4711"}) {
+        SCOPED_TRACE(id);
+        MakeProfile([&](Inventory& i) { i.playerUniqueId = std::string(id); });
+        UIOptionPanel* panel = OpenOptions();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(Shown(panel->m_ChangeName), std::string(id) != "");
+        EXPECT_FALSE(Shown(panel->m_bindAccount)) << "the server's switch reads off without server data";
+        TearDown();
+        SetUp();
+    }
+}
+
+// The questionnaire button follows the SDK's answer; pressing it sends
+// level, gold coins and login days only.
+TEST(OptionPanelSdk, TheQuestionnaireButtonWaitsForTheSdksAnswer) {
+    GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");
+    engine::Application app;
+    auto sdk = engine::PavikSdkStandIn::Install();
+    engine::GameObject::Create(PavikPlugin::ReceiverName)->AddComponent<PavikPluginMsgManager>();
+    PavikPlugin::init("", "");
+    for (int i = 0; i < 3; ++i) engine::Application::StepFrame(1.0 / 60);
+    struct Case {
+        const char* answer;
+        bool shown;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"0", false}}) {
+        SCOPED_TRACE(c.answer);
+        engine::PavikSdkStandIn::Answer answer;
+        answer.text = c.answer;
+        answer.delayFrames = 2;
+        sdk->SetAnswer("isShowQuestionnaireView", answer);
+        engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>("Options");
+        go->SetActive(false);
+        auto* panel = go->AddComponent<UIOptionPanel>();
+        engine::GameObject* q = engine::GameObject::Create<engine::RectTransform>("Q", go->transform());
+        panel->m_questionnaire = q->AddComponent<engine::Button>();
+        go->SetActive(true);
+        EXPECT_FALSE(q->activeSelf());
+        engine::Application::StepFrame(1.0 / 60);
+        EXPECT_FALSE(q->activeSelf()) << "hidden until the SDK answers";
+        for (int i = 0; i < 4; ++i) engine::Application::StepFrame(1.0 / 60);
+        EXPECT_EQ(q->activeSelf(), c.shown);
+        engine::Object::Destroy(go);
+        engine::Application::StepFrame(1.0 / 60);
+    }
+}
+
+// What leaves the screen for the platform: the questionnaire gets level,
+// gold coins and login days, the clipboard the label's text, nothing more.
+TEST_F(OptionPanelTest, TheQuestionnaireAndTheClipboardGetOnlyTheirValues) {
+    auto clipboard = engine::ClipboardStandIn::Install();
+    engine::PavikSdkStandIn::Install();
+    engine::GameObject::Create(PavikPlugin::ReceiverName)->AddComponent<PavikPluginMsgManager>();
+    PavikPlugin::init("", "");
+    MakeProfile([](Inventory& i) {
+        i.kingLevel = 12;
+        i.goldcoin = 3400;
+        i.m_consecutiveLogin = 5;
+        i.playerName = std::string("Secretive");
+    });
+    UIOptionPanel* panel = OpenOptions();
+    ASSERT_NE(panel, nullptr);
+    engine::AndroidBridge::Clear();
+    panel->OnQuestionnairePressed();
+    const auto calls = engine::AndroidBridge::CallsOf(PavikPlugin::PluginClassName);
+    ASSERT_EQ(calls.size(), 1u);
+    const std::string prefix = std::string(PavikPlugin::PluginClassName) + ".";
+    EXPECT_EQ(engine::AndroidBridge::Describe(calls[0]).substr(prefix.size()),
+              "showQuestionnaireView(\"1\", \"12\", \"3400\", \"5\", \"\")");
+    engine::GameObject* label = engine::GameObject::Create<engine::RectTransform>("Number");
+    auto* text = label->AddComponent<engine::UIText>();
+    text->SetText("12345");
+    panel->CopyQQNumToClipboard(text);
+    engine::AndroidBridge::RunOnUiThreadAndWait([] {});  // the copy runs on the UI thread
+    EXPECT_EQ(clipboard->text(), "12345");
+}
+
+}  // namespace
