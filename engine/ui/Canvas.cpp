@@ -28,6 +28,26 @@ void Canvas::Reflect(TypeBuilder<Canvas>& type) {
         .Field("m_ReferencePixelsPerUnit", &Canvas::m_ReferencePixelsPerUnit);
 }
 
+namespace {
+
+bool SubtreeChangedSince(const Transform* t, uint64_t stamp, uint64_t hierarchyStamp) {
+    if (t->changeStamp() > stamp || t->hierarchyStamp() > hierarchyStamp) return true;
+    for (size_t i = 0, n = t->childCount(); i < n; ++i)
+        if (SubtreeChangedSince(t->GetChild(i), stamp, hierarchyStamp)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TreeChangedSince(const Transform* root, uint64_t stamp, uint64_t hierarchyStamp) {
+    if (Transform::LastStamp() == stamp && Transform::LastHierarchyStamp() == hierarchyStamp) return false;
+    if (!root) return true;
+    // Above the root only moves count (they move the tree in the world);
+    // below it every transform and children list does.
+    if (root->worldChangeStamp() > stamp) return true;
+    return SubtreeChangedSince(root, stamp, hierarchyStamp);
+}
+
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform()->parent(); t; t = t->parent())

@@ -20,6 +20,17 @@
 
 namespace engine {
 
+class Transform;
+
+// Whether anything that places or hits a UI tree changed since the two
+// clocks read `stamp` (Transform::LastStamp()) and `hierarchyStamp`
+// (Transform::LastHierarchyStamp()): a change stamp newer than `stamp` on
+// `root`, one of its ancestors or any transform below it (inactive ones
+// included), or a children list below it changed since `hierarchyStamp`.
+// Changes elsewhere (a 3D object moving) leave the tree as it was. When
+// neither clock moved it answers without a walk.
+bool TreeChangedSince(const Transform* root, uint64_t stamp, uint64_t hierarchyStamp);
+
 enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 void Reflect(EnumBuilder<RenderMode>& e);
 

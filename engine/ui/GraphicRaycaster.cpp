@@ -134,6 +134,7 @@ void GraphicRaycaster::Build(Canvas* own) {
     m_Version = ui ? ui->raycastVersion() : 0;
     Refresh();
     m_Stamp = Transform::LastStamp();
+    m_Hierarchy = Transform::LastHierarchyStamp();
     m_MaskPass.assign(m_Masks.size(), 0);
     m_GroupOpen.assign(m_Groups.size(), 0);
     ++m_Builds;
@@ -199,14 +200,21 @@ bool GraphicRaycaster::Validate(Canvas* own) {
         Build(own);
         return true;
     }
-    if (Transform::LastStamp() == m_Stamp) return true;
-    // Something moved somewhere: the same objects in the same order under
+    // Only a change in the root canvas's tree or above it can move a rect
+    // (TreeChangedSince); a 3D object moving elsewhere keeps the cache.
+    if (own->rootCanvas() == m_Root.Get() && !TreeChangedSince(m_Root.Get()->transform(), m_Stamp, m_Hierarchy)) {
+        m_Stamp = Transform::LastStamp();
+        m_Hierarchy = Transform::LastHierarchyStamp();
+        return true;
+    }
+    // Something moved in the tree: the same objects in the same order under
     // the same root keep the list; the rects are placed again.
     if (own->rootCanvas() != m_Root.Get() || !Refresh())
         Build(own);
     else
         ++m_Refreshes;
     m_Stamp = Transform::LastStamp();
+    m_Hierarchy = Transform::LastHierarchyStamp();
     return true;
 }
 

@@ -20,8 +20,10 @@
 //   - when UIModule::raycastVersion() moved (a canvas, raycaster, graphic,
 //     mask or group enabled or disabled, added or destroyed, an object
 //     activated, a raycastTarget set) the list is built again;
-//   - when only a transform change stamp was handed out since (a move, a
-//     resize, a re-parent, a sibling change), one walk over the tree checks
+//   - when only a transform change stamp was handed out since to a
+//     transform in the root canvas's tree or above it, or a children list
+//     in the tree changed (a move, a resize, a re-parent, a sibling change;
+//     TreeChangedSince, Canvas.h), one walk over the tree checks
 //     that the active objects are the same in the same order, and puts
 //     every rect in world space again; any difference builds the list again.
 // Values read at each raycast: the graphics' enabled and raycastTarget
@@ -123,6 +125,7 @@ private:
     Ref<Canvas> m_Own;                 // this object's canvas then
     uint64_t m_Version = 0;            // UIModule::raycastVersion() at the build
     uint64_t m_Stamp = 0;              // Transform::LastStamp() at the last build or refresh
+    uint64_t m_Hierarchy = 0;          // Transform::LastHierarchyStamp() then
     uint64_t m_Builds = 0;
     uint64_t m_Refreshes = 0;
 };

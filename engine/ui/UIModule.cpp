@@ -188,14 +188,19 @@ void UIModule::CanvasUpdate() {
     // changed them (see the header). Game code run from here (scalers,
     // mesh builders) that throws is logged with its object's path and the
     // rest of the update goes on.
-    const bool reapply = !m_Applied || Transform::LastStamp() != m_AppliedStamp;
-    if (reapply) ++m_TreeApplies;
+    // Each root canvas asks of its own tree (and the objects above it):
+    // a 3D object moving elsewhere places no canvas tree again.
+    bool applied = false;
     for (Canvas* canvas : Canvases()) {
         if (!canvas->IsAlive() || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         for (CanvasScaler* scaler : canvas->gameObject()->GetComponents<CanvasScaler>())
             if (scaler->enabled()) detail::World::Guarded(scaler, "CanvasScaler::Handle", [scaler] { scaler->Handle(); });
+        const bool reapply =
+            !m_Applied || TreeChangedSince(canvas->transform(), m_AppliedStamp, m_AppliedHierarchy);
+        applied = applied || reapply;
         canvas->UpdateRootRect(reapply);
     }
+    if (applied) ++m_TreeApplies;
     m_Applied = true;
     m_Layout->Update();
     // Only marked graphics rebuild. A graphic that died or went inactive
@@ -210,6 +215,7 @@ void UIModule::CanvasUpdate() {
         ++m_MeshBuilds;
     }
     m_AppliedStamp = Transform::LastStamp();
+    m_AppliedHierarchy = Transform::LastHierarchyStamp();
 }
 
 }  // namespace engine

@@ -12,12 +12,16 @@
 //
 // The screen the root canvases cover is the render layer's Screen.
 //
-// The canvas update re-applies every canvas tree only when a transform
-// change stamp was handed out since the last update (a move, a re-parent,
-// a sibling change, an activation, or a clip's curve that changed the
-// value it writes: clips write rect fields directly, and stamp the
-// animated object's transform when a value changes); otherwise the trees
-// are as placed, also while clips play that change nothing.
+// The canvas update re-applies a root canvas's tree only when a transform
+// change stamp was handed out since the last update to a transform in that
+// tree (inactive ones included) or above it, or a children list in it
+// changed (TreeChangedSince, Canvas.h): a move, a re-parent in or out, a
+// sibling change, an activation, a component enabled, or a clip's curve that
+// changed the value it writes (clips write rect fields directly, and stamp
+// the animated object's transform when a value changes). Otherwise the tree
+// is as placed, also while clips play that change nothing and while objects
+// outside every canvas (3D units) move. The screen size and the canvas's
+// own mode and scale are compared with the root's placement every update.
 //
 // Raycast state. raycastVersion() grows whenever the set of things a UI
 // raycast can see changes: a canvas, raycaster, graphic, mask or canvas
@@ -103,6 +107,7 @@ private:
     std::vector<Ref<CanvasGroup>> m_Groups;  // enabled canvas groups, creation order
     uint64_t m_RaycastVersion = 1;         // grows with every change of what raycasts see
     uint64_t m_AppliedStamp = 0;           // the last transform stamp the canvas update saw
+    uint64_t m_AppliedHierarchy = 0;       // the last hierarchy stamp the canvas update saw
     bool m_Applied = false;                // a canvas update has placed the trees once
     uint64_t m_MeshBuilds = 0;             // meshes rebuilt so far
     uint64_t m_TreeApplies = 0;            // canvas updates that placed the trees again

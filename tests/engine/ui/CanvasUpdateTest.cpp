@@ -114,5 +114,102 @@ TEST_F(UIFixture, AnIdleFrameHandsOutNoChangeStamp) {
     EXPECT_NE(engine::Transform::LastStamp(), stamp);
 }
 
+// A canvas's trees and raycast cache are redone only for changes that can
+// reach them: a 3D object moving every frame (a unit in a battle) redoes
+// nothing, while a change under the canvas (or above it) redoes them.
+TEST_F(UIFixture, OnlyChangesUnderACanvasPlaceItsTreeOrRefreshItsRaycastCache) {
+    struct Scene {
+        GameObject* holder;  // a plain object the canvas sits under
+        GameObject* canvas;
+        GameObject* a;
+        GameObject* hidden;  // an inactive panel under the canvas
+        GameObject* unit;    // a 3D object outside every canvas
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Scene&);
+    };
+    const Case cases[] = {
+        {"a rect under the canvas moves", [](Scene& s) { Rect(s.a)->SetAnchoredPosition({-90, 0}); }},
+        {"the 3D object is re-parented under the canvas",
+         [](Scene& s) { s.unit->transform()->SetParent(s.canvas->transform(), false); }},
+        {"an inactive panel under the canvas is activated", [](Scene& s) { s.hidden->SetActive(true); }},
+        {"a rect under the inactive panel moves", [](Scene& s) { Rect(s.hidden)->SetSizeDelta({50, 50}); }},
+        {"the object above the canvas moves",
+         [](Scene& s) { s.holder->transform()->SetLocalPosition({1, 0, 0}); }},
+    };
+    for (const Case& c : cases) {
+        Scene s{};
+        s.holder = GameObject::Create<engine::Transform>("Holder");
+        s.canvas = MakeCanvas(c.name);
+        s.canvas->transform()->SetParent(s.holder->transform(), false);
+        s.a = MakeImage("A", s.canvas, {-100, 0}, {100, 100});
+        s.hidden = MakeImage("Hidden", s.canvas, {300, 0}, {40, 40});
+        s.hidden->SetActive(false);
+        s.unit = GameObject::Create<engine::Transform>("Unit");
+        engine::Application::StepFrame(1.0 / 60.0);
+        auto* raycaster = s.canvas->GetComponent<engine::GraphicRaycaster>();
+        EXPECT_EQ(HitAt(m_UI, {540, 360}), s.a) << c.name;
+        const uint64_t applies = m_UI->treeApplies(), refreshes = raycaster->cacheRefreshes(),
+                       builds = raycaster->cacheBuilds();
+        for (int frame = 1; frame <= 3; ++frame) {
+            s.unit->transform()->SetLocalPosition({static_cast<float>(frame), 0, 0});
+            engine::Application::StepFrame(1.0 / 60.0);
+            EXPECT_EQ(HitAt(m_UI, {540, 360}), s.a) << c.name;
+        }
+        EXPECT_EQ(m_UI->treeApplies(), applies) << c.name << ": a 3D object's moves place no canvas tree";
+        EXPECT_EQ(raycaster->cacheRefreshes() + raycaster->cacheBuilds(), refreshes + builds)
+            << c.name << ": nor refresh the raycast cache";
+        c.change(s);
+        engine::Application::StepFrame(1.0 / 60.0);
+        HitAt(m_UI, {540, 360});
+        EXPECT_GT(m_UI->treeApplies(), applies) << c.name;
+        EXPECT_GT(raycaster->cacheRefreshes() + raycaster->cacheBuilds(), refreshes + builds) << c.name;
+        s.holder->SetActive(false);
+        s.unit->SetActive(false);
+    }
+}
+
+// Changes that cross canvases or land while a canvas is inactive or dying,
+// while a 3D object moves every frame: each canvas is hit as its tree is.
+TEST_F(UIFixture, CanvasesFollowMovesAcrossThemWhileInactiveAndWhileDying) {
+    GameObject* unit = GameObject::Create<engine::Transform>("Unit");
+    const auto frame = [unit] {
+        unit->transform()->Translate({1, 0, 0});
+        engine::Application::StepFrame(1.0 / 60.0);
+    };
+    GameObject* left = MakeCanvas("Left", 1);
+    GameObject* right = MakeCanvas("Right", 0);
+    GameObject* leftPanel = MakeRect("LeftPanel", left, {-300, 0}, {200, 200});
+    GameObject* rightPanel = MakeRect("RightPanel", right, {300, 0}, {200, 200});
+    // Anchored at its parent's lower left corner.
+    GameObject* a = MakeRect("A", leftPanel, {10, 10}, {20, 20}, {0, 0}, {0, 0}, {0, 0});
+    a->AddComponent<engine::Image>();
+    frame();
+    // Left's panel spans x 240..440, Right's 840..1040 (y 260..460).
+    EXPECT_EQ(HitAt(m_UI, {265, 285}), a);
+    a->transform()->SetParent(rightPanel->transform(), false);
+    frame();
+    EXPECT_EQ(HitAt(m_UI, {265, 285}), nullptr) << "moved out of Left";
+    EXPECT_EQ(HitAt(m_UI, {865, 285}), a) << "placed under Right's panel";
+
+    right->SetActive(false);
+    frame();
+    Rect(rightPanel)->SetAnchoredPosition({0, 0});
+    frame();
+    EXPECT_EQ(HitAt(m_UI, {865, 285}), nullptr) << "an inactive canvas is not hit";
+    right->SetActive(true);
+    frame();
+    EXPECT_EQ(HitAt(m_UI, {565, 285}), a) << "activated where it was moved while inactive";
+
+    engine::Object::Destroy(right);
+    Rect(rightPanel)->SetAnchoredPosition({300, 0});
+    HitAt(m_UI, {865, 285});
+    frame();
+    frame();
+    EXPECT_EQ(HitAt(m_UI, {865, 285}), nullptr) << "a destroyed canvas is not hit";
+    EXPECT_EQ(HitAt(m_UI, {340, 360}), nullptr) << "Left has no graphic";
+}
+
 }  // namespace
 }  // namespace ui_test
