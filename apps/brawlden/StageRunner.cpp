@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BattleAutoPilot.h"
+#include "HudReport.h"
 #include "LadderReport.h"
 #include "apps/brawlden/script/SaveReader.h"
 #include "campaign/driver/BattleLogicController.h"
@@ -145,6 +146,7 @@ void StageRunner::EnterLevel() {
     // The pilot lives in the stage's scene, with the controls it works.
     BattleAutoPilot* pilot = engine::GameObject::Create("BattleAutoPilot")->AddComponent<BattleAutoPilot>();
     pilot->mode = m_Options.pilot == Pilot::Idle ? BattleAutoPilot::Mode::Idle : BattleAutoPilot::Mode::Attack;
+    engine::GameObject::Create("HudReport")->AddComponent<HudReport>();
     m_Phase = Phase::Battle;
 }
 

@@ -1,6 +1,7 @@
 // The allied guests: the helper picked before the battle, the friends of a
 // friend challenge and the guests a tutorial adds during the fight.
 #include "campaign/driver/BattleLogicController.h"
+#include "campaign/hud/BattleGuestBillboard.h"
 #include "combat/controller/UnitControllerBase.h"
 #include "combat/stats/CharAttribCPN.h"
 #include "combat/unit/Unit.h"
@@ -9,6 +10,7 @@
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/ui/UIText.h"
 #include "foundation/geometry/Vector3B.h"
 #include "profile/Inventory.h"
 #include "profile/defs/CharInfo.h"
@@ -116,6 +118,11 @@ engine::Routine BattleLogicController::CreateFriendGuestUnit() {
         const float radius = BodyRadius(*leader) * 2;
         const engine::Vector3 at = Snap(position->position() + Vector3B::EulerYVector(heading) * radius, radius) +
                                    engine::Vector3(0, 0.05f, 0);
-        if (!PlaceGuest(leader, at, Vector3B::EulerYQuaternion(heading + 180.0f))) co_return;
+        Unit* guest = PlaceGuest(leader, at, Vector3B::EulerYQuaternion(heading + 180.0f));
+        if (!guest) co_return;
+        if (auto* tag = guest->gameObject()->GetComponentInChildren<BattleGuestBillboard>(true)) {
+            if (engine::UIText* name = tag->m_UnitName.Get()) name->SetText(f->m_PlayerName);
+            tag->gameObject()->SetActive(true);
+        }
     }
 }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "campaign/battle/BattleUnitBillboard.h"
 #include "campaign/config/GameConfigManager.h"
 #include "combat/actions/UnitActions.h"
 #include "combat/bullets/Bomb.h"
@@ -475,8 +474,14 @@ void Unit::summonNpc(const SkillInfo* skill, const SkillEvent& e) {
     // needs no link to the AI's library.
     if (const engine::Type* aiType = engine::Reflection::FindType("UnitAI"))
         if (engine::Component* ai = go->GetComponent(*aiType)) ai->Invoke("disable", static_cast<float>(e.para3));
+    // The billboard likewise, by its registered name: the HUD sits above combat.
     if (e.para1 & 2)
-        if (auto* board = go->GetComponentInChildren<BattleUnitBillboard>(true)) board->gameObject()->SetActive(false);
+        if (const engine::Type* boardType = engine::Reflection::FindType("BattleUnitBillboard"))
+            for (engine::Transform* t : go->GetComponentsInChildren<engine::Transform>(true))
+                if (engine::Component* board = t->gameObject()->GetComponent(*boardType)) {
+                    board->gameObject()->SetActive(false);
+                    break;
+                }
 }
 
 void Unit::clearActionParticle(int fxSlot, float minRemainLife, float maxRemainLife, bool detachParent, bool emitOff) {

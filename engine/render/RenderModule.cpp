@@ -10,7 +10,9 @@
 #include "engine/core/internal/World.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
+#include "engine/core/events/IVisibilityHandler.h"
 #include "engine/core/events/Notify.h"
+#include "engine/core/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ICameraRenderHandler.h"
 #include "engine/render/RenderTexture.h"
@@ -38,6 +40,35 @@ void RenderModule::OnAfterLateFrame() {
     RunGuiPass();
 }
 
+namespace {
+
+// Whether the renderer's box, through its transform, meets the camera's
+// view volume: no clip plane has all eight corners outside it. A box that
+// lies beside a corner of the volume may count as in view (as with any
+// plane test); one wholly behind, beyond or beside the view never does.
+bool InView(const Camera& camera, const Renderer& renderer) {
+    const Matrix4x4 toClip = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Transform* t = renderer.transform();
+    const Vector3 c = renderer.m_LocalBounds.center, e = renderer.m_LocalBounds.extents;
+    unsigned inside[6] = {};  // corners inside each plane: x >= -w, x <= w, y..., z...
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                const Vector3 w = t->TransformPoint(c + Vector3(sx * e.x, sy * e.y, sz * e.z));
+                const Vector4 p = toClip * Vector4(w.x, w.y, w.z, 1.0f);
+                const float axes[3] = {p.x, p.y, p.z};
+                for (int a = 0; a < 3; ++a) {
+                    inside[2 * a] += axes[a] >= -p.w;
+                    inside[2 * a + 1] += axes[a] <= p.w;
+                }
+            }
+    for (unsigned n : inside)
+        if (n == 0) return false;
+    return true;
+}
+
+}  // namespace
+
 void RenderModule::RunCameras() {
     // A snapshot by Ref: a camera destroyed or disabled by an earlier
     // handler is skipped; one made meanwhile waits for the next frame.
@@ -54,6 +85,33 @@ void RenderModule::RunCameras() {
         ++renderedCameras;
         Notify<ICameraRenderHandler>(c->gameObject(), [c](ICameraRenderHandler& h) { h.OnAfterRender(*c); });
     }
+    if (!Application::hasQuit()) RaiseVisibility();
+}
+
+void RenderModule::RaiseVisibility() {
+    // Every answer first, then the notices: what a handler does cannot
+    // change another renderer's answer for this phase.
+    struct Change {
+        Ref<Renderer> renderer;
+        bool visible;
+    };
+    std::vector<Change> changes;
+    for (Renderer* r : Renderer::all()) {
+        GameObject* go = r->gameObject();
+        if (!r->IsAlive() || !go || !go->isBuilt()) continue;
+        const bool inView = r->m_InViewPhase == renderPhases && r->isActiveAndEnabled();
+        if (r->m_ViewKnown && r->m_InView == inView) continue;
+        r->m_ViewKnown = true;
+        r->m_InView = inView;
+        changes.push_back({Ref<Renderer>(r), inView});
+    }
+    for (const Change& change : changes) {
+        Renderer* r = change.renderer.Get();
+        if (!r) continue;
+        if (change.visible) Notify<IVisibilityHandler>(r->gameObject(), [](IVisibilityHandler& h) { h.OnBecameVisible(); });
+        else Notify<IVisibilityHandler>(r->gameObject(), [](IVisibilityHandler& h) { h.OnBecameInvisible(); });
+        if (Application::hasQuit()) return;
+    }
 }
 
 void RenderModule::Draw(Camera& camera) {
@@ -64,6 +122,7 @@ void RenderModule::Draw(Camera& camera) {
         if ((static_cast<uint32_t>(camera.cullingMask) >> go->layer() & 1u) == 0) continue;
         camera.m_Drawn.emplace_back(r);
         r->m_DrawnInPhase = renderPhases;
+        if (r->m_InViewPhase != renderPhases && InView(camera, *r)) r->m_InViewPhase = renderPhases;
     }
     if (RenderTexture* texture = camera.targetTexture.Get()) {
         texture->m_Camera = &camera;

@@ -7,7 +7,9 @@
 // enabled ones by depth, each telling its object's ICameraRenderHandler
 // components before it culls and after it renders (a camera that a
 // before-cull handler disabled or destroyed does not render); in between
-// it records the renderers it draws and marks its target texture. Then the
+// it records the renderers it draws and marks its target texture. After
+// the cameras, the renderers whose being in view changed hear it
+// (Renderer.h, IVisibilityHandler). Then the
 // GUI pass: every IGuiHandler gets OnGui for layout (when it asks), for a
 // GUIDriver press (when one is queued; one press a frame) and for drawing,
 // in (class order, scene order, creation order); GUIRecorder keeps the
@@ -71,6 +73,8 @@ private:
     void RunCameras();
     // Records what `camera` draws and marks its target texture.
     void Draw(Camera& camera);
+    // Tells the renderers whose being in view changed this phase.
+    void RaiseVisibility();
     void RunGuiPass();
 };
 

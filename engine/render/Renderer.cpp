@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/app/Static.h"
+#include "engine/core/object/Transform.h"
 #include "engine/render/RenderModule.h"
 
 BD_REGISTER_TYPE(engine::ShadowCastingMode)
@@ -21,7 +22,8 @@ void Renderer::Reflect(TypeBuilder<Renderer>& type) {
     type.Base<Component>()
         .Field("m_ShadowCastingMode", &Renderer::m_ShadowCastingMode)
         .Field("m_ReceiveShadows", &Renderer::m_ReceiveShadows)
-        .Field("m_Materials", &Renderer::m_Materials);
+        .Field("m_Materials", &Renderer::m_Materials)
+        .Field("m_LocalBounds", &Renderer::m_LocalBounds);
 }
 
 namespace {
@@ -41,6 +43,16 @@ const std::vector<Renderer*>& Renderer::all() { return *s_Renderers; }
 bool Renderer::isVisible() const {
     const RenderModule* m = RenderModule::Find();
     return m && m_DrawnInPhase != 0 && m_DrawnInPhase == m->renderPhases;
+}
+
+Bounds Renderer::bounds() const {
+    const Transform* t = transform();
+    const Vector3 c = m_LocalBounds.center, e = m_LocalBounds.extents;
+    Bounds out(t->TransformPoint(c), Vector3::zero);
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) out.Encapsulate(t->TransformPoint(c + Vector3(sx * e.x, sy * e.y, sz * e.z)));
+    return out;
 }
 
 void Renderer::SetSharedMaterial(Material* m) {

@@ -3,6 +3,17 @@
 // what game code reads and sets: whether it is on (the component's enabled
 // flag), its shadow settings and its materials, and whether a camera drew
 // it in the last render phase (isVisible; Camera.h says which it draws).
+//
+// Visibility notices: after the cameras of a render phase, a renderer is in
+// view when it is enabled on an active object and its bounds (m_LocalBounds
+// taken through its transform) meet the view of some camera that drew it
+// this phase. When that differs from the last phase's answer, or in the
+// renderer's first phase, its object's IVisibilityHandler components hear
+// OnBecameVisible or OnBecameInvisible (disabled ones too; an inactive
+// object hears nothing, but its answer is kept). The notices go out after
+// every renderer's answer is taken, each renderer's by Ref: a handler may
+// destroy or disable renderers, cameras or objects, or load a scene, and
+// what it destroyed hears nothing more that phase.
 
 #include <cstdint>
 #include <vector>
@@ -10,6 +21,7 @@
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -35,6 +47,9 @@ public:
 
     // Some camera drew it in the last render phase.
     bool isVisible() const;
+    // m_LocalBounds in world space: the axis-aligned box around its eight
+    // corners taken through the transform.
+    Bounds bounds() const;
     // Every renderer alive, in creation order (the render phase's list).
     static const std::vector<Renderer*>& all();
 
@@ -44,10 +59,14 @@ public:
     ShadowCastingMode m_ShadowCastingMode = ShadowCastingMode::On;  // casts shadows
     bool m_ReceiveShadows = true;                                   // shows shadows cast on it
     std::vector<Ref<Material>> m_Materials;                         // one per sub-mesh
+    Bounds m_LocalBounds{Vector3::zero, Vector3::one};              // box it covers, in its object's frame
 
 private:
     friend class RenderModule;
     uint64_t m_DrawnInPhase = 0;  // the render phase that last drew it (RenderModule::renderPhases); 0 none
+    uint64_t m_InViewPhase = 0;   // the render phase that last had it in a camera's view; 0 none
+    bool m_ViewKnown = false;     // a phase has answered whether it is in view
+    bool m_InView = false;        // that answer
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// Told when a renderer of this object becomes visible to, or hidden from,
-// every camera. Reaches disabled components.
+// Told when a renderer of this object comes into some camera's view, or
+// leaves the view of every camera, at the render phase (engine/render's
+// Renderer.h says when), and in the renderer's first phase whichever holds.
+// Reaches disabled components.
 
 namespace engine {
 

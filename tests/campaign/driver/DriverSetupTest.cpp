@@ -367,8 +367,17 @@ TEST_F(DriverSetup, OnlyTheFirstDeadBossIsWatchedForItsLastHit) {
         boss->onSufferDamage(leader, DamageResult(40), &hit, nullptr, 1, nullptr);
         EXPECT_EQ(d->m_WorldBossPoint, worldBoss ? 40 : 0);
 
-        // The killing hit: the death is reported first, then the hit.
-        boss->stats()->sufferDamage(leader, 100000000);
+        // The killing hit: the death is reported first, then the hit. A
+        // world boss's billboard heals it to full inside every HP notice, so
+        // no hit kills it; its death comes straight.
+        if (worldBoss) {
+            boss->stats()->sufferDamage(leader, 100000000);
+            EXPECT_FALSE(boss->stats()->IsDead());
+            EXPECT_EQ(boss->stats()->CurHp(), boss->stats()->CurAttrib().hpMax);
+            boss->stats()->setDead(leader);
+        } else {
+            boss->stats()->sufferDamage(leader, 100000000);
+        }
         EXPECT_TRUE(d->m_IsBossKilled);
         EXPECT_EQ(d->m_checkingUnitKilled.Get(), boss);
         boss->onSufferDamage(leader, DamageResult(0), &hit, skill, 2, nullptr);
