@@ -20,29 +20,71 @@
 // camera, each frame's update and turn to the camera; target 4 µs a frame,
 // and at most 3 times its peer Billboards/30/flat (the same look rotations
 // in a plain loop), paired. See BoardScene below.
+//
+// BattleStage/601/hud and BattleStage/601/nohud: stage 601 as
+// `brawlden --stage 601` plays it (seed 1, the attacking pilot), with its
+// battle HUD and with --no-hud, as interleaved pairs; each side's figure is
+// simulated seconds per CPU second of the thread (sim_x_cpu). Target: the
+// median over the pairs of nohud's sim_x_cpu over hud's at most 1.15;
+// hud_pct beside it is the step profile's Hud share of the HUD run's time.
+// The short mode plays one pair of 10 simulated seconds each.
+//
+// HudFrame/idle and HudFrame/hit: stage 601's HUD after two seconds of the
+// running battle (idle pilot), with the engine no longer stepped: one frame
+// of the HUD's own work is every component of the canvas's OnFrame and
+// OnLateFrame. Idle: a frame in which nothing changed, target 2 µs. Hit:
+// one HP change of the controlled unit (its HP notice reaches the large
+// header, its small header and the skill panel, the driver's hit notice the
+// low-HP check) and then that frame, target 8 µs. Each is paired with an
+// empty loop of the same count.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BattleReport.h"
+#include "DeviceStandIns.h"
 #include "PairedTiming.h"
+#include "StageRunner.h"
+#include "campaign/driver/BattleLogicController.h"
 #include "campaign/hud/BattleAttackableStaticObjectBillboard.h"
 #include "campaign/hud/DialogMenu.h"
 #include "campaign/hud/UIUnitRadarClient.h"
 #include "combat/stage/AttackableStaticObject.h"
+#include "combat/stats/UnitAttribCPN.h"
+#include "combat/unit/Unit.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/app/StepProfile.h"
+#include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/time/Time.h"
+#include "engine/io/Folders.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavigationModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gui/GUIElement.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDriver.h"
+#include "engine/ui/UIModule.h"
 #include "engine/ui/UIText.h"
+#include "foundation/config/GameConfig.h"
 
 namespace {
 
@@ -322,5 +364,219 @@ void BM_Billboards(benchmark::State& state) {
     state.counters["vs_flat_target"] = 3;
 }
 BENCHMARK(BM_Billboards)->Name("Billboards/30/engine")->Unit(benchmark::kMicrosecond);
+// ---- Stage 601 with and without its HUD -------------------------------------------------
+
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The game's set-up for one stage run in a data folder of its own, the
+// start scene loaded and the stage runner started; `play` steps it.
+class StageSession {
+public:
+    explicit StageSession(const StageRunner::Options& options) {
+        const std::string content = BD_CONTENT_DIR;
+        GameConfig::Load(content + "/config/build.json");
+        engine::ProjectSettings::Load(content + "/config/project.json").Apply();
+        engine::Folders::SetContentRoot(content);
+        engine::Folders::SetPersistentDataPath(m_Folder.path);
+        InstallDeviceStandIns();
+        m_App.AddModule<engine::NavigationModule>();
+        m_App.AddModule<engine::AnimationModule>();
+        m_Loader.Install();
+        m_App.AddModule<engine::UIModule>();
+        *BattleReport::quiet = true;
+        engine::SceneManager::LoadScene("StartPageScene");
+        engine::Application::StepFrame(kFrame);
+        m_Runner = StageRunner::Start(options, m_ExitCode);
+    }
+    // Steps frames while `more` holds, the stage has no result and the
+    // limit of simulated seconds is not reached; false when it ended first.
+    bool StepWhile(double limit, const std::function<bool()>& more) {
+        const double t0 = engine::Time::time();
+        while (m_Runner && m_Runner->result() == StageRunner::Result::None && m_ExitCode == 5 &&
+               engine::Time::time() - t0 < limit && more())
+            if (!engine::Application::StepFrame(kFrame)) return false;
+        return m_Runner && m_ExitCode == 5;
+    }
+    bool won() const { return m_Runner && m_Runner->result() == StageRunner::Result::Won; }
+
+private:
+    // The narrator is kept quiet (set once the application is made) until
+    // the application is gone: its hash line comes at the quit.
+    struct Quiet {
+        ~Quiet() { *BattleReport::quiet = false; }
+    };
+    // The data folder, removed once the application is gone.
+    struct Folder {
+        std::string path = (std::filesystem::temp_directory_path() / "bd-bench-hud-XXXXXX").string();
+        Folder() {
+            if (!::mkdtemp(path.data())) path.clear();
+        }
+        ~Folder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    Quiet m_Quiet;
+    Folder m_Folder;
+    engine::Application m_App;
+    engine::ContentLoader m_Loader{BD_CONTENT_DIR};
+    int m_ExitCode = 5;
+    engine::Ref<StageRunner> m_Runner;
+};
+
+struct StageRun {
+    double simXCpu = 0, hudPct = 0;
+    double startCpu = 0;  // CPU seconds until the battle runs (the level's load and the start)
+    bool won = false, played = false;
+};
+
+StageRun PlayStage(bool hud, double limit) {
+    StageRunner::Options options;
+    options.stageId = 601;
+    options.seed = 1;
+    options.quiet = true;
+    options.hud = hud;
+    StageRun out;
+    StageSession session(options);
+    engine::StepProfile::Reset();
+    engine::StepProfile::SetEnabled(true);
+    const double t0 = engine::Time::time(), c0 = ThreadCpu();
+    const auto r0 = std::chrono::steady_clock::now();
+    // The battle's load and start, then the battle itself.
+    out.played = session.StepWhile(limit, [] {
+        const BattleLogicController* d = BattleLogicController::findInstance();
+        return !d || d->m_GameState != BattleLogicController::BattleState::RUNNING;
+    });
+    out.startCpu = ThreadCpu() - c0;
+    out.played = out.played && session.StepWhile(limit, [] { return true; });
+    const double cpu = ThreadCpu() - c0;
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
+    engine::StepProfile::SetEnabled(false);
+    out.simXCpu = cpu > 0 ? (engine::Time::time() - t0) / cpu : 0;
+    out.hudPct = real > 0 ? 100.0 * engine::StepProfile::Seconds(engine::StepProfile::Hud) / real : 0;
+    out.won = session.won();
+    return out;
+}
+
+void BM_BattleStageHud(benchmark::State& state) {
+    const double limit = Short() ? 10.0 : 600.0;
+    const size_t pairs = Short() ? 1 : 3;
+    std::vector<double> ratios, hudPcts;
+    StageRun withHud, without;
+    for (auto _ : state) {
+        bench::TimePairs(
+            pairs, [&] { withHud = PlayStage(true, limit); },
+            [&] {
+                without = PlayStage(false, limit);
+                if (withHud.simXCpu > 0) ratios.push_back(without.simXCpu / withHud.simXCpu);
+                hudPcts.push_back(withHud.hudPct);
+            });
+        if (!withHud.played || !without.played) {
+            state.SkipWithError("stage 601 was refused or its level did not load");
+            return;
+        }
+    }
+    state.counters["sim_x_cpu"] = withHud.simXCpu;
+    state.counters["nohud_sim_x_cpu"] = without.simXCpu;
+    state.counters["nohud_over_hud_median"] = bench::MedianOf(ratios);
+    state.counters["nohud_over_hud_target"] = 1.15;
+    state.counters["hud_pct"] = bench::MedianOf(hudPcts);
+    state.counters["start_ms"] = withHud.startCpu * 1e3;
+    state.counters["nohud_start_ms"] = without.startCpu * 1e3;
+    state.counters["won"] = withHud.won && without.won ? 1 : 0;
+    state.SetLabel("target nohud sim_x_cpu / hud sim_x_cpu <= 1.15 (median of pairs)");
+}
+BENCHMARK(BM_BattleStageHud)->Name("BattleStage/601/hud")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- One frame of the HUD's own work ------------------------------------------------------
+
+// Every component of the canvas, in tree order.
+std::vector<engine::Component*> HudComponents() {
+    std::vector<engine::Component*> all;
+    engine::GameObject* hud = engine::UIDriver::Find("/HUD");
+    if (!hud) return all;
+    std::function<void(engine::Transform*)> walk = [&](engine::Transform* t) {
+        if (!t->gameObject()->activeInHierarchy()) return;
+        for (engine::Component* c : t->gameObject()->GetComponents<engine::Component>())
+            if (c != t) all.push_back(c);
+        for (size_t i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
+    };
+    walk(hud->transform());
+    return all;
+}
+
+void HudFrame(const std::vector<engine::Component*>& parts) {
+    for (engine::Component* c : parts) c->OnFrame();
+    for (engine::Component* c : parts) c->OnLateFrame();
+}
+
+void BM_HudFrame(benchmark::State& state, bool hit) {
+    StageRunner::Options options;
+    options.stageId = 601;
+    options.quiet = true;
+    options.pilot = StageRunner::Pilot::Idle;
+    StageSession session(options);
+    BattleLogicController* driver = nullptr;
+    double runningSince = -1;
+    session.StepWhile(60, [&] {
+        driver = BattleLogicController::findInstance();
+        if (!driver || driver->m_GameState != BattleLogicController::BattleState::RUNNING) return true;
+        if (runningSince < 0) runningSince = engine::Time::time();
+        return engine::Time::time() - runningSince < 2.0;
+    });
+    Unit* unit = driver ? driver->m_ControlUnit.Get() : nullptr;
+    UnitAttribCPN* stats = unit ? unit->stats() : nullptr;
+    const std::vector<engine::Component*> parts = HudComponents();
+    if (!stats || parts.empty()) {
+        state.SkipWithError("stage 601 did not reach a running battle with its HUD");
+        return;
+    }
+    HudFrame(parts);  // whatever the last step left marked is drawn
+    const int base = stats->CurHpDec();
+    int step = 0;
+    auto frame = [&] {
+        if (hit) {
+            // Above half the HP, between two values: every change is one.
+            stats->SetCurHpDec(base - 100 * (1 + (++step & 1)));
+            driver->playerBeingHitEvent.Invoke();
+        }
+        HudFrame(parts);
+    };
+    if (hit) {
+        // The change reaches the large header's bar in that frame.
+        const auto fill = [] { return engine::UIDriver::Read("/HUD/Header/Hp").fill.value_or(-1); };
+        frame();
+        const float before = fill();
+        frame();
+        if (fill() == before) {
+            state.SkipWithError("an HP change did not reach the large header");
+            return;
+        }
+    }
+    for (auto _ : state) frame();
+    constexpr int kLoop = 200;
+    int sink = 0;
+    const bench::PairedFigures f = bench::TimePairs(
+        Short() ? 20 : 400,
+        [&] {
+            for (int i = 0; i < kLoop; ++i) frame();
+        },
+        [&] {
+            for (int i = 0; i < kLoop; ++i) benchmark::DoNotOptimize(sink += i);
+        });
+    stats->SetCurHpDec(base);
+    state.counters["components"] = static_cast<double>(parts.size());
+    state.counters["median_us"] = f.oursMedian / kLoop * 1e6;
+    state.counters["target_us"] = hit ? 8 : 2;
+    state.counters["over_empty_loop_us"] = f.medianDifference / kLoop * 1e6;
+}
+BENCHMARK_CAPTURE(BM_HudFrame, idle, false)->Name("HudFrame/idle")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HudFrame, hit, true)->Name("HudFrame/hit")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

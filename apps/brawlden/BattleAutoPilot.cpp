@@ -1,6 +1,7 @@
 #include "BattleAutoPilot.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "campaign/battle/UISceneBattle.h"
 #include "campaign/driver/BattleLogicController.h"
@@ -13,6 +14,7 @@
 #include "engine/core/time/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIDriver.h"
 #include "profile/defs/CharInfo.h"
 
 BD_REGISTER_TYPE(BattleAutoPilot)
@@ -30,6 +32,17 @@ float HpShare(Unit* u) {
 
 }  // namespace
 
+bool BattleAutoPilot::Tap(const std::string& path, int finger, bool report) {
+    const engine::UIReadout r = engine::UIDriver::Read(path);
+    if (!r.found || !r.active) return false;
+    if (!engine::UIDriver::QueueTap(path, finger).ok) return false;
+    if (report) {
+        std::printf("hud: tap %s\n", path.c_str());
+        std::fflush(stdout);
+    }
+    return true;
+}
+
 void BattleAutoPilot::setStick(UISceneBattle* hub, const engine::Vector2& v) {
     // A thumb holds a direction within the stick's resolution: a change
     // below it sends nothing; letting go always does.
@@ -42,14 +55,14 @@ void BattleAutoPilot::setStick(UISceneBattle* hub, const engine::Vector2& v) {
 }
 
 void BattleAutoPilot::setAttack(UISceneBattle* hub, bool down) {
-    if (down == m_Attack) return;
+    if (hud || down == m_Attack) return;  // the HUD's attack is tapped
     m_Attack = down;
     hub->OnAttackButtonPressed(down);
     if (down) hub->OnAttackButtonOneTimePressed();
 }
 
 void BattleAutoPilot::setSkill(UISceneBattle* hub, int index) {
-    if (index == m_Skill) return;
+    if (hud || index == m_Skill) return;  // the HUD's skills are tapped
     if (m_Skill == 0) hub->OnBtnSkillOnePressed(false);
     if (m_Skill == 1) hub->OnBtnSkillTwoPressed(false);
     m_Skill = index;
@@ -84,7 +97,10 @@ bool BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& drive
     const ActionEnum act = me.LatestActionEnum();
     if (act != ActionEnum::IDLE && act != ActionEnum::WALK) return true;
     m_NextSwitch = now + SWITCH_PAUSE;
-    hub->OnControlMemberChanged(best);
+    if (hud)
+        Tap(MEMBER_PATH + std::to_string(best), 3, report);
+    else
+        hub->OnControlMemberChanged(best);
     return true;
 }
 
@@ -143,6 +159,10 @@ void BattleAutoPilot::OnFrame() {
         const float deflection = inReach ? 0.3f : 1.0f;
         setStick(hub, {(wx * c - wz * s) * deflection, (wx * s + wz * c) * deflection});
     }
+    if (hud) {
+        tapHud(inReach, now);
+        return;
+    }
     setAttack(hub, inReach && std::fmod(now, 1.0f) > 0.05f);
 
     if (m_Skill >= 0) {
@@ -161,6 +181,19 @@ void BattleAutoPilot::OnFrame() {
             m_SkillUntil = now + SKILL_HOLD;
             break;
         }
+    }
+}
+
+void BattleAutoPilot::tapHud(bool inReach, float now) {
+    if (!inReach) return;
+    if (now >= m_NextAttackTap && Tap(ATTACK_PATH, 1, report)) m_NextAttackTap = now + ATTACK_TAP_PERIOD;
+    if (now < m_NextSkill) return;
+    m_NextSkill = now + SKILL_LOOK_PERIOD;
+    for (int i = 0; i < 2; ++i) {
+        const engine::UIReadout r = engine::UIDriver::Read(SKILL_PATHS[i]);
+        if (!r.found || !r.active || !r.interactable) continue;
+        if (Tap(SKILL_PATHS[i], 2, report)) m_NextSkill = now + SKILL_PAUSE;
+        break;
     }
 }
 

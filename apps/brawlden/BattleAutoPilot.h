@@ -16,6 +16,14 @@
 //     the member can pay that skill's cost (skill one first, then two);
 //   - below 30 % of its HP, a switch to the living member with the largest
 //     share of its HP, when that share is larger.
+// With the battle HUD (`hud`), attack, skills and member switches are taps
+// on the HUD's buttons through the input module, as a player's fingers
+// (engine::UIDriver::QueueTap, one finger per button, each press printed as
+// "hud: tap <path>" unless `report` is off): attack is tapped every
+// ATTACK_TAP_PERIOD while in reach; a skill button only while it shows as
+// usable (active and interactable: its cooling and the MP decide, as for a
+// player); a switch on the member's header of the switch panel. The stick
+// stays on the hub.
 // Controls are sent only when their value changes (the stick by at least
 // its resolution on an axis). The target is kept while the member fights it
 // in reach; otherwise it is searched again every SEARCH_PERIOD of game time,
@@ -23,6 +31,8 @@
 // copies the target list and looks up each target's unit: asked every frame
 // it alone was a tenth of the stage's time). With Mode::Idle it never touches a control.
 // Its per-frame work counts in the step profile's Campaign section.
+
+#include <string>
 
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
@@ -45,8 +55,20 @@ public:
     static constexpr float SKILL_PAUSE = 1.0f;            // game seconds between two skill presses
     static constexpr float SEARCH_PERIOD = 0.5f;          // game seconds between two target searches
     static constexpr float STICK_RESOLUTION = 0.02f;      // smallest change of a stick axis that is sent
+    static constexpr float ATTACK_TAP_PERIOD = 0.15f;     // game seconds between two attack taps (HUD)
+    static constexpr float SKILL_LOOK_PERIOD = 0.1f;      // game seconds between two looks at the skill buttons (HUD)
+    static constexpr const char* ATTACK_PATH = "/HUD/Controls/Attack";
+    static constexpr const char* SKILL_PATHS[2] = {"/HUD/SkillPanel/Normal/Skill1", "/HUD/SkillPanel/Normal/Skill2"};
+    static constexpr const char* MEMBER_PATH = "/HUD/SwitchPanel/Member";  // + member order
+
+    // Taps `path` with `finger` through the input module; prints the tap
+    // unless `report` is off. False (nothing queued) when the path is not
+    // there or not shown.
+    static bool Tap(const std::string& path, int finger, bool report);
 
     Mode mode = Mode::Attack;
+    bool hud = false;     // press the battle HUD's buttons rather than calling the hub
+    bool report = true;   // print the HUD taps
 
     void OnFrame() override;
     void OnDisabled() override;
@@ -59,6 +81,8 @@ private:
     // Below the HP share, with a member to switch to: true while it lets go
     // of the controls and asks for the switch (the frame's work is done).
     bool trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now);
+    // The HUD's attack and skill taps for a member with its target in reach or not.
+    void tapHud(bool inReach, float now);
     // The controlled member's target: the last one while it lasts and the
     // search period has not run out, else a new search.
     IAttacked* target(UnitPlayer& player, float now);
@@ -69,6 +93,7 @@ private:
     float m_SkillUntil = 0;    // game time the skill button is let go
     float m_NextSkill = 0;     // game time of the next skill press
     float m_NextSwitch = 0;    // game time of the next switch request
+    float m_NextAttackTap = 0; // game time of the next attack tap (HUD)
     engine::Ref<BattleLogicController> m_Driver;  // the driver, found once
     engine::Ref<Unit> m_Controlled;               // the member m_Player belongs to
     engine::Ref<UnitPlayer> m_Player;             // its player controller

@@ -16,6 +16,7 @@
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
+#include "engine/ui/UIDriver.h"
 #include "profile/Inventory.h"
 #include "profile/defs/NPCInfo.h"
 #include "profile/defs/StageInfo.h"
@@ -71,14 +72,94 @@ void StageRunner::OnFrame() {
             const SaveReader reader(inv);
             if (!m_Options.quiet) std::printf("%s\n", reader.StageLine(m_Options.stageId).c_str());
             std::fflush(stdout);
-            *m_ExitCode = reader.loaded() ? 0 : 5;  // a result that cannot be read back is none
-            m_Phase = Phase::Done;
-            engine::Application::Quit();
+            m_SaveCode = reader.loaded() ? 0 : 5;  // a result that cannot be read back is none
+            if (m_Hud && m_Result == Result::Won) {
+                m_Phase = Phase::WaitPanels;
+                return;
+            }
+            Finish(m_SaveCode);
             return;
         }
+        case Phase::Revive:
+            TakeRevive();
+            return;
+        case Phase::WaitPanels:
+            ReadPanels();
+            return;
         default:
             return;
     }
+}
+
+void StageRunner::Finish(int code) {
+    *m_ExitCode = code;
+    m_Phase = Phase::Done;
+    engine::Application::Quit();
+}
+
+namespace {
+
+constexpr const char* kRevivePanel = "/HUD/RevivePanel";
+constexpr const char* kWinningPanel = "/HUD/WinningPanel";
+
+std::string TextAt(const std::string& path) {
+    const engine::UIReadout r = engine::UIDriver::Read(path);
+    return r.text ? *r.text : "(none)";
+}
+
+bool ShownAt(const std::string& path) {
+    const engine::UIReadout r = engine::UIDriver::Read(path);
+    return r.found && r.active;
+}
+
+}  // namespace
+
+void StageRunner::TakeRevive() {
+    BattleLogicController* driver = m_Driver.Get();
+    Inventory* inv = Inventory::mainInstance();
+    if (!driver || !inv) return;
+    const std::string panel = kRevivePanel;
+    if (!m_ReviveTapped) {
+        // The panel shows with the lose event; hidden, it offers nothing.
+        if (!ShownAt(panel)) {
+            if (!m_Options.quiet) std::printf("hud: revive panel hidden\n");
+            m_RevivesLeft = 0;
+            OnBattleEnded(Result::Lost);
+            return;
+        }
+        if (!m_Options.quiet)
+            std::printf("hud: revive panel shown, cost line %s\n", ShownAt(panel + "/Offer/CostLine") ? "on" : "off");
+        m_GoldBefore = inv->goldcoin;
+        const std::string confirm = panel + (ShownAt(panel + "/Offer/Confirm") ? "/Offer/Confirm" : "/Offer/ConfirmBesideVideo");
+        m_ReviveTapped = BattleAutoPilot::Tap(confirm, 4, !m_Options.quiet);
+        std::fflush(stdout);
+        return;
+    }
+    if (driver->m_GameState == BattleLogicController::BattleState::LOSING) return;  // the tap is still on its way
+    if (!m_Options.quiet)
+        std::printf("battle: revived %d, gold coins %d -> %d\n", driver->m_ReviveCount, m_GoldBefore, inv->goldcoin);
+    std::fflush(stdout);
+    --m_RevivesLeft;
+    m_ReviveTapped = false;
+    m_Phase = Phase::Battle;
+}
+
+void StageRunner::ReadPanels() {
+    // The footer (continue button and ending bar) shows once the count-up,
+    // the stars and the eggs are done.
+    const std::string win = kWinningPanel;
+    if (!ShownAt(win + "/Footer")) return;
+    if (!m_Options.quiet) {
+        std::string stars;
+        for (int i = 0; i < 3; ++i) stars += ShownAt(win + "/Stars/Star" + std::to_string(i)) ? " 1" : " 0";
+        std::printf("hud: winning panel exp %s cash %s level %s stars%s\n", TextAt(win + "/ExpGain").c_str(),
+                    TextAt(win + "/CashGain").c_str(), TextAt(win + "/Level").c_str(), stars.c_str());
+        const std::string end = win + "/Footer/Ending";
+        std::printf("hud: ending panel gold %s cash %s, next %s\n", TextAt(end + "/GoldCoins").c_str(),
+                    TextAt(end + "/Cash").c_str(), ShownAt(end + "/Next") ? "shown" : "hidden");
+        std::fflush(stdout);
+    }
+    Finish(m_SaveCode);
 }
 
 void StageRunner::Begin(Inventory& inv) {
@@ -141,12 +222,26 @@ void StageRunner::EnterLevel() {
         return;
     }
     m_Driver = driver;
+    // Without the HUD the canvas goes at once: destroyed rather than only
+    // deactivated, since its panels subscribed to the driver at their
+    // creation and an inactive panel called at a win or a boss could not
+    // run its routines; destroyed, they leave the driver's events.
+    engine::GameObject* hud = engine::UIDriver::Find("/HUD");
+    if (hud && !m_Options.hud) {
+        hud->SetActive(false);
+        engine::Object::DestroyImmediate(hud);
+        hud = nullptr;
+    }
+    m_Hud = hud && hud->activeInHierarchy();
+    m_RevivesLeft = m_Hud ? m_Options.revives : 0;
     driver->battleWinEvent.Add({this, &StageRunner::OnBattleWon});
     driver->battleLoseEvent.Add({this, &StageRunner::OnBattleLost});
     // The pilot lives in the stage's scene, with the controls it works.
     BattleAutoPilot* pilot = engine::GameObject::Create("BattleAutoPilot")->AddComponent<BattleAutoPilot>();
     pilot->mode = m_Options.pilot == Pilot::Idle ? BattleAutoPilot::Mode::Idle : BattleAutoPilot::Mode::Attack;
     engine::GameObject::Create("HudReport")->AddComponent<HudReport>();
+    pilot->hud = m_Hud;
+    pilot->report = !m_Options.quiet;
     m_Phase = Phase::Battle;
 }
 
@@ -172,13 +267,17 @@ void StageRunner::PrintWatch() const {
 }
 
 void StageRunner::OnAppQuit() {
-    if (m_Phase == Phase::Battle) PrintWatch();  // the run ended before the result
+    if (m_Phase == Phase::Battle || m_Phase == Phase::Revive) PrintWatch();  // the run ended before the result
 }
 
 void StageRunner::OnDestroyed() { Unhook(); }
 
 void StageRunner::OnBattleEnded(Result result) {
-    if (m_Phase != Phase::Battle) return;
+    if (m_Phase != Phase::Battle && m_Phase != Phase::Revive) return;
+    if (result == Result::Lost && m_RevivesLeft > 0 && m_Phase == Phase::Battle) {
+        m_Phase = Phase::Revive;  // the revive panel is answered in the next frame
+        return;
+    }
     m_Result = result;
     Unhook();
     m_Phase = Phase::WaitSave;

@@ -17,7 +17,22 @@
 // In the stage's scene it puts a BattleAutoPilot (attack or idle), waits for
 // the driver's win or lose event, then for the profile's save of that frame,
 // reads the save file back (SaveReader) and prints its stage line, and ends
-// the run. A run that ends first (its time bound) exits 5. Meanwhile a
+// the run. A run that ends first (its time bound) exits 5.
+//
+// With the stage's battle HUD (the canvas "/HUD"; --no-hud deactivates and
+// destroys it at load), the pilot presses the HUD's buttons. A loss while revives are
+// left (--revive N) is not the result: once the revive panel shows, the
+// runner prints
+//   hud: revive panel shown, cost line <on|off>
+// taps its confirm button (the default one, or the one beside the video)
+// and, once the battle runs again,
+//   battle: revived <n>, gold coins <before> -> <after>
+// A revive panel that stays hidden ("hud: revive panel hidden") makes the
+// loss the result. After a win's save line it waits for the winning panel's
+// count-up to end (its footer with the ending bar shows) and reads both:
+//   hud: winning panel exp <e> cash <c> level <l> stars <a> <b> <c>
+//   hud: ending panel gold <g> cash <c>, next <shown|hidden>
+// (the stars are the win screen's three star images, 1 where lit). Meanwhile a
 // FightWatch watches every computer-driven unit of the battle; before the
 // save line (or at the end of a run cut short) it prints what it saw:
 //   watch: stalled <name> (<walk|no shot>) at <t> s     (one per stalled unit)
@@ -47,6 +62,8 @@ public:
         Pilot pilot = Pilot::Attack;
         bool quiet = false;  // print no watch and save lines (a benchmark timing the battle)
         bool ladderWin = true;  // a ladder stage's preset result (--ladder-result)
+        bool hud = true;        // play through the stage's battle HUD (--no-hud: off)
+        int32_t revives = 0;    // revives the pilot may take (--revive)
     };
 
     // Puts the runner on an object of its own that outlives scene loads.
@@ -64,7 +81,7 @@ public:
     void OnAppQuit() override;
 
 private:
-    enum class Phase { WaitProfile, WaitLevel, Battle, WaitSave, Done };
+    enum class Phase { WaitProfile, WaitLevel, Battle, Revive, WaitSave, WaitPanels, Done };
     void Begin(Inventory& inv);
     void Refuse(const std::string& why, int code);
     void EnterLevel();
@@ -73,6 +90,9 @@ private:
     void OnBattleEnded(Result result);
     void Unhook();
     void PrintWatch() const;
+    void TakeRevive();   // the Revive phase's frame
+    void ReadPanels();   // the WaitPanels phase's frame
+    void Finish(int code);
 
     Options m_Options;
     Phase m_Phase = Phase::WaitProfile;
@@ -82,4 +102,9 @@ private:
     engine::Ref<BattleLogicController> m_Driver;  // the stage's driver while hooked
     FightWatch m_Watch;                         // stalls of the battle's computer-driven units
     std::unordered_set<int32_t> m_Watched;      // instance ids of the units watched
+    bool m_Hud = false;                         // the pilot plays through the HUD
+    int32_t m_RevivesLeft = 0;                  // revives the pilot may still take
+    bool m_ReviveTapped = false;                // the revive panel's confirm was tapped
+    int32_t m_GoldBefore = 0;                   // gold coins at the loss being revived
+    int m_SaveCode = 5;                         // the exit code the save line gave
 };

@@ -1,11 +1,14 @@
 # Plays a stage (`brawlden --stage`) in fresh data folders and fails unless
 # every run exits 0 and prints, among its "battle:" and "save:" lines, its
-# stalled-units count and its "errors logged" line, exactly the lines of
-# EXPECT in order (one regular
+# HUD panel lines, its stalled-units count and its "errors logged" line,
+# exactly the lines of EXPECT in order (one regular
 # expression per line), the save line read back agrees with the battle, and
-# every run prints the same such lines.
+# every run prints the same such lines and the same HUD taps ("hud: tap"
+# lines, some with TAPS some, none with TAPS none).
 #   cmake -DGAME=<brawlden> -DARGS=<arguments, a list> -DDATA=<folder prefix> -DRUNS=<count>
-#         -DOUTCOME=<won|lost> -DEXPECT=<patterns> -P StageRuns.cmake
+#         -DOUTCOME=<won|lost> -DEXPECT=<patterns> [-DTAPS=<some|none>] -P StageRuns.cmake
+# The winning panel's line shows the battle's experience and cash and the
+# saved quests as its stars; a revive line costs 20 gold coins.
 # With OUTCOME won the save line holds the progress before plus one win and
 # the won line's star flags; with lost it holds the progress before unchanged.
 foreach(run RANGE 1 ${RUNS})
@@ -17,13 +20,25 @@ foreach(run RANGE 1 ${RUNS})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run ${run} exited with ${rc}:\n${out}${err}")
   endif()
-  string(REGEX MATCHALL "(battle|save): [^\n]*\n|watch: stalled units [^\n]*\n|errors logged: [^\n]*\n" picked "${out}")
+  string(REGEX MATCHALL "(battle|save): [^\n]*\n|hud: [a-z]+ panel [^\n]*\n|watch: stalled units [^\n]*\n|errors logged: [^\n]*\n"
+         picked "${out}")
   string(REPLACE "\n" "" picked "${picked}")
+  string(REGEX MATCHALL "hud: tap [^\n]*\n" taps "${out}")
+  string(REPLACE "\n" "" taps "${taps}")
+  list(LENGTH taps tapCount)
+  if(TAPS STREQUAL "some" AND tapCount EQUAL 0)
+    message(FATAL_ERROR "run ${run} pressed no HUD button:\n${out}")
+  elseif(TAPS STREQUAL "none" AND NOT tapCount EQUAL 0)
+    message(FATAL_ERROR "run ${run} pressed ${tapCount} HUD buttons where none were expected")
+  endif()
   if(run EQUAL 1)
     set(first "${picked}")
+    set(firstTaps "${taps}")
     set(firstOut "${out}")
   elseif(NOT picked STREQUAL first)
     message(FATAL_ERROR "run ${run} differs from run 1:\n${picked}\nagainst\n${first}")
+  elseif(NOT taps STREQUAL firstTaps)
+    message(FATAL_ERROR "run ${run} tapped other HUD buttons than run 1")
   endif()
 endforeach()
 
@@ -77,4 +92,25 @@ endif()
 if(NOT saved STREQUAL expected)
   message(FATAL_ERROR "the save holds ${saved} where ${expected} was expected:\n${firstOut}")
 endif()
+
+# The HUD's panels against the battle and the save; each revive's price.
+foreach(line IN LISTS first)
+  if(line MATCHES "^battle: exp [+]([0-9]+), cash [+]([0-9]+),")
+    set(gained "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^hud: winning panel exp ([0-9]+) cash ([0-9]+) level [0-9]+ stars ([01]) ([01]) ([01])$")
+    if(NOT "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}" STREQUAL "${gained}")
+      message(FATAL_ERROR "the winning panel shows exp and cash ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} where the battle gained ${gained}")
+    endif()
+    set(lit "${CMAKE_MATCH_3};${CMAKE_MATCH_4};${CMAKE_MATCH_5}")
+    list(SUBLIST saved 1 3 quests)
+    if(NOT lit STREQUAL quests)
+      message(FATAL_ERROR "the winning panel lights stars ${lit} where the save holds quests ${quests}")
+    endif()
+  elseif(line MATCHES "^battle: revived [0-9]+, gold coins ([0-9]+) -> ([0-9]+)$")
+    math(EXPR paid "${CMAKE_MATCH_1} - ${CMAKE_MATCH_2}")
+    if(NOT paid EQUAL 20)
+      message(FATAL_ERROR "a revive cost ${paid} gold coins where 20 were expected: ${line}")
+    endif()
+  endif()
+endforeach()
 message(STATUS "${firstOut}")

@@ -4,7 +4,7 @@
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
 //            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]
-//            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose]]
+//            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //
 // --stage plays campaign stage ID to its result (StageRunner): once the
 // start scene's profile has loaded, the ready panel's checks and the
@@ -14,6 +14,9 @@
 // the game's random generator at the level load (1 by default).
 // --ladder-result sets a ladder stage's preset result (win by default): the
 // run prepares the ladder fight as the ladder screen would (LadderReport).
+// --revive N lets the pilot take up to N revives through the revive panel
+// (none by default); --no-hud takes the stage's battle HUD away at load,
+// and the pilot then works the input hub directly.
 //
 // --script plays a walk (UIScript, ScriptStep) from the first frame after
 // the load; the walk ends the run, and --frames or --seconds, optional with
@@ -92,7 +95,7 @@ struct Options {
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
     "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE]\n"
-    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose]]\n";
+    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -166,6 +169,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--ladder-result") {
             if (!value(v) || (v != "win" && v != "lose")) return Usage("--ladder-result needs win or lose");
             o.stageRun.ladderWin = v == "win";
+        } else if (arg == "--revive") {
+            if (!value(v) || !ParseInt(v, o.stageRun.revives) || o.stageRun.revives < 0)
+                return Usage("--revive needs a count of 0 or more");
+        } else if (arg == "--no-hud") {
+            o.stageRun.hud = false;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;

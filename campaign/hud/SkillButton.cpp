@@ -98,6 +98,13 @@ void SkillButton::OnDeselect(engine::BaseEventData& data) {
     engine::Selectable::OnDeselect(data);
 }
 
+void SkillButton::OnDisabled() {
+    engine::Selectable::OnDisabled();
+    // The pointer that held it no longer reaches it.
+    m_pointerPressState = false;
+    changePressState(false);
+}
+
 void SkillButton::DoStateTransition(engine::SelectionState state, bool instant) {
     // A button that can no longer be used lets go of the pointer holding it.
     if (state == engine::SelectionState::Disabled) m_pointerPressState = false;

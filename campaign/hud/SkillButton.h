@@ -13,7 +13,9 @@
 // up releases it; every state transition recomputes the press state, so a
 // held button that becomes non-interactable (its cool-down starts) releases
 // through the transition the interactable change runs, and stays released
-// until a new press. Its per-frame work counts in the step profile's Hud
+// until a new press. A button hidden or disabled while held releases too
+// (the engine's Selectable forgets its own pointer then, not this button's
+// press state), so the finger lifted later raises nothing. Its per-frame work counts in the step profile's Hud
 // section.
 
 #include "engine/core/events/BoundEvent.h"
@@ -58,6 +60,7 @@ public:
 
     void OnStarted() override;
     void OnFrame() override;
+    void OnDisabled() override;
 
 protected:
     void DoStateTransition(engine::SelectionState state, bool instant) override;

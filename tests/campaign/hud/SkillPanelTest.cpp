@@ -4,6 +4,7 @@
 // character, and the super-transform countdown.
 #include "campaign/battle/UISceneBattle.h"
 #include "campaign/hud/SkillIconInfo.h"
+#include "combat/player/UnitPlayer.h"
 #include "combat/stats/CharAttribCPN.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/StepProfile.h"
@@ -121,6 +122,38 @@ TEST_F(SkillPanel, AHeldButtonThatStartsCoolingReleasesAndStaysReleased) {
     engine::InputDriver::ReleaseMouseButton(0);
     Frames(3);
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    hub->skillOneButtonPressedEvent.Remove(record);
+}
+
+TEST_F(SkillPanel, AHeldButtonThatIsHiddenReleasesAndTheLiftedFingerRaisesNothingMore) {
+    // A member switch hides a skill button the new member has no skill
+    // for; a finger on it must not leave the hub holding that skill. The
+    // unit's controller is off, so the press starts no cool-down that
+    // would release the button first.
+    BattleLogicController* d = OneSkillBattle();
+    ASSERT_NE(d, nullptr);
+    d->m_ControlUnit->gameObject()->GetComponent<UnitPlayer>()->SetEnabled(false);
+    std::vector<bool> seen;
+    auto* hub = engine::GameObject::Find("/BattleUI")->GetComponent<UISceneBattle>();
+    engine::Event<bool>::Handler record = [&](bool on) { seen.push_back(on); };
+    hub->skillOneButtonPressedEvent.Add(record);
+    Frames(1);
+    SkillButton* b = Button("Skill1");
+    ASSERT_TRUE(b->interactable());
+    const engine::Vector2 at = UIDriver::ScreenRect(UIDriver::Find(PathOf("Skill1"))).center();
+    engine::InputDriver::MoveMouse(at);
+    engine::InputDriver::PressMouseButton(0);
+    for (int i = 0; i < 10 && seen.empty(); ++i) Frames(1);
+    ASSERT_EQ(seen, (std::vector<bool>{true}));
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(b->pressState());
+    engine::InputDriver::ReleaseMouseButton(0);
+    Frames(2);
+    b->gameObject()->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(b->pressState());
     hub->skillOneButtonPressedEvent.Remove(record);
 }
 
