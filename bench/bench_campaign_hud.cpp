@@ -15,12 +15,6 @@
 // 4 µs a frame the billboards and radar clients share. Its peer,
 // RadarClients/30/flat, computes the same camera-frame edge points in a
 // plain loop into an array; interleaved pairs, median ratio beside.
-//
-// Billboards/30/engine: 30 bound billboards (one a boss) under an orbiting
-// camera, each frame's update and turn to the camera; target 4 µs a frame,
-// and at most 3 times its peer Billboards/30/flat (the same look rotations
-// in a plain loop), paired. See BoardScene below.
-//
 // BattleStage/601/hud and BattleStage/601/nohud: stage 601 as
 // `brawlden --stage 601` plays it (seed 1, the attacking pilot), with its
 // battle HUD and with --no-hud, as interleaved pairs; each side's figure is
@@ -37,14 +31,19 @@
 // header, its small header and the skill panel, the driver's hit notice the
 // low-HP check) and then that frame, target 8 µs. Each is paired with an
 // empty loop of the same count.
+//
+// Billboards/30/engine: 30 bound billboards (one a boss) under an orbiting
+// camera, each frame's update and turn to the camera; target 4 µs a frame,
+// and at most 3 times its peer Billboards/30/flat (the same look rotations
+// in a plain loop), paired. See BoardScene below.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -57,34 +56,34 @@
 #include "PairedTiming.h"
 #include "StageRunner.h"
 #include "campaign/driver/BattleLogicController.h"
-#include "campaign/hud/BattleAttackableStaticObjectBillboard.h"
 #include "campaign/hud/DialogMenu.h"
 #include "campaign/hud/UIUnitRadarClient.h"
-#include "combat/stage/AttackableStaticObject.h"
 #include "combat/stats/UnitAttribCPN.h"
 #include "combat/unit/Unit.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ProjectSettings.h"
+#include "campaign/hud/BattleAttackableStaticObjectBillboard.h"
+#include "combat/stage/AttackableStaticObject.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/StepProfile.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
-#include "engine/core/object/Ref.h"
-#include "engine/core/scene/SceneManager.h"
-#include "engine/core/time/Time.h"
-#include "engine/io/Folders.h"
 #include "engine/math/Quaternion.h"
-#include "engine/nav/NavigationModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gui/GUIElement.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/time/Time.h"
+#include "engine/io/Folders.h"
+#include "engine/nav/NavigationModule.h"
 #include "engine/ui/UIDriver.h"
 #include "engine/ui/UIModule.h"
-#include "engine/ui/UIText.h"
 #include "foundation/config/GameConfig.h"
+#include "engine/ui/UIText.h"
 
 namespace {
 
@@ -255,115 +254,6 @@ void BM_RadarClients(benchmark::State& state) {
     state.counters["vs_flat_median"] = f.medianRatio;
 }
 BENCHMARK(BM_RadarClients)->Name("RadarClients/30")->Unit(benchmark::kMicrosecond);
-
-// Billboards/30/engine: 30 bound billboards (one a boss), all showing their
-// HP bars, under a camera orbiting them: each frame's per-billboard work as
-// the frame loop runs it (the update with its timers and the turn to the
-// main camera after the frame's updates); target 4 µs a frame. The targets
-// are destructible scenery objects, which need no unit model to bind; the
-// frame work is the base billboard's for every kind. Its peer,
-// Billboards/30/flat, takes the same camera's rotation and turns 30 plain
-// transforms' worth of rotations by the same look rotation in a loop: at
-// most 3 times as long, paired.
-struct BoardScene {
-    engine::Application app;
-    std::vector<BattleAttackableStaticObjectBillboard*> boards;
-    engine::Transform* camera = nullptr;
-    float angle = 0;
-
-    BoardScene() {
-        engine::GameObject* cam = engine::GameObject::Create("Cam");
-        cam->SetTag(engine::Camera::kMainCameraTag);
-        cam->AddComponent<engine::Camera>();
-        camera = cam->transform();
-        for (int i = 0; i < 30; ++i) {
-            engine::GameObject* target = engine::GameObject::Create("Target" + std::to_string(i));
-            target->transform()->SetPosition({static_cast<float>(i % 6) * 3, 0, static_cast<float>(i / 6) * 3});
-            auto* object = target->AddComponent<AttackableStaticObject>();
-            object->maxHp = object->curHp = 1000;
-            engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>("Board", target->transform());
-            go->transform()->SetLocalPosition({0, 3, 0});
-            engine::GameObject* root = engine::GameObject::Create<engine::RectTransform>("HP", go->transform());
-            auto* bar = engine::GameObject::Create<engine::RectTransform>("Fill", root->transform())
-                            ->AddComponent<engine::Image>();
-            auto* board = go->AddComponent<BattleAttackableStaticObjectBillboard>();
-            board->m_TargetObject = object;
-            board->m_UnitHPBar = bar;
-            board->reportIsBoss = i == 0;
-            board->reportBossChainDamage = i == 0;
-            if (i == 0) {
-                board->m_UnitName = engine::GameObject::Create<engine::RectTransform>("Name", go->transform())
-                                        ->AddComponent<engine::UIText>();
-                board->m_BossAccDamageText =
-                    engine::GameObject::Create<engine::RectTransform>("Chain", go->transform())
-                        ->AddComponent<engine::UIText>();
-            }
-            boards.push_back(board);
-        }
-        engine::Application::StepFrame(0.02);  // bound
-        engine::Application::StepFrame(0.02);
-        for (BattleAttackableStaticObjectBillboard* b : boards) {  // one hit each: every bar shows
-            AttackableStaticObject* o = b->m_TargetObject.Get();
-            o->curHp -= 10;
-            o->hpMpChangedEvent.Invoke(o);
-        }
-        engine::Application::StepFrame(0.02);
-    }
-    void Orbit() {
-        angle += 0.7f;
-        const engine::Quaternion r = engine::Quaternion::Euler(25, angle, 0);
-        camera->SetPosition(engine::Vector3(7.5f, 0, 6) - r * engine::Vector3(0, 0, 20));
-        camera->SetRotation(r);
-    }
-    bool AllShown() const {
-        for (const BattleAttackableStaticObjectBillboard* b : boards)
-            if (!b->m_Inited || !b->gameObject()->activeInHierarchy()) return false;
-        return true;
-    }
-    void Frame() {
-        for (BattleAttackableStaticObjectBillboard* b : boards) b->OnFrame();
-        for (BattleAttackableStaticObjectBillboard* b : boards) b->OnLateFrame();
-    }
-};
-
-void BM_Billboards(benchmark::State& state) {
-    BoardScene scene;
-    if (!scene.AllShown()) {
-        state.SkipWithError("the billboards did not bind and show");
-        return;
-    }
-    std::vector<engine::Vector3> positions;
-    for (BattleAttackableStaticObjectBillboard* b : scene.boards) positions.push_back(b->transform()->position());
-    std::vector<engine::Quaternion> rotations(positions.size());
-    auto flat = [&] {
-        const engine::Quaternion r = scene.camera->rotation();
-        const engine::Vector3 forward = r * engine::Vector3::forward, up = r * engine::Vector3::up;
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const engine::Vector3 target = positions[i] + forward;
-            rotations[i] = engine::Quaternion::LookRotation(target - positions[i], up);
-        }
-        benchmark::DoNotOptimize(rotations.data());
-    };
-    for (auto _ : state) {
-        scene.Orbit();
-        scene.Frame();
-    }
-    constexpr int kFramesPerSide = 50;  // one side of a pair: enough frames for the clock
-    const bench::PairedFigures f = bench::TimePairs(
-        Short() ? 20 : 400, [&] { scene.Orbit(); },
-        [&] {
-            for (int i = 0; i < kFramesPerSide; ++i) scene.Frame();
-        },
-        [&] { scene.Orbit(); },
-        [&] {
-            for (int i = 0; i < kFramesPerSide; ++i) flat();
-        });
-    state.counters["frame_us"] = f.oursMedian / kFramesPerSide * 1e6;
-    state.counters["target_us"] = 4;
-    state.counters["vs_flat_median"] = f.medianRatio;
-    state.counters["vs_flat_target"] = 3;
-}
-BENCHMARK(BM_Billboards)->Name("Billboards/30/engine")->Unit(benchmark::kMicrosecond);
 // ---- Stage 601 with and without its HUD -------------------------------------------------
 
 double ThreadCpu() {
@@ -578,5 +468,114 @@ void BM_HudFrame(benchmark::State& state, bool hit) {
 }
 BENCHMARK_CAPTURE(BM_HudFrame, idle, false)->Name("HudFrame/idle")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_HudFrame, hit, true)->Name("HudFrame/hit")->Unit(benchmark::kMicrosecond);
+
+// Billboards/30/engine: 30 bound billboards (one a boss), all showing their
+// HP bars, under a camera orbiting them: each frame's per-billboard work as
+// the frame loop runs it (the update with its timers and the turn to the
+// main camera after the frame's updates); target 4 µs a frame. The targets
+// are destructible scenery objects, which need no unit model to bind; the
+// frame work is the base billboard's for every kind. Its peer,
+// Billboards/30/flat, takes the same camera's rotation and turns 30 plain
+// transforms' worth of rotations by the same look rotation in a loop: at
+// most 3 times as long, paired.
+struct BoardScene {
+    engine::Application app;
+    std::vector<BattleAttackableStaticObjectBillboard*> boards;
+    engine::Transform* camera = nullptr;
+    float angle = 0;
+
+    BoardScene() {
+        engine::GameObject* cam = engine::GameObject::Create("Cam");
+        cam->SetTag(engine::Camera::kMainCameraTag);
+        cam->AddComponent<engine::Camera>();
+        camera = cam->transform();
+        for (int i = 0; i < 30; ++i) {
+            engine::GameObject* target = engine::GameObject::Create("Target" + std::to_string(i));
+            target->transform()->SetPosition({static_cast<float>(i % 6) * 3, 0, static_cast<float>(i / 6) * 3});
+            auto* object = target->AddComponent<AttackableStaticObject>();
+            object->maxHp = object->curHp = 1000;
+            engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>("Board", target->transform());
+            go->transform()->SetLocalPosition({0, 3, 0});
+            engine::GameObject* root = engine::GameObject::Create<engine::RectTransform>("HP", go->transform());
+            auto* bar = engine::GameObject::Create<engine::RectTransform>("Fill", root->transform())
+                            ->AddComponent<engine::Image>();
+            auto* board = go->AddComponent<BattleAttackableStaticObjectBillboard>();
+            board->m_TargetObject = object;
+            board->m_UnitHPBar = bar;
+            board->reportIsBoss = i == 0;
+            board->reportBossChainDamage = i == 0;
+            if (i == 0) {
+                board->m_UnitName = engine::GameObject::Create<engine::RectTransform>("Name", go->transform())
+                                        ->AddComponent<engine::UIText>();
+                board->m_BossAccDamageText =
+                    engine::GameObject::Create<engine::RectTransform>("Chain", go->transform())
+                        ->AddComponent<engine::UIText>();
+            }
+            boards.push_back(board);
+        }
+        engine::Application::StepFrame(0.02);  // bound
+        engine::Application::StepFrame(0.02);
+        for (BattleAttackableStaticObjectBillboard* b : boards) {  // one hit each: every bar shows
+            AttackableStaticObject* o = b->m_TargetObject.Get();
+            o->curHp -= 10;
+            o->hpMpChangedEvent.Invoke(o);
+        }
+        engine::Application::StepFrame(0.02);
+    }
+    void Orbit() {
+        angle += 0.7f;
+        const engine::Quaternion r = engine::Quaternion::Euler(25, angle, 0);
+        camera->SetPosition(engine::Vector3(7.5f, 0, 6) - r * engine::Vector3(0, 0, 20));
+        camera->SetRotation(r);
+    }
+    bool AllShown() const {
+        for (const BattleAttackableStaticObjectBillboard* b : boards)
+            if (!b->m_Inited || !b->gameObject()->activeInHierarchy()) return false;
+        return true;
+    }
+    void Frame() {
+        for (BattleAttackableStaticObjectBillboard* b : boards) b->OnFrame();
+        for (BattleAttackableStaticObjectBillboard* b : boards) b->OnLateFrame();
+    }
+};
+
+void BM_Billboards(benchmark::State& state) {
+    BoardScene scene;
+    if (!scene.AllShown()) {
+        state.SkipWithError("the billboards did not bind and show");
+        return;
+    }
+    std::vector<engine::Vector3> positions;
+    for (BattleAttackableStaticObjectBillboard* b : scene.boards) positions.push_back(b->transform()->position());
+    std::vector<engine::Quaternion> rotations(positions.size());
+    auto flat = [&] {
+        const engine::Quaternion r = scene.camera->rotation();
+        const engine::Vector3 forward = r * engine::Vector3::forward, up = r * engine::Vector3::up;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const engine::Vector3 target = positions[i] + forward;
+            rotations[i] = engine::Quaternion::LookRotation(target - positions[i], up);
+        }
+        benchmark::DoNotOptimize(rotations.data());
+    };
+    for (auto _ : state) {
+        scene.Orbit();
+        scene.Frame();
+    }
+    constexpr int kFramesPerSide = 50;  // one side of a pair: enough frames for the clock
+    const bench::PairedFigures f = bench::TimePairs(
+        Short() ? 20 : 400, [&] { scene.Orbit(); },
+        [&] {
+            for (int i = 0; i < kFramesPerSide; ++i) scene.Frame();
+        },
+        [&] { scene.Orbit(); },
+        [&] {
+            for (int i = 0; i < kFramesPerSide; ++i) flat();
+        });
+    state.counters["frame_us"] = f.oursMedian / kFramesPerSide * 1e6;
+    state.counters["target_us"] = 4;
+    state.counters["vs_flat_median"] = f.medianRatio;
+    state.counters["vs_flat_target"] = 3;
+}
+BENCHMARK(BM_Billboards)->Name("Billboards/30/engine")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
