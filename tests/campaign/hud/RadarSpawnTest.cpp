@@ -1,6 +1,7 @@
 // The spawner hands each spawned enemy's and chest's radar client the
 // driver's radar root, and an enemy's the icon template of its definition
-// (none keeps the unit's own).
+// (none keeps the unit's own); the content's enemies out of view then show
+// their icons on that root.
 
 #include <gtest/gtest.h>
 
@@ -9,30 +10,43 @@
 #include "combat/unit/Unit.h"
 #include "engine/content/Resources.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/campaign/spawn/SpawnFixture.h"
 
 namespace spawn_test {
 namespace {
 
-class RadarSpawn : public SpawnFixture {};
+class RadarSpawn : public SpawnFixture {
+protected:
+    // The spawn arena with a held battle driver whose radar root is a new
+    // UI rectangle; returns the root.
+    engine::RectTransform* ArenaWithRadarRoot() {
+        LoadScene("SpawnArena");
+        engine::GameObject* driverObject = engine::GameObject::Create("BattleLogicController");
+        driverObject->SetActive(false);
+        auto* driver = driverObject->AddComponent<BattleLogicController>();
+        driver->SetEnabled(false);  // held: only its radar root is read
+        driverObject->SetActive(true);
+        auto* root = dynamic_cast<engine::RectTransform*>(
+            engine::GameObject::Create<engine::RectTransform>("UnitRadarRoot")->transform());
+        driver->m_UnitRadarRoot = root;
+        return root;
+    }
+};
 
 TEST_F(RadarSpawn, SpawnedEnemiesAndChestsGetTheRadarRootAndTheirDefinitionsIcon) {
-    LoadScene("SpawnArena");
-    engine::GameObject* driverObject = engine::GameObject::Create("BattleLogicController");
-    driverObject->SetActive(false);
-    auto* driver = driverObject->AddComponent<BattleLogicController>();
-    driver->SetEnabled(false);  // held: only its radar root is read
-    driverObject->SetActive(true);
-    auto* root = engine::GameObject::Create<engine::RectTransform>("UnitRadarRoot")->transform();
-    driver->m_UnitRadarRoot = dynamic_cast<engine::RectTransform*>(root);
+    engine::RectTransform* root = ArenaWithRadarRoot();
 
     engine::GameObject* own = engine::GameObject::Create<engine::RectTransform>("OwnIcon");
     own->SetActive(false);
     auto* ownIcon = own->AddComponent<UIUnitRadarIcon>();
     Unit* enemy = engine::Resources::Load<Unit>("Combat/Units/WaveEnemy");
     ASSERT_NE(enemy, nullptr);
-    enemy->gameObject()->AddComponent<UIUnitRadarClient>()->m_RadarObjectTemplate = ownIcon;
+    auto* enemyRadar = enemy->gameObject()->GetComponent<UIUnitRadarClient>();
+    ASSERT_NE(enemyRadar, nullptr) << "the content's enemy template carries a radar client";
+    enemyRadar->m_RadarObjectTemplate = ownIcon;
     EnemySpawner* spawner = Root();
     ASSERT_NE(spawner, nullptr);
     ASSERT_TRUE(spawner->chestTemplate);
@@ -70,6 +84,35 @@ TEST_F(RadarSpawn, SpawnedEnemiesAndChestsGetTheRadarRootAndTheirDefinitionsIcon
         ASSERT_NE(radar, nullptr);
         EXPECT_EQ(radar->m_HostPanel.Get(), root);
         EXPECT_EQ(radar->m_RadarObjectTemplate.Get(), c.icon);
+    }
+}
+
+TEST_F(RadarSpawn, ContentEnemiesOutOfViewShowTheirDefinitionsIconOnTheRadarRoot) {
+    engine::RectTransform* root = ArenaWithRadarRoot();
+    // A camera looking straight down far east of the arena: every enemy lies
+    // off its left edge.
+    engine::GameObject* eye = engine::GameObject::Create("Camera");
+    eye->SetTag(engine::Camera::kMainCameraTag);
+    eye->transform()->SetPosition({1000, 50, 0});
+    eye->transform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+    eye->AddComponent<engine::Camera>();
+
+    NPCInfo* grunt = Npc("Grunt");
+    ASSERT_TRUE(grunt && grunt->radarObjectPrefab);
+    EnemySpawner* spawner = Root();
+    ASSERT_NE(spawner, nullptr);
+    spawner->spawnProgramme = Programme("Spawner", {Event(0, grunt, 2), Event(100, nullptr, 0)});
+    EXPECT_EQ(UIUnitRadarClient::ShownIconCount(), 0);
+    Steps(3);
+
+    ASSERT_EQ(LivingOf("Grunt").size(), 2u);
+    EXPECT_EQ(UIUnitRadarClient::ShownIconCount(), 2);
+    for (UnitSpawned* u : LivingOf("Grunt")) {
+        auto* radar = u->gameObject()->GetComponent<UIUnitRadarClient>();
+        ASSERT_NE(radar, nullptr);
+        ASSERT_TRUE(radar->m_RadarObjectInst);
+        EXPECT_EQ(radar->m_RadarObjectInst->transform()->parent(), root);
+        EXPECT_EQ(radar->m_RadarObjectInst->m_OldDir, UIUnitRadarIcon::RADAR_DIRECTION::FACE_LEFT);
     }
 }
 
