@@ -46,7 +46,7 @@
 #include "PairedTiming.h"
 #include "apps/brawlden/script/ScriptStep.h"
 #include "apps/brawlden/script/UIScript.h"
-#include "engine/android/AndroidStandIns.h"
+#include "DeviceStandIns.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ProjectSettings.h"
@@ -127,13 +127,7 @@ struct Game {
         engine::Folders::SetPersistentDataPath(data.string());
         GameConfig::Load(kContent + "/config/build.json");
         engine::ProjectSettings::Load(kContent + "/config/project.json").Apply();
-        engine::FlurryAgentStandIn::Install();
-        engine::TrakStandIn::Install();
-        engine::TalkingDataStandIn::Install();
-        engine::DeviceIdStandIn::Install();
-        engine::ClipboardStandIn::Install();
-        engine::AppInstalledStandIn::Install();
-        engine::PavikSdkStandIn::Install();
+        InstallDeviceStandIns();
         app->AddModule<engine::AnimationModule>();
         loader = std::make_unique<engine::ContentLoader>(kContent);
         loader->Install();
