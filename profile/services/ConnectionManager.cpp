@@ -1,6 +1,8 @@
 #include "profile/services/ConnectionManager.h"
 
 #include "profile/rewards/AchievementQuestData.h"
+#include "profile/services/CrossExtensionGroupData.h"
+#include "profile/services/HorseLightData.h"
 
 BD_REGISTER_TYPE(ConnectionManager)
 

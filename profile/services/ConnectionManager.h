@@ -25,6 +25,8 @@
 #include "profile/defs/CharInfo.h"  // CharInfoLimitData
 
 class AchievementQuestData;
+class CrossExtensionGroupDataFormatted;
+class HorseLightData;
 
 class DownloadDayGiftData;
 class DownloadItemmallDataFormated;
@@ -58,6 +60,8 @@ public:
     bool enableSocial = false;                                             // the friend features are switched on
     bool enableHintsPopup = false;                                         // the start page shows the notice popup instead of hints
     int32_t m_EnableCsBtnType = 0;                                         // customer service: 0 none, 1 telephone, 2 telephone and QQ
+    std::optional<std::vector<std::shared_ptr<HorseLightData>>> m_HorseLightDataList;  // marquee rows of the top bar; none until read
+    std::vector<std::shared_ptr<CrossExtensionGroupDataFormatted>> m_CrossExtensionGroupDataList;  // promoted apps with their pictures
     std::shared_ptr<::BindAccountButtonData> BindAccountButtonData = std::make_shared<::BindAccountButtonData>();  // the binding switch; off until read
 
     // Raised once the server's social switch (enableSocial) was read.
