@@ -1,24 +1,22 @@
 #pragma once
-// HorseLightData — one row of the server's marquee section: up to three
-// message texts, each with the product it advertises, and the pause before
-// the row's first text comes round again. The texts are format texts whose
-// "{0}" takes a player name; they come from the server, so readers treat
-// them as outside input.
+// HorseLightData — one marquee entry of the top bar as the server sends
+// it: up to three messages, each with the product it names, and the wait
+// before the entry loops.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/reflect/Reflection.h"
-#include "engine/core/reflect/Text.h"
 
 class HorseLightData {
     BD_REFLECT_RECORD(HorseLightData)
 
-    int32_t Id = 0;              // the row's number
-    engine::Text ProductId1;     // product of the first text
-    engine::Text Paragraph1;     // first text
-    engine::Text ProductId2;     // product of the second text
-    engine::Text Paragraph2;     // second text
-    engine::Text ProductId3;     // product of the third text
-    engine::Text Paragraph3;     // third text
-    int32_t LoopWaitSecond = 0;  // seconds of the pause before the row's first text
+    int32_t Id = 0;              // the row's id
+    std::string ProductId1;      // product named by the first message
+    std::string Paragraph1;      // first message
+    std::string ProductId2;      // product named by the second message
+    std::string Paragraph2;      // second message
+    std::string ProductId3;      // product named by the third message
+    std::string Paragraph3;      // third message
+    int32_t LoopWaitSecond = 0;  // seconds before the entry starts again
 };
