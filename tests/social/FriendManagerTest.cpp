@@ -10,24 +10,15 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
-#include "engine/core/scene/ISceneSource.h"
 #include "engine/core/scene/SceneManager.h"
 #include "social/friends/FriendManager.h"
+#include "tests/foundation/util/EmptyScenes.h"
 
 namespace {
 
 void Frame() { engine::Application::StepFrame(1.0 / 60.0); }
 
-// Every scene name loads an empty scene.
-class EmptyScenes : public engine::ISceneSource {
-public:
-    EmptyScenes() { m_Previous = engine::SceneManager::SetSceneSource(this); }
-    ~EmptyScenes() override { engine::SceneManager::SetSceneSource(m_Previous); }
-    bool Build(const std::string&, engine::SceneBuilder&, std::string&) override { return true; }
-
-private:
-    engine::ISceneSource* m_Previous = nullptr;  // the source before this one
-};
+using test_scenes::EmptyScenes;
 
 TEST(FriendManagerTest, IsOneForTheRunAndOutlivesSceneLoads) {
     engine::Application app;
