@@ -1,8 +1,8 @@
 // The home screen's index page: the world boss's week and day resets on a
 // fixed clock and zone, its red dots, the full-screen advert on returns,
 // the entry gates, the friends entry through the account upload, the
-// cross-promotion icon's cycle, the swipe handler, and the top bar's
-// index-only buttons.
+// cross-promotion icon's cycle and carousel, the swipe handler, and the
+// top bar's index-only buttons.
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "engine/core/time/DateTime.h"
 #include "engine/ui/PointerEventData.h"
 #include "foundation/text/CompositeFormat.h"
+#include "menus/main/UICrossExtensionPanel.h"
 #include "menus/main/UIIndexDragHandler.h"
 #include "menus/main/UIIndexPanel.h"
 #include "menus/party/UIPlayerChangeNamePanel.h"
@@ -522,6 +523,14 @@ TEST_F(IndexPanelTest, ThreeGroupsOfFiveSecondsCycleWhileThePageIsUp) {
         EXPECT_EQ(changes[i].first, int((i + 1) % 3));
         if (i > 0) EXPECT_NEAR(changes[i].second - changes[i - 1].second, 5.0, 0.05);
     }
+    // Pressing the icon opens the carousel on the group shown.
+    UICrossExtensionPanel* carousel = m_Index->m_CrossExtensionPanel.Get();
+    ASSERT_NE(carousel, nullptr);
+    ASSERT_FALSE(carousel->gameObject()->activeSelf());
+    m_Index->OnCrossExtensionBtnPress();
+    EXPECT_TRUE(carousel->gameObject()->activeSelf());
+    EXPECT_EQ(carousel->m_SelectIndex, m_Index->m_CrossExtensionIndex);
+    carousel->gameObject()->SetActive(false);
     // The list shrinks to one group while the timer runs: the index wraps.
     m_Connection->m_CrossExtensionGroupDataList.resize(1);
     Step(int(6 * 60));
