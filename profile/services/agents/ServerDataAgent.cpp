@@ -23,6 +23,14 @@ std::optional<engine::DateTime> ServerDataAgent::ReadServerDate(const JSONObject
     }
 }
 
+bool ServerDataAgent::ReadReply(std::string_view text) {
+    if (!ParseJsonObject(text, true) || !IsStatusOk(JsonObject)) return false;
+    const std::optional<engine::DateTime> date = ReadServerDate(JsonObject);
+    if (!date) return false;
+    ServerDate = *date;
+    return true;
+}
+
 engine::Routine ServerDataAgent::DoWork(std::any param, Callback callback) {
     const std::shared_ptr<DownloadDataAgentBase> keep = weak_from_this().lock();
     const std::string* url = std::any_cast<std::string>(&param);
@@ -32,13 +40,7 @@ engine::Routine ServerDataAgent::DoWork(std::any param, Callback callback) {
         co_yield request;
         if (!request->isNetworkError() && !request->isHttpError()) {
             const std::vector<uint8_t>& body = request->data();
-            const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
-            if (ParseJsonObject(text, true) && IsStatusOk(JsonObject)) {
-                if (const std::optional<engine::DateTime> date = ReadServerDate(JsonObject)) {
-                    ServerDate = *date;
-                    ok = true;
-                }
-            }
+            ok = ReadReply(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
         }
     }
     if (callback) callback(ok);

@@ -15,6 +15,7 @@
 // silent server.
 
 #include <optional>
+#include <string_view>
 
 #include "engine/core/time/DateTime.h"
 #include "profile/services/agents/DownloadDataAgentBase.h"
@@ -22,6 +23,10 @@
 class ServerDataAgent : public DownloadDataAgentBase {
 public:
     engine::Routine DoWork(std::any param, Callback callback) override;
+
+    // What the routine does with a reply's text once received: the check,
+    // the status and the date. True when it set ServerDate.
+    bool ReadReply(std::string_view text);
 
     // The local date (midnight) of a reply document's "time"; none when it
     // has none or it cannot be read as a date.
