@@ -28,6 +28,8 @@ class AchievementQuestData;
 
 class DownloadDayGiftData;
 class DownloadItemmallDataFormated;
+class LuckyDrawDetailData;
+class LuckyDrawItemData;
 class BuyButtonRegionData;
 class ShopRebateData;
 class TokenEventDetailData;
@@ -53,6 +55,10 @@ public:
     // The server's item-mall groups by product identifier (ordered by the
     // identifier's bytes); none until read.
     std::optional<std::map<std::string, std::shared_ptr<DownloadItemmallDataFormated>>> DownloadItemmallDataFormatedDict;
+    // The server's lucky-draw prizes by prize group id, each group in its
+    // prizes' Index order; none until read.
+    std::optional<std::map<int32_t, std::vector<std::shared_ptr<LuckyDrawItemData>>>> LuckyDrawDataList;
+    std::optional<std::vector<std::shared_ptr<LuckyDrawDetailData>>> LuckyDrawDetail;  // the lucky draw's settings rows; none until read
     std::shared_ptr<::BuyButtonRegionData> BuyButtonRegionData;  // the image-button switch; none until read
     bool loadServerDataOk = false;                                         // the server data of this run arrived and passed its checks
     bool enableSocial = false;                                             // the friend features are switched on
