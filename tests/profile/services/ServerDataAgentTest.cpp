@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/app/Log.h"
+#include "engine/core/time/DateTime.h"
+#include "foundation/crypto/Hash.h"
+#include "foundation/util/Util.h"
+#include "profile/services/agents/ServerDataAgent.h"
+#include "tests/profile/services/AgentFixture.h"
+
+namespace {
+
+using agents_test::AgentFixture;
+
+class ServerDataAgentTest : public AgentFixture {
+protected:
+    // Runs a fresh agent on a file: URL holding the reply bytes.
+    std::shared_ptr<ServerDataAgent> RunOn(const std::string& reply, std::optional<bool>& result) {
+        auto agent = std::make_shared<ServerDataAgent>();
+        result = Run(agent, FileUrl("reply" + std::to_string(m_Files++) + ".txt", reply));
+        return agent;
+    }
+    int m_Files = 0;
+};
+
+TEST_F(ServerDataAgentTest, AGoodReplyGivesTheServersLocalDate) {
+    const double seconds = 1700000000.75;
+    const engine::DateTime expected = Util::UnixTimeStampToDateTime(seconds).Date();
+    for (const std::string& time : {std::string("\"1700000000.75\""), std::string("1700000000.75")}) {
+        SCOPED_TRACE(time);
+        std::optional<bool> result;
+        auto agent = RunOn(Signed(R"({"status":"ok","time":)" + time + R"(,"news":{"status":"ok"}})"), result);
+        ASSERT_EQ(result, std::optional<bool>(true));
+        EXPECT_EQ(agent->ServerDate, expected);
+        EXPECT_EQ(agent->ServerDate.TimeOfDay().Ticks(), 0);
+        ASSERT_NE(agent->JsonObject, nullptr);  // kept for the dispatch
+        EXPECT_TRUE(agent->JsonObject->HasField("news"));
+    }
+}
+
+TEST_F(ServerDataAgentTest, EveryRefusedReplyCallsBackFalseAndKeepsNoDate) {
+    const std::string good = R"({"status":"ok","time":"1700000000"})";
+    struct Case {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"not signed", good},
+        {"signed in upper case", "|" + [&] {
+             std::string d = Hash::md5(good + Salt());
+             for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+             return d;
+         }() + "|" + good},
+        {"one bar", "|" + Hash::md5(good + Salt()) + good},
+        {"empty", ""},
+        {"not JSON", Signed(R"({"status" "ok"})")},
+        {"an empty document", Signed("")},
+        {"an array", Signed(R"([["status","ok"]])")},
+        {"no status", Signed(R"({"time":"1700000000"})")},
+        {"status in capitals", Signed(R"({"status":"OK","time":"1700000000"})")},
+        {"status with a blank", Signed(R"({"status":"ok ","time":"1700000000"})")},
+        {"status not a text", Signed(R"({"status":["ok"],"time":"1700000000"})")},
+        {"no time", Signed(R"({"status":"ok"})")},
+        {"time not a number", Signed(R"({"status":"ok","time":"soon"})")},
+        {"time empty", Signed(R"({"status":"ok","time":""})")},
+        {"time not finite", Signed(R"({"status":"ok","time":"Infinity"})")},
+        {"time not a number value", Signed(R"({"status":"ok","time":"NaN"})")},
+        {"time past the calendar", Signed(R"({"status":"ok","time":"1e300"})")},
+        {"time before the calendar", Signed(R"({"status":"ok","time":-1e12})")},
+        {"time an object", Signed(R"({"status":"ok","time":{}})")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<bool> result;
+        auto agent = RunOn(c.reply, result);
+        EXPECT_EQ(result, std::optional<bool>(false));
+        EXPECT_EQ(agent->ServerDate, engine::DateTime::MinValue());
+    }
+}
+
+TEST_F(ServerDataAgentTest, TransportErrorsAndBadParamsCallBackFalse) {
+    engine::LogCapture log;
+    auto missing = std::make_shared<ServerDataAgent>();
+    EXPECT_EQ(Run(missing, "file://" + (m_Dir / "nothing.txt").string()), std::optional<bool>(false));
+    auto refused = std::make_shared<ServerDataAgent>();
+    EXPECT_EQ(Run(refused, std::string("http://127.0.0.1:1/loadserverdata.php")), std::optional<bool>(false));
+    auto notAUrl = std::make_shared<ServerDataAgent>();
+    EXPECT_EQ(Run(notAUrl, 42), std::optional<bool>(false));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// A routine whose owner goes first stops without calling back.
+TEST_F(ServerDataAgentTest, AnAgentWhoseOwnerIsDestroyedNeverCallsBack) {
+    auto agent = std::make_shared<ServerDataAgent>();
+    int calls = 0;
+    m_Host->StartRoutine(agent->DoWork(FileUrl("reply.txt", Signed(R"({"status":"ok","time":"0"})")),
+                                       [&](bool) { ++calls; }));
+    engine::Object::Destroy(m_Owner.Get());
+    for (int i = 0; i < 50; ++i) engine::Application::StepFrame(0.002);
+    EXPECT_EQ(calls, 0);
+}
+
+// The base routine only waits a frame; an agent made by make_shared outlives
+// its caller's last reference while it runs.
+TEST_F(ServerDataAgentTest, TheBaseRoutineEndsWithoutCallingBack) {
+    int calls = 0;
+    std::weak_ptr<DownloadDataAgentBase> watch;
+    {
+        auto agent = std::make_shared<DownloadDataAgentBase>();
+        watch = agent;
+        m_Host->StartRoutine(agent->DoWork(std::any(), [&](bool) { ++calls; }));
+    }
+    EXPECT_FALSE(watch.expired());
+    for (int i = 0; i < 3; ++i) engine::Application::StepFrame(0.002);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(calls, 0);
+    DownloadDataAgentBase sync;
+    sync.DoWorkSync(std::any(), [&](bool) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
