@@ -90,6 +90,28 @@ TEST_F(ServerDataAgentTest, TransportErrorsAndBadParamsCallBackFalse) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
+// Replies are outside input: bytes of any kind give false and leave the
+// agent without a date, never a crash.
+TEST_F(ServerDataAgentTest, OutsideBytesAreRefusedWhole) {
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const std::string withNul = std::string(R"({"status":"ok")") + '\0' + R"(,"time":"1"})";
+    const std::string cases[] = {
+        Signed(deep),
+        Signed(R"({"status":"ok","time":")" + std::string(100000, '9') + R"("})"),
+        Signed("{\"status\":\"o\xFFk\",\"time\":\"1\"}"),
+        Signed(R"({"status":"ok","time":"1","status":"ok")"),  // cut before its end
+        "|" + std::string(32, '\0') + "|{}",
+        Signed(withNul),
+        std::string("\xEF\xBB\xBF") + Signed(R"({"status":"ok","time":"1"})"),
+    };
+    for (const std::string& reply : cases) {
+        SCOPED_TRACE(reply.substr(0, 60));
+        ServerDataAgent agent;
+        EXPECT_FALSE(agent.ReadReply(reply));
+        EXPECT_EQ(agent.ServerDate, engine::DateTime::MinValue());
+    }
+}
+
 // A routine whose owner goes first stops without calling back.
 TEST_F(ServerDataAgentTest, AnAgentWhoseOwnerIsDestroyedNeverCallsBack) {
     auto agent = std::make_shared<ServerDataAgent>();
