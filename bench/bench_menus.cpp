@@ -27,6 +27,9 @@
 //                   arena's radix tree (Zestrun::BanNameTable::ContainsAny, the
 //                   same words) timed beside it as IsBanNamePass/trie (its
 //                   figure and the median ratio of the pairs are reported).
+// ItemSearch/300    the item search over 300 stages of which 20 drop the item
+//                   against the 20 buttons copied alone (ItemSearch/copies),
+//                   median of paired ratios, target <= 1.5.
 //
 // IndexIdleFrame    a frame of the shown index screen, the marquee scrolling
 //                   and the cross-promotion timer running, above the same
@@ -81,6 +84,7 @@
 #include "menus/main/UIMainScene.h"
 #include "menus/main/UIMiddlePanel.h"
 #include "menus/party/UI3DModelController.h"
+#include "menus/stage/UIInvItemSearchPanel.h"
 #include "menus/stage/UIStageBtn.h"
 #include "menus/stage/UIStageChapterPanel.h"
 #include "menus/stage/UIStagePanel.h"
@@ -91,6 +95,7 @@
 #include "engine/ui/RectTransform.h"
 #include "profile/defs/StageInfo.h"
 #include "profile/records/PartyGroup.h"
+#include "profile/records/RewardItemRec.h"
 #include "profile/Inventory.h"
 #include "profile/services/ConnectionManager.h"
 #include "profile/services/CrossExtensionGroupDataFormatted.h"
@@ -359,6 +364,111 @@ void BM_StagePanelBuild(benchmark::State& state) {
     state.counters["errors"] = game.errors;
 }
 BENCHMARK(BM_StagePanelBuild)->Name("StagePanelBuild/400")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 5);
+
+// ---- ItemSearch --------------------------------------------------------------
+
+// 300 stages (30 chapters of ten, each needing the one before), three random
+// rewards each; every 15th also drops the searched item, last among them.
+// The first two chapters are won.
+int ItemSearchTables(Inventory* inv, engine::GameObject* tables) {
+    InvItemInfoRes* items = inv->invItemInfoRes.Get();
+    for (int i = 0; i < 8; ++i) {
+        auto* info = engine::GameObject::Create("Item", tables->transform())->AddComponent<InvItemInfo>();
+        info->itemId = InvItemInfoRes::FIRST_INFO_ID + i;
+        info->itemClass = InvItemClass::MATERIAL;
+        info->maxQty = 999;
+        items->itemInfoArray.emplace_back(info);
+    }
+    auto* stages = tables->AddComponent<StageInfoRes>();
+    for (int n = 0; n < 300; ++n) {
+        auto* s = engine::GameObject::Create("Stage", tables->transform())->AddComponent<StageInfo>();
+        s->stageId = StageInfoRes::FIRST_STAGE_ID + n;
+        s->chapterNameId = n / 10 + 1;
+        s->chapterStageNumber = n % 10 + 1;
+        s->stageType = n % 30 == 29 ? StageType::BossChallenge : StageType::Normal;
+        if (n > 0) s->reqStageId = s->stageId - 1;
+        for (int k = 0; k < 3; ++k) {
+            auto r = std::make_shared<RewardItemRec>();
+            r->itemInfo = items->itemInfoArray[size_t(1 + (n + k) % 7)];
+            r->qtyMin = r->qtyMax = 1;
+            r->probability = 10;
+            s->rewardRandomItems.push_back(r);
+        }
+        if (n % 15 == 0) {
+            auto r = std::make_shared<RewardItemRec>();
+            r->itemInfo = items->itemInfoArray[0];
+            r->qtyMin = r->qtyMax = 1;
+            r->probability = 5;
+            s->rewardRandomItems.push_back(r);
+        }
+        stages->stageInfoArray.emplace_back(s);
+        if (n < 20) {
+            auto p = std::make_shared<StageProgress>();
+            p->stageId = s->stageId;
+            p->winCount = 1;
+            inv->updateStageProgress(p);
+        }
+    }
+    inv->stageInfoRes = engine::Ref<StageInfoRes>(stages);
+    return items->itemInfoArray[0]->itemId;
+}
+
+void BM_ItemSearch(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    Inventory* inv = MakeProfile();
+    engine::GameObject* tables = engine::GameObject::Create("Tables");
+    const int itemId = ItemSearchTables(inv, tables);
+    engine::GameObject* holder = engine::GameObject::Create("Templates");
+    holder->SetActive(false);
+    UIStageBtn* button = PageTemplate(holder)->m_StageBtnTemplate.Get();
+
+    engine::GameObject* screenGo = UIObject("ItemSearch", nullptr);
+    auto* screen = screenGo->AddComponent<UIInvItemSearchPanel>();
+    screen->m_ItemName = engine::Ref<engine::UIText>(UIObject("Name", screenGo)->AddComponent<engine::UIText>());
+    screen->m_ItemCount = engine::Ref<engine::UIText>(UIObject("Count", screenGo)->AddComponent<engine::UIText>());
+    screen->m_DropStageParent = engine::Ref<engine::GameObject>(UIObject("Drops", screenGo));
+    screen->m_BtnTemplate = engine::Ref<UIStageBtn>(button);
+    screen->m_StageGroup = engine::Ref<engine::GameObject>(UIObject("StageGroup", screenGo));
+    screen->m_LuckyDrawGroup = engine::Ref<engine::GameObject>(UIObject("LuckyDraw", screenGo));
+    screen->m_NotImplementedGroup = engine::Ref<engine::GameObject>(UIObject("NotImplemented", screenGo));
+    engine::GameObject* copies = UIObject("Copies", nullptr);
+
+    // Each side starts with the buttons of the last run gone.
+    auto clearOurs = [&] {
+        screen->ResetPanel();
+        Game::Step();
+    };
+    auto clearPeer = [&] {
+        for (UIStageBtn* b : copies->GetComponentsInChildren<UIStageBtn>(true)) engine::Object::Destroy(b->gameObject());
+        Game::Step();
+    };
+    // The search: reset, the table's 300 stages examined, 20 buttons made.
+    auto ours = [&] { screen->SetItemInfo(itemId, 5); };
+    // ItemSearch/copies: the 20 buttons copied alone, each under a parent and activated.
+    auto peer = [&] {
+        for (int i = 0; i < 20; ++i) {
+            UIStageBtn* copy = engine::Instantiate(button, copies->transform());
+            copy->gameObject()->SetActive(true);
+        }
+    };
+    for (auto _ : state) {
+        ours();
+        clearOurs();
+    }
+    ours();
+    const size_t buttons = screen->m_DropStageParent->GetComponentsInChildren<UIStageBtn>(true).size();
+    const int target = screen->m_TargetStage ? screen->m_TargetStage->stageId : 0;
+    clearOurs();
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 4 : 200, clearOurs, ours, clearPeer, peer);
+    clearOurs();
+    clearPeer();
+    PairCounters(state, f, "copies", 1.5);
+    state.counters["buttons"] = double(buttons);
+    state.counters["target"] = target;
+    state.counters["errors"] = game.errors;
+}
+BENCHMARK(BM_ItemSearch)->Name("ItemSearch/300")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 20);
 
 // ---- MainMenuLoad ------------------------------------------------------------
 
