@@ -484,7 +484,7 @@ std::string PlainText(const std::string& menu) {
                                                 "UIMainMenuTopBar",    "UIMainMenuBotBar",    "UI3DModelController",
                                                 "UIHideModelCameraController", "UIPartyPanel", "UIPartySelectBtn",
                                                 "UIPartyOrderDragBox", "UICharSelectGrid",     "UIIndexPanel",
-                                                "UIIndexDragHandler"};
+                                                "UIIndexDragHandler",  "UIExtraMenuPanel"};
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
         if (o.contains("components")) {
             auto& comps = o["components"];
