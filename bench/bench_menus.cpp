@@ -40,6 +40,10 @@
 // WorldBossReset    a weekly and daily world boss reset over 200 taken tiers
 //                   in each table, target <= 20 us.
 //
+// HorseLight/scroll a frame of the marquee with one label moving, over the same
+//                   frames with the strip empty (paired differences),
+//                   target <= 1 us.
+//
 // BD_BENCH_SHORT=1 runs one boot and fewer pairs.
 #include <benchmark/benchmark.h>
 
@@ -76,8 +80,9 @@
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIText.h"
 #include "foundation/config/GameConfig.h"
-#include "menus/main/UIMainMenuBotBar.h"
+#include "engine/ui/Canvas.h"
 #include "menus/main/UIHorseLight.h"
+#include "menus/main/UIMainMenuBotBar.h"
 #include "menus/main/UIIndexDragHandler.h"
 #include "menus/main/UIIndexPanel.h"
 #include "menus/main/UIMainMenuTopBar.h"
@@ -618,6 +623,15 @@ void BM_BotBarChecks(benchmark::State& state) {
 }
 BENCHMARK(BM_BotBarChecks)->Name("BotBarChecks")->Unit(benchmark::kMicrosecond);
 
+// The paired frame figures: the work's cost per frame (the median
+// difference) beside its target, and the frame without the work.
+void ReportPerFrame(benchmark::State& state, const bench::PairedFigures& f, int frames, double targetUs,
+                    const char* baseName) {
+    state.counters["us_per_frame"] = f.medianDifference / frames * 1e6;
+    state.counters["target_us_per_frame"] = targetUs;
+    state.counters[baseName] = f.peerMedian / frames * 1e6;
+}
+
 // ---- TopBarCount -------------------------------------------------------------
 
 void BM_TopBarCount(benchmark::State& state) {
@@ -665,9 +679,7 @@ void BM_TopBarCount(benchmark::State& state) {
         frames();
     }
     const bench::PairedFigures f = bench::TimePairs(Short() ? 10 : 200, moving, frames, still, frames);
-    state.counters["us_per_frame"] = f.medianDifference / kFrames * 1e6;
-    state.counters["target_us_per_frame"] = 2;
-    state.counters["frame_us_still"] = f.peerMedian / kFrames * 1e6;
+    ReportPerFrame(state, f, kFrames, 2, "frame_us_still");
 }
 BENCHMARK(BM_TopBarCount)->Name("TopBarCount")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 20);
 
@@ -803,6 +815,56 @@ void BM_WorldBossReset(benchmark::State& state) {
     state.counters["cleared"] = cleared ? 1 : 0;
 }
 BENCHMARK(BM_WorldBossReset)->Name("WorldBossReset")->Unit(benchmark::kMicrosecond)->Iterations(Short() ? 5 : 200);
+
+// ---- HorseLight/scroll --------------------------------------------------------
+
+// The marquee strip as the top bar holds it, on a canvas of its own: a bar
+// 600 px wide scrolling at 50 px/s, with a message long enough to stay on
+// the strip for every timed frame.
+void BM_HorseLightScroll(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    engine::GameObject* root = engine::GameObject::Create<engine::RectTransform>("Canvas");
+    root->AddComponent<engine::Canvas>();
+    engine::GameObject* bar = engine::GameObject::Create<engine::RectTransform>("MsgBar", root->transform());
+    bar->SetActive(false);
+    engine::GameObject* strip = engine::GameObject::Create<engine::RectTransform>("Layout", bar->transform());
+    auto* label = engine::GameObject::Create<engine::RectTransform>("MsgLabel", strip->transform())->AddComponent<engine::UIText>();
+    auto* marquee = bar->AddComponent<UIHorseLight>();
+    marquee->movingLabelTemplate = engine::Ref<engine::UIText>(label);
+    marquee->layoutParent = engine::Ref<engine::Transform>(strip->transform());
+    marquee->uiWidth = 600;
+    bar->SetActive(true);
+    Game::Step(2);
+    constexpr int kFrames = 60;
+    const std::string message = "IronFist just won the lucky draw's grand prize! Try your luck now!";
+    // Each side starts from a settled frame: a fresh label at the right
+    // edge, or the strip emptied.
+    auto moving = [&] {
+        if (!marquee->IsShowingMessage()) marquee->InsertInstMessage(message);
+        marquee->m_LayoutOffset = -marquee->uiWidth;
+        Game::Step();
+    };
+    auto idle = [&] {
+        for (const engine::Ref<engine::UIText>& t : marquee->textObjectList)
+            if (t) engine::Object::Destroy(t->gameObject());
+        marquee->textObjectList.clear();
+        Game::Step();
+    };
+    auto frames = [] { Game::Step(kFrames); };
+    for (auto _ : state) {
+        moving();
+        frames();
+    }
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 10 : 200, moving, frames, idle, frames);
+    ReportPerFrame(state, f, kFrames, 1, "frame_us_idle");
+    // How far the strip moves in one timed side (50 px/s for a second).
+    moving();
+    const float from = strip->transform()->localPosition().x;
+    frames();
+    state.counters["px_per_side"] = from - strip->transform()->localPosition().x;
+}
+BENCHMARK(BM_HorseLightScroll)->Name("HorseLight/scroll")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 20);
 
 // ---- PlatformRebuild -----------------------------------------------------------
 

@@ -5,7 +5,9 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/RectTransform.h"
 
 BD_REGISTER_TYPE(UIHorseLight)
 
@@ -74,6 +76,17 @@ void UIHorseLight::OnFrame() {
         if (PushToDisplayList(m_LoopMsg[size_t(m_LoopMsgIndex)]))
             m_LoopMsgIndex = (m_LoopMsgIndex + 1) % int32_t(m_LoopMsg.size());
     }
-    if (engine::Transform* strip = layoutParent.Get())
-        strip->SetLocalPosition(engine::Vector3(-m_LayoutOffset, -2, 0));
+    if (engine::Transform* strip = layoutParent.Get()) Place(strip, engine::Vector3(-m_LayoutOffset, -2, 0));
+}
+
+void UIHorseLight::Place(engine::Transform* strip, const engine::Vector3& local) {
+    // A rect's anchored values are its truth: the canvas update writes its
+    // local position from them again, so a rect strip moves by them.
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(strip)) {
+        const engine::Vector3 now = rect->localPosition();
+        const engine::Vector2 by(local.x - now.x, local.y - now.y);
+        if (by.x != 0 || by.y != 0) rect->SetAnchoredPosition(rect->anchoredPosition() + by);
+        return;
+    }
+    strip->SetLocalPosition(local);
 }

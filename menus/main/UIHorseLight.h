@@ -6,7 +6,8 @@
 // The strip (layoutParent) sits at x = -m_LayoutOffset; a label enters at
 // offset -uiWidth and leaves once the offset has reached the label's own
 // width (its preferred width, so a label is judged by its text before any
-// layout pass). A new label starts only once the old one is gone: in that
+// layout pass). A strip that is a rect is moved through its anchored
+// values, which the canvas update keeps. A new label starts only once the old one is gone: in that
 // frame the oldest pending message gets the strip, else the next repeated
 // one in turn. OnFrame does nothing while no label is on the strip, so a
 // message waiting in a queue starts only when a label leaves.
@@ -53,4 +54,8 @@ public:
 
     void OnCreated() override;
     void OnFrame() override;
+
+private:
+    // Puts the strip at that local position (a rect strip by its anchored values).
+    static void Place(engine::Transform* strip, const engine::Vector3& local);
 };

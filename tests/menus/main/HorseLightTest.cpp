@@ -10,6 +10,7 @@
 #include "MainMenuFixture.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/main/UIHorseLight.h"
 #include "profile/offline/RandomNameData.h"
@@ -29,7 +30,10 @@ protected:
     void Build(int32_t speed) {
         m_App = std::make_unique<engine::Application>();
         m_App->AddModule<engine::UIModule>();
-        engine::GameObject* bar = engine::GameObject::Create<engine::RectTransform>("MsgBar");
+        // On a canvas, whose update places every rect again from its anchored values.
+        engine::GameObject* canvas = engine::GameObject::Create<engine::RectTransform>("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        engine::GameObject* bar = engine::GameObject::Create<engine::RectTransform>("MsgBar", canvas->transform());
         bar->SetActive(false);
         engine::GameObject* strip = engine::GameObject::Create<engine::RectTransform>("Layout", bar->transform());
         engine::GameObject* label = engine::GameObject::Create<engine::RectTransform>("MsgLabel", strip->transform());
@@ -94,7 +98,9 @@ TEST_F(HorseLightStrip, TheAuthoredTemplateIsSwappedForAHiddenCopyAndALabelCross
         Step();
         ++frames;
         if (m_Bar->IsShowingMessage()) {
-            EXPECT_LT(m_Strip->localPosition().x, lastX) << "frame " << frames;  // right to left
+            // Right to left, where the offset says, after the canvas update.
+            EXPECT_FLOAT_EQ(m_Strip->localPosition().x, -m_Bar->m_LayoutOffset) << "frame " << frames;
+            EXPECT_LT(m_Strip->localPosition().x, lastX) << "frame " << frames;
             lastX = m_Strip->localPosition().x;
         }
     }

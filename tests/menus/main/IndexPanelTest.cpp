@@ -22,6 +22,7 @@
 #include "profile/offline/OfflineResourceLoader.h"
 #include "profile/services/ConnectionManager.h"
 #include "profile/services/CrossExtensionGroupDataFormatted.h"
+#include "profile/services/DownloadDayGiftData.h"
 #include "profile/services/advert/MobManager.h"
 #include "profile/services/advert/NewTarvoData.h"
 #include "profile/records/CharAttrib.h"
@@ -249,6 +250,41 @@ TEST_F(IndexPanelTest, TheEventsDotNeedsARunningEventAndItsMarkerAtTwo) {
         }
         m_Index->UpdateDisplay();
         EXPECT_EQ(Shown(m_Index->m_ExtraRedAlert.Get()), r.dot);
+    }
+}
+
+TEST_F(IndexPanelTest, TheDailyLoginDotShowsForTheFirstGiftThatCanBeTakenNow) {
+    LoadIndex();
+    const engine::DateTime today(2026, 12, 24);
+    m_Connection->ServerDate = today;
+    auto row = [](const char* type, int32_t day) {
+        auto r = std::make_shared<DownloadDayGiftData>();
+        r->Type = std::string(type);
+        r->Day = day;
+        return r;
+    };
+    struct Row {
+        const char* what;
+        bool rows;           // the server sent its day-gift rows
+        int32_t taken;       // login gifts taken so far
+        engine::DateTime last;  // when the last was taken
+        bool dot;
+    };
+    const std::vector<Row> rows = {
+        {"no rows", false, 0, engine::DateTime(), false},
+        {"the first day open", true, 0, engine::DateTime(), true},
+        {"today's gift taken", true, 1, today, false},
+        {"the next day open", true, 1, today.AddDays(-1), true},
+        {"every day taken", true, 2, today.AddDays(-1), false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_Connection->DownloadDayGiftDataList.reset();
+        if (r.rows) m_Connection->DownloadDayGiftDataList = {{row("Promo", 1), row("DayLogin", 1), row("DayLogin", 2)}};
+        m_Inv->gotDayLoginGiftCount = r.taken;
+        m_Inv->lastGotDayLoginGiftDate = r.last;
+        m_Index->CheckDailyLogin();
+        EXPECT_EQ(Shown(m_Index->m_DailyLoginHints), r.dot);
     }
 }
 

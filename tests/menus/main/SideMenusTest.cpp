@@ -12,6 +12,7 @@
 #include "engine/content/assets/Texture2D.h"
 #include "engine/core/app/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDriver.h"
 #include "foundation/text/CompositeFormat.h"
 #include "foundation/text/LanguageStringContent.h"
 #include "menus/main/UICreditPanel.h"
@@ -455,6 +456,61 @@ TEST_F(SideMenusTest, TheCreditsFollowTheAuthoredTextLineByLineAndCrawl) {
     EXPECT_FLOAT_EQ(scroll->speed(), 0.04f);
     Step();
     EXPECT_EQ(text->text(), expect);  // once, before the first frame
+}
+
+// The scene's bindings, through clicks as the player's: the top bar's
+// customer-service button, the events sub-menu's entry and back buttons,
+// and the carousel's arrows, start and close buttons.
+TEST_F(SideMenusTest, TheScreensButtonsReachTheirHandlersThroughClicks) {
+    const bool cs = GameConfig::ShowOptionCS, basic = GameConfig::BasicFunctionOnly;
+    GameConfig::ShowOptionCS = true;
+    GameConfig::BasicFunctionOnly = false;
+    MakeProfile();
+    ConnectionManager::Instance()->m_EnableCsBtnType = 2;
+    std::vector<std::unique_ptr<engine::Texture2D>> banners;
+    for (int i = 0; i < 2; ++i) {
+        banners.push_back(std::make_unique<engine::Texture2D>(4, 4));
+        ConnectionManager::Instance()->m_CrossExtensionGroupDataList.push_back(
+            App("https://apps.example/" + std::to_string(i), banners.back().get()));
+    }
+    LoadMenuReady();
+    Step(100);  // the menu's fade-in and start-up popups are over
+    auto click = [&](const std::string& path) {
+        ASSERT_GE(FramesUntil([&] { return engine::UIDriver::HitTest(path).ok; }), 0) << path << ": " << engine::UIDriver::HitTest(path).error;
+        ASSERT_TRUE(engine::UIDriver::Click(path).ok);
+    };
+    click("/2DCanvas/TopBar/CSButton");
+    Settle();
+    EXPECT_EQ(NameOf(m_Middle->ShowingPanel()), "CustomerServicePanel");
+    click("/2DCanvas/MiddlePanel/CustomerServicePanel/BackButton");
+    Settle();
+
+    m_Middle->ShowPanel(Screen("ExtraMenuPanel"));
+    Settle();
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    click("/2DCanvas/MiddlePanel/ExtraMenuPanel/LuckyDrawButton");
+    EXPECT_EQ(Confirmation(), Popup(38));
+    click("/2DCanvas/Popups/ConfirmPanel/Single");  // the one-button confirmation
+    click("/2DCanvas/MiddlePanel/ExtraMenuPanel/BackButton");
+    Settle();
+    EXPECT_EQ(NameOf(m_Middle->ShowingPanel()), "IndexPanel");
+
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Transform* t = engine::GameObject::Find("/2DCanvas")->transform()->Find("CrossExtensionPanel");
+    auto* carousel = t->gameObject()->GetComponent<UICrossExtensionPanel>();
+    t->gameObject()->SetActive(true);
+    carousel->SetupPanel(0);
+    click("/2DCanvas/CrossExtensionPanel/RightButton");
+    EXPECT_EQ(carousel->m_SelectIndex, 1);
+    click("/2DCanvas/CrossExtensionPanel/LeftButton");
+    click("/2DCanvas/CrossExtensionPanel/LeftButton");
+    EXPECT_EQ(carousel->m_SelectIndex, 1);
+    click("/2DCanvas/CrossExtensionPanel/StartButton");
+    EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{"https://apps.example/1"});
+    click("/2DCanvas/CrossExtensionPanel/CloseButton");
+    EXPECT_FALSE(t->gameObject()->activeSelf());
+    GameConfig::ShowOptionCS = cs;
+    GameConfig::BasicFunctionOnly = basic;
 }
 
 }  // namespace
