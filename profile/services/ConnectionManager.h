@@ -3,13 +3,15 @@
 // state for the run. The first instance wins and keeps its object across
 // scene loads; a later copy destroys its own object at creation.
 //
-// This holds what the profile and its achievements read: whether the
-// server data of this run arrived, the server's date, the characters the
-// channel hides and the server's achievement definitions. "None" (an empty
-// optional) means no data arrived; readers test for it. The menu's switches
-// (social, hints popup, customer service, account binding) start off, as
-// without server data, and the binding switch is always a record. The
-// requests that fill these fields are added beside them.
+// This holds what the profile, its achievements and the menus read:
+// whether the server data of this run arrived, the server's date, the
+// characters the channel hides, the server's achievement definitions, the
+// events' tables, the advert rules, the marquee and the cross-promotion.
+// "None" (an empty optional or pointer) means no data arrived; readers test
+// for it. The menu's switches (social, month and member card, world boss,
+// hints popup, customer service, account binding) start off, as without
+// server data, and the binding switch is always a record. The requests
+// that fill these fields are added beside them.
 
 #include <map>
 #include <memory>
@@ -33,6 +35,15 @@ class BuyButtonRegionData;
 class ShopRebateData;
 class TokenEventDetailData;
 class TokenEventItemData;
+class NewTarvoData;
+class X7093KeycodeData;
+class HorseLightData;
+class CrossExtensionGroupDataFormatted;
+class PromoteCharData;
+class DownloadBossChallengeData;
+class LuckyDrawDetailData;
+class LuckyDrawItemData;
+class WishingPoolData;
 
 class ConnectionManager : public PeristentSingleton<ConnectionManager> {
     BD_REFLECT_OBJECT(ConnectionManager)
@@ -56,14 +67,31 @@ public:
     // identifier's bytes); none until read.
     std::optional<std::map<std::string, std::shared_ptr<DownloadItemmallDataFormated>>> DownloadItemmallDataFormatedDict;
     std::shared_ptr<::BuyButtonRegionData> BuyButtonRegionData;  // the image-button switch; none until read
+    std::shared_ptr<::WishingPoolData> WishingPoolData;                   // the running wishing pool; none until read
+    std::shared_ptr<::DownloadBossChallengeData> DownloadBossChallengeData;  // the timed boss challenge; none until read
+    std::optional<std::vector<std::shared_ptr<LuckyDrawDetailData>>> LuckyDrawDetail;  // lucky draw events; none until read
+    std::optional<std::map<int32_t, std::vector<std::shared_ptr<LuckyDrawItemData>>>> LuckyDrawDataList;  // lucky draw prizes by group; none until read
+    std::optional<std::vector<std::shared_ptr<PromoteCharData>>> NetPromoteCharDataList;  // promoted characters; none until read
+    std::vector<std::shared_ptr<NewTarvoData>> NewTarvoDataList;              // advert placement rules
+    std::vector<std::shared_ptr<X7093KeycodeData>> X7093KeycodeDataList;      // the portal edition's keycode banners
+    std::vector<std::shared_ptr<HorseLightData>> m_HorseLightDataList;        // the top bar's marquee entries
+    std::vector<std::shared_ptr<CrossExtensionGroupDataFormatted>> m_CrossExtensionGroupDataList;  // cross-promotion banners
     bool loadServerDataOk = false;                                         // the server data of this run arrived and passed its checks
     bool enableSocial = false;                                             // the friend features are switched on
+    bool enableMonthCard = false;                                          // the month-card gift is switched on
+    bool enableMemberCard = false;                                         // the member-card gift is switched on
+    bool m_EnableWorldBoss = false;                                        // the world boss is switched on
     bool enableHintsPopup = false;                                         // the start page shows the notice popup instead of hints
     int32_t m_EnableCsBtnType = 0;                                         // customer service: 0 none, 1 telephone, 2 telephone and QQ
     std::shared_ptr<::BindAccountButtonData> BindAccountButtonData = std::make_shared<::BindAccountButtonData>();  // the binding switch; off until read
 
     // Raised once the server's social switch (enableSocial) was read.
     static engine::Static<engine::Event<>> OnEnableSocialEvent;
+    // Raised once the month-card and member-card switches were read.
+    static engine::Static<engine::Event<>> OnEnableMonthCardEvent;
+    static engine::Static<engine::Event<>> OnEnableMemberCardEvent;
+    // Raised when the cross-promotion banners were replaced.
+    static engine::Static<engine::Event<>> OnUpdateCrossExtensionEvent;
 
     // Read the streaming-asset configuration files "channelfeaturelimit.txt"
     // and "functionenable.txt", each with an agent whose routine runs on the
