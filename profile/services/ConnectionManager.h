@@ -25,6 +25,7 @@
 #include "foundation/util/PeristentSingleton.h"
 #include "profile/services/BindAccountButtonData.h"
 #include "profile/defs/CharInfo.h"  // CharInfoLimitData
+#include "profile/services/agents/FunctionEnableData.h"
 
 class AchievementQuestData;
 
@@ -56,6 +57,7 @@ public:
 
     std::optional<AchievementList> NetAchievementDataList;                 // server achievements; none until read
     std::optional<std::vector<CharInfoLimitData>> CharInfoLimitDataList;  // characters the channel hides; none until read
+    std::optional<std::vector<FunctionEnableData>> FunctionEnableDataList;  // the build's feature switches; none until read
     engine::DateTime ServerDate;                                           // local date (midnight) of the last server reply; MinValue until then
     std::optional<std::vector<std::shared_ptr<ShopRebateData>>> ShopRebateDataList;  // server rebates per product; none until read
     std::shared_ptr<TokenEventDetailData> TokenEventDetail;               // the running token event; none until read
@@ -90,4 +92,17 @@ public:
     static engine::Static<engine::Event<>> OnEnableMemberCardEvent;
     // Raised when the cross-promotion banners were replaced.
     static engine::Static<engine::Event<>> OnUpdateCrossExtensionEvent;
+
+    // Read the streaming-asset configuration files "channelfeaturelimit.txt"
+    // and "functionenable.txt", each with an agent whose routine runs on the
+    // manager; on completion log "Offline Channel Feature Limit data: " or
+    // "Offline function enable data: " with "True" or "False" at
+    // information level and, on success only, keep the agent's list.
+    void loadOfflineChannelFeatureLimit();
+    void loadOfflineFunctionEnable();
+
+protected:
+    // Before the first frame, on the registered manager only: reads the two
+    // offline configuration files.
+    void OnStarted() override;
 };
