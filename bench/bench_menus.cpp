@@ -362,7 +362,10 @@ std::string PlainText(const std::string& menu) {
     const std::vector<std::string> menuTypes = {"UIMainScene",         "UIMiddlePanel",       "UITransitionManager",
                                                 "UIMainMenuTopBar",    "UIMainMenuBotBar",    "UI3DModelController",
                                                 "UIHideModelCameraController", "UIPartyPanel", "UIPartySelectBtn",
-                                                "UIPartyOrderDragBox", "UICharSelectGrid"};
+                                                "UIPartyOrderDragBox", "UICharSelectGrid", "UIIndexPanel",
+                                                "UIIndexDragHandler", "UIHorseLight", "UIExtraMenuPanel",
+                                                "UICreditPanel", "UICrossExtensionPanel", "UICrossExtensionPagePoint",
+                                                "UICustomerServicePanel"};
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
         if (o.contains("components")) {
             auto& comps = o["components"];
