@@ -7,6 +7,7 @@
 #include "foundation/config/GameConfig.h"
 #include "foundation/text/CompositeFormat.h"
 #include "foundation/text/TextResLang.h"
+#include "menus/main/UICrossExtensionPanel.h"
 #include "menus/main/UIMainMenuTopBar.h"
 #include "menus/main/UIMiddlePanel.h"
 #include "menus/party/UI3DModelController.h"
@@ -51,6 +52,7 @@ void UIIndexPanel::Reflect(engine::TypeBuilder<UIIndexPanel>& type) {
         .Field("unlockCharEvent", &UIIndexPanel::unlockCharEvent)
         .Field("m_CrossExtensionIcon", &UIIndexPanel::m_CrossExtensionIcon)
         .Field("m_CrossExtensionText", &UIIndexPanel::m_CrossExtensionText)
+        .Field("m_CrossExtensionPanel", &UIIndexPanel::m_CrossExtensionPanel)
         .Field("m_NonBasicFunctionList", &UIIndexPanel::m_NonBasicFunctionList)
         .Method("FadeInFinish", &UIIndexPanel::FadeInFinish)
         .Method("FadeOutStart", &UIIndexPanel::FadeOutStart)
@@ -463,21 +465,27 @@ void UIIndexPanel::SetupCrossExtensionBtn() {
     m_CrossExtensionNextUpdate = now.AddSeconds(duration);
 }
 
-void UIIndexPanel::ShowCrossExtensionIcon() {
+const CrossExtensionGroupDataFormatted* UIIndexPanel::ShownGroup() const {
     const ConnectionManager* connection = ConnectionManager::Registered();
-    engine::RawImage* icon = m_CrossExtensionIcon.Get();
-    if (!connection || !icon || m_CrossExtensionIndex < 0 ||
+    if (!connection || m_CrossExtensionIndex < 0 ||
         size_t(m_CrossExtensionIndex) >= connection->m_CrossExtensionGroupDataList.size())
-        return;
-    const auto& group = connection->m_CrossExtensionGroupDataList[size_t(m_CrossExtensionIndex)];
-    engine::Texture2D* texture = group ? group->m_IconTexture.Get() : nullptr;
+        return nullptr;
+    return connection->m_CrossExtensionGroupDataList[size_t(m_CrossExtensionIndex)].get();
+}
+
+void UIIndexPanel::ShowCrossExtensionIcon() {
+    const CrossExtensionGroupDataFormatted* group = ShownGroup();
+    engine::RawImage* icon = m_CrossExtensionIcon.Get();
+    if (!group || !icon) return;
+    engine::Texture2D* texture = group->m_IconTexture.Get();
     if (icon->texture() != texture) icon->SetTexture(texture);
 }
 
 void UIIndexPanel::OnCrossExtensionBtnPress() {
-    const ConnectionManager* connection = ConnectionManager::Registered();
-    if (!connection || m_CrossExtensionIndex < 0 ||
-        size_t(m_CrossExtensionIndex) >= connection->m_CrossExtensionGroupDataList.size())
-        return;
+    if (!ShownGroup()) return;
     ShowCrossExtensionIcon();
+    if (UICrossExtensionPanel* panel = m_CrossExtensionPanel.Get()) {
+        panel->gameObject()->SetActive(true);
+        panel->SetupPanel(m_CrossExtensionIndex);
+    }
 }

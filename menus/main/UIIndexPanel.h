@@ -28,7 +28,8 @@
 // Cross-promotion: with promoted groups the icon shows one group and moves
 // to the next when its Duration has passed (an index past the end wraps to
 // 0, also when the list shrank); each entry puts the next change 30 s
-// ahead. Without groups the icon hides and the timer stops.
+// ahead. Without groups the icon hides and the timer stops. Pressing the
+// icon opens the banner carousel on the group shown.
 
 #include <cstdint>
 #include <memory>
@@ -47,8 +48,10 @@
 #include "social/friends/FriendNetCode.h"
 
 class CharAttrib;
+class CrossExtensionGroupDataFormatted;
 class Inventory;
 class UI3DModelController;
+class UICrossExtensionPanel;
 class UIFadePanel;
 class UIMiddlePanel;
 class UIPlayerChangeNamePanel;
@@ -83,6 +86,7 @@ public:
     bool m_CrossCountDowning = false;                           // the icon's timer runs
     engine::DateTime m_CrossExtensionNextUpdate;                // when the icon moves on (local time)
     engine::Ref<engine::UIText> m_CrossExtensionText;           // the icon's caption
+    engine::Ref<UICrossExtensionPanel> m_CrossExtensionPanel;   // the banner carousel, optional
     std::vector<engine::Ref<engine::GameObject>> m_NonBasicFunctionList;  // hidden in a basic-function build
 
     void UpdateDisplay();
@@ -124,6 +128,8 @@ private:
     void SubscribeWhileShown(bool add);
     void SubscribeProfile(bool add);
     void TellTopBar(bool isShowing);
+    // The group shown, or null when the index lies outside the list.
+    const CrossExtensionGroupDataFormatted* ShownGroup() const;
     // Shows the group's icon when it changed.
     void ShowCrossExtensionIcon();
     static void Popup(int32_t popupText);

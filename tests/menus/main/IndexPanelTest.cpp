@@ -1,8 +1,8 @@
 // The home screen's index page: the world boss's week and day resets on a
 // fixed clock and zone, its red dots, the full-screen advert on returns,
 // the entry gates, the friends entry through the account upload, the
-// cross-promotion icon's cycle, the swipe handler, and the top bar's
-// index-only buttons.
+// cross-promotion icon's cycle and carousel, the swipe handler, and the
+// top bar's index-only buttons.
 
 #include <algorithm>
 #include <memory>
@@ -15,13 +15,18 @@
 #include "engine/core/time/DateTime.h"
 #include "engine/ui/PointerEventData.h"
 #include "foundation/text/CompositeFormat.h"
+#include "menus/main/UICrossExtensionPanel.h"
 #include "menus/main/UIIndexDragHandler.h"
 #include "menus/main/UIIndexPanel.h"
 #include "menus/party/UIPlayerChangeNamePanel.h"
 #include "profile/offline/OfflineResourceLoader.h"
 #include "profile/services/ConnectionManager.h"
 #include "profile/services/CrossExtensionGroupDataFormatted.h"
+#include "profile/services/DownloadDayGiftData.h"
 #include "profile/services/advert/MobManager.h"
+#include "profile/services/advert/NewTarvoData.h"
+#include "profile/records/CharAttrib.h"
+#include "progression/boxes/UICharacterUnlockPanelBase.h"
 #include "profile/shop/WishingPoolData.h"
 #include "social/friends/FriendManager.h"
 #include "ui/popups/ConfirmPanel.h"
@@ -35,6 +40,21 @@ class RecordingMob : public MobBase {
 public:
     std::vector<ShowPlace> fullScreen;  // requests in order
     void showFullScreenAd(ShowPlace place) override { fullScreen.push_back(place); }
+};
+
+// An advert wrapper with a video ready at the places a test names.
+class VideoMob : public MobBase {
+public:
+    std::vector<ShowPlace> ready;  // places with a video
+    int rewardsAsked = 0;
+    bool canShowVideoAd(ShowPlace place) override {
+        return std::find(ready.begin(), ready.end(), place) != ready.end();
+    }
+    void showVideoAd(ShowPlace place, RewardCallback onReward, DisplayUpdateCallback) override {
+        ++rewardsAsked;
+        ready.erase(std::remove(ready.begin(), ready.end(), place), ready.end());  // watched
+        if (onReward) onReward();
+    }
 };
 
 // A friend manager whose upload and list load answer scripted outcomes.
@@ -233,6 +253,41 @@ TEST_F(IndexPanelTest, TheEventsDotNeedsARunningEventAndItsMarkerAtTwo) {
     }
 }
 
+TEST_F(IndexPanelTest, TheDailyLoginDotShowsForTheFirstGiftThatCanBeTakenNow) {
+    LoadIndex();
+    const engine::DateTime today(2026, 12, 24);
+    m_Connection->ServerDate = today;
+    auto row = [](const char* type, int32_t day) {
+        auto r = std::make_shared<DownloadDayGiftData>();
+        r->Type = std::string(type);
+        r->Day = day;
+        return r;
+    };
+    struct Row {
+        const char* what;
+        bool rows;           // the server sent its day-gift rows
+        int32_t taken;       // login gifts taken so far
+        engine::DateTime last;  // when the last was taken
+        bool dot;
+    };
+    const std::vector<Row> rows = {
+        {"no rows", false, 0, engine::DateTime(), false},
+        {"the first day open", true, 0, engine::DateTime(), true},
+        {"today's gift taken", true, 1, today, false},
+        {"the next day open", true, 1, today.AddDays(-1), true},
+        {"every day taken", true, 2, today.AddDays(-1), false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_Connection->DownloadDayGiftDataList.reset();
+        if (r.rows) m_Connection->DownloadDayGiftDataList = {{row("Promo", 1), row("DayLogin", 1), row("DayLogin", 2)}};
+        m_Inv->gotDayLoginGiftCount = r.taken;
+        m_Inv->lastGotDayLoginGiftDate = r.last;
+        m_Index->CheckDailyLogin();
+        EXPECT_EQ(Shown(m_Index->m_DailyLoginHints), r.dot);
+    }
+}
+
 // ---- adverts ----------------------------------------------------------------
 
 TEST_F(IndexPanelTest, EveryReturnAfterTheFirstShowAsksForOneFullScreenAdvert) {
@@ -252,6 +307,99 @@ TEST_F(IndexPanelTest, EveryReturnAfterTheFirstShowAsksForOneFullScreenAdvert) {
         m_Middle->BackToLastPanel();
         ASSERT_TRUE(Settled("IndexPanel"));
         EXPECT_EQ(mainPage(), ret);
+    }
+}
+
+TEST_F(IndexPanelTest, TheVideoButtonsShowWhileAVideoAndTheirRuleAllowIt) {
+    const bool plugin = GameConfig::EnablePavikMob;
+    engine::GameObject* front = engine::GameObject::Create("MobManager");
+    auto* mob = front->AddComponent<VideoMob>();
+    front->AddComponent<MobManager>();
+    auto rule = std::make_shared<NewTarvoData>();
+    rule->Identifier = "NewRobotVideo";
+    rule->DayMaxDisplayCount = -1;
+    rule->NonPayUserDisplayRate = 100;
+    m_Connection->NewTarvoDataList = {rule};
+    MakeProfile([](Inventory& inv) { inv.tutorFlags[size_t(Inventory::TutorLesson::PARTY_TUTOR)] = 1; });
+    LoadIndex();
+    using P = MobBase::ShowPlace;
+    struct Row {
+        const char* what;
+        std::vector<P> ready;
+        bool plugin, ownsEveryRobot;
+        bool freeGift, newRobot;
+    };
+    const std::vector<Row> rows = {
+        {"no video", {}, true, false, false, false},
+        {"free gift video", {P::MainPageVideoFreeGift}, true, false, true, false},
+        {"robot video", {P::NewRobotVideo}, true, false, false, true},
+        {"robot video, rule refuses", {P::NewRobotVideo}, false, false, false, false},
+        {"robot video, every robot owned", {P::NewRobotVideo}, true, true, false, false},
+    };
+    std::vector<engine::GameObject*> defs;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        mob->ready = r.ready;
+        GameConfig::EnablePavikMob = r.plugin;
+        m_Inv->charAttribArray.clear();
+        if (r.ownsEveryRobot)
+            for (const int32_t id : UICharacterUnlockPanelBase::adFreeRobotList) {
+                defs.push_back(engine::GameObject::Create("Robot" + std::to_string(id)));
+                auto* info = defs.back()->AddComponent<CharInfo>();
+                info->charInfoId = id;
+                auto owned = std::make_shared<CharAttrib>();
+                owned->charInfo = info;
+                m_Inv->charAttribArray.push_back(owned);
+            }
+        m_Index->OnAppPause(false);  // back from the background
+        EXPECT_EQ(Shown(m_Index->m_BtnNewTarvoFreeGift.Get()), r.freeGift);
+        EXPECT_EQ(Shown(m_Index->m_BtnTarvoNewRobotGift.Get()), r.newRobot);
+    }
+    // The robot button opens the unlock view on its robot while one is not owned.
+    std::vector<int32_t> opened;
+    m_Index->unlockCharEvent.AddListener([&](int32_t id) { opened.push_back(id); });
+    m_Index->OnBtnTarvoNewRobot();  // every robot owned
+    m_Inv->charAttribArray.pop_back();
+    m_Index->OnBtnTarvoNewRobot();
+    EXPECT_EQ(opened, std::vector<int32_t>{UIIndexPanel::TARVO_NEW_ROBOT_CHAR_ID});
+    // The free gift's video: the button follows the reward and the request.
+    mob->ready = {P::MainPageVideoFreeGift};
+    m_Index->UpdateNewTarvoFreeGiftBtn();
+    ASSERT_TRUE(Shown(m_Index->m_BtnNewTarvoFreeGift.Get()));
+    m_Index->OnBtnNewTarvoFreeGift();
+    EXPECT_EQ(mob->rewardsAsked, 1);
+    EXPECT_FALSE(Shown(m_Index->m_BtnNewTarvoFreeGift.Get()));
+    m_Inv->charAttribArray.clear();
+    GameConfig::EnablePavikMob = plugin;
+}
+
+TEST_F(IndexPanelTest, TheCardGiftButtonFollowsTheServersSwitchesAndTodaysGift) {
+    LoadIndex();
+    const engine::DateTime today(2026, 12, 24);
+    m_Connection->ServerDate = today;
+    struct Row {
+        const char* what;
+        bool loaded, month, member;
+        bool monthActive;  // a month card runs and today's gift is not taken
+        bool button, hint;
+    };
+    const std::vector<Row> rows = {
+        {"no server data", false, false, false, true, true, false},
+        {"both switched off", true, false, false, true, false, false},
+        {"month card on, gift open", true, true, false, true, true, true},
+        {"month card on, no card", true, true, false, false, true, false},
+        {"member card on only, no member card", true, false, true, true, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_Connection->loadServerDataOk = r.loaded;
+        m_Connection->enableMonthCard = r.month;
+        m_Connection->enableMemberCard = r.member;
+        m_Inv->monthCardAvailableDate = r.monthActive ? today.AddDays(10) : engine::DateTime();
+        m_Inv->monthCardLastGainGiftDate = today.AddDays(-1);
+        ConnectionManager::OnEnableMonthCardEvent->Invoke();
+        EXPECT_EQ(Shown(m_Index->m_BtnGoodiesGoldcoin.Get()), r.button);
+        EXPECT_EQ(Shown(m_Index->m_GoodiesGoldcoinHints), r.hint);
     }
 }
 
@@ -411,6 +559,14 @@ TEST_F(IndexPanelTest, ThreeGroupsOfFiveSecondsCycleWhileThePageIsUp) {
         EXPECT_EQ(changes[i].first, int((i + 1) % 3));
         if (i > 0) EXPECT_NEAR(changes[i].second - changes[i - 1].second, 5.0, 0.05);
     }
+    // Pressing the icon opens the carousel on the group shown.
+    UICrossExtensionPanel* carousel = m_Index->m_CrossExtensionPanel.Get();
+    ASSERT_NE(carousel, nullptr);
+    ASSERT_FALSE(carousel->gameObject()->activeSelf());
+    m_Index->OnCrossExtensionBtnPress();
+    EXPECT_TRUE(carousel->gameObject()->activeSelf());
+    EXPECT_EQ(carousel->m_SelectIndex, m_Index->m_CrossExtensionIndex);
+    carousel->gameObject()->SetActive(false);
     // The list shrinks to one group while the timer runs: the index wraps.
     m_Connection->m_CrossExtensionGroupDataList.resize(1);
     Step(int(6 * 60));
