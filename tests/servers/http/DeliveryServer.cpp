@@ -1,5 +1,7 @@
 #include "tests/servers/http/DeliveryServer.h"
 
+#include "tests/servers/http/FaultyAnswer.h"
+
 #include <httplib.h>
 #include <openssl/pem.h>
 
@@ -82,44 +84,14 @@ bool DeliveryServer::Start() {
             m_Log.push_back(std::move(logged));
         }
         fault = FaultFor(path);
-        if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
-        if (fault && !fault->redirectTo.empty()) {
-            response.set_redirect(fault->redirectTo);
-            return;
-        }
-        if (fault && fault->status != 0) {
-            response.status = fault->status;
-            response.set_content("<html><body>error " + std::to_string(fault->status) + "</body></html>", "text/html");
-            return;
-        }
+        if (AnswerBeforeBody(fault, response)) return;
         auto body = std::make_shared<std::string>();
         if (!IsPlainRelative(path) || !ReadWhole(m_Root / path, *body)) {
             response.status = 404;
             response.set_content("<html><body>not found</body></html>", "text/html");
             return;
         }
-        if (!fault || (!fault->cutAfter && !fault->stallAfter)) {
-            response.set_content(*body, "application/octet-stream");
-            return;
-        }
-        const Fault f = *fault;
-        response.set_content_provider(
-            body->size(), "application/octet-stream",
-            [body, f](size_t offset, size_t length, httplib::DataSink& sink) {
-                size_t end = offset + length;
-                if (f.cutAfter) {
-                    if (offset >= *f.cutAfter) return false;  // close: the body is cut
-                    end = std::min(end, *f.cutAfter);
-                }
-                if (f.stallAfter && offset <= *f.stallAfter && end > *f.stallAfter) {
-                    sink.write(body->data() + offset, *f.stallAfter - offset);
-                    std::this_thread::sleep_for(f.stall);
-                    offset = *f.stallAfter;
-                }
-                // Small pieces, so a cut or stall lands mid-transfer.
-                end = std::min(end, offset + 4096);
-                return sink.write(body->data() + offset, end - offset);
-            });
+        SendBody(fault, std::move(body), "application/octet-stream", response);
     });
     const int port = m_Server->bind_to_any_port("127.0.0.1");
     if (port <= 0) {
