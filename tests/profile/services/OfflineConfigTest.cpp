@@ -105,6 +105,17 @@ TEST_F(OfflineConfigTest, EveryBadFileIsAFailedReadThatKeepsNothing) {
     EXPECT_FALSE(missing->FunctionEnableDataList.has_value());
 }
 
+// A folder name with a blank, '#' or '%' stays part of the file's path.
+TEST_F(OfflineConfigTest, ALocationBecomesTheFileUrlOfItsPath) {
+    EXPECT_EQ(OfflineConfigAgent::LocationUrl("/srv/a b#1%/x.txt"), "file:///srv/a%20b%231%25/x.txt");
+    EXPECT_EQ(OfflineConfigAgent::LocationUrl("jar:file:///app.apk!/assets/x.txt"), "jar:file:///app.apk!/assets/x.txt");
+    const std::filesystem::path folder = m_Dir / "a b#1%";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "limit.txt") << Base64::Encode(kLimit);
+    auto agent = std::make_shared<OfflineChannelFeatureLimit>();
+    EXPECT_EQ(Run(agent, (folder / "limit.txt").string()), std::optional<bool>(true));
+}
+
 TEST_F(OfflineConfigTest, TheManagerKeepsBothListsAndLogsEachRead) {
     std::ofstream(m_Dir / OfflineChannelFeatureLimit::FILE_NAME) << Base64::Encode(kLimit);
     std::ofstream(m_Dir / OfflineFunctionEnableAgent::FILE_NAME) << Base64::Encode(kSwitches);
