@@ -87,8 +87,8 @@ bool BackendServer::Start() {
         std::optional<httppeer::Fault> fault;
         ReplyFault replyFault = ReplyFault::None;
         {
+            m_Log.Add(request);
             std::unique_lock<std::mutex> guard(m_Lock);
-            m_Log.push_back(request);
             auto reply = [&] {
                 auto it = m_ReplyFaults.find(request.page);
                 return it == m_ReplyFaults.end() ? ReplyFault::None : it->second;
@@ -190,22 +190,13 @@ void BackendServer::ClearFaults() {
     m_Wake.notify_all();
 }
 
-std::vector<BackendRequest> BackendServer::Log() const {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    return m_Log;
-}
+std::vector<BackendRequest> BackendServer::Log() const { return m_Log.Entries(); }
 
 size_t BackendServer::CountOf(const std::string& page) const {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    size_t n = 0;
-    for (const BackendRequest& r : m_Log) n += r.page == page ? 1 : 0;
-    return n;
+    return m_Log.Count([&page](const BackendRequest& r) { return r.page == page; });
 }
 
-void BackendServer::ClearLog() {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    m_Log.clear();
-}
+void BackendServer::ClearLog() { m_Log.Clear(); }
 
 std::optional<std::string> BackendServer::DocumentOf(const std::string& page, const BackendRequest& request) {
     std::lock_guard<std::mutex> guard(m_Lock);

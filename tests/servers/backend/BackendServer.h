@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "tests/servers/http/DeliveryServer.h"
+#include "tests/servers/http/RequestLog.h"
 
 namespace httplib {
 class Server;
@@ -122,8 +123,8 @@ private:
     std::map<std::string, std::string> m_Documents;      // page documents set by tests
     std::map<std::string, httppeer::Fault> m_Faults;     // transport faults per page
     std::map<std::string, ReplyFault> m_ReplyFaults;     // reply faults per page
-    std::vector<BackendRequest> m_Log;
     int32_t m_Draws = 0;                         // wishing-pool draws answered
+    httppeer::RequestLog<BackendRequest> m_Log;  // every request, in arrival order
 };
 
 }  // namespace backendpeer

@@ -77,12 +77,9 @@ bool DeliveryServer::Start() {
         std::string query;
         for (const auto& [key, value] : request.params) query += (query.empty() ? "" : "&") + key + "=" + value;
         std::optional<Fault> fault;
-        {
-            std::lock_guard<std::mutex> guard(m_Lock);
-            LoggedRequest logged{path, query, {}};
-            for (const auto& [name, value] : request.headers) logged.headers.emplace_back(name, value);
-            m_Log.push_back(std::move(logged));
-        }
+        LoggedRequest logged{path, query, {}};
+        for (const auto& [name, value] : request.headers) logged.headers.emplace_back(name, value);
+        m_Log.Add(std::move(logged));
         fault = FaultFor(path);
         if (AnswerBeforeBody(fault, response)) return;
         auto body = std::make_shared<std::string>();
@@ -140,21 +137,12 @@ std::optional<Fault> DeliveryServer::FaultFor(const std::string& path) const {
     return m_DefaultFault;
 }
 
-std::vector<LoggedRequest> DeliveryServer::Log() const {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    return m_Log;
-}
+std::vector<LoggedRequest> DeliveryServer::Log() const { return m_Log.Entries(); }
 
 size_t DeliveryServer::CountOf(const std::string& path) const {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    size_t n = 0;
-    for (const auto& r : m_Log) n += r.path == path ? 1 : 0;
-    return n;
+    return m_Log.Count([&path](const LoggedRequest& r) { return r.path == path; });
 }
 
-void DeliveryServer::ClearLog() {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    m_Log.clear();
-}
+void DeliveryServer::ClearLog() { m_Log.Clear(); }
 
 }  // namespace httppeer
