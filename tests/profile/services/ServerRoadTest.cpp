@@ -14,6 +14,8 @@
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/util/Util.h"
 #include "profile/services/FormEncoder.h"
+#include "profile/services/agents/DownloadDataAgentBase.h"
+#include "profile/services/agents/SignedJsonReply.h"
 #include "profile/services/pavik/PavikPlugin.h"
 #include "profile/services/pavik/PavikPluginMsgManager.h"
 #include "profile/shop/ShopRebateData.h"
@@ -329,6 +331,31 @@ TEST_F(ServerRoadTest, TheWishingPoolRequestsSendTheirKeysInOrderWithTypedTextsE
     EXPECT_FALSE(draws[2].first);
     EXPECT_EQ(draws[2].second, nullptr);
     EXPECT_EQ(manager->WishingPoolDrawResult, nullptr);
+}
+
+// The stand-in's other pages: the shop's signed document, the images under
+// img/ and nothing outside them.
+TEST_F(ServerRoadTest, TheStandInServesTheShopAndItsImagesOnly) {
+    auto get = [this](const std::string& path) {
+        auto request = engine::HttpRequest::Get(server->BaseUrl() + path)->Send();
+        Frame();
+        EXPECT_TRUE(request->isDone()) << path;
+        return request;
+    };
+    const std::string shop = get("loadshop.php?channelId=x")->text();
+    std::string_view json;
+    ASSERT_TRUE(SignedJsonReply::Check(shop, DownloadDataAgentBase::MD5_KEY(), json)) << shop;
+    EXPECT_NE(json.find("\"status\":\"ok\""), std::string_view::npos);
+    EXPECT_NE(json.find("\"time\":"), std::string_view::npos);
+    auto image = get("img/banner.png");
+    EXPECT_EQ(image->responseCode(), 200);
+    ASSERT_GE(image->data().size(), 8u);
+    EXPECT_EQ(std::string(image->data().begin(), image->data().begin() + 4), "\x89PNG");
+    for (const std::string path : {"img/missing.png", "img/..%2Fserverdata.json", "img/", "other.php", "serverdata.json"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(get(path)->responseCode(), 404);
+    }
+    EXPECT_EQ(server->CountOf("img/banner.png"), 1u);
 }
 
 }  // namespace
