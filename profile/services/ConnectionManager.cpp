@@ -54,6 +54,12 @@ const char* TrueFalse(bool ok) { return ok ? "True" : "False"; }
 
 }  // namespace
 
+bool ConnectionManager::RegisterSingleton() {
+    if (!PeristentSingleton<ConnectionManager>::RegisterSingleton()) return false;
+    gameObject()->SetName("ConnectionManager");
+    return true;
+}
+
 void ConnectionManager::OnStarted() {
     if (Registered() != this) return;
     loadOfflineChannelFeatureLimit();

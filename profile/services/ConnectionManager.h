@@ -218,6 +218,9 @@ public:
     void OnPavikInitOK(const std::string& param);
 
 protected:
+    // The creation step: a manager that registers names its object
+    // "ConnectionManager" (and keeps it across scene loads).
+    bool RegisterSingleton() override;
     // Before the first frame, on the registered manager only: reads the two
     // offline configuration files, then starts the request when it may.
     void OnStarted() override;
