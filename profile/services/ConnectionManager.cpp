@@ -17,6 +17,10 @@
 #include "profile/services/wishingpool/WishingPoolRequestAgents.h"
 #include "profile/shop/ShopRebateAgent.h"
 #include "profile/shop/ShopRebateData.h"
+#include "profile/services/CrossExtensionGroupDataFormatted.h"
+#include "profile/services/HorseLightData.h"
+#include "profile/services/X7093KeycodeData.h"
+#include "profile/services/advert/NewTarvoData.h"
 #include "profile/services/agents/OfflineChannelFeatureLimit.h"
 #include "profile/services/agents/OfflineFunctionEnableAgent.h"
 
