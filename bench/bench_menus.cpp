@@ -489,7 +489,9 @@ std::string PlainText(const std::string& menu) {
                                                 "UIMainMenuTopBar",    "UIMainMenuBotBar",    "UI3DModelController",
                                                 "UIHideModelCameraController", "UIPartyPanel", "UIPartySelectBtn",
                                                 "UIPartyOrderDragBox", "UICharSelectGrid",     "UIIndexPanel",
-                                                "UIIndexDragHandler",  "UIExtraMenuPanel"};
+                                                "UIIndexDragHandler",  "UIExtraMenuPanel",    "UICreditPanel",
+                                                "UICrossExtensionPanel", "UICrossExtensionPagePoint",
+                                                "UICustomerServicePanel", "UIHorseLight",     "UIInvItemSearchPanel"};
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
         if (o.contains("components")) {
             auto& comps = o["components"];

@@ -458,6 +458,30 @@ TEST_F(SideMenusTest, TheCreditsFollowTheAuthoredTextLineByLineAndCrawl) {
     EXPECT_EQ(text->text(), expect);  // once, before the first frame
 }
 
+// On the scene: the authored scroll plays at the crawl's speed.
+TEST_F(SideMenusTest, TheCreditsScreenCrawlsItsTextUpward) {
+    MakeProfile();
+    LoadMenuReady();
+    UIFadePanel* screen = Screen("CreditPanel");
+    auto* credits = screen->gameObject()->GetComponent<UICreditPanel>();
+    ASSERT_TRUE(credits->m_ScrollAnimation);
+    m_Middle->ShowPanel(screen);
+    Settle();
+    auto* rect = dynamic_cast<engine::RectTransform*>(credits->m_CreditText->transform());
+    ASSERT_NE(rect, nullptr);
+    const auto& producers = TextResLang::textResInstance->Get()->getDefLangContent()
+                                ->_groupContent[size_t(TextResGroupEnum::Producer)]._textArray;
+    ASSERT_FALSE(producers.empty());
+    EXPECT_NE(credits->m_CreditText->text().find(producers.back() + "\n"), std::string::npos);
+    EXPECT_FLOAT_EQ(credits->m_ScrollAnimation->speed(), UICreditPanel::SCROLL_SPEED);
+    const float from = rect->anchoredPosition().y;
+    const float t0 = engine::Time::time();
+    Step(60);
+    // The clip moves 1,200 px a second at speed 1.
+    const float expect = 1200.0f * UICreditPanel::SCROLL_SPEED * (engine::Time::time() - t0);
+    EXPECT_NEAR(rect->anchoredPosition().y - from, expect, expect * 0.1f);
+}
+
 // The scene's bindings, through clicks as the player's: the top bar's
 // customer-service button, the events sub-menu's entry and back buttons,
 // and the carousel's arrows, start and close buttons.
