@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/app/Log.h"
+#include "engine/core/object/ComponentStamp.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
@@ -90,10 +91,29 @@ bool TreeWatch::ChangedSince(const Transform* root, uint64_t stamp, uint64_t hie
 }
 
 Canvas* Canvas::rootCanvas() const {
+    const uint64_t components = LastComponentStamp();
+    if (m_KeptRoot && m_KeptComponents == components) {
+        if (m_KeptHierarchy == Transform::LastHierarchyStamp()) return m_KeptRoot;
+        // A children list changed somewhere: the kept answer holds while the
+        // chain is the same transforms (each read only through the live chain).
+        size_t i = 0;
+        const Transform* t = transform()->parent();
+        for (; t && i < m_KeptChain.size() && t == m_KeptChain[i]; t = t->parent()) ++i;
+        if (!t && i == m_KeptChain.size()) {
+            m_KeptHierarchy = Transform::LastHierarchyStamp();
+            return m_KeptRoot;
+        }
+    }
     Canvas* root = const_cast<Canvas*>(this);
-    for (Transform* t = transform()->parent(); t; t = t->parent())
+    m_KeptChain.clear();
+    for (Transform* t = transform()->parent(); t; t = t->parent()) {
+        m_KeptChain.push_back(t);
         for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
             if (c->enabled()) root = c;
+    }
+    m_KeptRoot = root;
+    m_KeptComponents = components;
+    m_KeptHierarchy = Transform::LastHierarchyStamp();
     return root;
 }
 

@@ -78,6 +78,11 @@ public:
     void SetReferencePixelsPerUnit(float ppu) { m_ReferencePixelsPerUnit = ppu; }
 
     bool isRootCanvas() const;
+    // The topmost enabled canvas above this one, or this one. The answer is
+    // kept with the parent chain it was found on and the component and
+    // hierarchy clocks of then: while neither clock moved it is returned
+    // without a walk; after, a chain of the same transforms with the
+    // component clock unchanged keeps it, and anything else finds it again.
     Canvas* rootCanvas() const;
     // The mode the canvas places itself by: camera mode without a camera is overlay.
     RenderMode EffectiveRenderMode() const;
@@ -102,6 +107,10 @@ private:
     float m_ScaleFactor = 1.0f;                                 // screen pixels per canvas unit
     float m_ReferencePixelsPerUnit = 100.0f;                    // sprite pixels per canvas unit at scale 1
     bool m_WarnedNoCamera = false;                              // the camera-mode warning went out
+    mutable Canvas* m_KeptRoot = nullptr;                       // rootCanvas() as last found
+    mutable std::vector<const Transform*> m_KeptChain;          // the parents it was found on, nearest first
+    mutable uint64_t m_KeptComponents = 0;                      // LastComponentStamp() then
+    mutable uint64_t m_KeptHierarchy = 0;                       // Transform::LastHierarchyStamp() then
 };
 
 }  // namespace engine

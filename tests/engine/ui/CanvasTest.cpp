@@ -79,6 +79,63 @@ TEST_F(UIFixture, AScreenChangeReachesAnchoredChildrenAtTheNextCanvasUpdate) {
     EXPECT_NEAR(corners[2].x, 1920, 1e-3f);
 }
 
+// Each change is made after the root was asked once (and kept); the next
+// question must answer with the new root at once.
+TEST_F(UIFixture, ANestedCanvasReportsItsNewRootAtOnceAfterEachChange) {
+    using G = engine::GameObject;
+    struct Case {
+        const char* name;
+        void (*change)(G* outer, G* holder, G* other, G* inner);
+        int expected;  // 0 outer, 1 other, 2 inner itself, 3 the holder's
+    };
+    const Case cases[] = {
+        {"reparented under another canvas",
+         [](G*, G*, G* other, G* inner) { inner->transform()->SetParent(other->transform()); }, 1},
+        {"its holder reparented under another canvas",
+         [](G*, G* holder, G* other, G*) { holder->transform()->SetParent(other->transform()); }, 1},
+        {"reparented to the top", [](G*, G*, G*, G* inner) { inner->transform()->SetParent(nullptr); },
+         2},
+        {"the outer canvas disabled",
+         [](G* outer, G*, G*, G*) { outer->GetComponent<engine::Canvas>()->SetEnabled(false); }, 2},
+        {"the outer canvas disabled while inactive",
+         [](G* outer, G*, G*, G*) {
+             outer->SetActive(false);
+             outer->GetComponent<engine::Canvas>()->SetEnabled(false);
+         },
+         2},
+        {"the outer canvas destroyed",
+         [](G* outer, G*, G*, G*) { engine::Object::Destroy(outer->GetComponent<engine::Canvas>()); }, 2},
+        {"its outer canvas reparented under another canvas",
+         [](G* outer, G*, G* other, G*) { outer->transform()->SetParent(other->transform()); }, 1},
+        {"a canvas added on the holder once the outer one is off",
+         [](G* outer, G* holder, G*, G* inner) {
+             outer->GetComponent<engine::Canvas>()->SetEnabled(false);
+             EXPECT_TRUE(inner->GetComponent<engine::Canvas>()->isRootCanvas());
+             holder->AddComponent<engine::Canvas>();
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* outer = MakeCanvas("Outer");
+        engine::GameObject* holder = MakeRect("Holder", outer, {0, 0}, {10, 10});
+        engine::GameObject* other = MakeCanvas("Other");
+        engine::GameObject* inner = MakeRect("Inner", holder, {0, 0}, {10, 10});
+        auto* canvas = inner->AddComponent<engine::Canvas>();
+        ASSERT_EQ(canvas->rootCanvas(), outer->GetComponent<engine::Canvas>());
+        ASSERT_EQ(canvas->rootCanvas(), outer->GetComponent<engine::Canvas>());  // kept
+        c.change(outer, holder, other, inner);
+        engine::Canvas* const expected[] = {outer->GetComponent<engine::Canvas>(),
+                                            other->GetComponent<engine::Canvas>(), canvas,
+                                            holder->GetComponent<engine::Canvas>()};
+        EXPECT_EQ(canvas->rootCanvas(), expected[c.expected]);
+        EXPECT_EQ(canvas->isRootCanvas(), c.expected == 2);
+        engine::Object::DestroyImmediate(inner);
+        engine::Object::DestroyImmediate(outer);
+        engine::Object::DestroyImmediate(other);
+    }
+}
+
 TEST_F(UIFixture, ACameraCanvasWithoutACameraIsOverlayWithOneWarning) {
     engine::LogCapture log;
     engine::GameObject* go = MakeCanvas();
