@@ -2,6 +2,9 @@
 // rebuilds in the canvas update.
 
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "UIFixture.h"
 #include "engine/core/app/Log.h"
@@ -133,6 +136,34 @@ TEST_F(UIFixture, ANestedCanvasReportsItsNewRootAtOnceAfterEachChange) {
         engine::Object::DestroyImmediate(inner);
         engine::Object::DestroyImmediate(outer);
         engine::Object::DestroyImmediate(other);
+    }
+}
+
+// Transforms moved off their anchored place in one frame (as a clip writing
+// local positions does), in separate branches and at several depths: the
+// canvas update puts every one back, whichever parts of the tree it places.
+TEST_F(UIFixture, EveryRectMovedInsideACanvasTreeIsPlacedBackAtTheNextUpdate) {
+    engine::GameObject* canvas = MakeCanvas();
+    engine::GameObject* left = MakeRect("Left", canvas, {-200, 0}, {300, 300});
+    engine::GameObject* leftInner = MakeRect("LeftInner", left, {10, 20}, {50, 50});
+    engine::GameObject* leftLeaf = MakeRect("LeftLeaf", leftInner, {5, 5}, {10, 10});
+    engine::GameObject* right = MakeRect("Right", canvas, {200, 0}, {300, 300});
+    engine::GameObject* rightInner = MakeRect("RightInner", right, {-10, -20}, {50, 50});
+    engine::GameObject* const all[] = {left, leftInner, leftLeaf, right, rightInner};
+    engine::Application::StepFrame(1.0 / 60.0);
+    std::vector<engine::Vector3> placed;
+    for (engine::GameObject* go : all) placed.push_back(go->transform()->localPosition());
+    const std::vector<std::vector<engine::GameObject*>> moves = {
+        {leftLeaf}, {leftInner, rightInner}, {leftLeaf, right}, {left, leftLeaf, rightInner}};
+    for (const auto& moved : moves) {
+        SCOPED_TRACE(moved.front()->GetName() + " and " + std::to_string(moved.size() - 1) + " more");
+        for (engine::GameObject* go : moved) go->transform()->SetLocalPosition(engine::Vector3(999, 999, 0));
+        engine::Application::StepFrame(1.0 / 60.0);
+        for (size_t i = 0; i < std::size(all); ++i) {
+            const engine::Vector3 at = all[i]->transform()->localPosition();
+            EXPECT_EQ(at.x, placed[i].x) << all[i]->GetName();
+            EXPECT_EQ(at.y, placed[i].y) << all[i]->GetName();
+        }
     }
 }
 
