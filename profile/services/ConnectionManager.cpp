@@ -23,6 +23,7 @@
 #include "profile/services/advert/NewTarvoData.h"
 #include "profile/services/agents/OfflineChannelFeatureLimit.h"
 #include "profile/services/agents/OfflineFunctionEnableAgent.h"
+#include "profile/services/sections/DownloadShopAgent.h"
 #include "profile/services/sections/SectionAgents.h"
 #include "profile/shop/DayGiftTrack.h"
 
@@ -351,8 +352,15 @@ void ConnectionManager::HandleLoadServerDataOk() {
 }
 
 void ConnectionManager::loadShop() {
-    // The shop agent is not built yet: the read fails, as a failed read does.
-    OnShopDataLoaded.Invoke(false);
+    Params params;
+    AddDefaultRequestParam(params);
+    auto agent = std::make_shared<DownloadShopAgent>();
+    engine::Ref<ConnectionManager> self(this);
+    StartRoutine(agent->DoWork(BuildUrlWithParam(GameConfig::ShopUrl, params), [self, agent](bool ok) {
+        if (!self) return;
+        if (ok) self->ShopDataList = std::move(agent->ShopDataList);
+        self->OnShopDataLoaded.Invoke(ok);
+    }));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "foundation/util/Util.h"
 #include "profile/services/sections/SectionAgents.h"
 #include "profile/services/sections/DownloadBossChallengeData.h"
+#include "profile/services/sections/ShopData.h"
 #include "tests/profile/services/AgentFixture.h"
 #include "tests/profile/services/ServerRoadFixture.h"
 
@@ -302,6 +303,64 @@ TEST_F(ServerSectionsRoadTest, LoadersApplyTheirProfileRulesOnSuccessOnly) {
     EXPECT_FALSE(p.IsDirty());
     EXPECT_EQ(manager->DownloadBossChallengeData->UniqueId, 9);  // the earlier record stays
     ConnectionManager::OnNewTarvoDataLoaded->Remove(engine::Delegate<void()>(&CountTarvoEvent));
+}
+
+int s_ShopEvents = 0;
+bool s_LastShop = false;
+void CountShopEvent(bool ok) {
+    ++s_ShopEvents;
+    s_LastShop = ok;
+}
+
+TEST_F(ServerSectionsRoadTest, TheShopListIsReadFromItsSignedPageAndEveryReadRaisesItsEvent) {
+    using backendpeer::BackendServer;
+    using backendpeer::ReplyFault;
+    ConnectionManager* manager = QuietManager();
+    manager->OnShopDataLoaded.Add(engine::Delegate<void(bool)>(&CountShopEvent));
+    const std::string page = BackendServer::kShop;
+    const std::string twoOffers =
+        R"({"status":"ok","shop":[["UniqueId","Type","CostCash","Name","Consumable","ResourceType","Qty"],)"
+        R"([5,"exchange",30,"Gem pack",1,"cash",10],[2,"exchange",0,"\u540d",0,"item",1]]})";
+    server->SetDocument(page, twoOffers);
+    s_ShopEvents = 0;
+    manager->loadShop();
+    Frames(3);
+    ASSERT_EQ(s_ShopEvents, 1);
+    EXPECT_TRUE(s_LastShop);
+    ASSERT_TRUE(manager->ShopDataList.has_value());
+    ASSERT_EQ(manager->ShopDataList->size(), 2u);
+    const ShopData& first = *(*manager->ShopDataList)[0];
+    EXPECT_EQ(first.UniqueId, 5);
+    EXPECT_EQ(first.CostCash, 30);
+    EXPECT_TRUE(first.Consumable);
+    EXPECT_EQ(first.ResourceType, std::optional<std::string>("cash"));
+    EXPECT_EQ((*manager->ShopDataList)[1]->Name, std::optional<std::string>("\xE5\x90\x8D"));
+    EXPECT_FALSE((*manager->ShopDataList)[1]->Consumable);
+    EXPECT_EQ(server->CountOf(page), 1u);
+
+    // Every failed read raises the event with false and keeps the last list.
+    struct Case {
+        const char* what;
+        std::function<void()> arm;
+    };
+    const Case cases[] = {
+        {"no rows", [&] { server->SetDocument(page, R"({"status":"ok","shop":[["UniqueId"]]})"); }},
+        {"status not ok", [&] { server->SetReplyFault(page, ReplyFault::StatusNotOk); }},
+        {"flipped digest", [&] { server->SetReplyFault(page, ReplyFault::FlippedDigest); }},
+        {"not JSON", [&] { server->SetReplyFault(page, ReplyFault::NotJson); }},
+        {"status 500", [&] { server->SetFault(page, httppeer::Fault::Status(500)); }},
+    };
+    for (const Case& c : cases) {
+        server->SetDocument(page, twoOffers);
+        c.arm();
+        s_ShopEvents = 0;
+        manager->loadShop();
+        Frames(3);
+        EXPECT_EQ(s_ShopEvents, 1) << c.what;
+        EXPECT_FALSE(s_LastShop) << c.what;
+        EXPECT_EQ(manager->ShopDataList->size(), 2u) << c.what;
+        server->ClearFaults();
+    }
 }
 
 TEST_F(ServerSectionsRoadTest, TheDispatchOfTheStandInsSectionsSetsTheManagersFields) {
