@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioRecorder.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
 
@@ -51,7 +52,11 @@ void AudioSource::PlayDelayed(float delaySeconds) {
 
 void AudioSource::SetTime(float seconds) {
     const AudioClip* c = m_Clip.Get();
-    if (!isPlaying() || !std::isfinite(seconds)) return;
+    if (!std::isfinite(seconds)) {
+        Log::Error("AudioSource " + gameObject()->GetPath() + ": a play position is a finite number of seconds");
+        return;
+    }
+    if (!isPlaying()) return;
     const float position = std::clamp(seconds, 0.0f, c->length());
     m_StartedAt = Time::time() - position / Pitch();
     AudioRecorder::Record({AudioCall::Seek, gameObject()->GetPath(), c->GetName(), Time::time(), EffectiveVolume(1),

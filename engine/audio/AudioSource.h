@@ -12,7 +12,8 @@
 // until d seconds of game time have passed, and its length counts from
 // then. SetTime seeks a playing clip: the position moves to the given
 // seconds (clamped into the clip) and the clip's end moves with it; on a
-// stopped source it does nothing. outputAudioMixerGroup names the group
+// stopped source it does nothing; a position that is not finite is refused
+// with an error and changes nothing. outputAudioMixerGroup names the group
 // (and through it the mixer) the source is routed to, or none.
 
 #include "engine/audio/AudioClip.h"

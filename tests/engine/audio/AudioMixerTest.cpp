@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioRecorder.h"
@@ -92,6 +93,15 @@ TEST_F(AudioMixerTest, SeekingMovesThePositionAndTheClipsEnd) {
         src->Stop();
         Object::DestroyImmediate(src->gameObject());
     }
+    AudioSource* looped = Source(4, true);
+    looped->Play();
+    Advance(1);
+    {
+        LogCapture log;
+        looped->SetTime(std::nanf(""));
+        EXPECT_EQ(log.Count(LogLevel::Error, "finite"), 1);
+    }
+    EXPECT_NEAR(looped->time(), 1.0f, 1e-3f);  // left where it was
     AudioSource* stopped = Source(4, false);
     stopped->SetTime(1);  // a stopped source does not start by seeking
     EXPECT_FALSE(stopped->isPlaying());
