@@ -12,30 +12,21 @@
 #include "engine/audio/AudioRecorder.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
-#include "engine/io/Folders.h"
-#include "engine/io/Preferences.h"
 #include "fx/audio/AudioMixerGroupManager.h"
 #include "profile/settings/ZestrunGameConfigManager.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/fx/SettingsFixture.h"
 
 namespace {
 
 using Zestrun::AudioMixerGroupManager;
 
-class AudioMixerGroupManagerTest : public ::testing::Test {
+class AudioMixerGroupManagerTest : public fxtest::SettingsFixture {
 protected:
     void SetUp() override {
-        engine::Folders::SetPersistentDataPath(m_Data.Path());
-        engine::Preferences::Reset();
-        m_App = std::make_unique<engine::Application>();
+        SettingsFixture::SetUp();
         m_Mixer.SetName("Mixer");
         m_Mixer.m_ExposedParameters = {{"BGMVolume", 0}, {"SFXVolume", 0}};
         m_Group.m_AudioMixer = engine::Ref<engine::AudioMixer>(&m_Mixer);
-    }
-    void TearDown() override {
-        m_App.reset();
-        engine::Preferences::Reset();
-        engine::Folders::SetPersistentDataPath({});
     }
     // A placed manager with both sources routed to the mixer's group.
     AudioMixerGroupManager* Placed() {
@@ -65,8 +56,6 @@ protected:
         return out;
     }
 
-    engine::testing::TempFolder m_Data;
-    std::unique_ptr<engine::Application> m_App;
     engine::AudioMixer m_Mixer;
     engine::AudioMixerGroup m_Group;
 };

@@ -7,28 +7,12 @@
 
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
-#include "engine/io/Folders.h"
-#include "engine/io/Preferences.h"
 #include "fx/sfx/AudioSFXControl.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/fx/SettingsFixture.h"
 
 namespace {
 
-class AudioSFXControlTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Folders::SetPersistentDataPath(m_Data.Path());
-        engine::Preferences::Reset();
-        m_App = std::make_unique<engine::Application>();
-    }
-    void TearDown() override {
-        m_App.reset();
-        engine::Preferences::Reset();
-        engine::Folders::SetPersistentDataPath({});
-    }
-    engine::testing::TempFolder m_Data;
-    std::unique_ptr<engine::Application> m_App;
-};
+using AudioSFXControlTest = fxtest::SettingsFixture;
 
 TEST_F(AudioSFXControlTest, OnePlayerIsRegisteredAndADestroyedOneIsMadeAgain) {
     AudioSFXControl* first = AudioSFXControl::Instance();

@@ -14,25 +14,16 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
-#include "engine/io/Folders.h"
-#include "engine/io/Preferences.h"
 #include "fx/sfx/ConfigControlledSFX.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/fx/SettingsFixture.h"
 
 namespace {
 
-class ConfigControlledSFXTest : public ::testing::Test {
+class ConfigControlledSFXTest : public fxtest::SettingsFixture {
 protected:
-    void SetUp() override {
-        engine::Folders::SetPersistentDataPath(m_Data.Path());
-        engine::Preferences::Reset();
-        m_App = std::make_unique<engine::Application>();
-    }
     void TearDown() override {
-        m_App.reset();
+        SettingsFixture::TearDown();
         m_Clips.clear();
-        engine::Preferences::Reset();
-        engine::Folders::SetPersistentDataPath({});
     }
     engine::AudioClip* Clip(float length) {
         m_Clips.push_back(std::make_unique<engine::AudioClip>(length));
@@ -59,8 +50,6 @@ protected:
                                               [](const engine::AudioRecord& r) { return r.call == engine::AudioCall::Play; }));
     }
 
-    engine::testing::TempFolder m_Data;
-    std::unique_ptr<engine::Application> m_App;
     std::vector<std::unique_ptr<engine::AudioClip>> m_Clips;
 };
 
