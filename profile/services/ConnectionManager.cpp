@@ -26,6 +26,8 @@
 #include "profile/services/sections/DownloadShopAgent.h"
 #include "profile/services/sections/SectionAgents.h"
 #include "profile/shop/DayGiftTrack.h"
+#include "profile/shop/TokenEventDataAgent.h"
+#include "profile/shop/TokenEventDetailData.h"
 
 BD_REGISTER_TYPE(ConnectionManager)
 
@@ -213,7 +215,6 @@ void ConnectionManager::loadLuckyDraw(const JSONObjectPtr&) {}
 void ConnectionManager::loadPromoteChar(const JSONObjectPtr&) {}
 void ConnectionManager::loadMonthCard(const JSONObjectPtr&) {}
 void ConnectionManager::loadMemberCard(const JSONObjectPtr&) {}
-void ConnectionManager::loadTokenEvent(const JSONObjectPtr&) {}
 void ConnectionManager::loadRmbRewardEvent(const JSONObjectPtr&) {}
 void ConnectionManager::loadX7093Keycode(const JSONObjectPtr&) {}
 void ConnectionManager::loadSocial(const JSONObjectPtr&) {}
@@ -277,6 +278,22 @@ void ConnectionManager::loadNewTarvo(const JSONObjectPtr& section) {
             inv->IsDirty(true);
         }
         OnNewTarvoDataLoaded->Invoke();
+    });
+}
+
+void ConnectionManager::loadTokenEvent(const JSONObjectPtr& section) {
+    RunRoutine<TokenEventDataAgent>(*this, section, [](ConnectionManager& self, TokenEventDataAgent& agent) {
+        self.TokenEventDetail = std::move(agent.TokenEventDetail);
+        self.TokenEventDataList = std::move(agent.TokenEventDataList);
+        if (Inventory* inv = Inventory::mainInstance()) {
+            RaiseRedDot(*inv, IntFlagEnum::RedAlertTokenEvent);
+            // A new event starts without tokens.
+            if (inv->tokenEventId != self.TokenEventDetail->Id) {
+                inv->tokenEventId = self.TokenEventDetail->Id;
+                inv->tokenCount = 0;
+            }
+            inv->IsDirty(true);
+        }
     });
 }
 

@@ -190,7 +190,9 @@ public:
     // loadBossChallenge raises the boss-challenge red dot above 0 to 2 and
     // marks the profile dirty; loadNewTarvo clears the day's advert flags
     // when ServerDate is later than their reset date, then raises
-    // OnNewTarvoDataLoaded; the switch loaders set their switches.
+    // OnNewTarvoDataLoaded; loadTokenEvent raises the token-event red dot
+    // above 0 to 2 and, for a new event id, takes it with a token count of 0,
+    // marking the profile dirty; the switch loaders set their switches.
     virtual void loadShopRebate(const JSONObjectPtr& document);
     virtual void loadNews(const JSONObjectPtr& document);
     virtual void loadDayGift(const JSONObjectPtr& document);

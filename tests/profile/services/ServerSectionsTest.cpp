@@ -15,6 +15,8 @@
 #include "profile/services/sections/SectionAgents.h"
 #include "profile/services/sections/DownloadBossChallengeData.h"
 #include "profile/services/sections/ShopData.h"
+#include "profile/shop/TokenEventDetailData.h"
+#include "profile/shop/TokenEventItemData.h"
 #include "tests/profile/services/AgentFixture.h"
 #include "tests/profile/services/ServerRoadFixture.h"
 
@@ -303,6 +305,53 @@ TEST_F(ServerSectionsRoadTest, LoadersApplyTheirProfileRulesOnSuccessOnly) {
     EXPECT_FALSE(p.IsDirty());
     EXPECT_EQ(manager->DownloadBossChallengeData->UniqueId, 9);  // the earlier record stays
     ConnectionManager::OnNewTarvoDataLoaded->Remove(engine::Delegate<void()>(&CountTarvoEvent));
+}
+
+TEST_F(ServerSectionsRoadTest, TheTokenEventKeepsItsRowsAndANewIdStartsWithoutTokens) {
+    ConnectionManager* manager = QuietManager();
+    Inventory& p = *Inventory::mainInstance();
+    const std::string event =
+        R"({"status":"ok","detailList":[["Id","EndTimeLeft","TokenImgUrl"],[%ID%,3600,""],[99,1,""]],)"
+        R"("itemList":[["CostToken","IsBoxItem","ResourceType","Qty"],[5,1,"cash",10],[8,0,"char",1]]})";
+    auto section = [&](int id) {
+        std::string text = event;
+        text.replace(text.find("%ID%"), 4, std::to_string(id));
+        return Parse(text);
+    };
+    struct Case {
+        const char* what;
+        JSONObjectPtr section;
+        int32_t redDot;       // before; after it is 2 when above 0 on success
+        bool ok;
+        int32_t tokensAfter;  // stored id 4 with 7 tokens
+    };
+    const Case cases[] = {
+        {"the same id", section(4), 1, true, 7},
+        {"a new id", section(5), 0, true, 0},
+        {"no event row", Parse(R"({"status":"ok","detailList":[["Id"]],"itemList":[["Qty"],[1]]})"), 1, false, 7},
+        {"another status", Parse(R"({"status":"error","detailList":[["Id"],[5]]})"), 1, false, 7},
+    };
+    for (const Case& c : cases) {
+        manager->TokenEventDetail = nullptr;
+        manager->TokenEventDataList.reset();
+        p.tokenEventId = 4;
+        p.tokenCount = 7;
+        p.SetIntFlag(IntFlagEnum::RedAlertTokenEvent, c.redDot);
+        p.IsDirty(false);
+        const engine::DateTime before = engine::DateTime::Now();
+        manager->loadTokenEvent(c.section);  // the reading ends in the routine's first step
+        EXPECT_EQ(p.tokenCount, c.tokensAfter) << c.what;
+        EXPECT_EQ(p.IsDirty(), c.ok) << c.what;
+        EXPECT_EQ(p.GetIntFlag(IntFlagEnum::RedAlertTokenEvent), c.ok && c.redDot > 0 ? 2 : c.redDot) << c.what;
+        ASSERT_EQ(manager->TokenEventDetail != nullptr, c.ok) << c.what;
+        if (!c.ok) continue;
+        EXPECT_EQ(p.tokenEventId, manager->TokenEventDetail->Id) << c.what;
+        EXPECT_GE(manager->TokenEventDetail->EndTime, before.AddSeconds(3600)) << c.what;
+        EXPECT_LE(manager->TokenEventDetail->EndTime, engine::DateTime::Now().AddSeconds(3600)) << c.what;
+        ASSERT_EQ(manager->TokenEventDataList->size(), 2u) << c.what;
+        EXPECT_EQ((*manager->TokenEventDataList)[0]->CostToken, 5);
+        EXPECT_EQ((*manager->TokenEventDataList)[1]->IsBoxItem, 0);
+    }
 }
 
 int s_ShopEvents = 0;
