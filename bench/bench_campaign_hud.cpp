@@ -394,9 +394,10 @@ BENCHMARK_CAPTURE(BM_HudFrame, hit, true)->Name("HudFrame/hit")->Unit(benchmark:
 // and 30 radar clients as the frame loop calls it: the camera goes to the
 // frame's place on its orbit, then the billboards' updates, then after the
 // frame's updates each billboard's turn to the camera and each client's
-// icon placement (edge point, icon shown or hidden, anchors and face), each
-// only while its object is active. Each side of a pair first gives every
-// enemy one HP change, as a fight does, so every billboard shows its HP bar.
+// icon placement (edge point, icon shown or hidden, anchors and face), for
+// the components active and enabled as the side of the pair begins. That
+// side first gives every enemy one HP change, as a fight does, so every
+// billboard shows its HP bar throughout.
 // Target: 4 µs a frame. Its peer, Billboards/30/flat, takes the same camera
 // places and computes the 30 camera-frame edge points by the placement rule
 // and the 30 billboards' look rotations in a plain loop; interleaved pairs,
