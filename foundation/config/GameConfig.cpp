@@ -256,6 +256,8 @@ void GameConfig::Load(const std::string& path) {
         throw FormatException("Build setting bundle_rsa_public_key must be a 1024-bit RSA key value");
     }
     Required(settings, "friend_hash_salt");
+    // The salt of the setting server's signed replies, read by the download agents.
+    Required(settings, "backend_reply_salt", 6);
     // The analytics services' ids: TalkingData's application id and the
     // three Flurry API keys the plug-in manager picks from by build target.
     const std::string& talkingDataAppId = RequiredForm(settings, "talkingdata_app_id", 32, IsUpperHex,

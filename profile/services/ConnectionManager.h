@@ -23,6 +23,7 @@
 #include "foundation/util/PeristentSingleton.h"
 #include "profile/services/BindAccountButtonData.h"
 #include "profile/defs/CharInfo.h"  // CharInfoLimitData
+#include "profile/services/agents/FunctionEnableData.h"
 
 class AchievementQuestData;
 
@@ -45,6 +46,7 @@ public:
 
     std::optional<AchievementList> NetAchievementDataList;                 // server achievements; none until read
     std::optional<std::vector<CharInfoLimitData>> CharInfoLimitDataList;  // characters the channel hides; none until read
+    std::optional<std::vector<FunctionEnableData>> FunctionEnableDataList;  // the build's feature switches; none until read
     engine::DateTime ServerDate;                                           // local date (midnight) of the last server reply; MinValue until then
     std::optional<std::vector<std::shared_ptr<ShopRebateData>>> ShopRebateDataList;  // server rebates per product; none until read
     std::shared_ptr<TokenEventDetailData> TokenEventDetail;               // the running token event; none until read
@@ -62,4 +64,17 @@ public:
 
     // Raised once the server's social switch (enableSocial) was read.
     static engine::Static<engine::Event<>> OnEnableSocialEvent;
+
+    // Read the streaming-asset configuration files "channelfeaturelimit.txt"
+    // and "functionenable.txt", each with an agent whose routine runs on the
+    // manager; on completion log "Offline Channel Feature Limit data: " or
+    // "Offline function enable data: " with "True" or "False" at
+    // information level and, on success only, keep the agent's list.
+    void loadOfflineChannelFeatureLimit();
+    void loadOfflineFunctionEnable();
+
+protected:
+    // Before the first frame, on the registered manager only: reads the two
+    // offline configuration files.
+    void OnStarted() override;
 };

@@ -1,0 +1,150 @@
+// The backend client's readers against the primitives they stand on, in the
+// same run, as interleaved pairs (the figure is the median of the pair
+// ratios; see PairedTiming.h):
+// - SignedReply/check+parse: the signed-reply check and parse of a 64 KB
+//   server-data reply (ValidateData) against SignedReply/plain, Hash::md5 of
+//   the same salted bytes plus JSONObjectParser on the JSON text; target 1.3.
+// - AgentTable/read: 1,000 day-gift rows read by the agents' table reader
+//   against AgentTable/foundation, PackedJsonTable::ReadRows on the same
+//   table; target 1.5.
+// BD_BENCH_SHORT=1 runs fewer pairs on the same inputs.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/PairedTiming.h"
+#include "foundation/config/GameConfig.h"
+#include "foundation/crypto/Hash.h"
+#include "foundation/json/JSONObjectParser.h"
+#include "foundation/util/Util.h"
+#include "profile/services/DownloadDayGiftData.h"
+#include "profile/services/agents/DownloadDataAgentBase.h"
+#include "profile/services/agents/SignedJsonReply.h"
+
+namespace {
+
+bool ShortRun() {
+    const char* shortMode = std::getenv("BD_BENCH_SHORT");
+    return shortMode && std::string(shortMode) == "1";
+}
+
+const std::string& Salt() {
+    static const std::string salt = [] {
+        GameConfig::Load(BD_CONTENT_DIR "/config/build.json");
+        return DownloadDataAgentBase::MD5_KEY();
+    }();
+    return salt;
+}
+
+// Runs ours in the benchmark's loop, then times it against the peer in
+// interleaved pairs: medians of each side, the median ratio and its target.
+template <class Ours, class Peer>
+void TimeAgainstPeer(benchmark::State& state, Ours& ours, Peer& peer, const std::string& peerName, double target) {
+    for (auto _ : state) ours();
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 20 : 400, ours, peer);
+    state.counters["ours_us"] = f.oursMedian * 1e6;
+    state.counters[peerName + "_us"] = f.peerMedian * 1e6;
+    state.counters["vs_" + peerName + "_median"] = f.medianRatio;
+    state.counters["vs_" + peerName + "_target_max"] = target;
+}
+
+// A day-gift table of `rows` data rows, as the server sends it.
+std::string DayGiftTable(int rows) {
+    std::mt19937 rng(20261227);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const char* tracks[] = {"DayLogin", "Vip1", "Vip2", "Vip3", "Vip4"};
+    const char* kinds[] = {"cash", "goldcoin", "item", "char", "exp"};
+    std::string out = R"([["Type","Day","ResourceType","ItemOrCharInfoId","Qty","Quality","Rare","Level"])";
+    for (int r = 0; r < rows; ++r) {
+        out += ",[\"" + std::string(tracks[r * 5 / rows]) + "\"," + std::to_string(r % 200 + 1) + ",\"" +
+               kinds[pick(0, 4)] + "\"," + std::to_string(pick(0, 4999)) + ",\"" + std::to_string(pick(1, 999)) +
+               "\"," + std::to_string(pick(0, 5)) + "," + std::to_string(pick(0, 5)) + "," + std::to_string(pick(1, 60)) +
+               "]";
+    }
+    return out + "]";
+}
+
+// A server-data document of about 64 KB: status, time and day-gift rows.
+const std::string& ReplyJson() {
+    static const std::string json = [] {
+        std::string table = DayGiftTable(1);
+        for (int rows = 64; table.size() < 64 * 1024 - 64; rows += 16) table = DayGiftTable(rows);
+        return R"({"status":"ok","time":"1766793600","daygift":)" + table + "}";
+    }();
+    return json;
+}
+
+void BM_SignedReplyCheckParse(benchmark::State& state) {
+    const std::string& json = ReplyJson();
+    const std::string signedText = SignedJsonReply::Make(json, Salt());
+    const std::string salted = json + Salt();
+    const std::string digest = Hash::md5(salted);
+    auto ours = [&] {
+        JSONObjectPtr document;
+        if (!DownloadDataAgentBase::ValidateData(signedText, document) || !document)
+            throw std::runtime_error("the benchmark reply does not pass its check");
+        benchmark::DoNotOptimize(document.get());
+    };
+    auto plain = [&] {
+        if (Hash::md5(salted) != digest) throw std::runtime_error("md5 is not stable");
+        JSONObjectPtr document = JSONObjectParser::parseJSONObject(json);
+        benchmark::DoNotOptimize(document.get());
+    };
+    state.counters["reply_bytes"] = static_cast<double>(signedText.size());
+    TimeAgainstPeer(state, ours, plain, "plain", 1.3);
+}
+BENCHMARK(BM_SignedReplyCheckParse)->Name("SignedReply/check+parse");
+
+void BM_SignedReplyPlain(benchmark::State& state) {
+    const std::string& json = ReplyJson();
+    const std::string salted = json + Salt();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Hash::md5(salted));
+        JSONObjectPtr document = JSONObjectParser::parseJSONObject(json);
+        benchmark::DoNotOptimize(document.get());
+    }
+}
+BENCHMARK(BM_SignedReplyPlain)->Name("SignedReply/plain");
+
+const JSONObjectPtr& Table() {
+    static const JSONObjectPtr table = JSONObjectParser::parseJSONObject(DayGiftTable(1000));
+    return table;
+}
+
+void BM_AgentTableRead(benchmark::State& state) {
+    const JSONObjectPtr& table = Table();
+    auto ours = [&] {
+        std::vector<DownloadDayGiftData> rows = DownloadDataAgentBase::ReadPackedJsonObjectArray<DownloadDayGiftData>(table);
+        if (rows.size() != 1000) throw std::runtime_error("the agents' reader lost rows");
+        benchmark::DoNotOptimize(rows.data());
+    };
+    auto foundation = [&] {
+        std::vector<DownloadDayGiftData> rows = Util::ReadPackedJsonObjectArray<DownloadDayGiftData>(table);
+        if (rows.size() != 1000) throw std::runtime_error("the foundation's reader lost rows");
+        benchmark::DoNotOptimize(rows.data());
+    };
+    // Both readers must make the same records, or the comparison means nothing.
+    const auto a = DownloadDataAgentBase::ReadPackedJsonObjectArray<DownloadDayGiftData>(table);
+    const auto b = Util::ReadPackedJsonObjectArray<DownloadDayGiftData>(table);
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].Type != b[i].Type || a[i].Qty != b[i].Qty || a[i].Level != b[i].Level || a[i].ResourceType != b[i].ResourceType)
+            throw std::runtime_error("the readers disagree on a row");
+    }
+    TimeAgainstPeer(state, ours, foundation, "foundation", 1.5);
+}
+BENCHMARK(BM_AgentTableRead)->Name("AgentTable/read");
+
+void BM_AgentTableFoundation(benchmark::State& state) {
+    const JSONObjectPtr& table = Table();
+    for (auto _ : state) {
+        std::vector<DownloadDayGiftData> rows = Util::ReadPackedJsonObjectArray<DownloadDayGiftData>(table);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_AgentTableFoundation)->Name("AgentTable/foundation");
+
+}  // namespace
