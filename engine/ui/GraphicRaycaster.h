@@ -26,6 +26,12 @@
 //     TreeChangedSince, Canvas.h), one walk over the tree checks
 //     that the active objects are the same in the same order, and puts
 //     every rect in world space again; any difference builds the list again.
+// Revalidate() asks less: whether a kept object (the root and its active
+// descendants, in depth-first order, parents first) or a transform above
+// the root changed, read from their stamps without a walk of the tree. A
+// change inside an inactive subtree hits nothing until the subtree's
+// activation changes its parent's children list, so it waits for the next
+// raycast's check.
 // Values read at each raycast: the graphics' enabled and raycastTarget
 // flags, the groups' blocksRaycasts and ignoreParentGroups, the canvas's
 // sorting order and camera. So a stale rect is never hit. In a tree with a
@@ -66,6 +72,12 @@ public:
     // and benchmarks read them).
     uint64_t cacheBuilds() const { return m_Builds; }
     uint64_t cacheRefreshes() const { return m_Refreshes; }
+    // Makes the cache current when a kept object changed or the UI module's
+    // raycastVersion() (passed in) moved (see above; while the raycaster is
+    // active, enabled and on an enabled canvas) and returns cacheBuilds() +
+    // cacheRefreshes(): while that count stays, every rect it can hit is
+    // where it was (UIModule::RaycastStateKey).
+    uint64_t Revalidate(uint64_t raycastVersion);
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -108,6 +120,9 @@ private:
 
     // Makes the cache current: builds it, refreshes its rects, or leaves it.
     bool Validate(Canvas* own);
+    // Whether a kept object or a transform above the root changed since
+    // m_Stamp (or a children list of a kept object since m_Hierarchy).
+    bool NodesChanged() const;
     void Build(Canvas* own);
     // Walks the tree again: false when the active objects differ from the
     // nodes; else every box is put in world space.

@@ -26,11 +26,16 @@
 // Raycast state. raycastVersion() grows whenever the set of things a UI
 // raycast can see changes: a canvas, raycaster, graphic, mask or canvas
 // group enabled or disabled (added, destroyed, activated), a graphic's
-// raycastTarget set. RaycastStateKey() combines it with the last transform
-// change stamp and the live values raycasts read directly (each enabled
-// group's blocksRaycasts and ignoreParentGroups, each canvas's sorting
-// order, mode and camera): when the key is unchanged a raycast at the same
-// point gives the same hits, so the input module need not cast again.
+// raycastTarget set. RaycastStateKey() combines it with each enabled
+// raycaster's cache made current (GraphicRaycaster::Revalidate: its count
+// moves when a transform or children list of its canvas tree, or above it,
+// changed), the stamp of each camera or world root's event camera, and the
+// live values raycasts read directly (each enabled group's blocksRaycasts
+// and ignoreParentGroups, each canvas's sorting order, mode and camera):
+// when the key is unchanged a raycast at the same point gives the same
+// hits, so the input module need not cast again. Objects outside the
+// raycasters' trees (3D units, world canvases with no raycaster such as
+// head bars) moving leave the key as it was.
 
 #include <cstdint>
 #include <memory>
