@@ -207,7 +207,7 @@ bool GraphicRaycaster::Validate(Canvas* own) {
     }
     // Only a change in the root canvas's tree or above it can move a rect
     // (TreeChangedSince); a 3D object moving elsewhere keeps the cache.
-    if (own->rootCanvas() == m_Root.Get() && !TreeChangedSince(m_Root.Get()->transform(), m_Stamp, m_Hierarchy)) {
+    if (own->rootCanvas() == m_Root.Get() && !m_Watch.ChangedSince(m_Root.Get()->transform(), m_Stamp, m_Hierarchy)) {
         m_Stamp = Transform::LastStamp();
         m_Hierarchy = Transform::LastHierarchyStamp();
         return true;

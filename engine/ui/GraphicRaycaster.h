@@ -23,7 +23,8 @@
 //   - when only a transform change stamp was handed out since to a
 //     transform in the root canvas's tree or above it, or a children list
 //     in the tree changed (a move, a resize, a re-parent, a sibling change;
-//     TreeChangedSince, Canvas.h), one walk over the tree checks
+//     TreeChangedSince asked through a TreeWatch, Canvas.h), one walk over
+//     the tree checks
 //     that the active objects are the same in the same order, and puts
 //     every rect in world space again; any difference builds the list again.
 // Revalidate() asks less: whether a kept object (the root and its active
@@ -42,6 +43,7 @@
 
 #include "engine/core/object/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RaycastResult.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -141,6 +143,7 @@ private:
     uint64_t m_Version = 0;            // UIModule::raycastVersion() at the build
     uint64_t m_Stamp = 0;              // Transform::LastStamp() at the last build or refresh
     uint64_t m_Hierarchy = 0;          // Transform::LastHierarchyStamp() then
+    TreeWatch m_Watch;                 // the root canvas's tree, asked without a walk while unchanged
     uint64_t m_Builds = 0;
     uint64_t m_Refreshes = 0;
 };

@@ -125,6 +125,7 @@ void UIModule::RegisterCanvas(Canvas* canvas) {
 }
 void UIModule::UnregisterCanvas(Canvas* canvas) {
     RemoveFrom(m_Canvases, canvas);
+    m_TreeWatches.erase(canvas);
     MarkRaycastChanged();
 }
 void UIModule::RegisterRaycaster(GraphicRaycaster* r) {
@@ -209,7 +210,7 @@ void UIModule::CanvasUpdate() {
         for (CanvasScaler* scaler : canvas->gameObject()->GetComponents<CanvasScaler>())
             if (scaler->enabled()) detail::World::Guarded(scaler, "CanvasScaler::Handle", [scaler] { scaler->Handle(); });
         const bool reapply =
-            !m_Applied || TreeChangedSince(canvas->transform(), m_AppliedStamp, m_AppliedHierarchy);
+            !m_Applied || m_TreeWatches[canvas].ChangedSince(canvas->transform(), m_AppliedStamp, m_AppliedHierarchy);
         applied = applied || reapply;
         canvas->UpdateRootRect(reapply);
     }
