@@ -1,0 +1,139 @@
+#include "progression/lists/UICharListPanel.h"
+
+#include <algorithm>
+
+#include "engine/content/Instantiate.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/events/Delegate.h"
+#include "engine/core/object/GameObject.h"
+#include "profile/Inventory.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/defs/InvItemInfo.h"
+#include "profile/records/CharAttrib.h"
+
+BD_REGISTER_TYPE(UICharListPanel)
+
+void UICharListPanel::Reflect(engine::TypeBuilder<UICharListPanel>& type) {
+    type.Base<engine::Component>()
+        .Field("m_CharSelectBoxTemplate", &UICharListPanel::m_CharSelectBoxTemplate)
+        .Method("FadeOutStart", &UICharListPanel::FadeOutStart)
+        .Method("FadeInFinish", &UICharListPanel::FadeInFinish)
+        .Method("SortGroup", &UICharListPanel::SortGroup);
+}
+
+std::function<void(const UICharListPanel&)>& UICharListPanel::onSorted() {
+    static std::function<void(const UICharListPanel&)> hook;
+    return hook;
+}
+
+void UICharListPanel::OnStarted() {
+    engine::Transform* grid = Grid();
+    if (!grid || !m_CharSelectBoxTemplate) {
+        engine::Log::Error(gameObject()->GetPath() + (grid ? ": no box template" : ": no grid"));
+    } else {
+        Build();
+    }
+    if (Inventory* inv = Inventory::mainInstance()) {
+        inv->charAttribAdded.Add(engine::Delegate<void(std::shared_ptr<CharAttrib>)>(this, &UICharListPanel::OnCharAttribAdded));
+        inv->charAttribChanged.Add(engine::Delegate<void(int32_t)>(this, &UICharListPanel::OnCharAttribUpdated));
+        m_Subscribed = true;
+    }
+    if (grid) grid->gameObject()->SetActive(false);
+}
+
+void UICharListPanel::OnDestroyed() {
+    if (!m_Subscribed) return;
+    if (Inventory* inv = Inventory::mainInstance()) {
+        inv->charAttribAdded.Remove(engine::Delegate<void(std::shared_ptr<CharAttrib>)>(this, &UICharListPanel::OnCharAttribAdded));
+        inv->charAttribChanged.Remove(engine::Delegate<void(int32_t)>(this, &UICharListPanel::OnCharAttribUpdated));
+    }
+}
+
+void UICharListPanel::OnEnabled() {
+    if (Inventory* inv = Inventory::mainInstance())
+        inv->invItemDataChanged.Add(engine::Delegate<void(int32_t)>(this, &UICharListPanel::OnItemShardChanged));
+}
+
+void UICharListPanel::OnDisabled() {
+    if (Inventory* inv = Inventory::mainInstance())
+        inv->invItemDataChanged.Remove(engine::Delegate<void(int32_t)>(this, &UICharListPanel::OnItemShardChanged));
+    if (engine::Transform* grid = Grid()) grid->gameObject()->SetActive(false);
+}
+
+std::vector<UICharSelectBox*> UICharListPanel::Boxes() const {
+    std::vector<UICharSelectBox*> boxes;
+    engine::Transform* grid = Grid();
+    if (!grid) return boxes;
+    for (size_t i = 0; i < grid->childCount(); ++i)
+        if (auto* box = grid->GetChild(i)->gameObject()->GetComponent<UICharSelectBox>()) boxes.push_back(box);
+    return boxes;
+}
+
+UICharSelectBox* UICharListPanel::MakeBox(bool locked) {
+    engine::Transform* grid = Grid();
+    UICharSelectBox* slot = m_CharSelectBoxTemplate.Get();
+    if (!grid || !slot) return nullptr;
+    UICharSelectBox* box = engine::Instantiate(slot, grid);
+    box->gameObject()->SetActive(true);
+    box->IsLocked(locked);
+    return box;
+}
+
+void UICharListPanel::RemoveBox(UICharSelectBox* box) {
+    engine::GameObject* go = box->gameObject();
+    go->SetActive(false);
+    go->transform()->SetParent(nullptr, true);
+    engine::Object::Destroy(go);
+}
+
+void UICharListPanel::SortGroup() {
+    std::vector<UICharSelectBox*> boxes = Boxes();
+    if (boxes.empty()) return;
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const UICharSelectBox* a, const UICharSelectBox* b) { return a->CompareTo(*b) < 0; });
+    for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->transform()->SetSiblingIndex(static_cast<int>(i));
+    Report();
+}
+
+void UICharListPanel::Report() {
+    engine::Transform* grid = Grid();
+    if (grid && grid->gameObject()->activeInHierarchy() && onSorted()) onSorted()(*this);
+}
+
+void UICharListPanel::FadeOutStart() {
+    engine::Transform* grid = Grid();
+    if (!grid) return;
+    if (engine::Transform* parent = grid->parent()) {
+        m_GridParent = parent;
+        m_SlibingIndex = grid->GetSiblingIndex();
+        grid->SetParent(nullptr, true);
+    }
+    grid->gameObject()->SetActive(false);
+}
+
+void UICharListPanel::FadeInFinish() {
+    engine::Transform* grid = Grid();
+    if (!grid) return;
+    if (engine::Transform* parent = m_GridParent.Get()) {
+        grid->SetParent(parent, true);
+        grid->SetSiblingIndex(m_SlibingIndex);
+        m_GridParent = engine::Ref<engine::Transform>();
+    }
+    for (UICharSelectBox* box : Boxes()) box->RefreshDisplay();
+    grid->gameObject()->SetActive(true);
+    SortGroup();
+}
+
+void UICharListPanel::OnItemShardChanged(int32_t itemId) {
+    for (UICharSelectBox* box : Boxes()) {
+        const CharInfo* info = box->m_CharInfo();
+        const InvItemInfo* shard = info ? info->shardItem.Get() : nullptr;
+        if (shard && shard->itemId == itemId) box->RefreshDisplay();
+    }
+    SortGroup();
+}
+
+void UICharListPanel::OnCharAttribUpdated(int32_t charInfoId) {
+    if (Inventory* inv = Inventory::mainInstance())
+        if (std::shared_ptr<CharAttrib> rec = inv->getCharAttrib(charInfoId)) OnCharAttribAdded(rec);
+}
