@@ -1,5 +1,7 @@
 #include "progression/cards/UICardGetEffectPanel.h"
 
+#include <string>
+
 #include "engine/content/Instantiate.h"
 #include "engine/core/events/Delegate.h"
 #include "engine/core/object/GameObject.h"
@@ -7,6 +9,7 @@
 #include "profile/Inventory.h"
 #include "profile/defs/CharInfo.h"
 #include "profile/records/CharAttrib.h"
+#include "ui/popups/MenuWalkReport.h"
 
 BD_REGISTER_TYPE(UICardGetEffectPanel)
 
@@ -23,10 +26,12 @@ void UICardGetEffectPanel::Reflect(engine::TypeBuilder<UICardGetEffectPanel>& ty
         .Method("PlayDoneSound", &UICardGetEffectPanel::PlayDoneSound);
 }
 
-std::function<void(const CharAttrib&)>& UICardGetEffectPanel::onReveal() {
-    static std::function<void(const CharAttrib&)> hook;
-    return hook;
+namespace {
+void Announce(const CharAttrib& shown) {
+    const CharInfo* info = shown.charInfo.Get();
+    MenuWalkReport::Say("reveal: " + std::to_string(info ? info->charInfoId : 0));
 }
+}  // namespace
 
 UICardPanel* UICardGetEffectPanel::MakeCard(engine::Transform* anchor) {
     UICardPanel* card = engine::Instantiate(m_CardTemplate.Get(), anchor);
@@ -75,7 +80,7 @@ void UICardGetEffectPanel::PlayGetCharAttribAnimation(const std::shared_ptr<Char
     if (UICardPanel* card = m_ResultCard.Get()) card->SetCardDetail(attrib.get(), false);
     for (const engine::Ref<UICardPanel>& card : m_MaterialCard)
         if (UICardPanel* c = card.Get()) c->gameObject()->SetActive(false);
-    if (onReveal()) onReveal()(*attrib);
+    Announce(*attrib);
     StartSounds();
 }
 
@@ -91,7 +96,7 @@ void UICardGetEffectPanel::PlayMergeAnimation(const std::shared_ptr<CharAttrib>&
         if (shown) card->SetCardDetail(materials[i].get(), false);
         card->gameObject()->SetActive(shown);
     }
-    if (onReveal()) onReveal()(*result);
+    Announce(*result);
     StartSounds();
 }
 

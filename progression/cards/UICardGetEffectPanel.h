@@ -9,9 +9,9 @@
 // panel's animation (deactivated and activated), plays the process sound
 // at once and schedules the done sound 2 seconds later. ClosePanel is
 // ignored while the animation plays; afterwards it hides the panel, raises
-// onPanelClosed and cancels a pending done sound.
+// onPanelClosed and cancels a pending done sound. Each reveal hands the
+// walk reporter "reveal: <charInfoId>" (MenuWalkReport).
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,9 +42,6 @@ public:
     engine::Ref<UICardPanel> m_ResultCard;                // made at creation
     std::vector<engine::Ref<UICardPanel>> m_MaterialCard; // one per material anchor, in anchor order
     engine::Event<> onPanelClosed;                        // the player closed the panel
-
-    // Called with the character of each reveal (the walk reporter); one at a time.
-    static std::function<void(const CharAttrib&)>& onReveal();
 
     void PlayGetCharAttribAnimation(const std::shared_ptr<CharAttrib>& attrib);
     void PlayMergeAnimation(const std::shared_ptr<CharAttrib>& result,

@@ -1,6 +1,9 @@
 #include "progression/lists/UICharListPanel.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
 
 #include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
@@ -10,6 +13,8 @@
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
 #include "profile/records/CharAttrib.h"
+#include "ui/popups/MenuWalkReport.h"
+#include "ui/popups/UIFadePanel.h"
 
 BD_REGISTER_TYPE(UICharListPanel)
 
@@ -19,11 +24,6 @@ void UICharListPanel::Reflect(engine::TypeBuilder<UICharListPanel>& type) {
         .Method("FadeOutStart", &UICharListPanel::FadeOutStart)
         .Method("FadeInFinish", &UICharListPanel::FadeInFinish)
         .Method("SortGroup", &UICharListPanel::SortGroup);
-}
-
-std::function<void(const UICharListPanel&)>& UICharListPanel::onSorted() {
-    static std::function<void(const UICharListPanel&)> hook;
-    return hook;
 }
 
 void UICharListPanel::OnStarted() {
@@ -95,9 +95,41 @@ void UICharListPanel::SortGroup() {
     Report();
 }
 
+namespace {
+std::string Label(const engine::Ref<engine::UIText>& label) { return label ? label->text() : std::string(); }
+
+std::string Marks(const UICharSelectBox& box) {
+    std::string marks;
+    const std::pair<const engine::Ref<engine::GameObject>*, const char*> parts[] = {
+        {&box.m_CheckMark, "check"},          {&box.m_CanUnlockGroup, "unlock"}, {&box.m_CannotUnlockGroup, "cannot"},
+        {&box.m_CanTryGroup, "try"},          {&box.m_SuperTransformMark, "super"}};
+    for (const auto& [part, name] : parts)
+        if (part->Get() && (*part)->activeSelf()) marks += (marks.empty() ? "" : ",") + std::string(name);
+    return marks.empty() ? "-" : marks;
+}
+}  // namespace
+
+// The screen is the nearest fade panel above the list (the switcher's child).
 void UICharListPanel::Report() {
     engine::Transform* grid = Grid();
-    if (grid && grid->gameObject()->activeInHierarchy() && onSorted()) onSorted()(*this);
+    if (!grid || !grid->gameObject()->activeInHierarchy()) return;
+    std::string screen = gameObject()->GetName();
+    for (engine::Transform* t = transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<UIFadePanel>()) {
+            screen = t->gameObject()->GetName();
+            break;
+        }
+    const std::vector<UICharSelectBox*> boxes = Boxes();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const UICharSelectBox& box = *boxes[i];
+        const CharInfo* info = box.m_CharInfo();
+        const float fill = box.m_ShardProgressBar ? box.m_ShardProgressBar->fillAmount() : 0.0f;
+        char fillText[16];
+        std::snprintf(fillText, sizeof fillText, "%.2f", static_cast<double>(fill));
+        MenuWalkReport::Say("box: " + screen + " " + std::to_string(i) + " " +
+                            std::to_string(info ? info->charInfoId : 0) + " level=" + Label(box.m_CharLevel) +
+                            " shards=" + Label(box.m_ShardText) + " fill=" + fillText + " marks=" + Marks(box));
+    }
 }
 
 void UICharListPanel::FadeOutStart() {

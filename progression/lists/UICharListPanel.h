@@ -14,9 +14,13 @@
 // before it is destroyed, so sorts and sibling indices never see it.
 // Without a grid or template the screen stays empty (one error naming the
 // missing reference's path).
+//
+// After each sort of a shown list it hands the walk reporter one line per
+// box in sibling order (MenuWalkReport): "box: <screen> <index>
+// <charInfoId> level=<text> shards=<text> fill=<0.00> marks=<shown marks
+// of check,unlock,cannot,try,super, or ->".
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,10 +38,6 @@ public:
     engine::Ref<UICharSelectBox> m_CharSelectBoxTemplate;  // the box template
     engine::Ref<engine::Transform> m_GridParent;           // the grid's parent while detached
     int32_t m_SlibingIndex = 0;                            // the grid's sibling index while detached
-
-    // Called after each sort of a list whose grid is shown (the walk
-    // reporter prints the boxes); one at a time.
-    static std::function<void(const UICharListPanel&)>& onSorted();
 
     // Orders every box (inactive ones too) by CompareTo and sets their
     // sibling indices.

@@ -14,6 +14,7 @@
 #include "profile/defs/CharInfo.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/InvItemData.h"
+#include "ui/popups/MenuWalkReport.h"
 
 BD_REGISTER_TYPE(UICharModelRTLoader)
 
@@ -36,11 +37,6 @@ void SetLayerBelow(engine::Transform* t, int layer) {
     for (size_t i = 0; i < t->childCount(); ++i) SetLayerBelow(t->GetChild(i), layer);
 }
 }  // namespace
-
-std::function<void(const UICharModelRTLoader&)>& UICharModelRTLoader::onReady() {
-    static std::function<void(const UICharModelRTLoader&)> hook;
-    return hook;
-}
 
 void UICharModelRTLoader::SetCharInfo(CharInfo* info, float scale) {
     if (info == m_TargetInfoValue) return;
@@ -148,7 +144,7 @@ engine::Routine UICharModelRTLoader::Create3DModel(float scale) {
         root->SetLocalScale(engine::Vector3(scale, scale, scale));
         unit->gameObject()->SetActive(true);
         m_CanAcceptActionValue = true;
-        if (onReady()) onReady()(*this);
+        MenuWalkReport::Say("preview: " + std::to_string(info->charInfoId) + " ready");
     } else if (!held && m_CharAttrib == record) {
         m_UnitTransformValue = engine::Ref<engine::Transform>();
         record->freeRes();

@@ -16,9 +16,9 @@
 // superseded load releases its reference and shows nothing. The loader
 // holds at most one model and one load reference.
 //
-// m_CanAcceptAction is true when no load or action runs.
+// m_CanAcceptAction is true when no load or action runs. A shown model
+// hands the walk reporter "preview: <charInfoId> ready" (MenuWalkReport).
 
-#include <functional>
 #include <memory>
 
 #include "combat/unit/Unit.h"
@@ -49,9 +49,6 @@ public:
 
     std::shared_ptr<CharAttrib> m_CharAttrib;  // the record whose resources are held or loading
     bool m_CharAttribLoadRes = false;          // one load reference of m_CharAttrib is held
-
-    // Called when a loader's model is shown (the walk reporter); one at a time.
-    static std::function<void(const UICharModelRTLoader&)>& onReady();
 
     // Shows a definition's fresh character; the definition already shown
     // does nothing.

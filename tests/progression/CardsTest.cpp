@@ -20,6 +20,7 @@
 #include "progression/cards/UICardGetEffectPanel.h"
 #include "progression/cards/UICardPanel.h"
 #include "progression/cards/UIUpgradeCardSkillSlot.h"
+#include "ui/popups/MenuWalkReport.h"
 
 namespace {
 
@@ -164,7 +165,11 @@ TEST_F(RevealTest, CloseIsIgnoredDuringTheRevealAndCancelsTheDoneSound) {
     engine::Delegate<void()> count([&] { ++closed; });
     m_Reveal->onPanelClosed.Add(count);
 
+    std::vector<std::string> lines;
+    MenuWalkReport::Listen([&](const std::string& line) { lines.push_back(line); });
     m_Inv->addCharAttrib(Def(1001), 1, 0, 1, true);  // a Normal character added while hidden
+    MenuWalkReport::Listen(nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"reveal: 1001"});
     EXPECT_TRUE(m_Panel->activeSelf());
     EXPECT_EQ(Plays("Process"), 1);
     Seconds(0.5f);

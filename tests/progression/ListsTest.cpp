@@ -14,6 +14,7 @@
 #include "profile/services/ConnectionManager.h"
 #include "progression/lists/UICharacterPanel.h"
 #include "progression/lists/UICharacterUnlockViewPanel.h"
+#include "ui/popups/MenuWalkReport.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ protected:
         m_Build = GameConfig::GameBuildTarget;
         GameConfig::GameBuildTarget = GameConfig::BuildTarget::DEBUG;
         Profile();
-        UICharListPanel::onSorted() = [this](const UICharListPanel& list) { m_Sorted.push_back(Ids(list)); };
+        MenuWalkReport::Listen([this](const std::string& line) { m_Lines.push_back(line); });
     }
     void TearDown() override {
-        UICharListPanel::onSorted() = nullptr;
+        MenuWalkReport::Listen(nullptr);
         GameConfig::GameBuildTarget = m_Build;
         BoxesTest::TearDown();
     }
@@ -68,7 +69,7 @@ protected:
 
     GameConfig::BuildTarget m_Build{};
     engine::GameObject* m_Screen = nullptr;
-    std::vector<std::vector<int32_t>> m_Sorted;  // the boxes after each reported sort
+    std::vector<std::string> m_Lines;  // the reporter's lines
 };
 
 TEST_F(ListsTest, OwnedListSortsAtFadeInAndTakesNewCharactersAtOnce) {
@@ -81,12 +82,14 @@ TEST_F(ListsTest, OwnedListSortsAtFadeInAndTakesNewCharactersAtOnce) {
     Start();
     EXPECT_EQ(Ids(*list), (std::vector<int32_t>{1001, 1002})) << "built in owned order, unsorted";
     EXPECT_FALSE(list->Grid()->gameObject()->activeSelf()) << "hidden until the first fade-in";
-    EXPECT_TRUE(m_Sorted.empty());
+    EXPECT_TRUE(m_Lines.empty()) << "no sort yet";
 
     list->FadeInFinish();
     EXPECT_TRUE(list->Grid()->gameObject()->activeSelf());
     EXPECT_EQ(Ids(*list), (std::vector<int32_t>{1002, 1001})) << "all else equal: the higher id first";
-    ASSERT_EQ(m_Sorted.size(), 1u);
+    EXPECT_EQ(m_Lines, (std::vector<std::string>{"box: List 0 1002 level= shards=0/20 fill=0.00 marks=-",
+                                                 "box: List 1 1001 level= shards=0/20 fill=0.00 marks=-"}))
+        << "one line per box after a shown sort (the template has no level, bar or marks)";
 
     // Hidden: the grid leaves its parent, then a grant adds its box at once,
     // unsorted until the next fade-in puts the grid back in its place.
@@ -131,7 +134,8 @@ TEST_F(ListsTest, UnlockViewListsWhatIsNotOwnedAndDropsUnlockedAtOnce) {
     EXPECT_EQ(Ids(*list), (std::vector<int32_t>{1003}));
     EXPECT_FALSE(gone->gameObject()->activeSelf());
     EXPECT_EQ(gone->transform()->parent(), nullptr);
-    EXPECT_EQ(m_Sorted.back(), (std::vector<int32_t>{1003}));
+    ASSERT_FALSE(m_Lines.empty());
+    EXPECT_EQ(m_Lines.back().substr(0, 13), "box: List 0 1");
 
     std::vector<int32_t> tapped;
     list->unlockCharEvent.AddListener(engine::Delegate<void(int32_t)>([&](int32_t id) { tapped.push_back(id); }));
@@ -150,9 +154,9 @@ TEST_F(ListsTest, ShardGainRedrawsOnlyItsCharacterThenSorts) {
     // Written behind the list's back: only a change event of its item
     // redraws a box.
     m_Inv->addInvItemQty(b->shardItem.Get(), 3);
-    const size_t sorts = m_Sorted.size();
+    const size_t lines = m_Lines.size();
     m_Inv->addInvItemQty(a->shardItem.Get(), 10);
-    EXPECT_GT(m_Sorted.size(), sorts);
+    EXPECT_EQ(m_Lines.size(), lines + 2) << "a shown list reports its sort";
     EXPECT_EQ(Ids(*list), (std::vector<int32_t>{1001, 1002})) << "100 % first";
     EXPECT_EQ(Shards(*list), (std::vector<std::string>{"10/10", "3/10"}));
 }

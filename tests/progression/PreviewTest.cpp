@@ -9,6 +9,7 @@
 #include "engine/core/app/Log.h"
 #include "profile/records/InvItemData.h"
 #include "progression/preview/UICharModelRTLoader.h"
+#include "ui/popups/MenuWalkReport.h"
 
 namespace {
 
@@ -50,14 +51,14 @@ TEST_F(ModelPreview, ShowsTheFreshCharacterScaledOnItsLayer) {
     MakeProfile();
     engine::LogCapture log;
     UICharModelRTLoader* loader = Loader();
-    bool announced = false;
-    UICharModelRTLoader::onReady() = [&](const UICharModelRTLoader&) { announced = true; };
+    std::vector<std::string> lines;
+    MenuWalkReport::Listen([&](const std::string& line) { lines.push_back(line); });
     loader->SetCharInfo(Def("Striker"), 1.8f);
     EXPECT_FALSE(loader->m_CanAcceptAction()) << "loading";
     loader->ModelAnimation();  // a tap while loading does nothing
     ASSERT_GE(Ready(loader), 0);
-    UICharModelRTLoader::onReady() = nullptr;
-    EXPECT_TRUE(announced);
+    MenuWalkReport::Listen(nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"preview: " + std::to_string(Def("Striker")->charInfoId) + " ready"});
     EXPECT_EQ(Models(loader), 1u);
     engine::Transform* model = loader->m_UnitTransform();
     EXPECT_EQ(model->localScale(), engine::Vector3(1.8f, 1.8f, 1.8f));
