@@ -27,6 +27,22 @@
 //                   arena's radix tree (Zestrun::BanNameTable::ContainsAny, the
 //                   same words) timed beside it as IsBanNamePass/trie (its
 //                   figure and the median ratio of the pairs are reported).
+// ItemSearch/300    the item search over 300 stages of which 20 drop the item
+//                   against the 20 buttons copied alone (ItemSearch/copies),
+//                   median of paired ratios, target <= 1.5.
+//
+// IndexIdleFrame    a frame of the shown index screen, the marquee scrolling
+//                   and the cross-promotion timer running, above the same
+//                   scene with the home screen's components disabled
+//                   (paired differences), target <= 10 us; text_rebuilds
+//                   counts label builds over a second without a text change,
+//                   target 0.
+// WorldBossReset    a weekly and daily world boss reset over 200 taken tiers
+//                   in each table, target <= 20 us.
+//
+// HorseLight/scroll a frame of the marquee with one label moving, over the same
+//                   frames with the strip empty (paired differences),
+//                   target <= 1 us.
 //
 // BD_BENCH_SHORT=1 runs one boot and fewer pairs.
 #include <benchmark/benchmark.h>
@@ -37,6 +53,7 @@
 #include <functional>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,10 +80,16 @@
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIText.h"
 #include "foundation/config/GameConfig.h"
+#include "engine/ui/Canvas.h"
+#include "menus/main/UIHorseLight.h"
 #include "menus/main/UIMainMenuBotBar.h"
+#include "menus/main/UIIndexDragHandler.h"
+#include "menus/main/UIIndexPanel.h"
 #include "menus/main/UIMainMenuTopBar.h"
+#include "menus/main/UIMainScene.h"
 #include "menus/main/UIMiddlePanel.h"
 #include "menus/party/UI3DModelController.h"
+#include "menus/stage/UIInvItemSearchPanel.h"
 #include "menus/stage/UIStageBtn.h"
 #include "menus/stage/UIStageChapterPanel.h"
 #include "menus/stage/UIStagePanel.h"
@@ -77,7 +100,11 @@
 #include "engine/ui/RectTransform.h"
 #include "profile/defs/StageInfo.h"
 #include "profile/records/PartyGroup.h"
+#include "profile/records/RewardItemRec.h"
 #include "profile/Inventory.h"
+#include "profile/services/ConnectionManager.h"
+#include "profile/services/CrossExtensionGroupDataFormatted.h"
+#include "profile/services/HorseLightData.h"
 #include "profile/defs/CharCompositionInfoRes.h"
 #include "profile/defs/CharHelperInfoRes.h"
 #include "profile/defs/CharInfo.h"
@@ -343,6 +370,111 @@ void BM_StagePanelBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_StagePanelBuild)->Name("StagePanelBuild/400")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 5);
 
+// ---- ItemSearch --------------------------------------------------------------
+
+// 300 stages (30 chapters of ten, each needing the one before), three random
+// rewards each; every 15th also drops the searched item, last among them.
+// The first two chapters are won.
+int ItemSearchTables(Inventory* inv, engine::GameObject* tables) {
+    InvItemInfoRes* items = inv->invItemInfoRes.Get();
+    for (int i = 0; i < 8; ++i) {
+        auto* info = engine::GameObject::Create("Item", tables->transform())->AddComponent<InvItemInfo>();
+        info->itemId = InvItemInfoRes::FIRST_INFO_ID + i;
+        info->itemClass = InvItemClass::MATERIAL;
+        info->maxQty = 999;
+        items->itemInfoArray.emplace_back(info);
+    }
+    auto* stages = tables->AddComponent<StageInfoRes>();
+    for (int n = 0; n < 300; ++n) {
+        auto* s = engine::GameObject::Create("Stage", tables->transform())->AddComponent<StageInfo>();
+        s->stageId = StageInfoRes::FIRST_STAGE_ID + n;
+        s->chapterNameId = n / 10 + 1;
+        s->chapterStageNumber = n % 10 + 1;
+        s->stageType = n % 30 == 29 ? StageType::BossChallenge : StageType::Normal;
+        if (n > 0) s->reqStageId = s->stageId - 1;
+        for (int k = 0; k < 3; ++k) {
+            auto r = std::make_shared<RewardItemRec>();
+            r->itemInfo = items->itemInfoArray[size_t(1 + (n + k) % 7)];
+            r->qtyMin = r->qtyMax = 1;
+            r->probability = 10;
+            s->rewardRandomItems.push_back(r);
+        }
+        if (n % 15 == 0) {
+            auto r = std::make_shared<RewardItemRec>();
+            r->itemInfo = items->itemInfoArray[0];
+            r->qtyMin = r->qtyMax = 1;
+            r->probability = 5;
+            s->rewardRandomItems.push_back(r);
+        }
+        stages->stageInfoArray.emplace_back(s);
+        if (n < 20) {
+            auto p = std::make_shared<StageProgress>();
+            p->stageId = s->stageId;
+            p->winCount = 1;
+            inv->updateStageProgress(p);
+        }
+    }
+    inv->stageInfoRes = engine::Ref<StageInfoRes>(stages);
+    return items->itemInfoArray[0]->itemId;
+}
+
+void BM_ItemSearch(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    Inventory* inv = MakeProfile();
+    engine::GameObject* tables = engine::GameObject::Create("Tables");
+    const int itemId = ItemSearchTables(inv, tables);
+    engine::GameObject* holder = engine::GameObject::Create("Templates");
+    holder->SetActive(false);
+    UIStageBtn* button = PageTemplate(holder)->m_StageBtnTemplate.Get();
+
+    engine::GameObject* screenGo = UIObject("ItemSearch", nullptr);
+    auto* screen = screenGo->AddComponent<UIInvItemSearchPanel>();
+    screen->m_ItemName = engine::Ref<engine::UIText>(UIObject("Name", screenGo)->AddComponent<engine::UIText>());
+    screen->m_ItemCount = engine::Ref<engine::UIText>(UIObject("Count", screenGo)->AddComponent<engine::UIText>());
+    screen->m_DropStageParent = engine::Ref<engine::GameObject>(UIObject("Drops", screenGo));
+    screen->m_BtnTemplate = engine::Ref<UIStageBtn>(button);
+    screen->m_StageGroup = engine::Ref<engine::GameObject>(UIObject("StageGroup", screenGo));
+    screen->m_LuckyDrawGroup = engine::Ref<engine::GameObject>(UIObject("LuckyDraw", screenGo));
+    screen->m_NotImplementedGroup = engine::Ref<engine::GameObject>(UIObject("NotImplemented", screenGo));
+    engine::GameObject* copies = UIObject("Copies", nullptr);
+
+    // Each side starts with the buttons of the last run gone.
+    auto clearOurs = [&] {
+        screen->ResetPanel();
+        Game::Step();
+    };
+    auto clearPeer = [&] {
+        for (UIStageBtn* b : copies->GetComponentsInChildren<UIStageBtn>(true)) engine::Object::Destroy(b->gameObject());
+        Game::Step();
+    };
+    // The search: reset, the table's 300 stages examined, 20 buttons made.
+    auto ours = [&] { screen->SetItemInfo(itemId, 5); };
+    // ItemSearch/copies: the 20 buttons copied alone, each under a parent and activated.
+    auto peer = [&] {
+        for (int i = 0; i < 20; ++i) {
+            UIStageBtn* copy = engine::Instantiate(button, copies->transform());
+            copy->gameObject()->SetActive(true);
+        }
+    };
+    for (auto _ : state) {
+        ours();
+        clearOurs();
+    }
+    ours();
+    const size_t buttons = screen->m_DropStageParent->GetComponentsInChildren<UIStageBtn>(true).size();
+    const int target = screen->m_TargetStage ? screen->m_TargetStage->stageId : 0;
+    clearOurs();
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 4 : 200, clearOurs, ours, clearPeer, peer);
+    clearOurs();
+    clearPeer();
+    PairCounters(state, f, "copies", 1.5);
+    state.counters["buttons"] = double(buttons);
+    state.counters["target"] = target;
+    state.counters["errors"] = game.errors;
+}
+BENCHMARK(BM_ItemSearch)->Name("ItemSearch/300")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 20);
+
 // ---- MainMenuLoad ------------------------------------------------------------
 
 // The menu scene's text, and the same tree without the menu's components.
@@ -356,7 +488,10 @@ std::string PlainText(const std::string& menu) {
     const std::vector<std::string> menuTypes = {"UIMainScene",         "UIMiddlePanel",       "UITransitionManager",
                                                 "UIMainMenuTopBar",    "UIMainMenuBotBar",    "UI3DModelController",
                                                 "UIHideModelCameraController", "UIPartyPanel", "UIPartySelectBtn",
-                                                "UIPartyOrderDragBox", "UICharSelectGrid"};
+                                                "UIPartyOrderDragBox", "UICharSelectGrid",     "UIIndexPanel",
+                                                "UIIndexDragHandler",  "UIExtraMenuPanel",    "UICreditPanel",
+                                                "UICrossExtensionPanel", "UICrossExtensionPagePoint",
+                                                "UICustomerServicePanel", "UIHorseLight",     "UIInvItemSearchPanel"};
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
         if (o.contains("components")) {
             auto& comps = o["components"];
@@ -490,6 +625,15 @@ void BM_BotBarChecks(benchmark::State& state) {
 }
 BENCHMARK(BM_BotBarChecks)->Name("BotBarChecks")->Unit(benchmark::kMicrosecond);
 
+// The paired frame figures: the work's cost per frame (the median
+// difference) beside its target, and the frame without the work.
+void ReportPerFrame(benchmark::State& state, const bench::PairedFigures& f, int frames, double targetUs,
+                    const char* baseName) {
+    state.counters["us_per_frame"] = f.medianDifference / frames * 1e6;
+    state.counters["target_us_per_frame"] = targetUs;
+    state.counters[baseName] = f.peerMedian / frames * 1e6;
+}
+
 // ---- TopBarCount -------------------------------------------------------------
 
 void BM_TopBarCount(benchmark::State& state) {
@@ -537,11 +681,192 @@ void BM_TopBarCount(benchmark::State& state) {
         frames();
     }
     const bench::PairedFigures f = bench::TimePairs(Short() ? 10 : 200, moving, frames, still, frames);
-    state.counters["us_per_frame"] = f.medianDifference / kFrames * 1e6;
-    state.counters["target_us_per_frame"] = 2;
-    state.counters["frame_us_still"] = f.peerMedian / kFrames * 1e6;
+    ReportPerFrame(state, f, kFrames, 2, "frame_us_still");
 }
 BENCHMARK(BM_TopBarCount)->Name("TopBarCount")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 20);
+
+// ---- IndexIdleFrame ----------------------------------------------------------
+
+// The home screen's components: disabled, they leave the same scene bare.
+bool IsHomeComponent(engine::Component* c) {
+    return dynamic_cast<UIIndexPanel*>(c) || dynamic_cast<UIIndexDragHandler*>(c) ||
+           dynamic_cast<UIMainMenuTopBar*>(c) || dynamic_cast<UIHorseLight*>(c) ||
+           dynamic_cast<UIMainMenuBotBar*>(c) || dynamic_cast<UIMiddlePanel*>(c) || dynamic_cast<UIMainScene*>(c);
+}
+
+// The mesh builds so far of every text label of the menu's canvas.
+std::map<engine::UIText*, int> TextBuilds() {
+    std::map<engine::UIText*, int> builds;
+    if (engine::GameObject* canvas = engine::GameObject::Find("/2DCanvas"))
+        for (engine::UIText* t : canvas->GetComponentsInChildren<engine::UIText>(true)) builds[t] = t->meshBuildCount();
+    return builds;
+}
+
+void BM_IndexIdleFrame(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    MakeProfile();
+    auto* connection = engine::GameObject::Create("ConnectionManager")->AddComponent<ConnectionManager>();
+    connection->loadServerDataOk = true;
+    for (int i = 0; i < 3; ++i) {
+        auto group = std::make_shared<CrossExtensionGroupDataFormatted>();
+        group->m_CrossExtensionGroupData = std::make_shared<CrossExtensionGroupData>();
+        group->m_CrossExtensionGroupData->Duration = 5;
+        connection->m_CrossExtensionGroupDataList.push_back(group);
+    }
+    auto row = std::make_shared<HorseLightData>();
+    row->Paragraph1 = "{0} has joined the fight with a brand new robot and a very long name to scroll";
+    row->Paragraph2 = "{0} won the weekly world boss";
+    connection->m_HorseLightDataList.push_back(row);
+    engine::SceneManager::LoadScene("Brawlden_StartSceneFlat");
+    Game::Step();
+    auto* middle = engine::GameObject::Find("/2DCanvas/MiddlePanel")->GetComponent<UIMiddlePanel>();
+    for (int i = 0; i < 600 && !(middle->ShowingPanel() && middle->ShowingPanel()->m_IsReadyFade()); ++i) Game::Step();
+    Game::Step(12 * 60);  // the marquee's first message is on the strip
+    auto* index = engine::GameObject::Find("/2DCanvas/MiddlePanel/IndexPanel/Index")->GetComponent<UIIndexPanel>();
+    UIMainMenuTopBar* top = UIMainMenuTopBar::Instance();
+    UIHorseLight* marquee = top ? top->m_MsgBar.Get() : nullptr;
+    std::vector<engine::Component*> home;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(true))
+            if (IsHomeComponent(c)) home.push_back(c);
+    auto enable = [&](bool on) {
+        for (engine::Component* c : home) c->SetEnabled(on);
+    };
+    constexpr int kFrames = 60;
+    auto frames = [] { Game::Step(kFrames); };
+    auto ours = [&] { enable(true); };
+    auto bare = [&] { enable(false); };
+    for (auto _ : state) {
+        ours();
+        frames();
+    }
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 6 : 100, ours, frames, bare, frames);
+    enable(true);
+    // Builds, over a second in which the same message keeps scrolling, of
+    // labels built before it (a label's first build, as it scrolls into
+    // view, is no rebuild).
+    int64_t rebuilds = -1;
+    for (int tries = 0; tries < 20 && rebuilds < 0; ++tries) {
+        engine::UIText* label = marquee && !marquee->textObjectList.empty() ? marquee->textObjectList[0].Get() : nullptr;
+        const std::string text = label ? label->text() : std::string();
+        const std::map<engine::UIText*, int> before = TextBuilds();
+        frames();
+        engine::UIText* after = marquee && !marquee->textObjectList.empty() ? marquee->textObjectList[0].Get() : nullptr;
+        if (!label || after != label || label->text() != text) continue;
+        rebuilds = 0;
+        for (const auto& [t, built] : TextBuilds()) {
+            const auto was = before.find(t);
+            if (was != before.end() && was->second > 0) rebuilds += built - was->second;
+        }
+    }
+    state.counters["us_above_bare"] = f.medianDifference / kFrames * 1e6;
+    state.counters["target_us_above_bare"] = 10;
+    state.counters["bare_frame_us"] = f.peerMedian / kFrames * 1e6;
+    state.counters["text_rebuilds"] = static_cast<double>(rebuilds);
+    state.counters["text_rebuilds_target"] = 0;
+    state.counters["cross_timer_running"] = index && index->m_CrossCountDowning ? 1 : 0;
+    state.counters["marquee_scrolling"] = marquee && marquee->IsShowingMessage() ? 1 : 0;
+    state.counters["errors"] = game.errors;
+}
+BENCHMARK(BM_IndexIdleFrame)->Name("IndexIdleFrame")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 10);
+
+// ---- WorldBossReset ----------------------------------------------------------
+
+// A weekly and a daily reset over 200 taken tiers in each table.
+void BM_WorldBossReset(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    Inventory* inv = MakeProfile();
+    auto* connection = engine::GameObject::Create("ConnectionManager")->AddComponent<ConnectionManager>();
+    connection->loadServerDataOk = true;
+    connection->ServerDate = engine::DateTime::Now().Date();
+    engine::GameObject* go = engine::GameObject::Create("Index");
+    go->SetActive(false);
+    auto* index = go->AddComponent<UIIndexPanel>();
+    auto claimed = [&] {
+        inv->worldBossStartTime = engine::DateTime::MinValue();
+        inv->worldBossLoginTime = engine::DateTime::MinValue();
+        inv->weeklyWorldBossTopPoint = 1000000;
+        inv->weeklyWorldBossAccPoint = 1000000;
+        for (int32_t t = 1; t <= 200; ++t) {
+            inv->SaveWorldBossTopReward(t * 500);
+            inv->SaveWorldBossAccReward(t * 700);
+        }
+    };
+    auto reset = [&] { index->CheckWorldBossReset(); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        claimed();
+        state.ResumeTiming();
+        reset();
+    }
+    const size_t runs = Short() ? 20 : 500;
+    std::vector<double> times;
+    times.reserve(runs);
+    bool cleared = true;
+    for (size_t i = 0; i < runs; ++i) {
+        claimed();
+        const auto start = std::chrono::steady_clock::now();
+        reset();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cleared = cleared && inv->m_WorldBossTopReward.empty() && inv->m_WorldBossAccReward.empty();
+    }
+    state.counters["us_per_reset"] = bench::MedianOf(times) * 1e6;
+    state.counters["target_us"] = 20;
+    state.counters["cleared"] = cleared ? 1 : 0;
+}
+BENCHMARK(BM_WorldBossReset)->Name("WorldBossReset")->Unit(benchmark::kMicrosecond)->Iterations(Short() ? 5 : 200);
+
+// ---- HorseLight/scroll --------------------------------------------------------
+
+// The marquee strip as the top bar holds it, on a canvas of its own: a bar
+// 600 px wide scrolling at 50 px/s, with a message long enough to stay on
+// the strip for every timed frame.
+void BM_HorseLightScroll(benchmark::State& state) {
+    TempFolder data;
+    Game game(data.path);
+    engine::GameObject* root = engine::GameObject::Create<engine::RectTransform>("Canvas");
+    root->AddComponent<engine::Canvas>();
+    engine::GameObject* bar = engine::GameObject::Create<engine::RectTransform>("MsgBar", root->transform());
+    bar->SetActive(false);
+    engine::GameObject* strip = engine::GameObject::Create<engine::RectTransform>("Layout", bar->transform());
+    auto* label = engine::GameObject::Create<engine::RectTransform>("MsgLabel", strip->transform())->AddComponent<engine::UIText>();
+    auto* marquee = bar->AddComponent<UIHorseLight>();
+    marquee->movingLabelTemplate = engine::Ref<engine::UIText>(label);
+    marquee->layoutParent = engine::Ref<engine::Transform>(strip->transform());
+    marquee->uiWidth = 600;
+    bar->SetActive(true);
+    Game::Step(2);
+    constexpr int kFrames = 60;
+    const std::string message = "IronFist just won the lucky draw's grand prize! Try your luck now!";
+    // Each side starts from a settled frame: a fresh label at the right
+    // edge, or the strip emptied.
+    auto moving = [&] {
+        if (!marquee->IsShowingMessage()) marquee->InsertInstMessage(message);
+        marquee->m_LayoutOffset = -marquee->uiWidth;
+        Game::Step();
+    };
+    auto idle = [&] {
+        for (const engine::Ref<engine::UIText>& t : marquee->textObjectList)
+            if (t) engine::Object::Destroy(t->gameObject());
+        marquee->textObjectList.clear();
+        Game::Step();
+    };
+    auto frames = [] { Game::Step(kFrames); };
+    for (auto _ : state) {
+        moving();
+        frames();
+    }
+    const bench::PairedFigures f = bench::TimePairs(Short() ? 10 : 200, moving, frames, idle, frames);
+    ReportPerFrame(state, f, kFrames, 1, "frame_us_idle");
+    // How far the strip moves in one timed side (50 px/s for a second).
+    moving();
+    const float from = strip->transform()->localPosition().x;
+    frames();
+    state.counters["px_per_side"] = from - strip->transform()->localPosition().x;
+}
+BENCHMARK(BM_HorseLightScroll)->Name("HorseLight/scroll")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 20);
 
 // ---- PlatformRebuild -----------------------------------------------------------
 

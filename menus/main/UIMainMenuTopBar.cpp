@@ -4,15 +4,22 @@
 #include <string>
 
 #include "engine/content/Instantiate.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/errors/Exceptions.h"
+#include "engine/core/random/Random.h"
 #include "engine/core/time/Time.h"
 #include "engine/math/Mathf.h"
 #include "foundation/config/GameConfig.h"
+#include "foundation/text/CompositeFormat.h"
 #include "arena/ui/UILoadingScene.h"
 #include "campaign/config/GameConfigManager.h"
 #include "profile/Inventory.h"
 #include "profile/records/CharAttrib.h"
+#include "profile/offline/OfflineResourceLoader.h"
+#include "profile/offline/RandomNameData.h"
 #include "profile/records/PartyGroup.h"
 #include "profile/services/ConnectionManager.h"
+#include "profile/services/HorseLightData.h"
 #include "profile/services/pavik/PavikPlugin.h"
 
 BD_REGISTER_TYPE(UIMainMenuTopBar)
@@ -35,6 +42,8 @@ void UIMainMenuTopBar::Reflect(engine::TypeBuilder<UIMainMenuTopBar>& type) {
         .Field("m_SocialButton", &UIMainMenuTopBar::m_SocialButton)
         .Field("m_CSButton", &UIMainMenuTopBar::m_CSButton)
         .Field("m_SettingHints", &UIMainMenuTopBar::m_SettingHints)
+        .Field("m_MsgBar", &UIMainMenuTopBar::m_MsgBar)
+        .Field("m_MsgBarCanvasGroup", &UIMainMenuTopBar::m_MsgBarCanvasGroup)
         .Method("OnSocialButton", &UIMainMenuTopBar::OnSocialButton)
         .Method("OnBtnIO", &UIMainMenuTopBar::OnBtnIO)
         .Method("ForceUIUpdate", &UIMainMenuTopBar::ForceUIUpdate)
@@ -59,6 +68,11 @@ void UIMainMenuTopBar::OnStarted() {
     ForceUIUpdate();
     UpdatePavikSocialSDKButton(true);
     UpdateCustomServiceButton(true);
+    SetNameTables(OfflineResourceLoader::GetPreRandomNameDataList(), OfflineResourceLoader::GetPostRandomNameDataList());
+    if (!isInit) {
+        isInit = true;
+        StartRoutine(HorseLightProcess());
+    }
 }
 
 namespace {
@@ -284,4 +298,127 @@ engine::Routine UIMainMenuTopBar::StartRewardGetAnimation(std::vector<UIRewardGe
     const float length = templ ? templ->m_Speed - 0.5f : 0.0f;
     co_yield engine::WaitForSeconds{length};
     ClearEffects();
+}
+
+void UIMainMenuTopBar::SetNameTables(NameList pre, NameList post) {
+    preNameList = std::move(pre);
+    postNameList = std::move(post);
+    // A table without rows cannot give its half of a name: the marquee
+    // shows that half empty rather than index an empty list.
+    if (!preNameList || preNameList->empty())
+        engine::Log::Error(std::string("UIMainMenuTopBar: the name table ") + OfflineResourceLoader::PreRandomNamePath +
+                           " has no rows; the marquee's names have no first half");
+    if (!postNameList || postNameList->empty())
+        engine::Log::Error(std::string("UIMainMenuTopBar: the name table ") + OfflineResourceLoader::PostRandomNamePath +
+                           " has no rows; the marquee's names have no second half");
+}
+
+namespace {
+
+std::string Draw(const UIMainMenuTopBar::NameList& list) {
+    if (!list || list->empty()) return std::string();
+    const std::shared_ptr<RandomNameData>& row = (*list)[size_t(engine::Random::Range(0, int(list->size())))];
+    return row ? row->nameStr.value_or(std::string()) : std::string();
+}
+
+// Every "{0}" replaced by the name, every other character as it is.
+std::string ReplaceNamePlaceholder(const std::string& text, const std::string& name) {
+    static constexpr std::string_view kSlot = "{0}";
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(kSlot); at != std::string::npos; at = text.find(kSlot, from)) {
+        out.append(text, from, at - from).append(name);
+        from = at + kSlot.size();
+    }
+    return out.append(text, from, std::string::npos);
+}
+
+}  // namespace
+
+std::string UIMainMenuTopBar::RandomPlayerName() const { return Draw(preNameList) + Draw(postNameList); }
+
+std::string UIMainMenuTopBar::FormatMessage(MsgSlot& slot, const std::string& name) {
+    try {
+        return CompositeFormat::Format(slot.m_Msg, name);
+    } catch (const Exception& e) {
+        // The text comes from the server: a stray brace or an index above 0
+        // must not end the marquee, so it is shown as sent with its name.
+        if (!slot.m_FormatWarned) {
+            slot.m_FormatWarned = true;
+            engine::Log::Warning(std::string("UIMainMenuTopBar: a marquee text is no valid format (") + e.what() +
+                                 "); it is shown as sent with each {0} replaced by the name");
+        }
+        return ReplaceNamePlaceholder(slot.m_Msg, name);
+    }
+}
+
+engine::Routine UIMainMenuTopBar::HorseLightProcess() {
+    if (UIHorseLight* bar = m_MsgBar.Get()) bar->gameObject()->SetActive(false);
+    co_yield engine::WaitForSeconds{MARQUEE_START_SECONDS};
+    const ConnectionManager* connection = ConnectionManager::Registered();
+    if (connection) {
+        const engine::DateTime now = engine::DateTime::Now();
+        for (const std::shared_ptr<HorseLightData>& row : connection->m_HorseLightDataList) {
+            if (!row) continue;
+            for (const std::string* text : {&row->Paragraph1, &row->Paragraph2, &row->Paragraph3})
+                msgList.push_back(MsgSlot{*text, now, MARQUEE_PAUSE_SECONDS, row->LoopWaitSecond});
+        }
+    }
+    size_t index = 0;
+    bool first = true;
+    const auto advance = [&] { index = msgList.empty() ? 0 : (index + 1) % msgList.size(); };
+    for (;;) {
+        UIHorseLight* bar = m_MsgBar.Get();
+        if (!bar || msgList.empty() || engine::DateTime::Now() < msgList[index].m_NextShown) {
+            co_yield engine::WaitForSeconds{1.0f};
+            continue;
+        }
+        if (msgList[index].m_Msg.empty()) {
+            advance();
+            co_yield engine::WaitForSeconds{1.0f};
+            continue;
+        }
+        const engine::Ref<UIHorseLight> barRef(bar);
+        if (bar->gameObject()->activeSelf() && !bar->IsShowingMessage()) {
+            float alpha = 1.0f;
+            if (engine::CanvasGroup* group = m_MsgBarCanvasGroup.Get()) group->SetAlpha(alpha);
+            while (alpha > 0.0f) {
+                alpha = std::max(0.0f, alpha - MARQUEE_FADE_PER_SECOND * engine::Time::deltaTime());
+                if (engine::CanvasGroup* group = m_MsgBarCanvasGroup.Get()) group->SetAlpha(alpha);
+                co_yield nullptr;
+            }
+            if (UIHorseLight* b = barRef.Get()) b->gameObject()->SetActive(false);
+            const MsgSlot& slot = msgList[index];
+            const bool rowPause = index % 3 == 0 && !first;
+            first = false;
+            co_yield engine::WaitForSeconds{float(rowPause ? slot.m_LoopNextTime : slot.m_TimeDelta)};
+        } else if (!bar->gameObject()->activeSelf() && bar->IsShowingMessage()) {
+            bar->gameObject()->SetActive(true);
+            float alpha = 0.0f;
+            if (engine::CanvasGroup* group = m_MsgBarCanvasGroup.Get()) group->SetAlpha(alpha);
+            while (alpha < 1.0f) {
+                alpha = std::min(1.0f, alpha + MARQUEE_FADE_PER_SECOND * engine::Time::deltaTime());
+                if (engine::CanvasGroup* group = m_MsgBarCanvasGroup.Get()) group->SetAlpha(alpha);
+                co_yield nullptr;
+            }
+        }
+        bar = barRef.Get();
+        if (!bar) continue;
+        if (bar->IsShowingMessage()) {
+            co_yield engine::WaitForSeconds{1.0f};
+            co_yield engine::WaitForSeconds{1.0f};
+            continue;
+        }
+        MsgSlot& slot = msgList[index];
+        if (bar->InsertInstMessage(FormatMessage(slot, RandomPlayerName()))) {
+            if (slot.m_TimeDelta < 1) {
+                msgList.erase(msgList.begin() + std::ptrdiff_t(index));
+                if (index >= msgList.size()) index = 0;
+                continue;
+            }
+            slot.m_NextShown = slot.m_NextShown.AddSeconds(slot.m_TimeDelta);
+            advance();
+        }
+        co_yield engine::WaitForSeconds{1.0f};
+    }
 }

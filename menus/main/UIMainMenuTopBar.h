@@ -16,10 +16,23 @@
 // (also each profile save) restarts the counts from the shown values.
 //
 // Without server data the server's switches read as off: the forum and
-// customer-service buttons and the settings hint stay hidden. The marquee
-// is not part of this bar yet.
+// customer-service buttons and the settings hint stay hidden.
+//
+// The marquee (m_MsgBar) is driven by HorseLightProcess, started once
+// before the first frame: 10 s after it, each server marquee row becomes
+// three message slots, shown one at a time with a random player name in
+// their "{0}"; the bar fades in around each message and out after it,
+// then waits 10 s, or the row's LoopWaitSecond before the first slot of a
+// row from the second pause on. The slots are built once; a later server
+// reply does not rebuild them. Server texts are outside input: a text the
+// composite formatter refuses is shown with each "{0}" replaced by the
+// name and everything else as sent (one warning per slot), never thrown.
+// An empty name table gives an empty half of every name (one error per
+// table, when the tables are taken).
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/object/GameObject.h"
@@ -27,20 +40,37 @@
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/routine/Routine.h"
 #include "engine/core/routine/RoutineHandle.h"
+#include "engine/core/time/DateTime.h"
 #include "engine/content/assets/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIText.h"
 #include "ui/popups/UIMainMenuTopBarBase.h"
 #include "ui/widgets/AnimMoveTo.h"
 #include "ui/widgets/UIFaceIcon.h"
+#include "menus/main/UIHorseLight.h"
 
 class Inventory;
+class RandomNameData;
 
 class UIMainMenuTopBar : public UIMainMenuTopBarBase {
     BD_REFLECT_OBJECT(UIMainMenuTopBar)
 public:
     static constexpr float COUNT_SECONDS = 2.0f;  // a cash or gold-coin count's length
+    static constexpr float MARQUEE_START_SECONDS = 10.0f;  // from the first frame to the slots' build
+    static constexpr int32_t MARQUEE_PAUSE_SECONDS = 10;   // each slot's m_TimeDelta
+    static constexpr float MARQUEE_FADE_PER_SECOND = 2.0f; // alpha change of the bar's fades
+
+    // One marquee message: a format text whose "{0}" takes a player name.
+    struct MsgSlot {
+        std::string m_Msg;              // the server's text
+        engine::DateTime m_NextShown;   // local time when the slot is next due
+        int32_t m_TimeDelta = 0;        // seconds added after each showing, and the ordinary pause; below 1: shown once
+        int32_t m_LoopNextTime = 0;     // seconds of the pause before its row comes round again
+        bool m_FormatWarned = false;    // the text was refused as a format and that was logged
+    };
+    using NameList = std::shared_ptr<const std::vector<std::shared_ptr<RandomNameData>>>;
 
     engine::Ref<AnimMoveTo> m_RewardGetEffectTemplate;  // the fly-to icon; its m_Speed also sets the length
     std::vector<engine::Ref<AnimMoveTo>> m_EffectList;  // the fly-to icons alive now
@@ -59,6 +89,12 @@ public:
     engine::Ref<engine::Button> m_SocialButton;         // opens the publisher's forum view
     engine::Ref<engine::Button> m_CSButton;             // customer service (its action is bound in the scene)
     engine::Ref<engine::GameObject> m_SettingHints;     // hint dot on the settings button
+    engine::Ref<UIHorseLight> m_MsgBar;                 // the marquee
+    engine::Ref<engine::CanvasGroup> m_MsgBarCanvasGroup;  // fades the marquee
+    std::vector<MsgSlot> msgList;                       // the marquee's slots; built once
+    NameList preNameList;                               // first halves of random names
+    NameList postNameList;                              // second halves of random names
+    bool isInit = false;                                // the marquee's routine was started
 
     int32_t m_UpdatePauseFlag = 0;  // held counters: 1 level and experience, 2 gold coins, 4 cash
     int32_t m_DisplayLevel = 0;     // the values shown now
@@ -90,6 +126,14 @@ public:
     engine::Routine AnimateDisplayCash(int32_t target);
     engine::Routine AnimateDisplayGoldCoin(int32_t target);
     engine::Routine AnimateDisplayLevelExp(int32_t level, int32_t exp);
+    // The marquee's driver, stepped once per frame while the bar lives.
+    engine::Routine HorseLightProcess();
+    // Takes the name tables; an empty or missing one logs one error.
+    void SetNameTables(NameList pre, NameList post);
+    // A random name from the tables (a half from an empty table is empty).
+    std::string RandomPlayerName() const;
+    // The slot's text with the name as "{0}" (see the header comment).
+    static std::string FormatMessage(MsgSlot& slot, const std::string& name);
 
     void OnStarted() override;
     void OnEnabled() override;

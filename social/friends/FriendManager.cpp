@@ -14,6 +14,13 @@ engine::Static<bool> FriendManager::s_ToldNoService{false};
 
 void FriendManager::RegisterAccount(ResultHandler handler) { NoService("RegisterAccount", handler); }
 
+void FriendManager::UploadAccountData(MessageHandler handler) {
+    NoService("UploadAccountData", {});
+    if (handler) handler(FriendNetCode::NET_FAILED, std::string());
+}
+
+void FriendManager::InitFriendList(ResultHandler handler) { NoService("InitFriendList", handler); }
+
 void FriendManager::NoService(const char* request, const ResultHandler& handler) {
     if (!*s_ToldNoService) {
         s_ToldNoService = true;

@@ -17,6 +17,8 @@
 // Tests register a scripted manager in its place (a derived component
 // created before anything asks for Instance()).
 
+#include <string>
+
 #include "engine/core/app/Static.h"
 #include "engine/core/events/Delegate.h"
 #include "engine/core/events/Event.h"
@@ -34,10 +36,19 @@ public:
     engine::Event<> onFriendManagerReload;  // the friend lists were loaded again
     engine::Event<> onFriendListChanged;    // a friend was added or removed
 
+    bool m_IsReady = true;  // no friend-list load is running
+
     using ResultHandler = engine::Delegate<void(FriendNetCode)>;
+    // The outcome and the server's message ("" when it sent none).
+    using MessageHandler = engine::Delegate<void(FriendNetCode, std::string)>;
     // Registers a server account under the profile's player name; the
     // handler hears the outcome.
     virtual void RegisterAccount(ResultHandler handler);
+    // Uploads the player's public account data when it changed (else
+    // succeeds at once); the handler hears the outcome and the message.
+    virtual void UploadAccountData(MessageHandler handler);
+    // Loads the friend lists; NET_SUCCESS once they are loaded.
+    virtual void InitFriendList(ResultHandler handler);
 
 protected:
     // Reports NET_FAILED for a request without a friend service.

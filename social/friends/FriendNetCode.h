@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/core/reflect/Reflection.h"
+
 enum class FriendNetCode : int32_t {
     NET_SUCCESS = 0,
     NET_FAILED = 1,  // also every failure without a readable status
@@ -14,3 +16,5 @@ enum class FriendNetCode : int32_t {
     NET_MAX_FRIEND = 7,
     NET_TARGET_MAX_FRIEND = 8,
 };
+
+void Reflect(engine::EnumBuilder<FriendNetCode>& e);

@@ -16,6 +16,17 @@
 
 namespace fuzz_profile {
 
+// The target's world, made at the first input and never destroyed. The
+// process ends by exit() (libFuzzer's time limit): a world destroyed among
+// the static objects would end its Application after engine state first
+// used later (the credential store) was already gone, and its reset hooks
+// would write into freed memory.
+template <class World>
+World& Kept() {
+    static World* const world = new World;
+    return *world;
+}
+
 inline void AddDefinitions(engine::GameObject& go, Inventory& inv) {
     inv.charInfoRes = go.AddComponent<CharInfoRes>();
     inv.invItemInfoRes = go.AddComponent<InvItemInfoRes>();

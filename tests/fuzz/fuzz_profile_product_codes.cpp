@@ -20,6 +20,7 @@
 #include "profile/shop/ItemmallManager.h"
 #include "profile/shop/KeycodeAgent.h"
 #include "profile/shop/OrdinalNoCase.h"
+#include "tests/fuzz/FuzzProfile.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct World {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World world;
+    fuzz_profile::Kept<World>();
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     const ProductIdEnum product = ItemmallManager::ProductIdentifierToProductIdEnum(text);

@@ -51,7 +51,7 @@ bool Read(Inventory& inv, const std::string& text, int32_t version) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World world;
+    World& world = fuzz_profile::Kept<World>();
     if (size < 1) return 0;
     Inventory& inv = *world.inv;
     const int32_t version = 1 + data[0] % Inventory::SAVE_VERSION;

@@ -50,7 +50,7 @@ struct World {
 };
 
 World& TheWorld() {
-    static World world;
+    World& world = fuzz_profile::Kept<World>();
     static const bool cleanup = [] {
         return std::atexit([] { std::filesystem::remove_all(TheWorld().folder); }) == 0;
     }();

@@ -1,28 +1,24 @@
-// The friend manager: one for the run, kept across scene loads, and marked
-// dead once destroyed so that leaving subscribers skip it.
+// The friend manager: one for the run, kept across scene loads, marked dead
+// once destroyed so that leaving subscribers skip it, and without a friend
+// service every request fails.
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
-#include "engine/core/scene/ISceneSource.h"
 #include "engine/core/scene/SceneManager.h"
 #include "social/friends/FriendManager.h"
+#include "tests/foundation/util/EmptyScenes.h"
 
 namespace {
 
 void Frame() { engine::Application::StepFrame(1.0 / 60.0); }
 
-// Every scene name loads an empty scene.
-class EmptyScenes : public engine::ISceneSource {
-public:
-    EmptyScenes() { m_Previous = engine::SceneManager::SetSceneSource(this); }
-    ~EmptyScenes() override { engine::SceneManager::SetSceneSource(m_Previous); }
-    bool Build(const std::string&, engine::SceneBuilder&, std::string&) override { return true; }
-
-private:
-    engine::ISceneSource* m_Previous = nullptr;  // the source before this one
-};
+using test_scenes::EmptyScenes;
 
 TEST(FriendManagerTest, IsOneForTheRunAndOutlivesSceneLoads) {
     engine::Application app;
@@ -60,3 +56,21 @@ TEST(FriendManagerTest, ASubscriberLeavingAfterItsDestructionSkipsIt) {
 }
 
 }  // namespace
+
+TEST(FriendManagerTest, WithoutAFriendServiceEachRequestFailsAndTheRunWarnsOnce) {
+    engine::Application app;
+    engine::LogCapture log;
+    FriendManager* friends = FriendManager::Instance();
+    EXPECT_TRUE(friends->m_IsReady);
+    std::vector<FriendNetCode> codes;
+    std::string message = "unset";
+    friends->RegisterAccount([&](FriendNetCode c) { codes.push_back(c); });
+    friends->UploadAccountData([&](FriendNetCode c, std::string m) {
+        codes.push_back(c);
+        message = m;
+    });
+    friends->InitFriendList([&](FriendNetCode c) { codes.push_back(c); });
+    EXPECT_EQ(codes, std::vector<FriendNetCode>(3, FriendNetCode::NET_FAILED));
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the friend service is not there"), 1);
+}

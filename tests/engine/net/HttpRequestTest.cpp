@@ -359,6 +359,48 @@ TEST_F(HttpRequestTest, AnOverallTimeOutEndsATransferThatTakesTooLong) {
     EXPECT_EQ(quick->text(), "hello, robots") << quick->error();
 }
 
+// With frame starts waiting, a slow answer lands in the first frame after
+// the send, for an http transfer and a file: read alike; a transfer slower
+// than the budget stops holding frames back and ends later on its own; the
+// setting is off in each new Application.
+TEST_F(HttpRequestTest, FrameStartsWaitForTransfersInFlightUpToTheirBudget) {
+    EXPECT_FALSE(HttpRequest::FrameStartWaits());
+    HttpRequest::SetFrameStartWaits(true);
+    server->SetFault("hello.txt", httppeer::Fault::Delay(300));
+    auto slow = HttpRequest::Get(Url("hello.txt"))->Send();
+    auto file = HttpRequest::Get(FileUrl("sub/big.bin"))->Send();
+    engine::Application::StepFrame(1.0 / 60.0);
+    ASSERT_TRUE(slow->isDone());
+    EXPECT_FALSE(slow->isNetworkError()) << slow->error();
+    EXPECT_EQ(slow->text(), "hello, robots");
+    ASSERT_TRUE(file->isDone());
+    EXPECT_EQ(file->data().size(), 200000u);
+
+    server->SetFault("hello.txt", httppeer::Fault::Delay(3500));
+    auto late = HttpRequest::Get(Url("hello.txt"))->Send();
+    const auto start = std::chrono::steady_clock::now();
+    engine::Application::StepFrame(1.0 / 60.0);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(late->isDone());
+    EXPECT_GE(waited, HttpRequest::kFrameWaitBudget - 0.05);
+    EXPECT_LT(waited, HttpRequest::kFrameWaitBudget + 1.0);
+    const auto next = std::chrono::steady_clock::now();
+    engine::Application::StepFrame(1.0 / 60.0);  // the budget is spent: no more waiting
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - next).count(), 0.5);
+    EXPECT_TRUE(StepUntil([&] { return late->isDone(); }));
+    EXPECT_EQ(late->text(), "hello, robots");
+}
+
+TEST(HttpRequestAcrossRuns, FrameStartsWaitOnlyInTheRunThatAskedForIt) {
+    {
+        engine::Application app;
+        HttpRequest::SetFrameStartWaits(true);
+        EXPECT_TRUE(HttpRequest::FrameStartWaits());
+    }
+    engine::Application next;
+    EXPECT_FALSE(HttpRequest::FrameStartWaits());
+}
+
 TEST(HttpRequestAcrossRuns, ARunningRequestEndsWithItsApplication) {
     const fs::path root = fs::temp_directory_path() / ("bd_http_runs_" + std::to_string(getpid()));
     fs::create_directories(root);
