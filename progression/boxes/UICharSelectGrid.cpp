@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
@@ -75,6 +76,8 @@ void UICharSelectGrid::UpdateCharDragBox() {
             box->gameObject()->SetActive(true);
         }
         ++j;
+        // Named after its character, so that a walk can aim at one box.
+        box->gameObject()->SetName(slot->gameObject()->GetName() + " " + rec->charUniqueId.value_or(std::string()));
         box->SetByCharAttrib(rec);
         box->IsSelected(false);
         if (group)
