@@ -91,7 +91,11 @@ void UICharListPanel::SortGroup() {
     if (boxes.empty()) return;
     std::stable_sort(boxes.begin(), boxes.end(),
                      [](const UICharSelectBox* a, const UICharSelectBox* b) { return a->CompareTo(*b) < 0; });
-    for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->transform()->SetSiblingIndex(static_cast<int>(i));
+    // Boxes already in their place are left alone: each move re-lays the grid.
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        engine::Transform* t = boxes[i]->transform();
+        if (t->GetSiblingIndex() != static_cast<int>(i)) t->SetSiblingIndex(static_cast<int>(i));
+    }
     Report();
 }
 
@@ -112,7 +116,7 @@ std::string Marks(const UICharSelectBox& box) {
 // The screen is the nearest fade panel above the list (the switcher's child).
 void UICharListPanel::Report() {
     engine::Transform* grid = Grid();
-    if (!grid || !grid->gameObject()->activeInHierarchy()) return;
+    if (!grid || !grid->gameObject()->activeInHierarchy() || !MenuWalkReport::Listening()) return;
     std::string screen = gameObject()->GetName();
     for (engine::Transform* t = transform(); t; t = t->parent())
         if (t->gameObject()->GetComponent<UIFadePanel>()) {
