@@ -102,6 +102,21 @@ void ReadFileInto(detail::FileRead& read, const std::string& path, int64_t cap) 
 
 namespace detail {
 
+namespace {
+std::mutex g_FileHookLock;
+std::function<void()> g_FileHook;  // SetFileReadHook's; read by each file thread
+
+std::function<void()> FileReadHook() {
+    std::lock_guard<std::mutex> lock(g_FileHookLock);
+    return g_FileHook;
+}
+}  // namespace
+
+void SetFileReadHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(g_FileHookLock);
+    g_FileHook = std::move(hook);
+}
+
 HttpCore::HttpCore() {
     GlobalInit();
     multi = curl_multi_init();
@@ -166,6 +181,7 @@ void HttpCore::AddFile(HttpRequest& request, const std::string& path) {
     request.m_Core = this;
     reading.push_back(&request);
     std::thread([read, path, cap = request.m_MaxBody] {
+        if (const std::function<void()> hook = FileReadHook()) hook();
         ReadFileInto(*read, path, cap);
         read->done.store(true, std::memory_order_release);
     }).detach();

@@ -64,6 +64,10 @@ namespace engine {
 namespace detail {
 struct HttpCore;
 struct FileRead;
+// For tests: `hook` runs on each file: URL's own thread before it opens the
+// file (none: nothing runs), so a test can hold a read and see that the
+// frames go on without it.
+void SetFileReadHook(std::function<void()> hook);
 }
 
 class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {

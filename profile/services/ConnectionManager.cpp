@@ -10,10 +10,6 @@
 #include "foundation/util/Util.h"
 #include "profile/Inventory.h"
 #include "profile/rewards/AchievementQuestData.h"
-#include "profile/services/CrossExtensionGroupDataFormatted.h"
-#include "profile/services/HorseLightData.h"
-#include "profile/services/X7093KeycodeData.h"
-#include "profile/services/advert/NewTarvoData.h"
 #include "profile/services/DeviceIdPlugin.h"
 #include "profile/services/FormEncoder.h"
 #include "profile/services/agents/ServerDataAgent.h"
@@ -21,6 +17,10 @@
 #include "profile/services/wishingpool/WishingPoolRequestAgents.h"
 #include "profile/shop/ShopRebateAgent.h"
 #include "profile/shop/ShopRebateData.h"
+#include "profile/services/CrossExtensionGroupDataFormatted.h"
+#include "profile/services/HorseLightData.h"
+#include "profile/services/X7093KeycodeData.h"
+#include "profile/services/advert/NewTarvoData.h"
 #include "profile/services/agents/OfflineChannelFeatureLimit.h"
 #include "profile/services/agents/OfflineFunctionEnableAgent.h"
 
@@ -57,6 +57,12 @@ void StartOfflineRead(ConnectionManager& manager, const char* fileName, Done don
 const char* TrueFalse(bool ok) { return ok ? "True" : "False"; }
 
 }  // namespace
+
+bool ConnectionManager::RegisterSingleton() {
+    if (!PeristentSingleton<ConnectionManager>::RegisterSingleton()) return false;
+    gameObject()->SetName("ConnectionManager");
+    return true;
+}
 
 void ConnectionManager::OnStarted() {
     if (Registered() != this) return;

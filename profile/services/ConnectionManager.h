@@ -3,9 +3,14 @@
 // state for the run. The first instance wins and keeps its object across
 // scene loads; a later copy destroys its own object at creation.
 //
-// "None" (an empty optional or a null record) means no data arrived;
-// readers test for it. The switches start off, as without server data, and
-// the binding and buy-button switches are always records.
+// This holds what the profile, its achievements and the menus read:
+// whether the server data of this run arrived, the server's date, the
+// characters the channel hides, the server's achievement definitions, the
+// events' tables, the advert rules, the marquee and the cross-promotion.
+// "None" (an empty optional or pointer) means no data arrived; readers test
+// for it. The menu's switches (social, month and member card, world boss,
+// hints popup, customer service, account binding) start off, as without
+// server data, and the binding switch is always a record.
 //
 // The server-data road: once per run, at whichever comes last of the
 // manager's start, the profile's finished-load event and the publisher
@@ -48,23 +53,23 @@ class BuyButtonRegionData;
 class ShopRebateData;
 class TokenEventDetailData;
 class TokenEventItemData;
-class NewsDataFormatted;
-class SettingDataFormatted;
-class ShopData;
-class WishingPoolData;
-class WishingPoolPrizeDataFormatted;
-class FreeLoginGiftDataFormatted;
-class FreeLoginGiftResourceData;
-class DownloadBossChallengeData;
-class PromoteCharData;
-class RmbRewardEventDetailData;
-class RmbRewardData;
 class NewTarvoData;
 class X7093KeycodeData;
 class HorseLightData;
 class CrossExtensionGroupDataFormatted;
+class PromoteCharData;
+class DownloadBossChallengeData;
 class LuckyDrawDetailData;
 class LuckyDrawItemData;
+class WishingPoolData;
+class NewsDataFormatted;
+class SettingDataFormatted;
+class ShopData;
+class WishingPoolPrizeDataFormatted;
+class FreeLoginGiftDataFormatted;
+class FreeLoginGiftResourceData;
+class RmbRewardEventDetailData;
+class RmbRewardData;
 
 // The outcome of one wishing-pool draw: the reply's status and, when it was
 // "ok", the record to register a real prize with, the prize's name and the
@@ -98,36 +103,35 @@ public:
     // identifier's bytes); none until read.
     std::optional<std::map<std::string, std::shared_ptr<DownloadItemmallDataFormated>>> DownloadItemmallDataFormatedDict;
     std::shared_ptr<::BuyButtonRegionData> BuyButtonRegionData;  // the image-button switch; none until read
+    std::shared_ptr<::WishingPoolData> WishingPoolData;                   // the running wishing pool; none until read
+    std::shared_ptr<::DownloadBossChallengeData> DownloadBossChallengeData;  // the timed boss challenge; none until read
+    std::optional<std::vector<std::shared_ptr<LuckyDrawDetailData>>> LuckyDrawDetail;  // lucky draw events; none until read
+    std::optional<std::map<int32_t, std::vector<std::shared_ptr<LuckyDrawItemData>>>> LuckyDrawDataList;  // lucky draw prizes by group; none until read
+    std::optional<std::vector<std::shared_ptr<PromoteCharData>>> NetPromoteCharDataList;  // promoted characters; none until read
+    std::vector<std::shared_ptr<NewTarvoData>> NewTarvoDataList;              // advert placement rules
+    std::vector<std::shared_ptr<X7093KeycodeData>> X7093KeycodeDataList;      // the portal edition's keycode banners
+    std::vector<std::shared_ptr<HorseLightData>> m_HorseLightDataList;        // the top bar's marquee entries
+    std::vector<std::shared_ptr<CrossExtensionGroupDataFormatted>> m_CrossExtensionGroupDataList;  // cross-promotion banners
     bool loadServerDataOk = false;                                         // the server data of this run arrived and passed its checks
     bool enableSocial = false;                                             // the friend features are switched on
+    bool enableMonthCard = false;                                          // the month-card gift is switched on
+    bool enableMemberCard = false;                                         // the member-card gift is switched on
+    bool m_EnableWorldBoss = false;                                        // the world boss is switched on
     bool enableHintsPopup = false;                                         // the start page shows the notice popup instead of hints
     int32_t m_EnableCsBtnType = 0;                                         // customer service: 0 none, 1 telephone, 2 telephone and QQ
     std::shared_ptr<::BindAccountButtonData> BindAccountButtonData = std::make_shared<::BindAccountButtonData>();  // the binding switch; off until read
-
     template <class T>
     using List = std::optional<std::vector<std::shared_ptr<T>>>;  // none until read
-    std::vector<std::shared_ptr<NewTarvoData>> NewTarvoDataList;   // advert placement rules
-    std::vector<std::shared_ptr<X7093KeycodeData>> X7093KeycodeDataList;  // keycode banners of the portal edition
-    std::vector<std::shared_ptr<HorseLightData>> m_HorseLightDataList;   // marquee messages of the top bar
-    std::vector<std::shared_ptr<CrossExtensionGroupDataFormatted>> m_CrossExtensionGroupDataList;  // cross-promotion banners
     List<NewsDataFormatted> NewsDataFormattedList;                 // news items
     std::shared_ptr<::SettingDataFormatted> SettingDataFormatted;  // banner pair; set only by loadSetting
     List<ShopData> ShopDataList;                                   // shop offers (loadShop)
-    std::shared_ptr<::WishingPoolData> WishingPoolData;            // the running wishing pool
-    List<WishingPoolPrizeDataFormatted> WishingPoolPrizeDataFormattedList;  // its prizes
+    List<WishingPoolPrizeDataFormatted> WishingPoolPrizeDataFormattedList;  // the wishing pool's prizes
     int32_t WishingPoolDrawCount = 0;                              // draws made, from the last "drawCount" reply
     std::shared_ptr<::WishingPoolDrawResult> WishingPoolDrawResult;  // the last draw's result; none when unreadable
     std::shared_ptr<::FreeLoginGiftDataFormatted> FreeLoginGiftDataFormatted;  // free login gift
     List<FreeLoginGiftResourceData> FreeLoginGiftResourceDataList;  // its rewards
-    std::shared_ptr<::DownloadBossChallengeData> DownloadBossChallengeData;  // the period's timed boss challenge
-    List<PromoteCharData> NetPromoteCharDataList;                  // promoted characters
-    List<LuckyDrawDetailData> LuckyDrawDetail;                     // lucky draw events
-    std::optional<std::map<int32_t, std::vector<std::shared_ptr<LuckyDrawItemData>>>> LuckyDrawDataList;  // lucky draw prizes by group; none until read
     std::shared_ptr<::RmbRewardEventDetailData> RmbRewardEventDetail;  // the running top-up reward event
     List<RmbRewardData> RmbRewardDataList;                         // its reward tiers
-    bool enableMonthCard = false;                                  // month-card gift switched on
-    bool enableMemberCard = false;                                 // member-card gift switched on
-    bool m_EnableWorldBoss = false;                                // world boss switched on
     bool m_LoadedServerData = false;                               // this run's server-data request was started
 
     // Raised after the loaders of those names succeeded (nobody listens yet).
@@ -145,10 +149,14 @@ public:
 
     // Raised once the server's social switch (enableSocial) was read.
     static engine::Static<engine::Event<>> OnEnableSocialEvent;
+    // Raised once the month-card and member-card switches were read.
     static engine::Static<engine::Event<>> OnEnableMonthCardEvent;
     static engine::Static<engine::Event<>> OnEnableMemberCardEvent;
-    static engine::Static<engine::Event<>> OnNewTarvoDataLoaded;
+    // Raised when the cross-promotion banners were replaced.
     static engine::Static<engine::Event<>> OnUpdateCrossExtensionEvent;
+    // Raised when the advert placement rules were replaced.
+    static engine::Static<engine::Event<>> OnNewTarvoDataLoaded;
+
 
     using Params = std::vector<std::pair<std::string, std::string>>;  // query pairs in insertion order
 
@@ -222,6 +230,9 @@ public:
     void OnPavikInitOK(const std::string& param);
 
 protected:
+    // The creation step: a manager that registers names its object
+    // "ConnectionManager" (and keeps it across scene loads).
+    bool RegisterSingleton() override;
     // Before the first frame, on the registered manager only: reads the two
     // offline configuration files, then starts the request when it may.
     void OnStarted() override;
