@@ -84,6 +84,12 @@ protected:
     static engine::RectTransform* Rect(engine::GameObject* go) {
         return static_cast<engine::RectTransform*>(go->transform());
     }
+    // A click through the raycaster that must land on the object itself.
+    static void Click(const std::string& path) {
+        const engine::UIPressResult r = engine::UIDriver::Click(path);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(r.clickedPath, path);
+    }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Application::StepFrame(1.0 / 60.0);
     }

@@ -18,11 +18,6 @@ protected:
         m_Tutor = MakeOverlay();
     }
     static std::string Tutor(int32_t id) { return TextResLang::get(TextResGroupEnum::GuiTutor, id); }
-    static void Click(const std::string& path) {
-        const engine::UIPressResult r = engine::UIDriver::Click(path);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(r.clickedPath, path);
-    }
     UITutorSystem* m_Tutor = nullptr;
 };
 

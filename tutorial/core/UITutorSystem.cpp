@@ -1,6 +1,7 @@
 #include "tutorial/core/UITutorSystem.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
@@ -125,6 +126,11 @@ engine::GameObject* UITutorSystem::PlaceCopy(engine::GameObject* original, engin
 }
 
 engine::Button* UITutorSystem::DuplicateTargetUIButton(engine::Button* targetButton, bool attachEvent) {
+    return DuplicateTargetUIButton(targetButton, attachEvent, engine::Delegate<void()>());
+}
+
+engine::Button* UITutorSystem::DuplicateTargetUIButton(engine::Button* targetButton, bool attachEvent,
+                                                       const engine::Delegate<void()>& first) {
     if (!targetButton) return nullptr;
     auto* target = dynamic_cast<engine::RectTransform*>(targetButton->transform());
     if (!target) return nullptr;
@@ -132,6 +138,7 @@ engine::Button* UITutorSystem::DuplicateTargetUIButton(engine::Button* targetBut
     auto* copy = copyObject->GetComponent<engine::Button>();
     // The copied scene bindings are dropped: only the listeners below run.
     copy->m_OnClick = engine::BoundEvent<>();
+    copy->onClick().AddListener(first);  // an empty one is ignored
     if (attachEvent) {
         engine::Ref<engine::Button> real(targetButton);
         copy->onClick().AddListener([real] {
@@ -162,13 +169,21 @@ void UITutorSystem::ShowStepText(engine::RectTransform* target, int32_t messageI
 engine::Routine UITutorSystem::ShowBlockMessageWithTargetButton(int32_t messageId,
                                                                 engine::Ref<engine::Button> targetButton,
                                                                 bool miniForm, bool showOnLeft) {
+    return ShowBlockMessageWithTargetButton(messageId, std::move(targetButton), miniForm, showOnLeft,
+                                            engine::Delegate<void()>());
+}
+
+engine::Routine UITutorSystem::ShowBlockMessageWithTargetButton(int32_t messageId,
+                                                                engine::Ref<engine::Button> targetButton,
+                                                                bool miniForm, bool showOnLeft,
+                                                                engine::Delegate<void()> beforeForward) {
     if (!targetButton || !dynamic_cast<engine::RectTransform*>(targetButton->transform())) {
         engine::Log::Warning("UITutorSystem: lesson " + (m_LessonName.empty() ? std::string("-") : m_LessonName) +
                      " step " + std::to_string(messageId) + " has no target button; the step is skipped");
         co_return;
     }
     ShowStepText(static_cast<engine::RectTransform*>(targetButton->transform()), messageId, miniForm, showOnLeft);
-    engine::Button* copy = DuplicateTargetUIButton(targetButton.Get(), true);
+    engine::Button* copy = DuplicateTargetUIButton(targetButton.Get(), true, beforeForward);
     // Shared with the listener: the copy may outlive this routine.
     auto clicked = std::make_shared<bool>(false);
     copy->onClick().AddListener([clicked] { *clicked = true; });

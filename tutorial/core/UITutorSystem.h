@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/app/Static.h"
+#include "engine/core/events/Delegate.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/object/Transform.h"
@@ -60,6 +61,9 @@ public:
     // button's bindings; with attachEvent a click on it runs the real button's
     // click event; every click destroys the copy. Null for a missing button.
     engine::Button* DuplicateTargetUIButton(engine::Button* targetButton, bool attachEvent);
+    // The same with a listener that runs first, ahead of the forward.
+    engine::Button* DuplicateTargetUIButton(engine::Button* targetButton, bool attachEvent,
+                                            const engine::Delegate<void()>& first);
     // A copy of any element above the layer, keeping its components and
     // their scene bindings; nothing destroys it but its maker. Null for none.
     engine::RectTransform* DuplicateTargetUI(engine::RectTransform* target);
@@ -69,6 +73,12 @@ public:
     // ends at once, so the lesson goes on.
     engine::Routine ShowBlockMessageWithTargetButton(int32_t messageId, engine::Ref<engine::Button> targetButton,
                                                      bool miniForm, bool showOnLeft);
+    // The same with `beforeForward` run by the copy's click ahead of the
+    // real button's action: what must be stored before that action leaves
+    // the scene (the scene, and this overlay, die at the end of that frame).
+    engine::Routine ShowBlockMessageWithTargetButton(int32_t messageId, engine::Ref<engine::Button> targetButton,
+                                                     bool miniForm, bool showOnLeft,
+                                                     engine::Delegate<void()> beforeForward);
     engine::Routine ShowPureBlockMessage(int32_t messageId, engine::Ref<engine::RectTransform> fxLocation,
                                          bool miniForm, bool showOnLeft);
     engine::Routine ShowCustomBlockMessage(std::string message);
