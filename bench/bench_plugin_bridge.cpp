@@ -56,33 +56,45 @@ double PerCall(int batch, F&& f) {
     return Seconds(start) / batch;
 }
 
-// Runs `f` as the benchmark's own loop, clearing the journal now and then
-// so that its growth is not what is measured.
+// Runs `f` as the benchmark's own loop. The journal keeps every call for
+// tests to read back; a game reads nothing back, so a million calls kept in
+// it, and the heap a million kept and freed calls leave, are not what a
+// game's report costs. It is cleared after every `batch` calls, as between
+// the timed batches of the pairs, with the clock paused, so neither its
+// growth nor its clearing is timed.
 template <class F>
-void RunJournaled(benchmark::State& state, F&& f) {
+void RunJournaled(benchmark::State& state, int batch, F&& f) {
+    int sinceClear = 0;
     for (auto _ : state) {
         f(0);
-        if (engine::AndroidBridge::CallCount() > 10000) engine::AndroidBridge::Clear();
+        if (++sinceClear < batch) continue;
+        state.PauseTiming();
+        engine::AndroidBridge::Clear();
+        sinceClear = 0;
+        state.ResumeTiming();
     }
 }
 
-// Interleaved pairs of batches, ours then the peer's, each on a cleared
-// journal: the median of the ratios and the median of our time per call.
+// Interleaved pairs of batches, ours then the peer's, each pair on a
+// journal cleared outside the timed batches (as above): the median of the
+// ratios and the medians of our and the peer's time per call.
 struct PairFigures {
     double ratio;
     double oursSeconds;
+    double peerSeconds;
 };
 template <class A, class B>
 PairFigures Paired(int batch, A&& ours, B&& peer) {
-    std::vector<double> ratios, oursTimes;
+    std::vector<double> ratios, oursTimes, peerTimes;
     for (int pair = 0; pair < Pairs(); ++pair) {
         engine::AndroidBridge::Clear();
         const double a = PerCall(batch, ours);
         const double b = PerCall(batch, peer);
         ratios.push_back(a / b);
         oursTimes.push_back(a);
+        peerTimes.push_back(b);
     }
-    return {Median(ratios), Median(oursTimes)};
+    return {Median(ratios), Median(oursTimes), Median(peerTimes)};
 }
 
 // The analytics switches on and Flurry initialised, in a fresh Application.
@@ -106,12 +118,13 @@ void BM_FlurryEvent(benchmark::State& state) {
         std::vector<std::pair<std::string, std::string>> copy(named);
         benchmark::DoNotOptimize(copy.data());
     };
-    RunJournaled(state, ours);
+    RunJournaled(state, kBatch, ours);
     const PairFigures figures = Paired(kBatch, ours, plain);
     state.counters["vs_plain_median"] = figures.ratio;
     state.counters["vs_plain_target"] = 4;
     state.counters["event_us"] = figures.oursSeconds * 1e6;
     state.counters["event_us_target"] = 5;
+    state.counters["plain_us"] = figures.peerSeconds * 1e6;
 }
 BENCHMARK(BM_FlurryEvent)->Name("FlurryEvent/3params");
 
@@ -119,7 +132,7 @@ void BM_TrakFlow(benchmark::State& state) {
     Analytics analytics;
     constexpr int kBatch = 200;
     auto flow = [](int) { TrakPluginHelper::customEventFlow("ButtonClick", "Start", "", std::nullopt); };
-    RunJournaled(state, flow);
+    RunJournaled(state, kBatch, flow);
     std::vector<double> times;
     for (int pair = 0; pair < Pairs(); ++pair) {
         engine::AndroidBridge::Clear();
@@ -137,12 +150,13 @@ void BM_ClipboardRead(benchmark::State& state) {
     constexpr int kBatch = 20;
     auto read = [](int) { benchmark::DoNotOptimize(ClipboardManager::ReadFromClipboard().size()); };
     auto ping = [](int) { engine::AndroidBridge::RunOnUiThreadAndWait([] {}); };
-    RunJournaled(state, read);
+    RunJournaled(state, kBatch, read);
     const PairFigures figures = Paired(kBatch, read, ping);
     state.counters["vs_ping_median"] = figures.ratio;
     state.counters["vs_ping_target"] = 1.5;
     state.counters["read_us"] = figures.oursSeconds * 1e6;
     state.counters["read_us_target"] = 200;
+    state.counters["ping_us"] = figures.peerSeconds * 1e6;
 }
 BENCHMARK(BM_ClipboardRead)->Name("ClipboardRead");
 

@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE] [--offline]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //
 // --stage plays campaign stage ID to its result (StageRunner): once the
@@ -28,6 +28,12 @@
 // process, on 127.0.0.1 at a port the OS picks (it answers pings), points
 // the arena's realtime address and port at it and runs on the real-time
 // clock, since the peer is real.
+// --backend-peer starts the stand-in setting server in the process, on
+// 127.0.0.1 at a port the OS picks, and points the backend's pages at it
+// (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
+// starts wait for the HTTP transfers in flight (HttpRequest::
+// SetFrameStartWaits), so the same inputs give the same lines.
+// A run of the start scene reports its server data (ServerDataReport).
 //
 // Exit codes: 0 after a run, 2 for bad arguments (and a stage outside the
 // stage table or refused by its requirements), 3 when the scene (or the
@@ -59,6 +65,7 @@
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
 #include "DeviceStandIns.h"
+#include "ServerDataReport.h"
 #include "StageRunner.h"
 #include "apps/brawlden/script/UIScript.h"
 #include "campaign/config/GameConfigManager.h"
@@ -67,9 +74,13 @@
 #include "engine/core/object/Ref.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/ZestrunGameConfig.h"
+#include "engine/net/HttpRequest.h"
 #include "realtime/net/UdpSocket.h"
 #if BD_HAVE_ARENA_PEER
 #include "tests/servers/arena/ScriptedRoom.h"
+#endif
+#if BD_HAVE_BACKEND_PEER
+#include "tests/servers/backend/BackendServer.h"
 #endif
 
 #include <chrono>
@@ -92,6 +103,7 @@ struct Options {
     float screenDpi = engine::Screen::kDefaultDpi;
     bool screenGiven = false;  // --screen was given (the run reports it)
     bool arenaPeer = false;    // run the in-process arena peer (real-time clock)
+    bool backendPeer = false;  // run the in-process stand-in setting server
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
     bool offline = false;      // --offline: the device reaches no network
@@ -100,7 +112,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--script FILE] [--offline]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n";
 
 int Usage(const std::string& problem) {
@@ -190,6 +202,12 @@ int main(int argc, char** argv) {
             o.arenaPeer = true;
 #else
             return Usage("--arena-peer needs a build with the test servers (BD_TESTS or BD_BENCH)");
+#endif
+        } else if (arg == "--backend-peer") {
+#if BD_HAVE_BACKEND_PEER
+            o.backendPeer = true;
+#else
+            return Usage("--backend-peer needs a build with the test servers (BD_TESTS or BD_BENCH)");
 #endif
         } else if (arg == "--script") {
             if (!value(o.script)) return Usage("--script needs a file");
@@ -328,6 +346,26 @@ int main(int argc, char** argv) {
 #else
         auto step = [](double seconds) { return engine::Application::StepFrame(seconds); };
 #endif
+#if BD_HAVE_BACKEND_PEER
+        // The stand-in setting server answers from content/backend under the
+        // build's reply salt; it lives until the run ends.
+        std::unique_ptr<backendpeer::BackendServer> backend;
+        if (configured && o.backendPeer) {
+            const std::filesystem::path content(o.content);
+            backend = std::make_unique<backendpeer::BackendServer>(
+                content / "backend", backendpeer::BackendServer::SaltOf(content / "config" / "build.json"));
+            if (!backend->Start()) {
+                std::fprintf(stderr, "brawlden: the stand-in backend could not start\n");
+                configured = false;
+                exitCode = 4;
+            } else {
+                GameConfig::UseBackendBase(backend->BaseUrl());
+                engine::HttpRequest::SetFrameStartWaits(true);
+                std::printf("server: backend on 127.0.0.1\n");
+            }
+        }
+#endif
+        ServerDataReport serverData(printLine);
         engine::ContentLoader loader(o.content);
         loader.Install();
         // UI objects in content carry the "rect" key and their canvases update each frame.
@@ -364,11 +402,13 @@ int main(int argc, char** argv) {
                     return runner.Get() != nullptr || stageRunner.Get() != nullptr;
                 };
                 long frames = 1;
-                while (more(frames) && !walkEnded())
-                    if (!step(kFrameSeconds))
-                        break;
-                    else
-                        ++frames;
+                serverData.Frame();
+                while (more(frames) && !walkEnded()) {
+                    if (!step(kFrameSeconds)) break;
+                    ++frames;
+                    serverData.Frame();
+                }
+                serverData.End();
                 if (UIScript* r = runner.Get()) {
                     r->StopWalk("the run ended first");
                     if (r->WalkCode() != 0) exitCode = 5;

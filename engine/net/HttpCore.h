@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -41,6 +42,12 @@ struct HttpCore {
     // Drives every transfer once; finished ones are completed and their
     // callbacks run.
     void Drive();
+    // Moves curl's finished transfers into `ended`.
+    void TakeEnded();
+    // With HttpRequest::FrameStartWaits: waits until every transfer in
+    // flight has ended or used its wait budget; the transfers that ended
+    // meanwhile are kept in `ended` for Drive.
+    void WaitForTransfers();
     // Runs the completions of requests that just ended, each once; one that
     // throws is logged.
     static void Complete(const std::vector<std::weak_ptr<HttpRequest>>& finished);
@@ -48,6 +55,7 @@ struct HttpCore {
     CURLM* multi = nullptr;               // the multi handle
     std::vector<HttpRequest*> running;    // requests whose transfer is under way
     std::vector<HttpRequest*> reading;    // file: requests whose thread is reading
+    std::vector<std::pair<HttpRequest*, int>> ended;  // curl transfers done while waiting, with curl's code
 };
 
 }  // namespace engine::detail

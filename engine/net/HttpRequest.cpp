@@ -18,6 +18,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
+#include "engine/core/app/Static.h"
 #include "engine/net/HttpCore.h"
 #include "engine/net/NetworkModule.h"
 
@@ -31,6 +32,8 @@ void GlobalInit() {
 }
 
 long Millis(double seconds) { return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000.0 + 0.5); }
+
+engine::Static<bool> s_FrameStartWaits{false};  // frame starts wait for transfers in flight
 
 std::string TooLarge(int64_t cap) { return "the body is larger than " + std::to_string(cap) + " bytes"; }
 
@@ -99,6 +102,21 @@ void ReadFileInto(detail::FileRead& read, const std::string& path, int64_t cap) 
 
 namespace detail {
 
+namespace {
+std::mutex g_FileHookLock;
+std::function<void()> g_FileHook;  // SetFileReadHook's; read by each file thread
+
+std::function<void()> FileReadHook() {
+    std::lock_guard<std::mutex> lock(g_FileHookLock);
+    return g_FileHook;
+}
+}  // namespace
+
+void SetFileReadHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(g_FileHookLock);
+    g_FileHook = std::move(hook);
+}
+
 HttpCore::HttpCore() {
     GlobalInit();
     multi = curl_multi_init();
@@ -163,6 +181,7 @@ void HttpCore::AddFile(HttpRequest& request, const std::string& path) {
     request.m_Core = this;
     reading.push_back(&request);
     std::thread([read, path, cap = request.m_MaxBody] {
+        if (const std::function<void()> hook = FileReadHook()) hook();
         ReadFileInto(*read, path, cap);
         read->done.store(true, std::memory_order_release);
     }).detach();
@@ -184,8 +203,47 @@ void HttpCore::Remove(HttpRequest& request) {
     running.erase(std::remove(running.begin(), running.end(), &request), running.end());
 }
 
+void HttpCore::TakeEnded() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        HttpRequest* request = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&request));
+        if (request != nullptr) ended.emplace_back(request, static_cast<int>(message->data.result));
+    }
+}
+
+void HttpCore::WaitForTransfers() {
+    const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(HttpRequest::kFrameWaitBudget));
+    auto hasEnded = [this](HttpRequest* request) {
+        return std::any_of(ended.begin(), ended.end(), [request](const auto& e) { return e.first == request; });
+    };
+    for (;;) {
+        std::vector<HttpRequest*> waited;
+        for (HttpRequest* request : running)
+            if (request->m_FrameWaited < budget && !hasEnded(request)) waited.push_back(request);
+        for (HttpRequest* request : reading)
+            if (request->m_FrameWaited < budget && !request->m_File->done.load(std::memory_order_acquire))
+                waited.push_back(request);
+        if (waited.empty()) return;
+        const auto start = std::chrono::steady_clock::now();
+        if (!running.empty()) {
+            int stillRunning = 0;
+            curl_multi_perform(multi, &stillRunning);
+            TakeEnded();
+            curl_multi_poll(multi, nullptr, 0, 2, nullptr);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        const auto spent = std::chrono::steady_clock::now() - start;
+        for (HttpRequest* request : waited) request->m_FrameWaited += spent;
+    }
+}
+
 void HttpCore::Drive() {
     if (running.empty() && reading.empty()) return;
+    if (*s_FrameStartWaits) WaitForTransfers();
     int stillRunning = 0;
     if (!running.empty()) curl_multi_perform(multi, &stillRunning);
     // A transfer that received nothing for its stall time fails. (curl's own
@@ -203,18 +261,14 @@ void HttpCore::Drive() {
     // Complete every finished transfer first, then run the callbacks: a
     // callback may drop or abort any request, finished or not.
     std::vector<std::weak_ptr<HttpRequest>> finished;
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        HttpRequest* request = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&request));
-        if (request == nullptr) continue;
-        const int code = static_cast<int>(message->data.result);
+    TakeEnded();
+    for (const auto& [request, code] : ended) {
         curl_easy_getinfo(request->m_Easy, CURLINFO_RESPONSE_CODE, &request->m_Status);
         Remove(*request);
         request->Finish(code);
         finished.push_back(request->weak_from_this());
     }
+    ended.clear();
     // File reads whose thread is done.
     std::vector<HttpRequest*> read;
     for (HttpRequest* request : reading)
@@ -251,6 +305,9 @@ HttpRequest::~HttpRequest() {
     if (m_Core != nullptr) m_Core->Remove(*this);
     FreeHeaderList();
 }
+
+void HttpRequest::SetFrameStartWaits(bool on) { *s_FrameStartWaits = on; }
+bool HttpRequest::FrameStartWaits() { return *s_FrameStartWaits; }
 
 void HttpRequest::SetMaxBodyBytes(int64_t bytes) { m_MaxBody = std::clamp<int64_t>(bytes, 0, kMaxBodyBytes); }
 void HttpRequest::SetConnectTimeout(double seconds) { m_ConnectTimeout = seconds; }

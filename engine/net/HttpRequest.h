@@ -40,6 +40,13 @@
 // - The completion callback runs on the main thread at the frame start in
 //   which the transfer ended (not after Abort). It may abort, drop or start
 //   requests, this one included.
+// - With SetFrameStartWaits(true) (off by default; reset with every
+//   Application) each frame start waits, in real time, for the transfers in
+//   flight (file: reads included) until they end, up to kFrameWaitBudget of
+//   waiting per transfer over its life; past that the transfer goes on in
+//   the background and frames no longer wait for it. On the simulated clock
+//   the same replies then land in the same frames, however long the peer
+//   takes to answer within the budget.
 // Main thread only.
 
 #include <chrono>
@@ -57,6 +64,10 @@ namespace engine {
 namespace detail {
 struct HttpCore;
 struct FileRead;
+// For tests: `hook` runs on each file: URL's own thread before it opens the
+// file (none: nothing runs), so a test can hold a read and see that the
+// frames go on without it.
+void SetFileReadHook(std::function<void()> hook);
 }
 
 class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
@@ -64,6 +75,11 @@ public:
     static constexpr int64_t kMaxBodyBytes = int64_t{256} * 1024 * 1024;  // the largest body accepted
     static constexpr double kConnectTimeout = 15.0;                       // seconds to connect
     static constexpr double kStallTimeout = 30.0;                         // seconds without a byte
+    static constexpr double kFrameWaitBudget = 2.0;                       // real seconds frame starts wait for one transfer
+
+    // Whether frame starts wait for the transfers in flight (see above).
+    static void SetFrameStartWaits(bool on);
+    static bool FrameStartWaits();
 
     // A GET of `url`, not yet sent.
     static std::shared_ptr<HttpRequest> Get(std::string url);
@@ -150,6 +166,7 @@ private:
     std::chrono::steady_clock::time_point m_SentAt;  // when the transfer started (overall time-out)
     std::string m_TrustedPem;                // extra trusted roots (PEM); empty for none
     std::chrono::steady_clock::time_point m_LastByte;  // start, or the last byte received (stall check)
+    std::chrono::steady_clock::duration m_FrameWaited{};  // real time frame starts have waited for it
     std::shared_ptr<detail::FileRead> m_File;  // a file: URL's read while it runs
     long m_Status = 0;                       // HTTP status
     bool m_Sent = false;                     // Send was called

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/app/Static.h"
 #include "engine/ui/RectTransform.h"
 
 BD_REGISTER_TYPE(engine::TextAnchor)
@@ -58,12 +59,18 @@ size_t SequenceLength(std::string_view s, size_t i) {
 // Ems of the code point starting with byte `lead`: the fixed metrics.
 float Ems(char lead) { return static_cast<unsigned char>(lead) < 0x80 ? 0.5f : 1.0f; }
 
-// Ems of line[from, to), code point by code point.
-float EmsOf(std::string_view line, size_t from, size_t to) {
+// Ems of line[from, to), code point by code point; `measured`, when given,
+// counts the code points read.
+float EmsOf(std::string_view line, size_t from, size_t to, uint64_t* measured = nullptr) {
     float ems = 0;
-    for (size_t i = from; i < to; i += SequenceLength(line, i)) ems += Ems(line[i]);
+    uint64_t points = 0;
+    for (size_t i = from; i < to; i += SequenceLength(line, i), ++points) ems += Ems(line[i]);
+    if (measured) *measured += points;
     return ems;
 }
+
+// Code points measured by WrapLine (main thread: layout and meshes).
+Static<uint64_t> s_WrapMeasured{0};
 
 bool IsTag(std::string_view inner) {
     if (!inner.empty() && inner.front() == '/') inner.remove_prefix(1);
@@ -178,7 +185,7 @@ std::vector<std::string> WrapLine(std::string_view line, float width, float font
     size_t i = 0;
     while (i <= line.size()) {
         const size_t space = std::min(line.find(' ', i), line.size());
-        const float word = EmsOf(line, i, space);
+        const float word = EmsOf(line, i, space, &*s_WrapMeasured);
         const bool empty = start == end;
         const float joined = empty ? word : ems + Ems(' ') + word;
         if (fits(joined) || empty) {
@@ -196,6 +203,7 @@ std::vector<std::string> WrapLine(std::string_view line, float width, float font
             size_t cut = start;
             float head = 0;
             for (size_t at = start; at < end;) {
+                ++*s_WrapMeasured;
                 const size_t n = SequenceLength(line, at);
                 if (!fits(head + Ems(line[at]))) break;
                 head += Ems(line[at]);
@@ -217,6 +225,8 @@ std::vector<std::string> WrapLine(std::string_view line, float width, float font
 }
 
 }  // namespace
+
+uint64_t UIText::WrapMeasuredCodePoints() { return *s_WrapMeasured; }
 
 int UIText::LineCount(float width) const {
     int count = 0;

@@ -10,6 +10,7 @@
 // wider than the rect breaks by code point); preferredHeight counts the
 // wrapped lines, preferredWidth the longest unwrapped line.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -71,6 +72,10 @@ public:
     // Width of one line of visible text.
     float LineWidth(const std::string& visibleLine) const;
     float lineHeight() const { return 1.2f * m_FontSize * m_LineSpacing; }
+    // Code points the line wrapper has measured in this Application, over
+    // every text: the cost of wrapping, which stays a small multiple of the
+    // code points wrapped.
+    static uint64_t WrapMeasuredCodePoints();
 
 protected:
     // One quad per visible code point that is not a space, laid out by the

@@ -203,6 +203,16 @@ const std::string& RequiredForm(const std::map<std::string, std::string>& settin
 
 }  // namespace
 
+void GameConfig::UseBackendBase(const std::string& baseUrl) {
+    ServerUrl = baseUrl;
+    ServerSettingUrl = ServerUrl + "loadserverdata.php";
+    ShopUrl = ServerUrl + "loadshop.php";
+    WishingPoolUrl = ServerUrl + "wishingpool.php";
+    RegisterUrl = ServerUrl + "registerquick.php";
+    AccountUrl = ServerUrl + "playeraction.php";
+    FriendSysUrl = ServerUrl + "friendaction.php";
+}
+
 void GameConfig::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw InvalidOperationException("Build configuration file not found: " + path);
@@ -271,13 +281,7 @@ void GameConfig::Load(const std::string& path) {
     if (!OfflineTable::ParseXorBit(Required(settings, "offline_table_xor_bit"), xorBit))
         throw FormatException("Build setting offline_table_xor_bit must be a decimal number from 1 to 255");
 
-    ServerUrl = "http://" + UrlHost(backendHost) + ":8080/";
-    ServerSettingUrl = ServerUrl + "loadserverdata.php";
-    ShopUrl = ServerUrl + "loadshop.php";
-    WishingPoolUrl = ServerUrl + "wishingpool.php";
-    RegisterUrl = ServerUrl + "registerquick.php";
-    AccountUrl = ServerUrl + "playeraction.php";
-    FriendSysUrl = ServerUrl + "friendaction.php";
+    UseBackendBase("http://" + UrlHost(backendHost) + ":8080/");
 
     Zestrun::GameConfig::HttpServerUrl = "http://" + UrlHost(arenaHttpHost) + ":81/Zestrun-CentreServer/IOCentre.php?";
     Zestrun::GameConfig::KcpAddress = kcpAddress;

@@ -116,6 +116,12 @@ public:
     // never its value. A failed load changes nothing. Called once at start-up.
     static void Load(const std::string& path);
 
+    // Points the backend base (ServerUrl, ending in "/") and every page
+    // built from it at another base. Used only by the game's --backend-peer
+    // run and by tests, to reach the stand-in backend; Load sets the
+    // configured base.
+    static void UseBackendBase(const std::string& baseUrl);
+
     // Whether Load has succeeded.
     static bool IsLoaded();
 

@@ -68,9 +68,9 @@ void UIIndexPanel::Reflect(engine::TypeBuilder<UIIndexPanel>& type) {
 
 namespace {
 
-constexpr int32_t kNoNetworkText = 38;         // Popup: no network
-constexpr int32_t kFriendListFailedText = 50;  // Popup: the friend lists did not load
-constexpr int32_t kUploadFailedText = 60;      // Popup: {0} account id, {1} friend code
+constexpr int32_t kNoNetworkText = 38;           // Popup: no network
+constexpr int32_t kFriendListFailedText = 50;    // Popup: the friend lists did not load
+constexpr int32_t kUploadFailedText = 60;        // Popup: {0} account id, {1} friend code
 constexpr int32_t kConstellationLevelText = 84;  // Popup: {0} the level limit
 constexpr int32_t kWorldBossLevelText = 90;      // Popup: {0} the level limit
 constexpr int32_t kWorldBossClosedText = 91;     // Popup: the world boss is not open

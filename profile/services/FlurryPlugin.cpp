@@ -5,7 +5,7 @@
 void FlurryPlugin::init(const std::string& apiKey) { FlurryPluginAndroid::init(apiKey); }
 void FlurryPlugin::onStartSession() { FlurryPluginAndroid::onStartSession(); }
 void FlurryPlugin::onEndSession() { FlurryPluginAndroid::onEndSession(); }
-void FlurryPlugin::logEvent(const std::string& eventId) { FlurryPluginAndroid::logEvent(eventId); }
-void FlurryPlugin::logEvent(const std::string& eventId, ParamMap parameters) {
-    FlurryPluginAndroid::logEvent(eventId, std::move(parameters));
+void FlurryPlugin::logEvent(std::string eventId) { FlurryPluginAndroid::logEvent(std::move(eventId)); }
+void FlurryPlugin::logEvent(std::string eventId, ParamMap parameters) {
+    FlurryPluginAndroid::logEvent(std::move(eventId), std::move(parameters));
 }

@@ -16,6 +16,6 @@ public:
     static void init(const std::string& apiKey);
     static void onStartSession();
     static void onEndSession();
-    static void logEvent(const std::string& eventId);
-    static void logEvent(const std::string& eventId, ParamMap parameters);
+    static void logEvent(std::string eventId);
+    static void logEvent(std::string eventId, ParamMap parameters);
 };

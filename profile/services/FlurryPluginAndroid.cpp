@@ -37,18 +37,18 @@ void FlurryPluginAndroid::onEndSession() {
     Agent().CallStatic("onEndSession", {engine::AndroidBridge::CurrentActivity()});
 }
 
-void FlurryPluginAndroid::logEvent(const std::string& eventId) {
+void FlurryPluginAndroid::logEvent(std::string eventId) {
     if (!*_isInited) return;
-    Agent().CallStaticSig("logEvent", LogEventSig(), {eventId});
+    Agent().CallStaticSig("logEvent", LogEventSig(), {std::move(eventId)});
 }
 
-void FlurryPluginAndroid::logEvent(const std::string& eventId,
+void FlurryPluginAndroid::logEvent(std::string eventId,
                                    std::vector<std::pair<std::string, std::string>> parameters) {
     if (!*_isInited) return;
     // Built by moves: an initializer list would copy the map once more.
     std::vector<engine::JavaValue> args;
     args.reserve(3);
-    args.emplace_back(eventId);
+    args.emplace_back(std::move(eventId));
     args.emplace_back(convertToMap(std::move(parameters)));
     args.emplace_back(false);
     Agent().CallStaticSig("logEvent", LogEventMapSig(), std::move(args));

@@ -29,9 +29,9 @@ public:
     static void init(const std::string& apiKey);
     static void onStartSession();
     static void onEndSession();
-    static void logEvent(const std::string& eventId);
+    static void logEvent(std::string eventId);
     // Sent untimed (the last argument false); the returned status is ignored.
-    static void logEvent(const std::string& eventId, std::vector<std::pair<std::string, std::string>> parameters);
+    static void logEvent(std::string eventId, std::vector<std::pair<std::string, std::string>> parameters);
 
     static bool isInited() { return *_isInited; }
 

@@ -1,5 +1,7 @@
 #include "profile/services/FlurryPluginHelper.h"
 
+#include <algorithm>
+
 #include "foundation/config/GameConfig.h"
 #include "profile/services/FlurryPlugin.h"
 
@@ -18,18 +20,36 @@ void Put(FlurryPlugin::ParamMap& map, std::string key, std::string value) {
 
 std::string WithChannel(const std::string& data) { return data + ";ChannelId:" + GameConfig::GetChannelId(); }
 
-template <class Value>
-void Send(FlurryEventEnum eventEnum, const FlurryPluginHelper::ParamMap& parameters, Value&& value) {
+// Sends one event: `forEach(put)` calls put(key, data) for each pair in
+// order, and each pair goes into the map once, straight from the caller's
+// texts (no intermediate list of pairs); `value` writes each data text.
+template <class ForEach, class Value>
+void Send(FlurryEventEnum eventEnum, size_t count, ForEach&& forEach, Value&& value) {
     FlurryPlugin::ParamMap map;
-    map.reserve(parameters.size());
-    for (const auto& [key, data] : parameters) Put(map, FlurryPluginHelper::ParamName(key), value(data));
+    map.reserve(count);
+    forEach([&](FlurryEventParaEnum key, const std::string& data) {
+        Put(map, FlurryPluginHelper::ParamName(key), value(data));
+    });
     FlurryPlugin::logEvent(FlurryPluginHelper::EventName(eventEnum), std::move(map));
 }
 
-FlurryPluginHelper::ParamMap Zip(const std::vector<FlurryEventParaEnum>& keys, const std::vector<std::string>& data) {
-    FlurryPluginHelper::ParamMap out;
-    for (size_t i = 0; i < keys.size() && i < data.size(); ++i) out.emplace_back(keys[i], data[i]);
-    return out;
+// The pairs of a parameter map, of one pair, and of two lists (up to the
+// shorter length), as Send reads them.
+auto PairsOf(const FlurryPluginHelper::ParamMap& parameters) {
+    return [&parameters](auto&& put) {
+        for (const auto& [key, data] : parameters) put(key, data);
+    };
+}
+auto OnePair(FlurryEventParaEnum key, const std::string& data) {
+    return [key, &data](auto&& put) { put(key, data); };
+}
+size_t ZipLength(const std::vector<FlurryEventParaEnum>& keys, const std::vector<std::string>& data) {
+    return std::min(keys.size(), data.size());
+}
+auto Zipped(const std::vector<FlurryEventParaEnum>& keys, const std::vector<std::string>& data) {
+    return [&keys, &data](auto&& put) {
+        for (size_t i = 0; i < ZipLength(keys, data); ++i) put(keys[i], data[i]);
+    };
 }
 
 const std::string& Same(const std::string& data) { return data; }
@@ -84,31 +104,35 @@ void FlurryPluginHelper::LogEvent(FlurryEventEnum eventEnum) {
 }
 
 void FlurryPluginHelper::LogEvent(FlurryEventEnum eventEnum, FlurryEventParaEnum paramEnum, const std::string& data) {
-    LogEvent(eventEnum, ParamMap{{paramEnum, data}});
+    if (!GameConfig::EnableFlurry) return;
+    Send(eventEnum, 1, OnePair(paramEnum, data), Same);
 }
 
 void FlurryPluginHelper::LogEvent(FlurryEventEnum eventEnum, const std::vector<FlurryEventParaEnum>& paramEnums,
                                   const std::vector<std::string>& data) {
-    LogEvent(eventEnum, Zip(paramEnums, data));
+    if (!GameConfig::EnableFlurry) return;
+    Send(eventEnum, ZipLength(paramEnums, data), Zipped(paramEnums, data), Same);
 }
 
 void FlurryPluginHelper::LogEvent(FlurryEventEnum eventEnum, const ParamMap& parameters) {
     if (!GameConfig::EnableFlurry) return;
-    Send(eventEnum, parameters, Same);
+    Send(eventEnum, parameters.size(), PairsOf(parameters), Same);
 }
 
 void FlurryPluginHelper::LogEventWithChannel(FlurryEventEnum eventEnum, FlurryEventParaEnum paramEnum,
                                              const std::string& data) {
-    LogEventWithChannel(eventEnum, ParamMap{{paramEnum, data}});
+    if (!GameConfig::EnableFlurry) return;
+    Send(eventEnum, 1, OnePair(paramEnum, data), WithChannel);
 }
 
 void FlurryPluginHelper::LogEventWithChannel(FlurryEventEnum eventEnum,
                                              const std::vector<FlurryEventParaEnum>& paramEnums,
                                              const std::vector<std::string>& data) {
-    LogEventWithChannel(eventEnum, Zip(paramEnums, data));
+    if (!GameConfig::EnableFlurry) return;
+    Send(eventEnum, ZipLength(paramEnums, data), Zipped(paramEnums, data), WithChannel);
 }
 
 void FlurryPluginHelper::LogEventWithChannel(FlurryEventEnum eventEnum, const ParamMap& parameters) {
     if (!GameConfig::EnableFlurry) return;
-    Send(eventEnum, parameters, WithChannel);
+    Send(eventEnum, parameters.size(), PairsOf(parameters), WithChannel);
 }

@@ -3,6 +3,8 @@
 // salt mixed into the signature of signed friend requests; it starts empty
 // and the profile sets it on its creation from the build setting
 // "friend_hash_salt" (docs/CONFIG.md). It is a secret: never logged.
+// The values of the friend requests' queries are form-escaped with
+// FormEncoder (profile/services/FormEncoder.h), as the setting server's are.
 
 #include <string>
 

@@ -16,10 +16,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,10 +117,64 @@ TEST_F(HttpRequestTest, FileUrlsReadTheFileAndAMissingOneIsANetworkError) {
     EXPECT_TRUE(missing->data().empty());
 }
 
-// A file: URL is read off the main thread, so no frame waits on it, and
-// only a regular file is read: a FIFO without a writer or a device is a
+// A file: URL is read off the main thread, so no frame waits on it: while
+// its thread is held before the read, Send and the frames return with the
+// request pending, and it completes at a frame start once the thread goes
+// on. Only a regular file is read: a FIFO without a writer or a device is a
 // network error, as is a file above the cap.
 TEST_F(HttpRequestTest, FileUrlsAreReadOffTheFrameAndOnlyRegularFilesAreRead) {
+    // The gate the file thread waits at; shared, since a detached file
+    // thread may outlive this test.
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool open = false;
+        int entered = 0;           // file threads that reached the gate
+        bool onMainThread = false;  // one of them was the main thread
+    };
+    auto gate = std::make_shared<Gate>();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    engine::detail::SetFileReadHook([gate, mainThread] {
+        std::unique_lock<std::mutex> lock(gate->lock);
+        ++gate->entered;
+        gate->changed.notify_all();
+        // Held on the main thread, the test itself would hang: let it fail.
+        if (std::this_thread::get_id() == mainThread) {
+            gate->onMainThread = true;
+            return;
+        }
+        gate->changed.wait(lock, [&] { return gate->open; });
+    });
+    struct Ungate {
+        std::shared_ptr<Gate> gate;
+        ~Ungate() {
+            engine::detail::SetFileReadHook(nullptr);
+            std::lock_guard<std::mutex> lock(gate->lock);
+            gate->open = true;
+            gate->changed.notify_all();
+        }
+    } ungate{gate};
+
+    auto held = HttpRequest::Get(FileUrl("hello.txt"));
+    held->Send();
+    for (int frame = 0; frame < 3; ++frame) engine::Application::StepFrame(0.002);
+    {
+        std::unique_lock<std::mutex> lock(gate->lock);
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->entered == 1; }))
+            << "the file was never read";
+        EXPECT_FALSE(gate->onMainThread) << "the main thread read the file";
+    }
+    EXPECT_FALSE(held->isDone()) << "the request completed before its file was read";
+    {
+        std::lock_guard<std::mutex> lock(gate->lock);
+        gate->open = true;
+        gate->changed.notify_all();
+    }
+    ASSERT_TRUE(StepUntil([&] { return held->isDone(); }));
+    EXPECT_FALSE(held->isNetworkError()) << held->error();
+    EXPECT_EQ(held->text(), "hello, robots");
+    engine::detail::SetFileReadHook(nullptr);
+
     const fs::path fifo = m_Root / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
@@ -139,20 +195,8 @@ TEST_F(HttpRequestTest, FileUrlsAreReadOffTheFrameAndOnlyRegularFilesAreRead) {
         SCOPED_TRACE(c.what);
         auto request = HttpRequest::Get(c.url);
         request->SetMaxBodyBytes(c.cap);
-        auto longest = std::chrono::steady_clock::duration::zero();
-        auto timed = [&](auto&& call) {
-            const auto t0 = std::chrono::steady_clock::now();
-            call();
-            longest = std::max(longest, std::chrono::steady_clock::now() - t0);
-        };
-        timed([&] { request->Send(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!request->isDone() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            timed([] { engine::Application::StepFrame(0.002); });
-        }
-        ASSERT_TRUE(request->isDone());
-        EXPECT_LT(longest, std::chrono::milliseconds(100)) << "a frame waited on the file";
+        request->Send();
+        ASSERT_TRUE(StepUntil([&] { return request->isDone(); }));
         if (!c.fragment) {
             EXPECT_FALSE(request->isNetworkError()) << request->error();
             EXPECT_EQ(request->text(), "hello, robots");
@@ -357,6 +401,48 @@ TEST_F(HttpRequestTest, AnOverallTimeOutEndsATransferThatTakesTooLong) {
     quick->Send();
     ASSERT_TRUE(StepUntil([&] { return quick->isDone(); }));
     EXPECT_EQ(quick->text(), "hello, robots") << quick->error();
+}
+
+// With frame starts waiting, a slow answer lands in the first frame after
+// the send, for an http transfer and a file: read alike; a transfer slower
+// than the budget stops holding frames back and ends later on its own; the
+// setting is off in each new Application.
+TEST_F(HttpRequestTest, FrameStartsWaitForTransfersInFlightUpToTheirBudget) {
+    EXPECT_FALSE(HttpRequest::FrameStartWaits());
+    HttpRequest::SetFrameStartWaits(true);
+    server->SetFault("hello.txt", httppeer::Fault::Delay(300));
+    auto slow = HttpRequest::Get(Url("hello.txt"))->Send();
+    auto file = HttpRequest::Get(FileUrl("sub/big.bin"))->Send();
+    engine::Application::StepFrame(1.0 / 60.0);
+    ASSERT_TRUE(slow->isDone());
+    EXPECT_FALSE(slow->isNetworkError()) << slow->error();
+    EXPECT_EQ(slow->text(), "hello, robots");
+    ASSERT_TRUE(file->isDone());
+    EXPECT_EQ(file->data().size(), 200000u);
+
+    server->SetFault("hello.txt", httppeer::Fault::Delay(3500));
+    auto late = HttpRequest::Get(Url("hello.txt"))->Send();
+    const auto start = std::chrono::steady_clock::now();
+    engine::Application::StepFrame(1.0 / 60.0);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(late->isDone());
+    EXPECT_GE(waited, HttpRequest::kFrameWaitBudget - 0.05);
+    EXPECT_LT(waited, HttpRequest::kFrameWaitBudget + 1.0);
+    const auto next = std::chrono::steady_clock::now();
+    engine::Application::StepFrame(1.0 / 60.0);  // the budget is spent: no more waiting
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - next).count(), 0.5);
+    EXPECT_TRUE(StepUntil([&] { return late->isDone(); }));
+    EXPECT_EQ(late->text(), "hello, robots");
+}
+
+TEST(HttpRequestAcrossRuns, FrameStartsWaitOnlyInTheRunThatAskedForIt) {
+    {
+        engine::Application app;
+        HttpRequest::SetFrameStartWaits(true);
+        EXPECT_TRUE(HttpRequest::FrameStartWaits());
+    }
+    engine::Application next;
+    EXPECT_FALSE(HttpRequest::FrameStartWaits());
 }
 
 TEST(HttpRequestAcrossRuns, ARunningRequestEndsWithItsApplication) {

@@ -1,7 +1,6 @@
 // Text metrics: ½ em per code point below 128, 1 em above, 1.2 em lines,
 // tags counting nothing, wrapping at the rect's width.
 
-#include <chrono>
 #include <string>
 
 #include "UIFixture.h"
@@ -51,21 +50,32 @@ TEST_F(UIFixture, TextPreferredSizesFollowTheFixedMetrics) {
     }
 }
 
-// A word of 64,000 code points breaks into lines in time linear in its
-// length (it took seconds a frame when each cut measured the word again).
+// A long word breaks into lines with work linear in its length: the
+// wrapper reads each code point a few times, whatever the word's length (it
+// took seconds a frame when each cut measured the rest of the word again,
+// quadratic work). Counted, not timed, so a loaded machine cannot fail it.
 TEST_F(UIFixture, AVeryLongWordWrapsInLinearTime) {
     engine::GameObject* canvas = MakeCanvas();
-    engine::GameObject* go = MakeRect("Long", canvas, {0, 0}, {100, 100});
-    auto* text = go->AddComponent<engine::UIText>();
-    text->SetFontSize(10);
-    text->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
-    text->SetText(std::string(64000, 'a'));  // 20 code points a line
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FLOAT_EQ(text->preferredHeight(), 3200 * 12);
-    text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
-    engine::Application::StepFrame(1.0 / 60.0);
-    EXPECT_EQ(text->mesh().vertexCount(), 64000u * 4u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    for (const size_t length : {6400u, 64000u}) {
+        SCOPED_TRACE(length);
+        engine::GameObject* go = MakeRect("Long", canvas, {0, 0}, {100, 100});
+        auto* text = go->AddComponent<engine::UIText>();
+        text->SetFontSize(10);
+        text->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
+        text->SetText(std::string(length, 'a'));  // 20 code points a line
+        const uint64_t before = engine::UIText::WrapMeasuredCodePoints();
+        EXPECT_FLOAT_EQ(text->preferredHeight(), static_cast<float>(length / 20 * 12));
+        const uint64_t counted = engine::UIText::WrapMeasuredCodePoints() - before;
+        text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
+        engine::Application::StepFrame(1.0 / 60.0);
+        EXPECT_EQ(text->mesh().vertexCount(), length * 4u);
+        const uint64_t meshed = engine::UIText::WrapMeasuredCodePoints() - before - counted;
+        // Once for the word, once for each cut and the check that stops it.
+        EXPECT_GE(counted, length) << "the counter counts nothing";
+        EXPECT_LE(counted, 3 * length) << "lines counted for the layout";
+        EXPECT_LE(meshed, 3 * length) << "lines wrapped for the mesh";
+        engine::Object::DestroyImmediate(go);
+    }
 }
 
 TEST_F(UIFixture, TextMeshHasAQuadPerShownCodePointAndTruncatesLines) {

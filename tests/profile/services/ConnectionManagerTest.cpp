@@ -33,6 +33,16 @@ TEST(ConnectionManagerTest, StartsWithoutServerDataAndStaysOneForTheRun) {
     engine::Application::StepFrame(1.0 / 60.0);
     EXPECT_TRUE(ConnectionManager::isDead());
     EXPECT_EQ(ConnectionManager::Registered(), nullptr);
+
+    // A manager placed on an object of another name takes the class's name.
+    engine::Ref<engine::GameObject> renamed = engine::GameObject::Create("Managers");
+    renamed->AddComponent<ConnectionManager>();
+    EXPECT_FALSE(ConnectionManager::isDead());
+    EXPECT_EQ(renamed->GetName(), "ConnectionManager");
+    engine::Object::Destroy(renamed.Get());
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_TRUE(ConnectionManager::isDead());
+    EXPECT_EQ(ConnectionManager::Registered(), nullptr);
 }
 
 // The social switch's event is the run's: a menu listening in one run is

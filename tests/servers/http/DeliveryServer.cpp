@@ -1,5 +1,7 @@
 #include "tests/servers/http/DeliveryServer.h"
 
+#include "tests/servers/http/FaultyAnswer.h"
+
 #include <httplib.h>
 #include <openssl/pem.h>
 
@@ -75,51 +77,18 @@ bool DeliveryServer::Start() {
         std::string query;
         for (const auto& [key, value] : request.params) query += (query.empty() ? "" : "&") + key + "=" + value;
         std::optional<Fault> fault;
-        {
-            std::lock_guard<std::mutex> guard(m_Lock);
-            LoggedRequest logged{path, query, {}};
-            for (const auto& [name, value] : request.headers) logged.headers.emplace_back(name, value);
-            m_Log.push_back(std::move(logged));
-        }
+        LoggedRequest logged{path, query, {}};
+        for (const auto& [name, value] : request.headers) logged.headers.emplace_back(name, value);
+        m_Log.Add(std::move(logged));
         fault = FaultFor(path);
-        if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
-        if (fault && !fault->redirectTo.empty()) {
-            response.set_redirect(fault->redirectTo);
-            return;
-        }
-        if (fault && fault->status != 0) {
-            response.status = fault->status;
-            response.set_content("<html><body>error " + std::to_string(fault->status) + "</body></html>", "text/html");
-            return;
-        }
+        if (AnswerBeforeBody(fault, response)) return;
         auto body = std::make_shared<std::string>();
         if (!IsPlainRelative(path) || !ReadWhole(m_Root / path, *body)) {
             response.status = 404;
             response.set_content("<html><body>not found</body></html>", "text/html");
             return;
         }
-        if (!fault || (!fault->cutAfter && !fault->stallAfter)) {
-            response.set_content(*body, "application/octet-stream");
-            return;
-        }
-        const Fault f = *fault;
-        response.set_content_provider(
-            body->size(), "application/octet-stream",
-            [body, f](size_t offset, size_t length, httplib::DataSink& sink) {
-                size_t end = offset + length;
-                if (f.cutAfter) {
-                    if (offset >= *f.cutAfter) return false;  // close: the body is cut
-                    end = std::min(end, *f.cutAfter);
-                }
-                if (f.stallAfter && offset <= *f.stallAfter && end > *f.stallAfter) {
-                    sink.write(body->data() + offset, *f.stallAfter - offset);
-                    std::this_thread::sleep_for(f.stall);
-                    offset = *f.stallAfter;
-                }
-                // Small pieces, so a cut or stall lands mid-transfer.
-                end = std::min(end, offset + 4096);
-                return sink.write(body->data() + offset, end - offset);
-            });
+        SendBody(fault, std::move(body), "application/octet-stream", response);
     });
     const int port = m_Server->bind_to_any_port("127.0.0.1");
     if (port <= 0) {
@@ -168,21 +137,12 @@ std::optional<Fault> DeliveryServer::FaultFor(const std::string& path) const {
     return m_DefaultFault;
 }
 
-std::vector<LoggedRequest> DeliveryServer::Log() const {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    return m_Log;
-}
+std::vector<LoggedRequest> DeliveryServer::Log() const { return m_Log.Entries(); }
 
 size_t DeliveryServer::CountOf(const std::string& path) const {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    size_t n = 0;
-    for (const auto& r : m_Log) n += r.path == path ? 1 : 0;
-    return n;
+    return m_Log.Count([&path](const LoggedRequest& r) { return r.path == path; });
 }
 
-void DeliveryServer::ClearLog() {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    m_Log.clear();
-}
+void DeliveryServer::ClearLog() { m_Log.Clear(); }
 
 }  // namespace httppeer

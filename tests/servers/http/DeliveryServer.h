@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/servers/http/RequestLog.h"
 #include "tests/servers/http/TestCertificate.h"
 
 namespace httplib {
@@ -112,10 +113,10 @@ private:
     std::unique_ptr<httplib::Server> m_Server;       // cpp-httplib's server
     std::thread m_Thread;                            // runs the listen loop
     uint16_t m_Port = 0;                             // bound port
-    mutable std::mutex m_Lock;                       // guards the faults and the log
+    mutable std::mutex m_Lock;                       // guards the faults
     std::map<std::string, Fault> m_Faults;           // per path
     std::optional<Fault> m_DefaultFault;             // for paths without their own
-    std::vector<LoggedRequest> m_Log;                // every request, in arrival order
+    RequestLog<LoggedRequest> m_Log;                 // every request, in arrival order
 };
 
 }  // namespace httppeer

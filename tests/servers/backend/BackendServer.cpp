@@ -1,0 +1,260 @@
+#include "tests/servers/backend/BackendServer.h"
+
+#include <httplib.h>
+
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "foundation/crypto/Hash.h"
+#include "tests/servers/http/FaultyAnswer.h"
+
+namespace backendpeer {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<std::string> ReadText(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// An image name under img/: one plain segment, no way out of the folder.
+bool IsImageName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+// The raw query of a request target split into its pairs, as sent.
+std::vector<std::pair<std::string, std::string>> SplitQuery(const std::string& query) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    size_t start = 0;
+    while (start <= query.size() && !query.empty()) {
+        const size_t amp = query.find('&', start);
+        const std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+        const size_t eq = pair.find('=');
+        pairs.emplace_back(pair.substr(0, eq), eq == std::string::npos ? std::string() : pair.substr(eq + 1));
+        if (amp == std::string::npos) break;
+        start = amp + 1;
+    }
+    return pairs;
+}
+
+std::string ValueOf(const BackendRequest& request, const std::string& key) {
+    for (const auto& [k, v] : request.pairs)
+        if (k == key) return v;
+    return {};
+}
+
+}  // namespace
+
+BackendServer::BackendServer(std::filesystem::path contentDir, std::string salt)
+    : m_Content(std::move(contentDir)), m_Salt(std::move(salt)) {}
+
+BackendServer::~BackendServer() { Stop(); }
+
+std::string BackendServer::SaltOf(const std::filesystem::path& buildConfig) {
+    const std::optional<std::string> text = ReadText(buildConfig);
+    if (!text) return {};
+    const Json config = Json::parse(*text, nullptr, false);
+    if (!config.is_object() || !config.contains("backend_reply_salt") || !config["backend_reply_salt"].is_string())
+        return {};
+    return config["backend_reply_salt"].get<std::string>();
+}
+
+bool BackendServer::Start() {
+    if (m_Server) return true;
+    m_Server = std::make_unique<httplib::Server>();
+    // One request per connection: Stop never waits for an idle keep-alive.
+    m_Server->set_keep_alive_max_count(1);
+    m_Server->Get(R"(/(.*))", [this](const httplib::Request& http, httplib::Response& response) {
+        BackendRequest request;
+        request.page = http.path.size() > 1 ? http.path.substr(1) : std::string();
+        const size_t mark = http.target.find('?');
+        if (mark != std::string::npos) request.query = http.target.substr(mark + 1);
+        request.pairs = SplitQuery(request.query);
+        for (const auto& pair : request.pairs) request.keys.push_back(pair.first);
+        std::optional<httppeer::Fault> fault;
+        ReplyFault replyFault = ReplyFault::None;
+        {
+            m_Log.Add(request);
+            std::unique_lock<std::mutex> guard(m_Lock);
+            auto reply = [&] {
+                auto it = m_ReplyFaults.find(request.page);
+                return it == m_ReplyFaults.end() ? ReplyFault::None : it->second;
+            };
+            m_Wake.wait(guard, [&] { return m_Stopping || reply() != ReplyFault::Silence; });
+            if (m_Stopping) {
+                response.status = 503;
+                return;
+            }
+            replyFault = reply();
+            auto it = m_Faults.find(request.page);
+            if (it != m_Faults.end()) fault = it->second;
+        }
+        if (httppeer::AnswerBeforeBody(fault, response)) return;
+        if (request.page.rfind("img/", 0) == 0) {
+            const std::string name = request.page.substr(4);
+            const std::optional<std::string> image =
+                IsImageName(name) ? ReadText(m_Content / "img" / name) : std::nullopt;
+            if (!image) {
+                response.status = 404;
+                response.set_content("<html><body>not found</body></html>", "text/html");
+                return;
+            }
+            httppeer::SendBody(fault, std::make_shared<const std::string>(*image), "image/png", response);
+            return;
+        }
+        const std::optional<std::string> document = DocumentOf(request.page, request);
+        if (!document) {
+            response.status = 404;
+            response.set_content("<html><body>not found</body></html>", "text/html");
+            return;
+        }
+        httppeer::SendBody(fault, std::make_shared<const std::string>(Reply(*document, replyFault)),
+                           "text/plain; charset=utf-8", response);
+    });
+    const int port = m_Server->bind_to_any_port("127.0.0.1");
+    if (port <= 0) {
+        m_Server.reset();
+        return false;
+    }
+    m_Port = static_cast<uint16_t>(port);
+    m_Thread = std::thread([server = m_Server.get()] { server->listen_after_bind(); });
+    // A stop before the loop runs would be lost: return only once it serves.
+    for (int i = 0; i < 2000 && !m_Server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_Server->is_running();
+}
+
+void BackendServer::Stop() {
+    if (!m_Server) return;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Stopping = true;
+    }
+    m_Wake.notify_all();
+    m_Server->stop();
+    if (m_Thread.joinable()) m_Thread.join();
+    m_Server.reset();
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Stopping = false;
+}
+
+std::string BackendServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_Port) + "/"; }
+
+void BackendServer::SetTime(double secondsSince1970) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Time = secondsSince1970;
+}
+
+void BackendServer::UseSystemClock() {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Time.reset();
+}
+
+void BackendServer::SetDocument(const std::string& page, std::string jsonText) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (jsonText.empty()) m_Documents.erase(page);
+    else m_Documents[page] = std::move(jsonText);
+}
+
+void BackendServer::SetFault(const std::string& page, httppeer::Fault fault) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Faults[page] = std::move(fault);
+}
+
+void BackendServer::SetReplyFault(const std::string& page, ReplyFault fault) {
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_ReplyFaults[page] = fault;
+    }
+    m_Wake.notify_all();
+}
+
+void BackendServer::ClearFaults() {
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Faults.clear();
+        m_ReplyFaults.clear();
+    }
+    m_Wake.notify_all();
+}
+
+std::vector<BackendRequest> BackendServer::Log() const { return m_Log.Entries(); }
+
+size_t BackendServer::CountOf(const std::string& page) const {
+    return m_Log.Count([&page](const BackendRequest& r) { return r.page == page; });
+}
+
+void BackendServer::ClearLog() { m_Log.Clear(); }
+
+std::optional<std::string> BackendServer::DocumentOf(const std::string& page, const BackendRequest& request) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    auto set = m_Documents.find(page);
+    if (set != m_Documents.end()) return set->second;
+    if (page == kServerData) return ReadText(m_Content / "serverdata.json");
+    if (page == kShop) return ReadText(m_Content / "shop.json");
+    if (page != kWishingPool) return std::nullopt;
+    const std::string action = ValueOf(request, "action");
+    Json reply = Json::object();
+    if (action == "draw") {
+        ++m_Draws;
+        reply["status"] = "ok";
+        reply["prize"] = "WishingStone";
+        reply["recordId"] = m_Draws;
+        reply["drawCount"] = m_Draws;
+    } else if (action == "drawCount") {
+        reply["status"] = "ok";
+        reply["drawCount"] = m_Draws;
+    } else if (action == "register") {
+        reply["status"] = "ok";
+    } else {
+        reply["status"] = "error";
+    }
+    return reply.dump();
+}
+
+std::string BackendServer::Reply(const std::string& documentText, ReplyFault fault) const {
+    std::string json = documentText;
+    Json document = Json::parse(documentText, nullptr, false);
+    if (document.is_object()) {
+        double now = 0;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            now = m_Time ? *m_Time
+                         : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        }
+        document["time"] = now;
+        if (fault == ReplyFault::NoTime) document.erase("time");
+        if (fault == ReplyFault::StatusNotOk) document["status"] = "error";
+        json = document.dump();
+    }
+    if (fault == ReplyFault::NotJson) {
+        // The first name loses its colon: {"status" "ok", ...}.
+        const size_t colon = json.find(':');
+        json = colon == std::string::npos ? "{\"status\" \"ok\"}" : json.substr(0, colon) + " " + json.substr(colon + 1);
+    }
+    std::string digest = Hash::md5(json + (fault == ReplyFault::OtherSalt ? m_Salt + "x" : m_Salt));
+    switch (fault) {
+        case ReplyFault::FlippedDigest: digest[0] = digest[0] == '0' ? '1' : '0'; break;
+        case ReplyFault::UpperCaseDigest:
+            for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            break;
+        case ReplyFault::NoLeadingBar: return digest + "|" + json;
+        case ReplyFault::OneBar: return "|" + digest + json;
+        default: break;
+    }
+    return "|" + digest + "|" + json;
+}
+
+}  // namespace backendpeer

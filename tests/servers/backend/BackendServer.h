@@ -1,0 +1,130 @@
+#pragma once
+// backendpeer::BackendServer — the stand-in for the game's setting server,
+// for tests, benchmarks and `brawlden --backend-peer`: real HTTP on
+// 127.0.0.1 at a port the OS picks.
+//
+//   GET /loadserverdata.php?...  the document of <content>/serverdata.json
+//   GET /loadshop.php?...        the document of <content>/shop.json
+//   GET /wishingpool.php?action=draw|drawCount|register&...
+//                                {"status":"ok", ...} per action (a draw
+//                                gives "prize", "recordId", "drawCount";
+//                                drawCount gives "drawCount"); another
+//                                action gives status "error"
+//   GET /img/<name>              the file <content>/img/<name>, else 404
+//
+// Every page's reply is a signed reply (|md5(json + salt)|json) whose
+// document gets "time", the server clock in seconds since 1970 (the system
+// clock unless a test sets it). The salt is the build setting
+// "backend_reply_salt" of a build configuration file (SaltOf), never a
+// literal.
+//
+// Faults on demand, per page (the path without the leading "/"): the
+// transport faults of httppeer::Fault (status, cut, delay, stall), and the
+// reply faults below. The request log keeps each request's page and query
+// keys, and in memory only (for tests) the raw query and its values; the
+// server itself prints nothing.
+//
+// The server runs on cpp-httplib's threads from Start until Stop or
+// destruction; every method may be called from the test's thread meanwhile.
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/servers/http/DeliveryServer.h"
+#include "tests/servers/http/RequestLog.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace backendpeer {
+
+enum class ReplyFault {
+    None,
+    Silence,          // no answer until the fault is cleared or the server stops
+    FlippedDigest,    // one hex digit of the digest changed
+    UpperCaseDigest,  // the right digest in upper case
+    NoLeadingBar,     // the text starts with the digest
+    OneBar,           // "|" digest JSON, without the second bar
+    NotJson,          // a correctly signed text that is not JSON
+    StatusNotOk,      // "status" is "error"
+    NoTime,           // the document has no "time"
+    OtherSalt,        // signed under another salt
+};
+
+struct BackendRequest {
+    std::string page;                                         // "loadserverdata.php", "img/a.png"
+    std::vector<std::string> keys;                            // query keys in order
+    std::string query;                                        // raw query text (memory only)
+    std::vector<std::pair<std::string, std::string>> pairs;   // raw keys and values (memory only)
+};
+
+class BackendServer {
+public:
+    static constexpr const char* kServerData = "loadserverdata.php";
+    static constexpr const char* kShop = "loadshop.php";
+    static constexpr const char* kWishingPool = "wishingpool.php";
+
+    // contentDir holds serverdata.json, shop.json and img/ (content/backend).
+    BackendServer(std::filesystem::path contentDir, std::string salt);
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
+
+    // The "backend_reply_salt" of a build configuration file; empty when the
+    // file or the key cannot be read.
+    static std::string SaltOf(const std::filesystem::path& buildConfig);
+
+    // Binds 127.0.0.1 on an OS-picked port and serves; false when it cannot.
+    bool Start();
+    void Stop();
+    uint16_t port() const { return m_Port; }
+    std::string BaseUrl() const;  // "http://127.0.0.1:<port>/"
+
+    // The server clock ("time" of every reply); the system clock by default.
+    void SetTime(double secondsSince1970);
+    void UseSystemClock();
+    // Replaces a page's document (a JSON object text; "time" is still set
+    // unless a fault removes it); an empty text goes back to the file.
+    void SetDocument(const std::string& page, std::string jsonText);
+
+    void SetFault(const std::string& page, httppeer::Fault fault);
+    void SetReplyFault(const std::string& page, ReplyFault fault);
+    void ClearFaults();
+
+    std::vector<BackendRequest> Log() const;
+    size_t CountOf(const std::string& page) const;
+    void ClearLog();
+
+private:
+    // The signed reply text of a document under a reply fault.
+    std::string Reply(const std::string& documentText, ReplyFault fault) const;
+    // The document text of a page for a request (file, override or action).
+    std::optional<std::string> DocumentOf(const std::string& page, const BackendRequest& request);
+
+    std::filesystem::path m_Content;             // serverdata.json, shop.json, img/
+    std::string m_Salt;                          // the reply salt
+    std::unique_ptr<httplib::Server> m_Server;   // cpp-httplib's server
+    std::thread m_Thread;                        // runs the listen loop
+    uint16_t m_Port = 0;
+    mutable std::mutex m_Lock;                   // guards everything below
+    std::condition_variable m_Wake;              // wakes silent answers (fault cleared, stop)
+    bool m_Stopping = false;
+    std::optional<double> m_Time;                // set server clock; none: the system clock
+    std::map<std::string, std::string> m_Documents;      // page documents set by tests
+    std::map<std::string, httppeer::Fault> m_Faults;     // transport faults per page
+    std::map<std::string, ReplyFault> m_ReplyFaults;     // reply faults per page
+    int32_t m_Draws = 0;                         // wishing-pool draws answered
+    httppeer::RequestLog<BackendRequest> m_Log;  // every request, in arrival order
+};
+
+}  // namespace backendpeer
