@@ -9,6 +9,8 @@
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
+#include "foundation/text/TextResLang.h"
 #include "tests/campaign/driver/DriverFixture.h"
 #include "tutorial/battle/UITutorBattleScene.h"
 
@@ -35,6 +37,10 @@ protected:
         engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>("Tutor");
         go->SetActive(false);
         m_Tutor = go->AddComponent<UITutorBattleScene>();
+        engine::GameObject* panel = engine::GameObject::Create<engine::RectTransform>("Detail", go->transform());
+        m_Tutor->m_DetailPanel = panel->transform();
+        m_Tutor->m_DetailText = panel->AddComponent<engine::UIText>();
+        panel->SetActive(false);
         go->SetActive(true);
         go->SetActive(false);
         BattleLogicController* d = BattleLogicController::findInstance();
@@ -46,6 +52,18 @@ protected:
         for (Unit* u : *Unit::livingUnits)
             if (u->sideId == Unit::HOSTILE_SIDEID) out.push_back(u);
         return out;
+    }
+    // Steps frames, answering every large message shown (its text recorded)
+    // with a background click, until `done` holds or the bound is hit.
+    template <class Done>
+    void Answer(Done done, std::vector<std::string>& shown, int bound = 3000) {
+        for (int i = 0; i < bound && !done(); ++i) {
+            Frames(1);
+            if (m_Tutor->m_DetailPanel->gameObject()->activeSelf() && !m_Tutor->m_BGClicked) {
+                shown.push_back(m_Tutor->m_DetailText->text());
+                m_Tutor->BGButtonClicked();
+            }
+        }
     }
     UITutorBattleScene* m_Tutor = nullptr;
 };
@@ -99,6 +117,39 @@ TEST_F(BattleLessonsDriverTest, TheAutoReviveWaitsForADeadControlledUnit) {
     EXPECT_TRUE(revived);
     Frames(2);
     EXPECT_FALSE(d->m_ControlUnit->stats()->IsDead());
+}
+
+TEST_F(BattleLessonsDriverTest, EveryDeathOfTheFirstBattleIsRevivedAndOnlyTheFirstSpeaks) {
+    BattleLogicController* d = Battle();
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> shown;
+    // The two opening messages, then the lesson waits for an enemy nearby.
+    Answer([&] { return shown.size() >= 2; }, shown);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], TextResLang::get(TextResGroupEnum::GuiTutor, 6));
+    EXPECT_EQ(shown[1], TextResLang::get(TextResGroupEnum::GuiTutor, 7));
+    for (int death = 0; death < 2; ++death) {
+        SCOPED_TRACE(death);
+        Frames(10);
+        Kill(d->m_ControlUnit.Get());
+        Answer([&] { return d->m_GameState == S::RUNNING && !d->m_ControlUnit->stats()->IsDead(); }, shown);
+        EXPECT_EQ(d->m_GameState, S::RUNNING);
+        EXPECT_FALSE(d->m_ControlUnit->stats()->IsDead());
+    }
+    // Text 11 once, at the first death only.
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2], TextResLang::get(TextResGroupEnum::GuiTutor, 11));
+    EXPECT_TRUE(*UITutorSystem::InTutorMode);
+}
+
+TEST_F(BattleLessonsDriverTest, LeavingTheBattleWhileAStepWaitsStopsTheLesson) {
+    BattleLogicController* d = Battle();
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 600 && !m_Tutor->m_DetailPanel->gameObject()->activeSelf(); ++i) Frames(1);
+    ASSERT_TRUE(m_Tutor->m_DetailPanel->gameObject()->activeSelf());  // a pure step waits
+    engine::SceneManager::LoadScene("Brawlden_LoadingNextBattle");
+    Frames(10);
+    EXPECT_EQ(BattleLogicController::findInstance(), nullptr);
 }
 
 }  // namespace
