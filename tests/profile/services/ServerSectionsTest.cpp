@@ -354,6 +354,41 @@ TEST_F(ServerSectionsRoadTest, TheTokenEventKeepsItsRowsAndANewIdStartsWithoutTo
     }
 }
 
+TEST_F(ServerSectionsRoadTest, AFinishedLoginGiftListRestartsOnlyWhenItsLastGiftWasBeforeTheServerDate) {
+    ConnectionManager* manager = QuietManager();
+    Inventory& p = *Inventory::mainInstance();
+    const engine::DateTime server = manager->ServerDate;
+    std::string rows = R"({"status":"ok","daygift":[["Type","Day"])";
+    for (int day = 7; day >= 1; --day) rows += R"(,["DayLogin",)" + std::to_string(day) + "]";
+    rows += R"(,["Vip1",1]]})";
+    const JSONObjectPtr document = Parse(rows);
+    struct Case {
+        const char* what;
+        int32_t got;
+        engine::DateTime last;
+        int32_t gotAfter;
+    };
+    const Case cases[] = {
+        {"all taken, last yesterday", 7, server.AddDays(-1), 0},
+        {"all taken, last today", 7, server, 7},
+        {"six of seven taken", 6, server.AddDays(-1), 6},
+    };
+    for (const Case& c : cases) {
+        p.gotDayLoginGiftCount = c.got;
+        p.lastGotDayLoginGiftDate = c.last;
+        p.gotVip2LoginGiftCount = 3;  // a list without rows is not touched
+        p.lastGotVip2LoginGiftDate = server.AddDays(-3);
+        p.IsDirty(false);
+        manager->loadDayGift(document);
+        EXPECT_EQ(p.gotDayLoginGiftCount, c.gotAfter) << c.what;
+        EXPECT_EQ(p.IsDirty(), c.gotAfter != c.got) << c.what;
+        EXPECT_EQ(p.gotVip2LoginGiftCount, 3) << c.what;
+        ASSERT_TRUE(manager->DownloadDayGiftDataList.has_value());
+        EXPECT_EQ(manager->DownloadDayGiftDataList->front()->Day, 1);
+        EXPECT_EQ(*manager->DownloadDayGiftDataList->back()->Type, "Vip1");
+    }
+}
+
 int s_ShopEvents = 0;
 bool s_LastShop = false;
 void CountShopEvent(bool ok) {
