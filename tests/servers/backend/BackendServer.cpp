@@ -56,26 +56,6 @@ std::string ValueOf(const BackendRequest& request, const std::string& key) {
     return {};
 }
 
-// A form-escaped value decoded: "+" is a space, %XX a byte; a "%" not
-// followed by two hex digits stays as it is.
-std::string FormDecoded(const std::string& value) {
-    std::string out;
-    out.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < value.size() && std::isxdigit(static_cast<unsigned char>(value[i + 1])) &&
-                   std::isxdigit(static_cast<unsigned char>(value[i + 2]))) {
-            out += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool IsFriendPage(const std::string& page) {
     return page == BackendServer::kFriendRegister || page == BackendServer::kFriendAccount ||
            page == BackendServer::kFriendSystem;
@@ -246,7 +226,7 @@ std::optional<std::string> BackendServer::DocumentOf(const std::string& page, co
         std::optional<std::string> hash;
         for (const auto& [key, value] : request.pairs) {
             if (key == "hash") hash = value;
-            else hashInput += FormDecoded(value);
+            else hashInput += httplib::detail::decode_url(value, true);
         }
         if (hash && (m_FriendSalt.empty() || *hash != Hash::md5(hashInput))) return std::string(R"({"status":"hash_error"})");
         return ReadText(m_Content / "friend" / (page.substr(0, page.size() - 4) + ".json"));
