@@ -53,7 +53,12 @@ void SkillButton::SetCurrentCD(float value) {
     if (engine::UIText* label = m_LbCDText.Get()) {
         const bool shown = m_ShowCDLabel && cooling;
         label->gameObject()->SetActive(shown);
-        if (shown) label->SetText(std::to_string(static_cast<int>(m_currentCD) + 1));
+        // The text is made only when the whole second shown changes.
+        const int second = static_cast<int>(m_currentCD) + 1;
+        if (shown && second != m_LabelSecond) {
+            m_LabelSecond = second;
+            label->SetText(std::to_string(second));
+        }
     }
     if (engine::Image* overlay = m_ImgCDLayer.Get()) {
         overlay->gameObject()->SetActive(cooling);
@@ -70,13 +75,17 @@ void SkillButton::OnStarted() {
 
 void SkillButton::OnFrame() {
     if (!m_SkillInfo) return;
-    engine::StepProfile::Scope scope(engine::StepProfile::Hud);
+    // A ready button whose MP verdict holds has nothing to do: no clock is
+    // read for its profile section then.
     if (m_currentCD > 0) {
+        engine::StepProfile::Scope scope(engine::StepProfile::Hud);
         SetCurrentCD(m_currentCD - engine::Time::deltaTime());
         return;
     }
     const bool enough = m_NextUnitMP >= m_MPCost;
-    if (enough != interactable()) SetInteractable(enough);
+    if (enough == interactable()) return;
+    engine::StepProfile::Scope scope(engine::StepProfile::Hud);
+    SetInteractable(enough);
 }
 
 void SkillButton::OnPointerDown(engine::PointerEventData& data) {

@@ -73,6 +73,7 @@ private:
     bool m_pressState = false;          // the last reported press state
     float m_TotalCD = 0;                // length of the current cool-down
     float m_currentCD = 0;              // remaining cool-down, never below 0
+    int m_LabelSecond = -1;             // the whole second the label was last given, -1 none
     engine::Ref<SkillInfo> m_SkillInfo;  // the skill on the button, or none
     int m_MPCost = 0;                   // MP cost at the skill's level
     int m_NextUnitMP = 0;               // the unit's MP as last reported

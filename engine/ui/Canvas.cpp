@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/app/Log.h"
@@ -46,6 +47,46 @@ bool TreeChangedSince(const Transform* root, uint64_t stamp, uint64_t hierarchyS
     // below it every transform and children list does.
     if (root->worldChangeStamp() > stamp) return true;
     return SubtreeChangedSince(root, stamp, hierarchyStamp);
+}
+
+namespace {
+
+// Every transform of the tree, depth first; whether one changed since.
+bool CollectTree(const Transform* t, uint64_t stamp, uint64_t hierarchyStamp, std::vector<const Transform*>& out) {
+    out.push_back(t);
+    bool changed = t->changeStamp() > stamp || t->hierarchyStamp() > hierarchyStamp;
+    for (size_t i = 0, n = t->childCount(); i < n; ++i)
+        changed = CollectTree(t->GetChild(i), stamp, hierarchyStamp, out) || changed;
+    return changed;
+}
+
+}  // namespace
+
+bool TreeWatch::ChangedSince(const Transform* root, uint64_t stamp, uint64_t hierarchyStamp) {
+    if (Transform::LastStamp() == stamp && Transform::LastHierarchyStamp() == hierarchyStamp) return false;
+    if (!root) {
+        m_Valid = false;
+        return true;
+    }
+    if (root->worldChangeStamp() > stamp) return true;
+    if (m_Valid && m_Root == root) {
+        // A children list changed after the list was taken means the list
+        // may no longer be the tree: yes, and walk again next time.
+        const uint64_t lists = std::min(hierarchyStamp, m_Taken);
+        for (const Transform* t : m_Nodes)
+            if (t->hierarchyStamp() > lists) {
+                m_Valid = false;
+                return true;
+            } else if (t->changeStamp() > stamp) {
+                return true;
+            }
+        return false;
+    }
+    m_Nodes.clear();
+    m_Root = root;
+    m_Taken = Transform::LastHierarchyStamp();
+    m_Valid = true;
+    return CollectTree(root, stamp, hierarchyStamp, m_Nodes);
 }
 
 Canvas* Canvas::rootCanvas() const {

@@ -14,6 +14,9 @@
 // The canvas update (UIModule, after OnLateFrame) applies scalers, places
 // the root rects, runs layout and rebuilds changed meshes.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/object/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIBehaviour.h"
@@ -30,6 +33,24 @@ class Transform;
 // Changes elsewhere (a 3D object moving) leave the tree as it was. When
 // neither clock moved it answers without a walk.
 bool TreeChangedSince(const Transform* root, uint64_t stamp, uint64_t hierarchyStamp);
+
+// The same question asked of one tree over and over without walking it:
+// the tree's transforms are kept (depth first, parents before children,
+// inactive ones included) and their two stamps read from the list. The
+// list holds while no kept transform's children list changed since it was
+// taken; a change of one answers yes and the next question walks the tree
+// again. A destroyed transform's parent shows its children list changed
+// before the list reaches it, so a kept pointer is read only while alive.
+class TreeWatch {
+public:
+    bool ChangedSince(const Transform* root, uint64_t stamp, uint64_t hierarchyStamp);
+
+private:
+    const Transform* m_Root = nullptr;       // the tree the list was taken of
+    std::vector<const Transform*> m_Nodes;   // its transforms, depth first
+    uint64_t m_Taken = 0;                    // Transform::LastHierarchyStamp() when taken
+    bool m_Valid = false;                    // the list is the tree as it was then
+};
 
 enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 void Reflect(EnumBuilder<RenderMode>& e);

@@ -66,23 +66,33 @@ Canvas* Graphic::canvas() const {
     return nullptr;
 }
 
+namespace {
+
+// A local point of `rt` moved so it lands on a whole world (pixel) position.
+Vector2 SnapToPixel(const RectTransform* rt, const Vector2& point) {
+    const Vector3 world = rt->TransformPoint(Vector3(point.x, point.y, 0));
+    const Vector3 snapped(std::round(world.x), std::round(world.y), world.z);
+    const Vector3 back = rt->InverseTransformPoint(snapped);
+    return Vector2(back.x, back.y);
+}
+
+}  // namespace
+
 Rect Graphic::GetPixelAdjustedRect() const {
-    const Rect r = rectTransform()->rect();
+    // The canvas is looked up once for both corners (a mesh build asks this).
+    const RectTransform* rt = rectTransform();
+    const Rect r = rt->rect();
     const Canvas* c = canvas();
     if (!c || c->EffectiveRenderMode() == RenderMode::WorldSpace) return r;
-    const Vector2 lo = PixelAdjustPoint(r.min());
-    const Vector2 hi = PixelAdjustPoint(r.max());
+    const Vector2 lo = SnapToPixel(rt, r.min());
+    const Vector2 hi = SnapToPixel(rt, r.max());
     return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
 }
 
 Vector2 Graphic::PixelAdjustPoint(const Vector2& point) const {
     const Canvas* c = canvas();
     if (!c || c->EffectiveRenderMode() == RenderMode::WorldSpace) return point;
-    const RectTransform* rt = rectTransform();
-    const Vector3 world = rt->TransformPoint(Vector3(point.x, point.y, 0));
-    const Vector3 snapped(std::round(world.x), std::round(world.y), world.z);
-    const Vector3 back = rt->InverseTransformPoint(snapped);
-    return Vector2(back.x, back.y);
+    return SnapToPixel(rectTransform(), point);
 }
 
 void Graphic::SetVerticesDirty() {

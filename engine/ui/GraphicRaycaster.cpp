@@ -103,9 +103,10 @@ void GraphicRaycaster::Build(Canvas* own) {
             const int node = static_cast<int>(self->m_Nodes.size());
             self->m_Nodes.push_back({t, RectTransform::Cast(t), parent});
             std::vector<Ref<CanvasGroup>> groups;
+            // The transform is none of the kinds asked for: it is not cast.
             for (size_t i = 0, n = go->ComponentCount(); i < n; ++i) {
                 Component* c = go->GetComponentAt(i);
-                if (!c || !c->IsAlive()) continue;
+                if (!c || c == t || !c->IsAlive()) continue;
                 if (auto* r = dynamic_cast<GraphicRaycaster*>(c)) {
                     if (r->enabled()) owned = r == self;
                 } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
@@ -117,12 +118,16 @@ void GraphicRaycaster::Build(Canvas* own) {
                 group = static_cast<int>(self->m_Groups.size()) - 1;
             }
             for (size_t i = 0, n = go->ComponentCount(); i < n; ++i)
-                if (auto* m = dynamic_cast<Mask*>(go->GetComponentAt(i)); m && m->IsAlive() && m->enabled()) {
+                if (Component* c = go->GetComponentAt(i); c == t) {
+                    continue;
+                } else if (auto* m = dynamic_cast<Mask*>(c); m && m->IsAlive() && m->enabled()) {
                     self->m_Masks.push_back({Ref<Mask>(m), node, mask, {}});
                     mask = static_cast<int>(self->m_Masks.size()) - 1;
                 }
             for (size_t i = 0, n = go->ComponentCount(); i < n; ++i)
-                if (auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i)); g && g->IsAlive()) {
+                if (Component* c = go->GetComponentAt(i); c == t) {
+                    continue;
+                } else if (auto* g = dynamic_cast<Graphic*>(c); g && g->IsAlive()) {
                     const int at = depth++;
                     if (owned) self->m_Entries.push_back({Ref<Graphic>(g), node, at, mask, group, {}});
                 }
@@ -202,7 +207,7 @@ bool GraphicRaycaster::Validate(Canvas* own) {
     }
     // Only a change in the root canvas's tree or above it can move a rect
     // (TreeChangedSince); a 3D object moving elsewhere keeps the cache.
-    if (own->rootCanvas() == m_Root.Get() && !TreeChangedSince(m_Root.Get()->transform(), m_Stamp, m_Hierarchy)) {
+    if (own->rootCanvas() == m_Root.Get() && !m_Watch.ChangedSince(m_Root.Get()->transform(), m_Stamp, m_Hierarchy)) {
         m_Stamp = Transform::LastStamp();
         m_Hierarchy = Transform::LastHierarchyStamp();
         return true;
@@ -216,6 +221,27 @@ bool GraphicRaycaster::Validate(Canvas* own) {
     m_Stamp = Transform::LastStamp();
     m_Hierarchy = Transform::LastHierarchyStamp();
     return true;
+}
+
+bool GraphicRaycaster::NodesChanged() const {
+    if (Transform::LastStamp() == m_Stamp && Transform::LastHierarchyStamp() == m_Hierarchy) return false;
+    if (m_Nodes.empty() || m_Nodes[0].transform->worldChangeStamp() > m_Stamp) return true;
+    // Depth first, parents before children: a destroyed node's parent shows
+    // the change (its children list) before the node itself is reached.
+    for (const Node& n : m_Nodes)
+        if (n.transform->changeStamp() > m_Stamp || n.transform->hierarchyStamp() > m_Hierarchy) return true;
+    return false;
+}
+
+uint64_t GraphicRaycaster::Revalidate(uint64_t raycastVersion) {
+    Canvas* own = canvas();
+    if (!own || !isActiveAndEnabled()) return m_Builds + m_Refreshes;
+    // The kept objects' stamps tell without a walk whether a rect it can
+    // hit may have moved; only then is the cache made current.
+    if (m_Builds == 0 || m_Own.Get() != own || !m_Root || raycastVersion != m_Version ||
+        own->rootCanvas() != m_Root.Get() || NodesChanged())
+        Validate(own);
+    return m_Builds + m_Refreshes;
 }
 
 // --- the raycast ------------------------------------------------------------------

@@ -23,9 +23,16 @@
 //   - when only a transform change stamp was handed out since to a
 //     transform in the root canvas's tree or above it, or a children list
 //     in the tree changed (a move, a resize, a re-parent, a sibling change;
-//     TreeChangedSince, Canvas.h), one walk over the tree checks
+//     TreeChangedSince asked through a TreeWatch, Canvas.h), one walk over
+//     the tree checks
 //     that the active objects are the same in the same order, and puts
 //     every rect in world space again; any difference builds the list again.
+// Revalidate() asks less: whether a kept object (the root and its active
+// descendants, in depth-first order, parents first) or a transform above
+// the root changed, read from their stamps without a walk of the tree. A
+// change inside an inactive subtree hits nothing until the subtree's
+// activation changes its parent's children list, so it waits for the next
+// raycast's check.
 // Values read at each raycast: the graphics' enabled and raycastTarget
 // flags, the groups' blocksRaycasts and ignoreParentGroups, the canvas's
 // sorting order and camera. So a stale rect is never hit. In a tree with a
@@ -36,6 +43,7 @@
 
 #include "engine/core/object/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RaycastResult.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -66,6 +74,12 @@ public:
     // and benchmarks read them).
     uint64_t cacheBuilds() const { return m_Builds; }
     uint64_t cacheRefreshes() const { return m_Refreshes; }
+    // Makes the cache current when a kept object changed or the UI module's
+    // raycastVersion() (passed in) moved (see above; while the raycaster is
+    // active, enabled and on an enabled canvas) and returns cacheBuilds() +
+    // cacheRefreshes(): while that count stays, every rect it can hit is
+    // where it was (UIModule::RaycastStateKey).
+    uint64_t Revalidate(uint64_t raycastVersion);
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -108,6 +122,9 @@ private:
 
     // Makes the cache current: builds it, refreshes its rects, or leaves it.
     bool Validate(Canvas* own);
+    // Whether a kept object or a transform above the root changed since
+    // m_Stamp (or a children list of a kept object since m_Hierarchy).
+    bool NodesChanged() const;
     void Build(Canvas* own);
     // Walks the tree again: false when the active objects differ from the
     // nodes; else every box is put in world space.
@@ -126,6 +143,7 @@ private:
     uint64_t m_Version = 0;            // UIModule::raycastVersion() at the build
     uint64_t m_Stamp = 0;              // Transform::LastStamp() at the last build or refresh
     uint64_t m_Hierarchy = 0;          // Transform::LastHierarchyStamp() then
+    TreeWatch m_Watch;                 // the root canvas's tree, asked without a walk while unchanged
     uint64_t m_Builds = 0;
     uint64_t m_Refreshes = 0;
 };

@@ -8,8 +8,9 @@
 //
 // A pointer is raycast again only when it moved, was pressed or released,
 // or the UI changed since its last raycast (UIModule::RaycastStateKey: a
-// transform, the hierarchy, an enabled flag, a group's or canvas's raycast
-// values); otherwise its last hit still holds and is kept. So a still
+// transform or children list in a raycaster's canvas tree or above it, its
+// event camera, an enabled flag, a group's or canvas's raycast values);
+// otherwise its last hit still holds and is kept. So a still
 // pointer hears exit and enter in the frame after the UI under it changes,
 // and an idle frame casts no ray. The steps and senders are protected and
 // virtual: a derived module overrides one step and reuses the rest.

@@ -7,6 +7,7 @@
 #include "engine/core/errors/Exceptions.h"
 #include "engine/core/internal/World.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -124,6 +125,7 @@ void UIModule::RegisterCanvas(Canvas* canvas) {
 }
 void UIModule::UnregisterCanvas(Canvas* canvas) {
     RemoveFrom(m_Canvases, canvas);
+    m_TreeWatches.erase(canvas);
     MarkRaycastChanged();
 }
 void UIModule::RegisterRaycaster(GraphicRaycaster* r) {
@@ -152,8 +154,19 @@ uint64_t UIModule::RaycastStateKey() const {
             h *= 1099511628211ull;
         }
     };
-    mix(Transform::LastStamp());
     mix(m_RaycastVersion);
+    // Each raycaster's cache made current: its count of builds and
+    // refreshes moves only when a rect it can hit may have moved. A world or
+    // camera root is seen through its event camera, which is read at every
+    // raycast: its moves count too. A unit or a head bar canvas without a
+    // raycaster moving in the 3D world changes neither.
+    for (const Ref<GraphicRaycaster>& r : m_Raycasters)
+        if (GraphicRaycaster* raycaster = r.Get()) {
+            mix(raycaster->Revalidate(m_RaycastVersion));
+            const Canvas* own = raycaster->canvas();
+            const Camera* eye = own ? own->rootCanvas()->eventCamera() : nullptr;
+            mix(eye ? eye->transform()->worldChangeStamp() : 0);
+        }
     for (const Ref<CanvasGroup>& r : m_Groups)
         if (const CanvasGroup* g = r.Get()) mix((g->m_BlocksRaycasts ? 1u : 0u) | (g->m_IgnoreParentGroups ? 2u : 0u));
     for (const Ref<Canvas>& r : m_Canvases)
@@ -161,6 +174,7 @@ uint64_t UIModule::RaycastStateKey() const {
             mix(static_cast<uint64_t>(static_cast<uint32_t>(c->m_SortingOrder)));
             mix(static_cast<uint64_t>(c->renderMode()));
             mix(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c->worldCamera())));
+            mix(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c->eventCamera())));
         }
     return h;
 }
@@ -196,7 +210,7 @@ void UIModule::CanvasUpdate() {
         for (CanvasScaler* scaler : canvas->gameObject()->GetComponents<CanvasScaler>())
             if (scaler->enabled()) detail::World::Guarded(scaler, "CanvasScaler::Handle", [scaler] { scaler->Handle(); });
         const bool reapply =
-            !m_Applied || TreeChangedSince(canvas->transform(), m_AppliedStamp, m_AppliedHierarchy);
+            !m_Applied || m_TreeWatches[canvas].ChangedSince(canvas->transform(), m_AppliedStamp, m_AppliedHierarchy);
         applied = applied || reapply;
         canvas->UpdateRootRect(reapply);
     }

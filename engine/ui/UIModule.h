@@ -15,7 +15,8 @@
 // The canvas update re-applies a root canvas's tree only when a transform
 // change stamp was handed out since the last update to a transform in that
 // tree (inactive ones included) or above it, or a children list in it
-// changed (TreeChangedSince, Canvas.h): a move, a re-parent in or out, a
+// changed (TreeChangedSince, asked through a TreeWatch per root canvas so
+// an unchanged tree is not walked; Canvas.h): a move, a re-parent in or out, a
 // sibling change, an activation, a component enabled, or a clip's curve that
 // changed the value it writes (clips write rect fields directly, and stamp
 // the animated object's transform when a value changes). Otherwise the tree
@@ -26,19 +27,26 @@
 // Raycast state. raycastVersion() grows whenever the set of things a UI
 // raycast can see changes: a canvas, raycaster, graphic, mask or canvas
 // group enabled or disabled (added, destroyed, activated), a graphic's
-// raycastTarget set. RaycastStateKey() combines it with the last transform
-// change stamp and the live values raycasts read directly (each enabled
-// group's blocksRaycasts and ignoreParentGroups, each canvas's sorting
-// order, mode and camera): when the key is unchanged a raycast at the same
-// point gives the same hits, so the input module need not cast again.
+// raycastTarget set. RaycastStateKey() combines it with each enabled
+// raycaster's cache made current (GraphicRaycaster::Revalidate: its count
+// moves when a transform or children list of its canvas tree, or above it,
+// changed), the stamp of each camera or world root's event camera, and the
+// live values raycasts read directly (each enabled group's blocksRaycasts
+// and ignoreParentGroups, each canvas's sorting order, mode and camera):
+// when the key is unchanged a raycast at the same point gives the same
+// hits, so the input module need not cast again. Objects outside the
+// raycasters' trees (3D units, world canvases with no raycaster such as
+// head bars) moving leave the key as it was.
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/app/EngineModule.h"
 #include "engine/core/object/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RaycastResult.h"
 
 namespace engine {
@@ -102,6 +110,7 @@ public:
 private:
     std::unique_ptr<LayoutRebuilder> m_Layout;  // marked layouts, rebuilt in the canvas update
     std::vector<Ref<Canvas>> m_Canvases;   // enabled canvases, creation order
+    std::unordered_map<const Canvas*, TreeWatch> m_TreeWatches;  // per enabled root canvas, its tree's list
     std::vector<Ref<GraphicRaycaster>> m_Raycasters;  // enabled raycasters, creation order
     std::vector<Ref<Graphic>> m_Dirty;     // graphics whose meshes wait for a rebuild
     std::vector<Ref<CanvasGroup>> m_Groups;  // enabled canvas groups, creation order

@@ -1,5 +1,6 @@
 #include "menus/main/UIMainMenuTopBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -144,11 +145,19 @@ void UIMainMenuTopBar::UpdatePlayerDetail() {
     SetShown(m_VIPNoneBtn.Get(), vip == 0);
     SetShown(m_VIPBtn.Get(), vip != 0);
     if (engine::Image* badge = m_VIPBtn.Get(); badge && vip != 0) {
-        for (int32_t i = int32_t(m_VIPBtnImg.size()) - 1; i >= 0; --i)
-            if (inv->IsVipValid(i + 1)) {
-                badge->SetSprite(m_VIPBtnImg[size_t(i)].Get());
-                break;
+        // The highest valid level names the picture. A level past the badge
+        // table keeps the picture shown and says so once for this bar.
+        for (int32_t level = std::min<int32_t>(GameConfig::MAX_VIP_LEVEL, 32); level >= 1; --level) {
+            if (!inv->IsVipValid(level)) continue;
+            if (size_t(level) <= m_VIPBtnImg.size()) {
+                badge->SetSprite(m_VIPBtnImg[size_t(level - 1)].Get());
+            } else if (!m_VipBadgeWarned) {
+                m_VipBadgeWarned = true;
+                engine::Log::Warning("Top bar: no VIP badge picture for level " + std::to_string(level) + " (" +
+                                     std::to_string(m_VIPBtnImg.size()) + " pictures)");
             }
+            break;
+        }
     }
     int32_t power = 0;
     inv->calcTeamTotalPower(power);

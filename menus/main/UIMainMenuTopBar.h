@@ -96,6 +96,7 @@ public:
     NameList postNameList;                              // second halves of random names
     bool isInit = false;                                // the marquee's routine was started
 
+    bool m_VipBadgeWarned = false;  // a VIP level past the badge pictures was logged
     int32_t m_UpdatePauseFlag = 0;  // held counters: 1 level and experience, 2 gold coins, 4 cash
     int32_t m_DisplayLevel = 0;     // the values shown now
     int32_t m_DisplayExp = 0;

@@ -211,5 +211,35 @@ TEST_F(UIFixture, CanvasesFollowMovesAcrossThemWhileInactiveAndWhileDying) {
     EXPECT_EQ(HitAt(m_UI, {340, 360}), nullptr) << "Left has no graphic";
 }
 
+// The canvas update keeps a list of each tree's transforms between walks:
+// one made inside the tree (here under an inactive panel) is watched from
+// the update after it came, and one destroyed is never read again.
+TEST_F(UIFixture, ATransformMadeOrDestroyedInACanvasTreeIsWatchedFromTheNextUpdate) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* hidden = MakeRect("Hidden", canvas, {0, 0}, {100, 100});
+    hidden->SetActive(false);
+    GameObject* unit = GameObject::Create<engine::Transform>("Unit");
+    float x = 0;
+    const auto frame = [&] {
+        unit->transform()->SetLocalPosition({x += 1, 0, 0});  // some stamp is handed out every frame
+        engine::Application::StepFrame(1.0 / 60.0);
+        return m_UI->treeApplies();
+    };
+    frame();
+    GameObject* late = MakeRect("Late", hidden, {0, 0}, {10, 10});
+    uint64_t applies = frame();
+    EXPECT_EQ(frame(), applies) << "idle";
+    Rect(late)->SetAnchoredPosition({5, 0});
+    const uint64_t before = applies;
+    applies = frame();
+    EXPECT_GT(applies, before) << "the new transform moved";
+    engine::Object::Destroy(late);
+    EXPECT_GT(frame(), applies) << "it was destroyed";
+    applies = frame();
+    EXPECT_EQ(frame(), applies) << "idle after";
+    Rect(hidden)->SetSizeDelta({50, 50});
+    EXPECT_GT(frame(), applies) << "its parent still watched";
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -9,6 +9,7 @@
 
 #include "ModuleFixture.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 
@@ -174,6 +175,12 @@ TEST_F(ModuleFixture, AStillPointerCastsNoRayUntilTheUIUnderItChanges) {
     a->AddComponent<Recorder>();
     Recorder* b = MakeTarget("B", {100, 0}, {100, 100}, panel);
     auto* group = panel->AddComponent<engine::CanvasGroup>();
+    // A unit of the 3D world, outside every canvas, and a world canvas of
+    // its own (a head bar) with no raycaster: they move in every battle frame.
+    GameObject* unit = GameObject::Create("Unit");
+    GameObject* headBar = GameObject::Create<engine::RectTransform>("HeadBar", unit->transform());
+    headBar->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+    MakeImage("Bar", headBar, {0, 0}, {100, 20});
     MouseTo(540, 360);
     Run();
     ASSERT_EQ(Of("A"), Strings{"Enter"});
@@ -185,6 +192,8 @@ TEST_F(ModuleFixture, AStillPointerCastsNoRayUntilTheUIUnderItChanges) {
     };
     const Case cases[] = {
         {"idle", [] {}, {}, false},
+        {"a unit and its head bar moved", [&] { unit->transform()->SetPosition({1, 2, 3}); }, {}, false},
+        {"the head bar's own rect moved", [&] { UIFixture::Rect(headBar)->SetAnchoredPosition({5, 0}); }, {}, false},
         {"a button pressed and released in place", [] { Press(); Release(); }, {"A:Down", "A:Up", "A:Click"}, false},
         {"the pointer moved", [] { MouseTo(541, 360); }, {}, true},
         {"a sibling moved over the pointer", [&] { UIFixture::Rect(b->gameObject())->SetAnchoredPosition({-100, 0}); },
@@ -205,6 +214,27 @@ TEST_F(ModuleFixture, AStillPointerCastsNoRayUntilTheUIUnderItChanges) {
         EXPECT_EQ(Events(), c.events) << c.name;
         EXPECT_EQ(CountingImage::s_Tests > tests, c.reachesA) << c.name;
     }
+}
+
+// A world canvas is seen through its event camera: the camera moving is a
+// change of the UI under a still pointer, though no rect moved.
+TEST_F(ModuleFixture, AStillPointerOverAWorldCanvasCastsAgainWhenItsCameraMoves) {
+    GameObject* eye = GameObject::Create("Eye");
+    eye->transform()->SetPosition({0, 0, -10});
+    auto* cam = eye->AddComponent<engine::Camera>();
+    auto* canvas = m_Canvas->GetComponent<engine::Canvas>();
+    canvas->SetRenderMode(engine::RenderMode::WorldSpace);
+    canvas->SetWorldCamera(cam);
+    UIFixture::Rect(m_Canvas)->SetPlacement({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    MakeTarget("A", {0, 0}, {4, 4});
+    MouseTo(640, 360);
+    Run();
+    Run();
+    ASSERT_EQ(Of("A"), Strings{"Enter"});
+    Events().clear();
+    eye->transform()->SetPosition({50, 0, -10});  // the ray through the still pointer passes beside A
+    Run();
+    EXPECT_EQ(Events(), Strings{"A:Exit"});
 }
 
 }  // namespace

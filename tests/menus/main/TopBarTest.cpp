@@ -1,12 +1,15 @@
 // The top bar's counters frame by frame: linear counts with pauses and new
 // grants, the level bar across a level-up, the reward fly-to held by its
-// pause bits, and a shown level above the profile's.
+// pause bits, a shown level above the profile's, and the VIP badge.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MainMenuFixture.h"
+#include "engine/content/assets/Texture2D.h"
+#include "engine/core/app/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/core/routine/Routine.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/services/ConnectionManager.h"
@@ -202,6 +205,44 @@ TEST_F(TopBarTest, ServerSwitchesShowTheForumCustomerServiceAndSettingsHint) {
     GameConfig::EnablePavikSocialSDK = sdk;
     GameConfig::ShowOptionCS = cs;
     GameConfig::BasicFunctionOnly = basic;
+}
+
+TEST_F(TopBarTest, TheVipBadgeShowsTheHighestValidLevelAndKeepsItsPicturePastTheTable) {
+    struct Row {
+        const char* what;
+        int32_t validBits;  // bit k-1: level k owned
+        int shown;          // picture index shown after the update, -1: the picture before it
+        int warnings;       // warnings of this update
+    };
+    const std::vector<Row> rows = {
+        {"level 1", 0b1, 0, 0},
+        {"levels 1 and 2", 0b11, 1, 0},
+        {"level 2 alone", 0b10, 1, 0},
+        {"level 3, past two pictures", 0b111, -1, 1},
+        {"level 3 again: said once", 0b100, -1, 0},
+        {"back to level 1", 0b1, 0, 0},
+    };
+    MakeProfile();
+    LoadMenuReady();
+    engine::Texture2D atlas{4, 4};
+    std::vector<engine::Sprite*> pictures;
+    for (int i = 0; i < 2; ++i)
+        pictures.push_back(engine::Sprite::Create(&atlas, engine::Rect(0, 0, 4, 4), engine::Vector2(0.5f, 0.5f)));
+    m_Top->m_VIPBtnImg.assign(pictures.begin(), pictures.end());
+    m_Inv->vipLevel(3);
+    m_Inv->buyVipDate = engine::DateTime::Today().AddDays(-1);
+    m_Inv->vipLevelAvailableTime = engine::DateTime::Today().AddDays(10);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_Inv->SetIntFlag(IntFlagEnum::ValidDayVipPurchasedFlag, r.validBits);
+        engine::Sprite* before = m_Top->m_VIPBtn->sprite();
+        engine::LogCapture log;
+        m_Top->UpdatePlayerDetail();
+        EXPECT_TRUE(m_Top->m_VIPBtn->gameObject()->activeSelf());
+        EXPECT_FALSE(m_Top->m_VIPNoneBtn->gameObject()->activeSelf());
+        EXPECT_EQ(m_Top->m_VIPBtn->sprite(), r.shown < 0 ? before : pictures[size_t(r.shown)]);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "VIP badge"), r.warnings);
+    }
 }
 
 }  // namespace
