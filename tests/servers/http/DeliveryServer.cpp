@@ -75,7 +75,8 @@ bool DeliveryServer::Start() {
     const auto serve = [this](const httplib::Request& request, httplib::Response& response) {
         std::string path = request.path.size() > 1 ? request.path.substr(1) : std::string();
         std::string query;
-        LoggedRequest logged{path, {}, {}};
+        LoggedRequest logged;
+        logged.path = path;
         logged.method = request.method;
         for (const auto& [key, value] : request.params) {
             // cpp-httplib merges a form body into params: those are the form.
