@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/content/assets/Texture2D.h"
 #include "engine/core/routine/AsyncOperation.h"
@@ -33,7 +34,7 @@ namespace engine {
 class HttpRequest;
 }
 
-class PictureDownload : public engine::AsyncOperation, public std::enable_shared_from_this<PictureDownload> {
+class PictureDownload : public engine::AsyncOperation {
 public:
     // Whether `url` is an address pictures are fetched from (http or https).
     static bool IsFetchable(const std::string& url);
