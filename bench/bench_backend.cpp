@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/PairedTiming.h"
+#include "bench/PeerCounters.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/crypto/Hash.h"
 #include "foundation/json/JSONObjectParser.h"
@@ -41,10 +41,8 @@
 
 namespace {
 
-bool ShortRun() {
-    const char* shortMode = std::getenv("BD_BENCH_SHORT");
-    return shortMode && std::string(shortMode) == "1";
-}
+using bench::ShortRun;
+using bench::TimeAgainstPeer;
 
 const std::string& Salt() {
     static const std::string salt = [] {
@@ -52,18 +50,6 @@ const std::string& Salt() {
         return DownloadDataAgentBase::MD5_KEY();
     }();
     return salt;
-}
-
-// Runs ours in the benchmark's loop, then times it against the peer in
-// interleaved pairs: medians of each side, the median ratio and its target.
-template <class Ours, class Peer>
-void TimeAgainstPeer(benchmark::State& state, Ours& ours, Peer& peer, const std::string& peerName, double target) {
-    for (auto _ : state) ours();
-    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 20 : 400, ours, peer);
-    state.counters["ours_us"] = f.oursMedian * 1e6;
-    state.counters[peerName + "_us"] = f.peerMedian * 1e6;
-    state.counters["vs_" + peerName + "_median"] = f.medianRatio;
-    state.counters["vs_" + peerName + "_target_max"] = target;
 }
 
 // A day-gift table of `rows` data rows, as the server sends it.

@@ -9,12 +9,6 @@
 // and the median ratio stands beside the figure (no target: the peer shows
 // what the measuring through the widget costs).
 //
-// RadarClients/30: 30 enemies on a ring with radar clients under a camera
-// orbiting inside it, one frame's placement of every client (edge point,
-// icon shown or hidden, anchors and face); its figure stands beside the
-// 4 µs a frame the billboards and radar clients share. Its peer,
-// RadarClients/30/flat, computes the same camera-frame edge points in a
-// plain loop into an array; interleaved pairs, median ratio beside.
 // BattleStage/601/hud and BattleStage/601/nohud: stage 601 as
 // `brawlden --stage 601` plays it (seed 1, the attacking pilot), with its
 // battle HUD and with --no-hud, as interleaved pairs; each side's figure is
@@ -32,10 +26,12 @@
 // low-HP check) and then that frame, target 8 µs. Each is paired with an
 // empty loop of the same count.
 //
-// Billboards/30/engine: 30 bound billboards (one a boss) under an orbiting
-// camera, each frame's update and turn to the camera; target 4 µs a frame,
-// and at most 3 times its peer Billboards/30/flat (the same look rotations
-// in a plain loop), paired. See BoardScene below.
+// Billboards/30/engine: 30 enemies made as the game makes them (one a
+// boss) on a ring around an orbiting camera: one frame of their billboards'
+// updates and turns to the camera and of their radar clients' icon
+// placement; target 4 µs a frame, and at most 3 times its peer
+// Billboards/30/flat (the same edge points and look rotations in a plain
+// loop), as interleaved pairs. See EnemyRing below.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -63,8 +59,12 @@
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ProjectSettings.h"
-#include "campaign/hud/BattleAttackableStaticObjectBillboard.h"
-#include "combat/stage/AttackableStaticObject.h"
+#include "campaign/hud/BattleUnitBillboard.h"
+#include "combat/stats/NPCAttribCPN.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "foundation/text/TextResLang.h"
+#include "profile/defs/NPCInfo.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/StepProfile.h"
 #include "engine/core/object/Component.h"
@@ -73,7 +73,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gui/GUIElement.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/scene/SceneManager.h"
@@ -170,90 +169,6 @@ void BM_WordWrap(benchmark::State& state) {
 }
 BENCHMARK(BM_WordWrap)->Name("WordWrap/500")->Unit(benchmark::kMicrosecond);
 
-constexpr int kRadarClients = 30;
-
-// The edge points of the world points out of the camera's view by the
-// placement rule, computed directly; (NaN, NaN) where no icon shows.
-void FlatRadar(const engine::Camera& camera, const std::vector<engine::Vector3>& points, float radius,
-               std::vector<engine::Vector2>& out) {
-    const engine::Quaternion toLocal = engine::Quaternion::Inverse(camera.transform()->rotation());
-    const engine::Vector3 eye = camera.transform()->position();
-    const float slope = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180), aspect = camera.aspect();
-    for (size_t i = 0; i < points.size(); ++i) {
-        const engine::Vector3 p = toLocal * (points[i] - eye);
-        const float ax = std::fabs(p.x), ay = std::fabs(p.y), h = std::fabs(p.z) * slope, w = h * aspect;
-        const bool inView = p.z >= camera.nearClipPlane && ax <= w + radius && ay <= h + radius;
-        if (inView || (ay * 1048576 <= h && ax * 1048576 <= w)) {
-            out[i] = {NAN, NAN};
-        } else if (ay * w > ax * h) {
-            out[i] = {h * p.x / (w * ay), p.y < 0 ? -1.0f : 1.0f};
-        } else {
-            out[i] = {p.x < 0 ? -1.0f : 1.0f, h * ax > 0 ? w * p.y / (h * ax) : 0};
-        }
-    }
-}
-
-void BM_RadarClients(benchmark::State& state) {
-    engine::Application app;
-    engine::Screen::SetResolution(1280, 720);
-    engine::GameObject* eye = engine::GameObject::Create("Camera");
-    eye->SetTag(engine::Camera::kMainCameraTag);
-    auto* camera = eye->AddComponent<engine::Camera>();
-    auto* panel = static_cast<engine::RectTransform*>(
-        engine::GameObject::Create<engine::RectTransform>("RadarRoot")->transform());
-    panel->SetPlacement({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    engine::GameObject* tmpl = engine::GameObject::Create<engine::RectTransform>("RadarIcon");
-    tmpl->SetActive(false);
-    auto* icon = tmpl->AddComponent<UIUnitRadarIcon>();
-    std::vector<UIUnitRadarClient*> clients;
-    std::vector<engine::Vector3> points;
-    for (int i = 0; i < kRadarClients; ++i) {
-        const float a = static_cast<float>(i) * 6.2831853f / kRadarClients;
-        engine::GameObject* enemy = engine::GameObject::Create("Enemy");
-        enemy->transform()->SetPosition({20 * std::cos(a), 0, 20 * std::sin(a)});
-        auto* client = enemy->AddComponent<UIUnitRadarClient>();
-        client->m_TemplateRadius = 1;
-        client->Init(panel, icon);
-        clients.push_back(client);
-        points.push_back(enemy->transform()->position());
-    }
-    float orbit = 0;
-    const auto step = [&] {
-        orbit += 0.02f;
-        eye->transform()->SetPosition({10 * std::cos(orbit), 5, 10 * std::sin(orbit)});
-        eye->transform()->LookAt(engine::Vector3::zero);
-    };
-    const auto place = [&] {
-        for (UIUnitRadarClient* c : clients) c->OnLateFrame();
-    };
-    std::vector<engine::Vector2> flat(points.size());
-    step();
-    place();
-    FlatRadar(*camera, points, 1, flat);
-    for (size_t i = 0; i < clients.size(); ++i) {
-        const UIUnitRadarIcon* shown = clients[i]->m_RadarObjectInst.Get();
-        const bool on = shown && shown->gameObject()->activeSelf();
-        const bool agree = on ? std::fabs(shown->rectTransform->anchorMin().x - (flat[i].x + 1) * 0.5f) < 1e-4f &&
-                                    std::fabs(shown->rectTransform->anchorMin().y - (flat[i].y + 1) * 0.5f) < 1e-4f
-                              : std::isnan(flat[i].x);
-        if (!agree) {
-            state.SkipWithError("the radar clients and their flat peer disagree");
-            return;
-        }
-    }
-    for (auto _ : state) {
-        step();
-        place();
-    }
-    const bench::PairedFigures f = bench::TimePairs(
-        Short() ? 50 : 2000, step, place, [] {}, [&] { FlatRadar(*camera, points, 1, flat); });
-    benchmark::DoNotOptimize(flat.data());
-    state.counters["shown"] = UIUnitRadarClient::ShownIconCount();
-    state.counters["median_us"] = f.oursMedian * 1e6;
-    state.counters["budget_us"] = 4;
-    state.counters["vs_flat_median"] = f.medianRatio;
-}
-BENCHMARK(BM_RadarClients)->Name("RadarClients/30")->Unit(benchmark::kMicrosecond);
 // ---- Stage 601 with and without its HUD -------------------------------------------------
 
 double ThreadCpu() {
@@ -469,110 +384,239 @@ void BM_HudFrame(benchmark::State& state, bool hit) {
 BENCHMARK_CAPTURE(BM_HudFrame, idle, false)->Name("HudFrame/idle")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_HudFrame, hit, true)->Name("HudFrame/hit")->Unit(benchmark::kMicrosecond);
 
-// Billboards/30/engine: 30 bound billboards (one a boss), all showing their
-// HP bars, under a camera orbiting them: each frame's per-billboard work as
-// the frame loop runs it (the update with its timers and the turn to the
-// main camera after the frame's updates); target 4 µs a frame. The targets
-// are destructible scenery objects, which need no unit model to bind; the
-// frame work is the base billboard's for every kind. Its peer,
-// Billboards/30/flat, takes the same camera's rotation and turns 30 plain
-// transforms' worth of rotations by the same look rotation in a loop: at
-// most 3 times as long, paired.
-struct BoardScene {
-    engine::Application app;
-    std::vector<BattleAttackableStaticObjectBillboard*> boards;
-    engine::Transform* camera = nullptr;
-    float angle = 0;
+// ---- The billboards and radar clients of 30 enemies ----------------------------------------
 
-    BoardScene() {
-        engine::GameObject* cam = engine::GameObject::Create("Cam");
-        cam->SetTag(engine::Camera::kMainCameraTag);
-        cam->AddComponent<engine::Camera>();
-        camera = cam->transform();
-        for (int i = 0; i < 30; ++i) {
-            engine::GameObject* target = engine::GameObject::Create("Target" + std::to_string(i));
-            target->transform()->SetPosition({static_cast<float>(i % 6) * 3, 0, static_cast<float>(i / 6) * 3});
-            auto* object = target->AddComponent<AttackableStaticObject>();
-            object->maxHp = object->curHp = 1000;
-            engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>("Board", target->transform());
-            go->transform()->SetLocalPosition({0, 3, 0});
-            engine::GameObject* root = engine::GameObject::Create<engine::RectTransform>("HP", go->transform());
-            auto* bar = engine::GameObject::Create<engine::RectTransform>("Fill", root->transform())
-                            ->AddComponent<engine::Image>();
-            auto* board = go->AddComponent<BattleAttackableStaticObjectBillboard>();
-            board->m_TargetObject = object;
-            board->m_UnitHPBar = bar;
-            board->reportIsBoss = i == 0;
-            board->reportBossChainDamage = i == 0;
-            if (i == 0) {
-                board->m_UnitName = engine::GameObject::Create<engine::RectTransform>("Name", go->transform())
-                                        ->AddComponent<engine::UIText>();
-                board->m_BossAccDamageText =
-                    engine::GameObject::Create<engine::RectTransform>("Chain", go->transform())
-                        ->AddComponent<engine::UIText>();
-            }
-            boards.push_back(board);
-        }
-        engine::Application::StepFrame(0.02);  // bound
-        engine::Application::StepFrame(0.02);
-        for (BattleAttackableStaticObjectBillboard* b : boards) {  // one hit each: every bar shows
-            AttackableStaticObject* o = b->m_TargetObject.Get();
-            o->curHp -= 10;
-            o->hpMpChangedEvent.Invoke(o);
-        }
-        engine::Application::StepFrame(0.02);
-    }
-    void Orbit() {
-        angle += 0.7f;
-        const engine::Quaternion r = engine::Quaternion::Euler(25, angle, 0);
-        camera->SetPosition(engine::Vector3(7.5f, 0, 6) - r * engine::Vector3(0, 0, 20));
-        camera->SetRotation(r);
-    }
-    bool AllShown() const {
-        for (const BattleAttackableStaticObjectBillboard* b : boards)
-            if (!b->m_Inited || !b->gameObject()->activeInHierarchy()) return false;
-        return true;
-    }
-    void Frame() {
-        for (BattleAttackableStaticObjectBillboard* b : boards) b->OnFrame();
-        for (BattleAttackableStaticObjectBillboard* b : boards) b->OnLateFrame();
-    }
+// Billboards/30/engine: 30 enemies made as the spawner makes them (copies of
+// the content's enemy template, 29 with the Grunt definition and one with
+// the Boss, each radar client given the host panel and its definition's
+// icon), their billboards bound, on a ring of radius 20 around a camera
+// orbiting inside it. One frame is the per-frame work of the 30 billboards
+// and 30 radar clients as the frame loop calls it: the camera goes to the
+// frame's place on its orbit, then the billboards' updates, then after the
+// frame's updates each billboard's turn to the camera and each client's
+// icon placement (edge point, icon shown or hidden, anchors and face), for
+// the components active and enabled as the side of the pair begins. That
+// side first gives every enemy one HP change, as a fight does, so every
+// billboard shows its HP bar throughout.
+// Target: 4 µs a frame. Its peer, Billboards/30/flat, takes the same camera
+// places and computes the 30 camera-frame edge points by the placement rule
+// and the 30 billboards' look rotations in a plain loop; interleaved pairs,
+// the median of the pair ratios at most 3.
+
+constexpr int kEnemies = 30;
+constexpr float kRadarRadius = 1;  // the content's m_TemplateRadius
+
+// A place of the camera on its orbit.
+struct CameraPlace {
+    engine::Vector3 position;
+    engine::Quaternion rotation;
 };
 
+// The camera's places over one turn of its orbit, a frame apart: radius
+// 10 at height 5, looking at the ring's centre.
+std::vector<CameraPlace> Orbit() {
+    std::vector<CameraPlace> places;
+    for (float a = 0; a < 6.2831853f; a += 0.02f) {
+        const engine::Vector3 at{10 * std::cos(a), 5, 10 * std::sin(a)};
+        places.push_back({at, engine::Quaternion::LookRotation(engine::Vector3::zero - at)});
+    }
+    return places;
+}
+
+// The edge points, by the placement rule computed directly, of the world
+// points seen from a camera place; (NaN, NaN) where no icon shows.
+void FlatRadar(const engine::Camera& camera, const CameraPlace& place, const std::vector<engine::Vector3>& points,
+               std::vector<engine::Vector2>& out) {
+    const engine::Quaternion toLocal = engine::Quaternion::Inverse(place.rotation);
+    const float slope = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180), aspect = camera.aspect();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const engine::Vector3 p = toLocal * (points[i] - place.position);
+        const float ax = std::fabs(p.x), ay = std::fabs(p.y), h = std::fabs(p.z) * slope, w = h * aspect;
+        const bool inView = p.z >= camera.nearClipPlane && ax <= w + kRadarRadius && ay <= h + kRadarRadius;
+        if (inView || (ay * 1048576 <= h && ax * 1048576 <= w)) {
+            out[i] = {NAN, NAN};
+        } else if (ay * w > ax * h) {
+            out[i] = {h * p.x / (w * ay), p.y < 0 ? -1.0f : 1.0f};
+        } else {
+            out[i] = {p.x < 0 ? -1.0f : 1.0f, h * ax > 0 ? w * p.y / (h * ax) : 0};
+        }
+    }
+}
+
+// Each billboard's look rotation for a camera place, in a plain loop.
+void FlatLooks(const CameraPlace& place, const std::vector<engine::Vector3>& positions,
+               std::vector<engine::Quaternion>& out) {
+    const engine::Vector3 forward = place.rotation * engine::Vector3::forward, up = place.rotation * engine::Vector3::up;
+    for (size_t i = 0; i < positions.size(); ++i)
+        out[i] = engine::Quaternion::LookRotation(positions[i] + forward - positions[i], up);
+}
+
+// The 30 enemies with their billboards and radar clients.
+class EnemyRing {
+public:
+    EnemyRing() {
+        const std::string content = BD_CONTENT_DIR;
+        engine::ProjectSettings::Load(content + "/config/project.json").Apply();
+        engine::Folders::SetContentRoot(content);
+        m_App.AddModule<engine::AnimationModule>();
+        m_Loader.Install();
+        TextResLang::findTextResInstance(engine::Resources::Load<LanguageString>("textres/TextRes"));  // the names
+        engine::Screen::SetResolution(1280, 720);
+        engine::GameObject* eye = engine::GameObject::Create("Camera");
+        eye->SetTag(engine::Camera::kMainCameraTag);
+        camera = eye->AddComponent<engine::Camera>();
+        auto* panel = static_cast<engine::RectTransform*>(
+            engine::GameObject::Create<engine::RectTransform>("UnitRadarRoot")->transform());
+        panel->SetPlacement({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        Unit* tmpl = engine::Resources::Load<Unit>("Combat/Units/WaveEnemy");
+        engine::GameObject* npcs = engine::Resources::Load("Combat/NPCs");
+        const auto npc = [npcs](const char* name) -> NPCInfo* {
+            engine::Transform* t = npcs ? npcs->transform()->Find(name) : nullptr;
+            return t ? t->gameObject()->GetComponent<NPCInfo>() : nullptr;
+        };
+        NPCInfo* grunt = npc("Grunt");
+        NPCInfo* boss = npc("Boss");
+        if (!tmpl || !grunt || !boss) return;
+        for (int i = 0; i < kEnemies; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / kEnemies;
+            Unit* unit = engine::Instantiate(tmpl, {20 * std::cos(a), 0, 20 * std::sin(a)},
+                                             engine::Quaternion::Euler(0, -a * 57.29578f, 0));
+            NPCInfo* info = i == 0 ? boss : grunt;
+            unit->gameObject()->GetComponent<NPCAttribCPN>()->npcInfo = info;
+            auto* radar = unit->gameObject()->GetComponent<UIUnitRadarClient>();
+            radar->Init(panel, info->radarObjectPrefab.Get());
+            units.push_back(unit);
+            boards.push_back(unit->gameObject()->GetComponentInChildren<BattleUnitBillboard>(true));
+            clients.push_back(radar);
+        }
+        for (int i = 0; i < 20 && !Bound(); ++i) engine::Application::StepFrame(kFrame);
+        for (Unit* u : units) {
+            positions.push_back(u->transform()->position());
+            m_FullHp.push_back(u->stats()->CurHpDec());
+        }
+        for (BattleUnitBillboard* b : boards) boardPositions.push_back(b->transform()->position());
+    }
+    bool Bound() const {
+        if (boards.size() != kEnemies) return false;
+        for (const BattleUnitBillboard* b : boards)
+            if (!b || !b->m_Inited) return false;
+        return true;
+    }
+    // One HP change of every enemy, between two values below its full HP,
+    // then the frame loop's lists.
+    void Hit() {
+        ++m_Hits;
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i]->stats()->SetCurHpDec(m_FullHp[i] - UnitAttribCPN::CUR_HP_SCALE * (1 + (m_Hits & 1)));
+        TakeLists();
+    }
+    // The components the frame loop calls this frame and the next ones:
+    // those active and enabled now (a side's frames are all taken before
+    // any HP bar's time runs out, so the lists hold through a side).
+    void TakeLists() {
+        m_Updated.clear();
+        m_Placed.clear();
+        for (BattleUnitBillboard* b : boards)
+            if (b->isActiveAndEnabled()) m_Updated.push_back(b);
+        for (UIUnitRadarClient* c : clients)
+            if (c->isActiveAndEnabled()) m_Placed.push_back(c);
+    }
+    void Frame(const CameraPlace& place) {
+        engine::Transform* eye = camera->transform();
+        eye->SetPosition(place.position);
+        eye->SetRotation(place.rotation);
+        for (BattleUnitBillboard* b : m_Updated) b->OnFrame();
+        for (BattleUnitBillboard* b : m_Updated) b->OnLateFrame();
+        for (UIUnitRadarClient* c : m_Placed) c->OnLateFrame();
+    }
+    int Showing() const {
+        int n = 0;
+        for (const BattleUnitBillboard* b : boards) n += b->gameObject()->activeInHierarchy() ? 1 : 0;
+        return n;
+    }
+
+    engine::Camera* camera = nullptr;
+    std::vector<Unit*> units;
+    std::vector<BattleUnitBillboard*> boards;
+    std::vector<UIUnitRadarClient*> clients;
+    std::vector<engine::Vector3> positions, boardPositions;
+
+private:
+    engine::Application m_App;
+    engine::ContentLoader m_Loader{BD_CONTENT_DIR};
+    std::vector<BattleUnitBillboard*> m_Updated;
+    std::vector<UIUnitRadarClient*> m_Placed;
+    std::vector<int> m_FullHp;  // each enemy's HP at the start, in hundredths
+    int m_Hits = 0;
+};
+
+// Whether the frame just run agrees with the flat peer for the same place:
+// every billboard's rotation, every icon shown where an edge point is and
+// placed on it, hidden where none is.
+bool AgreesWithFlat(const EnemyRing& ring, const std::vector<engine::Vector2>& edges,
+                    const std::vector<engine::Quaternion>& looks) {
+    for (size_t i = 0; i < ring.boards.size(); ++i)
+        if (engine::Quaternion::Angle(ring.boards[i]->transform()->rotation(), looks[i]) > 0.01f) return false;
+    for (size_t i = 0; i < ring.clients.size(); ++i) {
+        const UIUnitRadarIcon* shown = ring.clients[i]->m_RadarObjectInst.Get();
+        const bool on = shown && shown->gameObject()->activeSelf();
+        const bool agree = on ? std::fabs(shown->rectTransform->anchorMin().x - (edges[i].x + 1) * 0.5f) < 1e-4f &&
+                                    std::fabs(shown->rectTransform->anchorMin().y - (edges[i].y + 1) * 0.5f) < 1e-4f
+                              : std::isnan(edges[i].x);
+        if (!agree) return false;
+    }
+    return true;
+}
+
 void BM_Billboards(benchmark::State& state) {
-    BoardScene scene;
-    if (!scene.AllShown()) {
-        state.SkipWithError("the billboards did not bind and show");
+    EnemyRing ring;
+    if (!ring.Bound()) {
+        state.SkipWithError("the enemies' billboards did not bind");
         return;
     }
-    std::vector<engine::Vector3> positions;
-    for (BattleAttackableStaticObjectBillboard* b : scene.boards) positions.push_back(b->transform()->position());
-    std::vector<engine::Quaternion> rotations(positions.size());
-    auto flat = [&] {
-        const engine::Quaternion r = scene.camera->rotation();
-        const engine::Vector3 forward = r * engine::Vector3::forward, up = r * engine::Vector3::up;
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const engine::Vector3 target = positions[i] + forward;
-            rotations[i] = engine::Quaternion::LookRotation(target - positions[i], up);
-        }
-        benchmark::DoNotOptimize(rotations.data());
+    const std::vector<CameraPlace> orbit = Orbit();
+    std::vector<engine::Vector2> edges(kEnemies);
+    std::vector<engine::Quaternion> looks(kEnemies);
+    const auto flat = [&](const CameraPlace& place) {
+        FlatRadar(*ring.camera, place, ring.positions, edges);
+        FlatLooks(place, ring.boardPositions, looks);
+        benchmark::DoNotOptimize(edges.data());
+        benchmark::DoNotOptimize(looks.data());
     };
-    for (auto _ : state) {
-        scene.Orbit();
-        scene.Frame();
+    ring.Hit();
+    for (const CameraPlace& place : {orbit[0], orbit[orbit.size() / 3], orbit[2 * orbit.size() / 3]}) {
+        ring.Frame(place);
+        flat(place);
+        if (ring.Showing() != kEnemies || !AgreesWithFlat(ring, edges, looks)) {
+            state.SkipWithError("the billboards and radar clients disagree with their flat peer");
+            return;
+        }
     }
     constexpr int kFramesPerSide = 50;  // one side of a pair: enough frames for the clock
+    size_t next = 0;
+    for (auto _ : state) {
+        if (next % kFramesPerSide == 0) ring.Hit();
+        ring.Frame(orbit[next++ % orbit.size()]);
+    }
+    size_t ours = 0, peer = 0;
     const bench::PairedFigures f = bench::TimePairs(
-        Short() ? 20 : 400, [&] { scene.Orbit(); },
+        Short() ? 20 : 400, [&] { ring.Hit(); },
         [&] {
-            for (int i = 0; i < kFramesPerSide; ++i) scene.Frame();
+            for (int i = 0; i < kFramesPerSide; ++i) ring.Frame(orbit[ours++ % orbit.size()]);
         },
-        [&] { scene.Orbit(); },
+        [] {},
         [&] {
-            for (int i = 0; i < kFramesPerSide; ++i) flat();
+            for (int i = 0; i < kFramesPerSide; ++i) flat(orbit[peer++ % orbit.size()]);
         });
+    if (ring.Showing() != kEnemies) {
+        state.SkipWithError("a billboard hid while it was timed");
+        return;
+    }
+    state.counters["billboards_shown"] = ring.Showing();
+    state.counters["radar_icons"] = UIUnitRadarClient::ShownIconCount();
     state.counters["frame_us"] = f.oursMedian / kFramesPerSide * 1e6;
     state.counters["target_us"] = 4;
+    state.counters["flat_frame_us"] = f.peerMedian / kFramesPerSide * 1e6;
     state.counters["vs_flat_median"] = f.medianRatio;
     state.counters["vs_flat_target"] = 3;
 }

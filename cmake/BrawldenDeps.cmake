@@ -14,6 +14,8 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(Asio REQUIRED)
 # engine/net's HTTP requests: libcurl's multi interface (libcurl4-openssl-dev).
 find_package(CURL REQUIRED)
+# engine/content's PNG decoding (Texture2D::LoadImage): libpng's simplified API (libpng-dev).
+find_package(PNG REQUIRED)
 # The local HTTP server of the tests: cpp-httplib, a compiled library whose
 # compile definitions come with its pkg-config target.
 if((BD_TESTS OR BD_BENCH) AND NOT BD_FUZZ)

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config make
   libssl-dev zlib1g-dev libprotobuf-dev protobuf-compiler libasio-dev
   libcurl4-openssl-dev libcpp-httplib-dev libglm-dev libbullet-dev librecast-dev
-  libicu-dev nlohmann-json3-dev libzxing-dev libqrcodegencpp-dev
+  libicu-dev nlohmann-json3-dev libzxing-dev libqrcodegencpp-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev clang-19 libclang-rt-19-dev
 )
 

@@ -70,7 +70,10 @@ void StageRunner::OnFrame() {
             if (inv && inv->IsDirty()) return;
             PrintWatch();
             const SaveReader reader(inv);
-            if (!m_Options.quiet) std::printf("%s\n", reader.StageLine(m_Options.stageId).c_str());
+            if (!m_Options.quiet) {
+                std::printf("%s\n", reader.StageLine(m_Options.stageId).c_str());
+                if (reader.loaded()) std::printf("%s\n", reader.TutorLine().c_str());
+            }
             std::fflush(stdout);
             m_SaveCode = reader.loaded() ? 0 : 5;  // a result that cannot be read back is none
             if (m_Hud && m_Result == Result::Won) {

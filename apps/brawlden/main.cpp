@@ -40,7 +40,8 @@
 // stage's level) cannot be loaded, 4 when the build configuration
 // (config/build.json) or the project settings (config/project.json) cannot,
 // 5 when a walk's step timed out or the run ended before the stage's result. A walk that cannot be read exits 2 naming its JSON pointer,
-// before any frame.
+// before any frame; a grant step naming an id the tables lack exits 2 naming
+// its JSON pointer when the step runs.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -411,7 +412,7 @@ int main(int argc, char** argv) {
                 serverData.End();
                 if (UIScript* r = runner.Get()) {
                     r->StopWalk("the run ended first");
-                    if (r->WalkCode() != 0) exitCode = 5;
+                    if (r->WalkCode() != 0) exitCode = r->WalkCode();
                 }
                 if (o.stage) {
                     exitCode = stageExit;

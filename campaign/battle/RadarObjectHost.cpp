@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/content/Instantiate.h"
@@ -38,17 +39,43 @@ void RadarObjectHost::Reflect(engine::TypeBuilder<RadarObjectHost>& type) {
 
 namespace {
 float SignOf(float v) { return v < 0 ? -1.0f : 1.0f; }
+
+// Every object of a frame is placed against the same camera, so what the
+// edge rule makes of the camera alone is kept with the value it came from:
+// the rotation into the camera's frame (made again when the camera's
+// rotation changes) and the slope of its view (again when its field of
+// view changes). Keys compare bit for bit, so a kept value is the one made
+// afresh. Main thread only, as the radar is.
+const engine::Quaternion& ToCameraFrame(const engine::Quaternion& rotation) {
+    static engine::Quaternion key, inverse;
+    static bool made = false;
+    if (!made || std::memcmp(&key, &rotation, sizeof key) != 0) {
+        key = rotation;
+        inverse = engine::Quaternion::Inverse(rotation);
+        made = true;
+    }
+    return inverse;
+}
+
+float ViewSlope(float fieldOfView) {
+    static float key = 0, slope = 0;
+    static bool made = false;
+    if (!made || std::memcmp(&key, &fieldOfView, sizeof key) != 0) {
+        key = fieldOfView;
+        slope = std::tan(fieldOfView * 0.5f * static_cast<float>(M_PI) / 180.0f);
+        made = true;
+    }
+    return slope;
+}
 }  // namespace
 
 bool RadarObjectHost::EdgePosition(const engine::Camera& camera, const engine::Vector3& world, float radius,
                                    engine::Vector3& edge) {
     edge = engine::Vector3::zero;
     const engine::Transform* eye = camera.transform();
-    const engine::Vector3 p = engine::Quaternion::Inverse(eye->rotation()) * (world - eye->position());
+    const engine::Vector3 p = ToCameraFrame(eye->rotation()) * (world - eye->position());
     const float ax = std::fabs(p.x), ay = std::fabs(p.y), az = std::fabs(p.z);
-    const float h = camera.orthographic
-                        ? camera.orthographicSize
-                        : az * std::tan(camera.fieldOfView * 0.5f * static_cast<float>(M_PI) / 180.0f);
+    const float h = camera.orthographic ? camera.orthographicSize : az * ViewSlope(camera.fieldOfView);
     const float w = h * camera.aspect();
     if (p.z >= camera.nearClipPlane && ax <= w + radius && ay <= h + radius) return false;
     if (ay * 1048576.0f <= h && ax * 1048576.0f <= w) return false;
@@ -66,10 +93,16 @@ bool RadarObjectHost::EdgePosition(const engine::Camera& camera, const engine::V
 bool RadarObjectHost::calcRadarObjectOn(engine::Vector3& viewportEdgePos, int& rangeGrade) const {
     rangeGrade = 0;
     const engine::Camera* camera = engine::Camera::main();
+    return camera && calcRadarObjectOn(*camera, viewportEdgePos, rangeGrade);
+}
+
+bool RadarObjectHost::calcRadarObjectOn(const engine::Camera& camera, engine::Vector3& viewportEdgePos,
+                                        int& rangeGrade) const {
+    rangeGrade = 0;
     const engine::Vector3 at = transform()->position();
-    if (!camera || !EdgePosition(*camera, at, objectRadius, viewportEdgePos)) return false;
+    if (!EdgePosition(camera, at, objectRadius, viewportEdgePos)) return false;
     viewportEdgePos = {(viewportEdgePos.x + 1) * 0.5f, (viewportEdgePos.y + 1) * 0.5f, 0};
-    const engine::Ray ray = camera->ViewportPointToRay(viewportEdgePos);
+    const engine::Ray ray = camera.ViewportPointToRay(viewportEdgePos);
     const float t = std::fabs(ray.direction.y) > 0.01f ? (at.y - ray.origin.y) / ray.direction.y
                                                         : engine::Vector3::Dot(at - ray.origin, ray.direction);
     const float beyond = engine::Vector3::Distance(at, ray.GetPoint(std::max(t, 0.0f)));
@@ -111,7 +144,7 @@ void RadarObjectHost::radarObjectOff(bool shortTimeHide) {
     radarObjectInst = nullptr;
 }
 
-bool RadarObjectHost::HasMainCamera() { return engine::Camera::main() != nullptr; }
+const engine::Camera* RadarObjectHost::MainCamera() { return engine::Camera::main(); }
 
 void RadarObjectHost::OnLateFrame() { PlaceAfterFrame(*this); }
 

@@ -50,8 +50,10 @@ public:
     // no marker.
     static bool EdgePosition(const engine::Camera& camera, const engine::Vector3& world, float radius,
                              engine::Vector3& edge);
-    // The marker's viewport point and grade; false for no marker.
+    // The marker's viewport point and grade; false for no marker (and
+    // without a main camera). The second form places it against `camera`.
     bool calcRadarObjectOn(engine::Vector3& viewportEdgePos, int& rangeGrade) const;
+    bool calcRadarObjectOn(const engine::Camera& camera, engine::Vector3& viewportEdgePos, int& rangeGrade) const;
     virtual void radarObjectOn(const engine::Vector3& viewportEdgePos, int rangeGrade);
     virtual void radarObjectOff(bool shortTimeHide);
 
@@ -60,10 +62,11 @@ public:
     template <class Radar>
     static void PlaceAfterFrame(Radar& radar) {
         engine::StepProfile::Scope profile(engine::StepProfile::Hud);
-        if (!HasMainCamera()) return;
+        const engine::Camera* camera = MainCamera();
+        if (!camera) return;
         engine::Vector3 pos;
         int grade = 0;
-        if (radar.calcRadarObjectOn(pos, grade)) radar.radarObjectOn(pos, grade);
+        if (radar.calcRadarObjectOn(*camera, pos, grade)) radar.radarObjectOn(pos, grade);
         else radar.radarObjectOff(true);
     }
 
@@ -72,5 +75,5 @@ public:
     void OnDestroyed() override;
 
 private:
-    static bool HasMainCamera();
+    static const engine::Camera* MainCamera();
 };

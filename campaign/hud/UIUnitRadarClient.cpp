@@ -49,9 +49,14 @@ void UIUnitRadarClient::Init(engine::RectTransform* hostPanel, UIUnitRadarIcon* 
 bool UIUnitRadarClient::calcRadarObjectOn(engine::Vector3& viewportEdgePos, int& rangeGrade) const {
     rangeGrade = 0;
     const engine::Camera* camera = engine::Camera::main();
-    if (!camera || !RadarObjectHost::EdgePosition(*camera, transform()->position(), m_TemplateRadius, viewportEdgePos))
-        return false;
-    viewportEdgePos.z = (viewportEdgePos.z - camera->nearClipPlane) / (camera->farClipPlane - camera->nearClipPlane);
+    return camera && calcRadarObjectOn(*camera, viewportEdgePos, rangeGrade);
+}
+
+bool UIUnitRadarClient::calcRadarObjectOn(const engine::Camera& camera, engine::Vector3& viewportEdgePos,
+                                          int& rangeGrade) const {
+    rangeGrade = 0;
+    if (!RadarObjectHost::EdgePosition(camera, transform()->position(), m_TemplateRadius, viewportEdgePos)) return false;
+    viewportEdgePos.z = (viewportEdgePos.z - camera.nearClipPlane) / (camera.farClipPlane - camera.nearClipPlane);
     return true;
 }
 

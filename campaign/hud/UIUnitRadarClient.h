@@ -23,8 +23,9 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class Camera;
 class RectTransform;
-}
+}  // namespace engine
 
 class UIUnitRadarClient : public engine::Component {
     BD_REFLECT_OBJECT(UIUnitRadarClient)
@@ -45,8 +46,10 @@ public:
     void Init(engine::RectTransform* hostPanel, UIUnitRadarIcon* icon);
 
     // The icon's edge point (x, y in -1..1, z the depth from the near plane
-    // (0) to the far one (1)) and its grade (0); false for no icon.
+    // (0) to the far one (1)) and its grade (0); false for no icon (and
+    // without a main camera). The second form places it against `camera`.
     bool calcRadarObjectOn(engine::Vector3& viewportEdgePos, int& rangeGrade) const;
+    bool calcRadarObjectOn(const engine::Camera& camera, engine::Vector3& viewportEdgePos, int& rangeGrade) const;
     virtual void radarObjectOn(const engine::Vector3& viewportEdgePos, int rangeGrade);
     virtual void radarObjectOff(bool shortTimeHide);
 

@@ -102,10 +102,8 @@ void TrapArea::onVictimExit(TrapVictim* victim) {
 void TrapArea::unfreezePrison() {
     if (auto* anim = gameObject()->GetComponent<engine::Animation>())
         if (!anim->isPlaying()) anim->Play("Hit");
-    if (auto* programme = gameObject()->GetComponent<ParticleProgramme>()) {
-        programme->startTime -= static_cast<float>(para2) * 0.001f;
-        programme->timerHandler();
-    }
+    if (auto* programme = gameObject()->GetComponent<ParticleProgramme>())
+        programme->TimeWarp(static_cast<float>(para2) / 1000.0f);
 }
 
 void TrapArea::DestroyTrap() { engine::Object::Destroy(gameObject()); }

@@ -19,7 +19,7 @@ void AudioRecorder::Record(AudioRecord record) {
 void AudioRecorder::Clear() { s_Records->clear(); }
 
 std::string AudioRecorder::Describe(const AudioRecord& r) {
-    static const char* const kNames[] = {"Play", "PlayOneShot", "Stop"};
+    static const char* const kNames[] = {"Play", "PlayOneShot", "Stop", "Seek", "SetFloat"};
     char numbers[48];
     std::snprintf(numbers, sizeof numbers, " %.2f v%.2f", r.time, r.volume);
     return std::string(kNames[static_cast<int>(r.call)]) + " " + (r.clip.empty() ? "-" : r.clip) + " " + r.source + numbers;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioRecorder.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
 
@@ -19,6 +20,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
         .Field("m_Loop", &AudioSource::m_Loop)
         .Field("m_PlayOnAwake", &AudioSource::m_PlayOnAwake)
         .Field("m_Mute", &AudioSource::m_Mute)
+        .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }
@@ -29,12 +31,36 @@ void AudioSource::OnEnabled() {
 
 void AudioSource::SetVolume(float v) { m_Volume = std::clamp(v, 0.0f, 1.0f); }
 
-void AudioSource::Play() {
+void AudioSource::RecordPlay(float position) {
     AudioClip* c = m_Clip.Get();
-    m_Playing = c != nullptr;
-    m_StartedAt = Time::time();
     AudioRecorder::Record({AudioCall::Play, gameObject()->GetPath(), c ? c->GetName() : "", Time::time(),
-                           EffectiveVolume(1), m_Loop});
+                           EffectiveVolume(1), m_Loop, position});
+}
+
+void AudioSource::Play() {
+    m_Playing = m_Clip.Get() != nullptr;
+    m_StartedAt = Time::time();
+    RecordPlay(0);
+}
+
+void AudioSource::PlayDelayed(float delaySeconds) {
+    const float delay = std::isfinite(delaySeconds) && delaySeconds > 0 ? delaySeconds : 0.0f;
+    m_Playing = m_Clip.Get() != nullptr;
+    m_StartedAt = Time::time() + delay;
+    RecordPlay(-delay);
+}
+
+void AudioSource::SetTime(float seconds) {
+    const AudioClip* c = m_Clip.Get();
+    if (!std::isfinite(seconds)) {
+        Log::Error("AudioSource " + gameObject()->GetPath() + ": a play position is a finite number of seconds");
+        return;
+    }
+    if (!isPlaying()) return;
+    const float position = std::clamp(seconds, 0.0f, c->length());
+    m_StartedAt = Time::time() - position / Pitch();
+    AudioRecorder::Record({AudioCall::Seek, gameObject()->GetPath(), c->GetName(), Time::time(), EffectiveVolume(1),
+                           m_Loop, position});
 }
 
 void AudioSource::Stop() {
@@ -53,14 +79,13 @@ bool AudioSource::isPlaying() const {
     const AudioClip* c = m_Clip.Get();
     if (!m_Playing || !c) return false;
     if (m_Loop) return true;
-    const float pitch = m_Pitch > 0 ? m_Pitch : 1.0f;
-    return Time::time() - m_StartedAt < c->length() / pitch;
+    return Time::time() - m_StartedAt < c->length() / Pitch();
 }
 
 float AudioSource::time() const {
     const AudioClip* c = m_Clip.Get();
     if (!isPlaying()) return 0;
-    const float elapsed = (Time::time() - m_StartedAt) * (m_Pitch > 0 ? m_Pitch : 1.0f);
+    const float elapsed = std::max(0.0f, (Time::time() - m_StartedAt) * Pitch());
     return c->length() > 0 && m_Loop ? std::fmod(elapsed, c->length()) : elapsed;
 }
 

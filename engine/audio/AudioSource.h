@@ -7,8 +7,17 @@
 // time has passed, for ever when looping, until Stop. One-shots do not
 // change the source's clip or its playing state. With playOnAwake the clip
 // plays when the source is enabled.
+//
+// PlayDelayed(d) counts as playing from the call; its play position stays 0
+// until d seconds of game time have passed, and its length counts from
+// then. SetTime seeks a playing clip: the position moves to the given
+// seconds (clamped into the clip) and the clip's end moves with it; on a
+// stopped source it does nothing; a position that is not finite is refused
+// with an error and changes nothing. outputAudioMixerGroup names the group
+// (and through it the mixer) the source is routed to, or none.
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
@@ -21,10 +30,12 @@ public:
     void Play();
     void Stop();
     void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
+    void PlayDelayed(float delaySeconds);
 
     bool isPlaying() const;
     // Seconds into the playing clip (0 when stopped).
     float time() const;
+    void SetTime(float seconds);
 
     AudioClip* clip() const { return m_Clip.Get(); }
     void SetClip(AudioClip* c) { m_Clip = c; }
@@ -37,14 +48,17 @@ public:
     bool m_Loop = false;        // plays until stopped
     bool m_PlayOnAwake = true;  // plays its clip when enabled
     bool m_Mute = false;        // recorded at volume 0
+    Ref<AudioMixerGroup> outputAudioMixerGroup;  // where the source is routed, or none
 
 protected:
     void OnEnabled() override;
 
 private:
     float EffectiveVolume(float scale) const { return m_Mute ? 0.0f : m_Volume * scale; }
+    float Pitch() const { return m_Pitch > 0 ? m_Pitch : 1.0f; }
+    void RecordPlay(float position);
     bool m_Playing = false;   // Play called and not stopped
-    float m_StartedAt = 0;    // game time of the last Play
+    float m_StartedAt = 0;    // game time position 0 is (or was) reached
 };
 
 }  // namespace engine

@@ -301,6 +301,25 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url) {
     return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url)));
 }
 
+std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url,
+                                                   const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::shared_ptr<HttpRequest> request = Get(std::move(url));
+    std::string body;
+    const auto append = [&body](const std::string& text) {
+        char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+        if (escaped != nullptr) body += escaped;
+        curl_free(escaped);
+    };
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        append(name);
+        body += '=';
+        append(value);
+    }
+    request->m_FormBody = std::move(body);
+    return request;
+}
+
 HttpRequest::~HttpRequest() {
     if (m_Core != nullptr) m_Core->Remove(*this);
     FreeHeaderList();
@@ -426,6 +445,10 @@ std::shared_ptr<HttpRequest> HttpRequest::Send() {
     }
     // file: URLs are read on a thread of their own, never inside a frame.
     if (m_Url.size() >= 5 && strncasecmp(m_Url.c_str(), "file:", 5) == 0) {
+        if (m_FormBody) {
+            Fail("a form is posted over http or https only");
+            return self;
+        }
         std::string path, error;
         if (!FilePath(m_Url, path, error)) Fail(std::move(error));
         else NetworkModule::Current().Http().AddFile(*this, path);
@@ -452,6 +475,11 @@ std::shared_ptr<HttpRequest> HttpRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    if (m_FormBody) {
+        // curl copies the body and sends it with the form content type.
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_FormBody->size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, m_FormBody->c_str());
+    }
     curl_slist* list = nullptr;
     for (const auto& [name, value] : m_RequestHeaders) {
         // "Name;" is how curl sends a header with an empty value.

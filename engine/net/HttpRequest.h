@@ -54,6 +54,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,12 @@ public:
 
     // A GET of `url`, not yet sent.
     static std::shared_ptr<HttpRequest> Get(std::string url);
+    // A POST of the fields as an application/x-www-form-urlencoded body
+    // (each name and value percent-escaped once), not yet sent; otherwise
+    // the rules of Get. Only http and https URLs: a file: URL is done at
+    // Send with a network error.
+    static std::shared_ptr<HttpRequest> PostForm(std::string url,
+                                                 const std::vector<std::pair<std::string, std::string>>& fields);
     ~HttpRequest() override;
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
@@ -165,6 +172,7 @@ private:
     Headers m_ResponseHeaders;               // of the last response
     std::chrono::steady_clock::time_point m_SentAt;  // when the transfer started (overall time-out)
     std::string m_TrustedPem;                // extra trusted roots (PEM); empty for none
+    std::optional<std::string> m_FormBody;   // the POST body of PostForm; none for a GET
     std::chrono::steady_clock::time_point m_LastByte;  // start, or the last byte received (stall check)
     std::chrono::steady_clock::duration m_FrameWaited{};  // real time frame starts have waited for it
     std::shared_ptr<detail::FileRead> m_File;  // a file: URL's read while it runs

@@ -39,3 +39,20 @@ void BattleAudioController::PlaySFX(engine::AudioClip* audioClip) {
     if (!audioClip || !GameConfigManager::I()->EnableSFX->Value()) return;
     Source()->PlayOneShot(audioClip);
 }
+
+void BattleAudioController::OnCreated() { Source(); }
+
+void BattleAudioController::OnStarted() { GameConfigManager::I()->EnableBGM->editEvent.Add(SettingHandler()); }
+
+void BattleAudioController::OnBGMSettingChanged() {
+    engine::AudioSource* source = Source();
+    const bool on = GameConfigManager::I()->EnableBGM->Value();
+    if (on && !source->isPlaying())
+        source->Play();
+    else if (!on && source->isPlaying())
+        source->Stop();
+}
+
+void BattleAudioController::Destroy() {
+    if (GameConfigManager::IsValid()) GameConfigManager::I()->EnableBGM->editEvent.Remove(SettingHandler());
+}

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/events/Delegate.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
@@ -30,7 +31,18 @@ public:
     void PlayMusic(engine::AudioClip* audioClip, bool loop);
     // Plays the clip once, over the music, while sound effects are on.
     void PlaySFX(engine::AudioClip* audioClip);
+    // Follows EnableBGM: starts the set music when switched on and not
+    // playing, stops it when switched off and playing.
+    void OnBGMSettingChanged();
+    // Leaves EnableBGM's change event. Nothing calls it on destruction: the
+    // settings holder lives in the same scene as the controller.
+    void Destroy();
+
+protected:
+    void OnCreated() override;
+    void OnStarted() override;  // joins EnableBGM's change event
 
 private:
     engine::AudioSource* Source();
+    engine::Delegate<void()> SettingHandler() { return {this, &BattleAudioController::OnBGMSettingChanged}; }
 };

@@ -13,13 +13,17 @@ void AudioSFXControl::Reflect(engine::TypeBuilder<AudioSFXControl>& type) {
 
 AudioSFXControl* AudioSFXControl::Instance() {
     if (AudioSFXControl* live = s_Instance->Get()) return live;
-    engine::GameObject* go = engine::GameObject::Create("AudioSFXControl");
-    engine::GameObject::DontDestroyOnLoad(go);
+    engine::GameObject* go = engine::GameObject::Create("AudioControll");
     return go->AddComponent<AudioSFXControl>();
 }
 
 void AudioSFXControl::OnCreated() {
-    if (!s_Instance->Get()) *s_Instance = engine::Ref<AudioSFXControl>(this);
+    if (s_Instance->Get()) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    *s_Instance = engine::Ref<AudioSFXControl>(this);
+    Source();
 }
 
 void AudioSFXControl::OnDestroyed() {

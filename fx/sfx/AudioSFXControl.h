@@ -1,11 +1,12 @@
 #pragma once
-// AudioSFXControl — the menu's one-shot sound player: one component on an
-// object kept across scene loads, made on first use, playing clips on its
-// shared source.
+// AudioSFXControl — the menu's one-shot sound player: one component per
+// scene, made on first use, playing clips on its shared source.
 //
 // Rules it keeps:
-// - Instance() answers the live player or makes one ("AudioSFXControl",
-//   kept across loads); a player a scene carries registers itself first.
+// - Instance() answers the live player or makes one on a new object
+//   "AudioControll"; a destroyed player counts as none. A player made while
+//   another is registered destroys its own object. It does not survive a
+//   scene change (the next scene's first use makes a fresh one).
 // - PlaySFX plays the clip once when the effect-sound setting
 //   (GameConfigManager::EnableSFX) is on and the clip is set; otherwise
 //   nothing.

@@ -23,6 +23,11 @@
 #include "profile/services/advert/NewTarvoData.h"
 #include "profile/services/agents/OfflineChannelFeatureLimit.h"
 #include "profile/services/agents/OfflineFunctionEnableAgent.h"
+#include "profile/services/sections/DownloadShopAgent.h"
+#include "profile/services/sections/SectionAgents.h"
+#include "profile/shop/DayGiftTrack.h"
+#include "profile/shop/TokenEventDataAgent.h"
+#include "profile/shop/TokenEventDetailData.h"
 
 BD_REGISTER_TYPE(ConnectionManager)
 
@@ -202,35 +207,177 @@ void ConnectionManager::loadShopRebate(const JSONObjectPtr& document) {
 // Loaders whose agents are not built yet (docs/DECISIONS.md): their fields
 // keep their initial values.
 void ConnectionManager::loadNews(const JSONObjectPtr&) {}
-void ConnectionManager::loadDayGift(const JSONObjectPtr&) {}
 void ConnectionManager::loadFreeLoginGift(const JSONObjectPtr&) {}
 void ConnectionManager::loadDownloadItemmallData(const JSONObjectPtr&) {}
 void ConnectionManager::loadWishingPool(const JSONObjectPtr&) {}
-void ConnectionManager::loadBossChallenge(const JSONObjectPtr&) {}
-void ConnectionManager::loadNewTarvo(const JSONObjectPtr&) {}
-void ConnectionManager::loadWorldBoss(const JSONObjectPtr&) {}
 void ConnectionManager::loadAchievement(const JSONObjectPtr&) {}
 void ConnectionManager::loadLuckyDraw(const JSONObjectPtr&) {}
 void ConnectionManager::loadPromoteChar(const JSONObjectPtr&) {}
 void ConnectionManager::loadMonthCard(const JSONObjectPtr&) {}
 void ConnectionManager::loadMemberCard(const JSONObjectPtr&) {}
-void ConnectionManager::loadCsBtnDisplay(const JSONObjectPtr&) {}
-void ConnectionManager::loadTokenEvent(const JSONObjectPtr&) {}
 void ConnectionManager::loadRmbRewardEvent(const JSONObjectPtr&) {}
-void ConnectionManager::loadBuyButtonRegion(const JSONObjectPtr&) {}
 void ConnectionManager::loadX7093Keycode(const JSONObjectPtr&) {}
-void ConnectionManager::loadHintsPopup(const JSONObjectPtr&) {}
 void ConnectionManager::loadSocial(const JSONObjectPtr&) {}
-void ConnectionManager::loadBindAccountButton(const JSONObjectPtr&) {}
-void ConnectionManager::loadHorseLightData(const JSONObjectPtr&) {}
 void ConnectionManager::loadCrossExtensionData(const JSONObjectPtr&) {}
 void ConnectionManager::loadSetting(const JSONObjectPtr&) {}
 void ConnectionManager::loadShop(const JSONObjectPtr&) {}
-void ConnectionManager::HandleLoadServerDataOk() {}
+
+namespace {
+
+// Runs an immediate section agent; `stored` gets it on success only.
+template <class Agent, class Stored>
+void RunSync(const JSONObjectPtr& section, Stored stored) {
+    Agent agent;
+    agent.DoWorkSync(section, [&agent, &stored](bool ok) {
+        if (ok) stored(agent);
+    });
+}
+
+// Runs a routine section agent on the manager; `stored` gets it on success only.
+template <class Agent, class Stored>
+void RunRoutine(ConnectionManager& manager, const JSONObjectPtr& input, Stored stored) {
+    auto agent = std::make_shared<Agent>();
+    engine::Ref<ConnectionManager> self(&manager);
+    manager.StartRoutine(agent->DoWork(input, [self, agent, stored](bool ok) {
+        if (ok && self) stored(*self, *agent);
+    }));
+}
+
+// The profile's red dot of an event: raised to 2 when it is above 0.
+void RaiseRedDot(Inventory& inv, IntFlagEnum flag) {
+    if (inv.GetIntFlag(flag) > 0) inv.SetIntFlag(flag, 2);
+}
+
+}  // namespace
+
+void ConnectionManager::loadDayGift(const JSONObjectPtr& document) {
+    RunRoutine<DownloadDayGiftAgent>(*this, document, [](ConnectionManager& self, DownloadDayGiftAgent& agent) {
+        self.DownloadDayGiftDataList = std::move(agent.DownloadDayGiftDataList);
+        RestartFinishedDayGiftTracks();  // the login-gift cycles of the server date
+        self.OnDayGiftDataLoaded.Invoke();
+    });
+}
+
+void ConnectionManager::loadBossChallenge(const JSONObjectPtr& section) {
+    RunSync<DownloadBossChallengeDataAgent>(section, [this](DownloadBossChallengeDataAgent& agent) {
+        DownloadBossChallengeData = std::move(agent.DownloadBossChallengeData);
+        if (Inventory* inv = Inventory::mainInstance()) {
+            RaiseRedDot(*inv, IntFlagEnum::RedAlertBossChallenge);
+            inv->IsDirty(true);
+        }
+    });
+}
+
+void ConnectionManager::loadNewTarvo(const JSONObjectPtr& section) {
+    RunRoutine<DownloadNewTarvoAgent>(*this, section, [](ConnectionManager& self, DownloadNewTarvoAgent& agent) {
+        self.NewTarvoDataList = std::move(*agent.NewTarvoDataList);
+        // A new server day clears the day's advert counters.
+        if (Inventory* inv = Inventory::mainInstance(); inv && self.ServerDate > inv->dailyNewTarvoFlagResetTime.Date()) {
+            inv->dailyNewTarvoFlagResetTime = self.ServerDate;
+            inv->dailyNewTarvoFlagArray.clear();
+            inv->IsDirty(true);
+        }
+        OnNewTarvoDataLoaded->Invoke();
+    });
+}
+
+void ConnectionManager::loadTokenEvent(const JSONObjectPtr& section) {
+    RunRoutine<TokenEventDataAgent>(*this, section, [](ConnectionManager& self, TokenEventDataAgent& agent) {
+        self.TokenEventDetail = std::move(agent.TokenEventDetail);
+        self.TokenEventDataList = std::move(agent.TokenEventDataList);
+        if (Inventory* inv = Inventory::mainInstance()) {
+            RaiseRedDot(*inv, IntFlagEnum::RedAlertTokenEvent);
+            // A new event starts without tokens.
+            if (inv->tokenEventId != self.TokenEventDetail->Id) {
+                inv->tokenEventId = self.TokenEventDetail->Id;
+                inv->tokenCount = 0;
+            }
+            inv->IsDirty(true);
+        }
+    });
+}
+
+void ConnectionManager::loadWorldBoss(const JSONObjectPtr& section) {
+    RunSync<WorldBossAgent>(section, [this](WorldBossAgent& agent) { m_EnableWorldBoss = agent.worldBossData->Enable; });
+}
+
+void ConnectionManager::loadCsBtnDisplay(const JSONObjectPtr& section) {
+    RunSync<CsBtnDisplayAgent>(section, [this](CsBtnDisplayAgent& agent) {
+        m_EnableCsBtnType = agent.CsBtnDisplayData->displayType;
+    });
+}
+
+void ConnectionManager::loadBuyButtonRegion(const JSONObjectPtr& section) {
+    RunSync<BuyButtonRegionAgent>(section, [this](BuyButtonRegionAgent& agent) {
+        BuyButtonRegionData = std::move(agent.BuyButtonRegionData);
+    });
+}
+
+void ConnectionManager::loadHintsPopup(const JSONObjectPtr& section) {
+    RunSync<HintsPopupAgent>(section, [this](HintsPopupAgent& agent) { enableHintsPopup = agent.hintsPopupData->Enable; });
+}
+
+void ConnectionManager::loadBindAccountButton(const JSONObjectPtr& section) {
+    RunSync<BindAccountButtonAgent>(section, [this](BindAccountButtonAgent& agent) {
+        BindAccountButtonData = std::move(agent.BindAccountButtonData);
+    });
+}
+
+void ConnectionManager::loadHorseLightData(const JSONObjectPtr& section) {
+    RunSync<HorseLightAgent>(section, [this](HorseLightAgent& agent) { m_HorseLightDataList = std::move(*agent.horseLightData); });
+}
+
+void ConnectionManager::HandleLoadServerDataOk() {
+    if (!loadServerDataOk) return;
+    Inventory* inv = Inventory::mainInstance();
+    if (!inv) return;
+    // A daily counter restarts when its reset date is not the server date,
+    // an earlier server date (device clock ahead) too.
+    const auto reset = [this, inv](engine::DateTime& resetTime, auto clear) {
+        if (resetTime == ServerDate) return;
+        resetTime = ServerDate;
+        clear();
+        inv->IsDirty(true);
+    };
+    reset(inv->normalBossChallengeResetTime, [inv] { inv->normalBossChallengeResetCount = 0; });
+    // The timed challenge: a new period takes its stages and restarts; with
+    // no challenge held the step is skipped.
+    if (DownloadBossChallengeData) {
+        const ::DownloadBossChallengeData& held = *DownloadBossChallengeData;
+        if (inv->timedBossChallengeUniqueId != held.UniqueId) {
+            inv->timedBossChallengeUniqueId = held.UniqueId;
+            inv->timedBossChallengeStageId = {held.StageId1, held.StageId2, held.StageId3};
+            inv->timedBossChallengeResetTime = ServerDate;
+            inv->timedBossChallengeResetCount = 0;
+            inv->IsDirty(true);
+        } else {
+            reset(inv->timedBossChallengeResetTime, [inv] { inv->timedBossChallengeResetCount = 0; });
+        }
+    }
+    reset(inv->luckyDrawResetTime, [inv] { inv->luckyDrawCount = 0; });
+    reset(inv->friendDigGoldBonusResetTime, [inv] {
+        inv->friendDigGoldBonusCount = 0;
+        inv->friendDigGoldDailyCount = 0;
+    });
+    reset(inv->ladderFightResetTime, [inv] { inv->ladderFightCount = 0; });
+    reset(inv->starChallengeResetTime, [inv] {
+        inv->starChallengeStageId.clear();
+        inv->starChallengePlayCount = 0;
+        inv->starChallengeResetCount = 0;
+        inv->starChallengeRefreshCount = 0;
+    });
+}
 
 void ConnectionManager::loadShop() {
-    // The shop agent is not built yet: the read fails, as a failed read does.
-    OnShopDataLoaded.Invoke(false);
+    Params params;
+    AddDefaultRequestParam(params);
+    auto agent = std::make_shared<DownloadShopAgent>();
+    engine::Ref<ConnectionManager> self(this);
+    StartRoutine(agent->DoWork(BuildUrlWithParam(GameConfig::ShopUrl, params), [self, agent](bool ok) {
+        if (!self) return;
+        if (ok) self->ShopDataList = std::move(agent->ShopDataList);
+        self->OnShopDataLoaded.Invoke(ok);
+    }));
 }
 
 namespace {

@@ -185,6 +185,14 @@ public:
 
     // Section loaders of the dispatch, in its order. Those whose agents are
     // not built yet do nothing (their fields keep their initial values).
+    // On success: loadDayGift restarts the finished login-gift tracks
+    // (RestartFinishedDayGiftTracks) before OnDayGiftDataLoaded;
+    // loadBossChallenge raises the boss-challenge red dot above 0 to 2 and
+    // marks the profile dirty; loadNewTarvo clears the day's advert flags
+    // when ServerDate is later than their reset date, then raises
+    // OnNewTarvoDataLoaded; loadTokenEvent raises the token-event red dot
+    // above 0 to 2 and, for a new event id, takes it with a token count of 0,
+    // marking the profile dirty; the switch loaders set their switches.
     virtual void loadShopRebate(const JSONObjectPtr& document);
     virtual void loadNews(const JSONObjectPtr& document);
     virtual void loadDayGift(const JSONObjectPtr& document);
@@ -213,7 +221,12 @@ public:
     // The document form of the shop read: does nothing (the shop screen
     // fetches its own list through loadShop()).
     virtual void loadShop(const JSONObjectPtr& document);
-    // The date-based resets of the profile after the dispatch (not built yet).
+    // The date-based resets of the profile after the dispatch, with
+    // loadServerDataOk only: the normal and the timed boss challenge (a new
+    // period's unique id takes its stages; skipped with no challenge held),
+    // the lucky draw, digging gold, the ladder and the star challenge each
+    // restart when their reset date is not ServerDate (earlier or later),
+    // marking the profile dirty.
     virtual void HandleLoadServerDataOk();
 
     // Read the streaming-asset configuration files "channelfeaturelimit.txt"

@@ -7,11 +7,13 @@
 
 #include "engine/content/assets/Texture2D.h"
 #include "engine/core/object/Ref.h"
+#include "engine/core/reflect/Reflection.h"
 #include "engine/core/reflect/Text.h"
 #include "engine/core/time/DateTime.h"
 
 class TokenEventDetailData {
-public:
+    BD_REFLECT_RECORD(TokenEventDetailData)
+
     int32_t Id = 0;                              // event id; a new one resets the player's tokens
     int32_t ItemGroupId = 0;                     // read and kept, not used
     int32_t EndTimeLeft = 0;                     // seconds from the reading until the event ends

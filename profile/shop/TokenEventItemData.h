@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "engine/core/reflect/Reflection.h"
 #include "profile/records/ResourceData.h"
 
 class TokenEventItemData : public ResourceData {
-public:
+    BD_REFLECT_RECORD(TokenEventItemData)
+
     int32_t Index = 0;      // read and kept; rewards keep the row order
     int32_t CostToken = 0;  // tokens the reward costs
     int32_t IsBoxItem = 0;  // 1: a prize of the box; 0: a direct exchange

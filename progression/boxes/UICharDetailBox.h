@@ -1,9 +1,11 @@
 #pragma once
-// UICharDetailBox — one party member's box on the party screen: level and
-// level limit, HP, MP, attack and defence from the member's computed
-// attributes (without supporter or modifiers). UpdateDetails with null
-// clears the box: the content is hidden and the empty cover shown. Every
-// part is optional.
+// UICharDetailBox — one party member's box on the party screen: element,
+// "level/limit", HP, MP, attack and defence from the member's computed
+// attributes (without supporter, modifiers or team), and the button that
+// takes the member out of the current party. UpdateDetails with null
+// clears the box: empty labels, the element and the remove button hidden,
+// the empty-slot marker shown. The party screen's face, name and content
+// group sit beside these. Every part is optional.
 
 #include <memory>
 
@@ -11,7 +13,9 @@
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
+#include "engine/core/reflect/Text.h"
 #include "engine/ui/UIText.h"
+#include "progression/widgets/UICharElementType.h"
 #include "ui/widgets/UIFaceIcon.h"
 
 class CharAttrib;
@@ -19,17 +23,23 @@ class CharAttrib;
 class UICharDetailBox : public engine::Component {
     BD_REFLECT_OBJECT(UICharDetailBox)
 public:
-    engine::Ref<engine::GameObject> m_Content;   // shown while a member is shown
-    engine::Ref<engine::GameObject> m_EmptyCover; // shown while the box is empty
-    engine::Ref<UIFaceIcon> m_UnitFace;          // the member's face
-    engine::Ref<engine::UIText> m_CharName;      // display name
-    engine::Ref<engine::UIText> m_CharLevel;     // "level/limit"
-    engine::Ref<engine::UIText> m_CharHP;        // maximum HP
-    engine::Ref<engine::UIText> m_CharMP;        // maximum MP
-    engine::Ref<engine::UIText> m_CharPhyAtk;    // physical attack
-    engine::Ref<engine::UIText> m_CharPhyDef;    // physical defence
+    engine::Ref<UICharElementType> m_ElementType;
+    engine::Ref<engine::UIText> m_TextLevel;           // "level/limit"
+    engine::Ref<engine::UIText> m_TextMaxHP;
+    engine::Ref<engine::UIText> m_TextMaxMP;
+    engine::Ref<engine::UIText> m_TextAtk;
+    engine::Ref<engine::UIText> m_TextDef;
+    engine::Ref<engine::GameObject> m_BtnRemoveMember;  // shown while a member is shown
+    engine::Ref<engine::GameObject> m_SummonTransform;  // shown while the box is empty
+    engine::Ref<engine::GameObject> m_Content;          // shown while a member is shown
+    engine::Ref<UIFaceIcon> m_UnitFace;                 // the member's face
+    engine::Ref<engine::UIText> m_CharName;             // display name
 
-    std::shared_ptr<CharAttrib> m_TargetCharAttrib;  // the member shown, or null
+    engine::Text m_CharUniqueId = std::string();       // the member shown; empty text when none
+    std::shared_ptr<CharAttrib> m_TargetCharAttrib;     // the member shown, or null
 
     void UpdateDetails(const std::shared_ptr<CharAttrib>& attrib);
+    // Takes the shown member out of the current party group and stores it;
+    // nothing changes when the member is not in it (or none is shown).
+    void RemovePartyMember();
 };

@@ -1,20 +1,19 @@
 #pragma once
-// UICharSelectGrid — the grid of owned characters on the party screen from
-// which party members are added. It shows one UICharDragBox per owned
-// character (a copy of m_SlotTemplate under m_Content), checked when the
-// character is a member of the selected party group; a click on a box
-// adds the character to that group (first free place) or takes it out,
-// stores the group and raises the profile's selectedPartyChanged. The
-// leader is never taken out of a group it is alone in: a party keeps a
-// leader.
+// UICharSelectGrid — the party screen's grid of owned characters: one
+// UICharDragBox per owned character (in the profile's order), checked when
+// the character is a member of the current party group, ordered by battle
+// point, highest first. A tap on a box takes its character out of the
+// group or adds it at the first free place; a full group changes nothing.
+// The stored group raises the profile's party-changed event, on which the
+// grid rebuilds.
 //
-// The grid rebuilds its boxes when enabled and re-checks them on every
-// selectedPartyChanged while enabled. Without a template or content it
-// shows nothing (one error naming the grid).
+// Boxes live under m_Content (the grid's own object when unset) and are
+// reused in child order between rebuilds; missing ones are copies of
+// m_SlotTemplate. Without a template the grid shows nothing (one error
+// naming the grid).
 
 #include <vector>
 
-#include "engine/core/events/Delegate.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/object/Transform.h"
@@ -25,23 +24,23 @@
 class UICharSelectGrid : public engine::Component {
     BD_REFLECT_OBJECT(UICharSelectGrid)
 public:
-    engine::Ref<engine::Transform> m_Content;     // parent of the boxes
-    engine::Ref<UICharDragBox> m_SlotTemplate;    // the box copied per character (inactive in the scene)
+    engine::Ref<engine::Transform> m_Content;   // parent of the boxes; the grid itself when unset
+    engine::Ref<UICharDragBox> m_SlotTemplate;  // the box template (inactive in the scene)
 
-    std::vector<engine::Ref<UICharDragBox>> m_Boxes;  // the boxes shown, in owned order
+    std::vector<engine::Ref<UICharDragBox>> m_Boxes;  // the boxes in use, in owned order
 
-    // Rebuilds the boxes from the owned characters.
-    void Refresh();
-    // Checks the boxes of the selected group's members.
-    void RefreshSelection();
-    // Adds the character to the selected group or takes it out; false when
-    // nothing changed.
-    bool ToggleChar(const engine::Text& charUniqueId);
+    // Rebuilds the boxes from the profile, then sorts them.
+    void UpdateCharDragBox();
+    // Orders every child box (inactive ones too) by battle point, highest
+    // first; equal battle points keep their relative order.
+    void SortGroup();
+    // The tap on a box showing the character with that unique id.
+    void OnCharSelectChanged(UICharDragBox* box, const engine::Text& charUniqueId);
 
     void OnEnabled() override;
     void OnDisabled() override;
 
 private:
-    void ClearBoxes();
-    bool m_Warned = false;  // the missing part was reported
+    engine::Transform* Parent() const;
+    bool m_Warned = false;  // the missing template was reported
 };

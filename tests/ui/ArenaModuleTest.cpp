@@ -246,8 +246,8 @@ TEST_F(ArenaModuleTest, TheClickSoundsBindToTheArenasSoundManager) {
     engine::AudioClip confirm(0.1f), cancel(0.1f);
     confirm.SetName("Confirm");
     cancel.SetName("Cancel");
-    sounds->m_BtnClip = engine::Ref<engine::AudioClip>(&confirm);
-    sounds->m_CancelBtnClip = engine::Ref<engine::AudioClip>(&cancel);
+    sounds->m_ConfirmButtonSound = engine::Ref<engine::AudioClip>(&confirm);
+    sounds->m_CancelBtnSound = engine::Ref<engine::AudioClip>(&cancel);
     m_Module->buttonClicked[0].AddListener([this] { m_Module->PlayConfirmSFX(); });
     m_Module->buttonClicked[1].AddListener([this] { m_Module->PlayCancelSFX(); });
     engine::Button* b = MakeButton("Button");
@@ -258,8 +258,8 @@ TEST_F(ArenaModuleTest, TheClickSoundsBindToTheArenasSoundManager) {
     for (const engine::AudioRecord& r : engine::AudioRecorder::records())
         if (r.oneShot()) played.push_back(r.clip);
     EXPECT_EQ(played, (std::vector<std::string>{"Confirm", "Cancel"}));
-    sounds->m_BtnClip = engine::Ref<engine::AudioClip>();
-    sounds->m_CancelBtnClip = engine::Ref<engine::AudioClip>();
+    sounds->m_ConfirmButtonSound = engine::Ref<engine::AudioClip>();
+    sounds->m_CancelBtnSound = engine::Ref<engine::AudioClip>();
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ public:
     static void Listen(Listener listener);
     // Hands a line to the reporter, when one listens.
     static void Say(const std::string& line);
+    // Whether a reporter listens (a caller skips building its lines otherwise).
+    static bool Listening() { return static_cast<bool>(*s_Listener); }
 
 private:
     static engine::Static<Listener> s_Listener;  // the reporter, or empty

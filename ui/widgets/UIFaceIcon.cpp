@@ -26,8 +26,8 @@ void UIFaceIcon::Reset() {
     if (UICharElementType* e = m_ElementType.Get()) e->SetByElementType(DamageElementType::NONE);
     if (UICharRareImage* r = m_RareMask.Get()) r->SetByRare(0);
     if (UICharRareStarBar* s = m_RareStarBar.Get()) {
-        s->SetMaxRareStar(0);
-        s->SetRareStar(0);
+        s->m_RareStar(0);
+        s->m_MaxRareStar(0);
     }
 }
 
@@ -39,8 +39,8 @@ void UIFaceIcon::SetCharInfo(CharInfo* info) {
     if (UICharElementType* e = m_ElementType.Get()) e->SetByElementType(info->defaultDamageElementType);
     if (UICharRareImage* r = m_RareMask.Get()) r->SetByRare(info->initRare);
     if (UICharRareStarBar* s = m_RareStarBar.Get()) {
-        s->SetMaxRareStar(info->maxRare);
-        s->SetRareStar(info->initRare);
+        s->m_RareStar(info->initRare);
+        s->m_MaxRareStar(info->maxRare);
     }
 }
 
@@ -49,7 +49,11 @@ void UIFaceIcon::SetCharAttrib(CharAttrib* attrib) {
     if (!attrib) return;
     SetCharInfo(attrib->charInfo.Get());
     if (UICharRareImage* r = m_RareMask.Get()) r->SetByRare(attrib->charRare);
-    if (UICharRareStarBar* s = m_RareStarBar.Get()) s->SetRareStar(attrib->charRare);
+    if (UICharRareStarBar* s = m_RareStarBar.Get()) {
+        const CharInfo* info = attrib->charInfo.Get();
+        s->m_RareStar(attrib->charRare);
+        s->m_MaxRareStar(info ? info->maxRare : 0);
+    }
 }
 
 void UIFaceIcon::SetStageInfo(StageInfo* stage) {

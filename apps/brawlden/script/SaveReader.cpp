@@ -3,6 +3,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Object.h"
+#include "engine/core/reflect/Reflection.h"
 #include "profile/Inventory.h"
 #include "profile/records/PartyGroup.h"
 #include "profile/records/StageProgress.h"
@@ -23,6 +24,8 @@ SaveReader::SaveReader(const Inventory* tables) {
         inv->charCompositionInfoRes = tables->charCompositionInfoRes;
         inv->charHelperInfoRes = tables->charHelperInfoRes;
     }
+    // Sized as a started profile's: the loader fills the flags it finds room for.
+    inv->tutorFlags.resize(Inventory::TUTOR_LESSON_COUNT, 0);
     m_Loaded = inv->loadGame();
 }
 
@@ -52,4 +55,14 @@ std::vector<std::string> SaveReader::ProfileLines() const {
                         (leader && !leader->empty() ? *leader : std::string("none")));
     }
     return lines;
+}
+
+std::string SaveReader::TutorLine() const {
+    const Inventory* inv = profile();
+    if (!inv) return "save: no save file accepted";
+    const engine::Type* lesson = engine::TypeOf<Inventory::TutorLesson>();
+    std::string names;
+    for (size_t i = 0; i < inv->tutorFlags.size(); ++i)
+        if (inv->tutorFlags[i]) names += " " + lesson->EnumName(static_cast<int64_t>(i));
+    return "save: tutor" + (names.empty() ? std::string(" -") : names);
 }

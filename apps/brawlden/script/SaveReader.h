@@ -42,6 +42,10 @@ public:
     // party group in order (uid "none" without a leader). When the file
     // could not be read: the one line "save: no save file accepted".
     std::vector<std::string> ProfileLines() const;
+    // "save: tutor <names of the set lesson flags, in value order>", or
+    // "save: tutor -" with none set. When the file could not be read:
+    // "save: no save file accepted".
+    std::string TutorLine() const;
 
 private:
     engine::Ref<Inventory> m_Profile;  // the reader's own, never started

@@ -1,6 +1,10 @@
 #include "ScriptStep.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <exception>
+#include <string>
 #include <initializer_list>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +60,7 @@ struct Named {
     int32_t value;
 };
 constexpr Named kActions[] = {{"click", 0}, {"tap", 1}, {"drag", 2}, {"key", 3},
-                              {"type", 4},  {"dump", 5}, {"wait", 6}, {"until", 7}};
+                              {"type", 4},  {"dump", 5}, {"wait", 6}, {"until", 7}, {"grant", 8}};
 constexpr Named kUntils[] = {{"scene", 0}, {"active", 1}, {"inactive", 2}, {"clickable", 3}, {"line", 4}};
 
 template <size_t N>
@@ -64,6 +68,61 @@ const Named* Lookup(const Named (&table)[N], const std::string& key) {
     for (const Named& n : table)
         if (key == n.name) return &n;
     return nullptr;
+}
+
+int32_t Amount(const Json& v, const std::string& at) {
+    if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > INT32_MAX)
+        Refuse(at, "a whole number >= 0");
+    return static_cast<int32_t>(v.get<int64_t>());
+}
+
+ScriptGrant ReadGrant(const Json& v, const std::string& at) {
+    if (!v.is_object()) Refuse(at, "an object of kingLevel, cash, goldcoin, items, chars");
+    ScriptGrant g;
+    for (const auto& [key, value] : v.items()) {
+        const std::string kat = at + "/" + Token(key);
+        if (key == "kingLevel") {
+            g.kingLevel = Amount(value, kat);
+        } else if (key == "cash") {
+            g.cash = Amount(value, kat);
+        } else if (key == "goldcoin") {
+            g.goldcoin = Amount(value, kat);
+        } else if (key == "items") {
+            if (!value.is_object()) Refuse(kat, "an object of item ids to quantities");
+            for (const auto& [id, qty] : value.items()) {
+                const std::string iat = kat + "/" + Token(id);
+                size_t used = 0;
+                int64_t n = -1;
+                try {
+                    n = std::stoll(id, &used);
+                } catch (const std::exception&) {
+                    used = 0;
+                }
+                if (used != id.size() || n < 0 || n > INT32_MAX) Refuse(iat, "an item id (a whole number)");
+                g.items.push_back({static_cast<int32_t>(n), Amount(qty, iat), iat});
+            }
+        } else if (key == "chars") {
+            if (!value.is_array()) Refuse(kat, "an array of {\"id\": n, \"rare\": n}");
+            for (size_t i = 0; i < value.size(); ++i) {
+                const std::string cat = kat + "/" + std::to_string(i);
+                const Json& c = value[i];
+                if (!c.is_object() || !c.contains("id")) Refuse(cat, "an object {\"id\": n, \"rare\": n}");
+                ScriptGrant::Entry e{0, -1, cat + "/id"};
+                for (const auto& [ck, cv] : c.items()) {
+                    if (ck == "id")
+                        e.id = Amount(cv, cat + "/id");
+                    else if (ck == "rare")
+                        e.amount = Amount(cv, cat + "/rare");
+                    else
+                        Refuse(cat + "/" + Token(ck), "unknown key for a character");
+                }
+                g.chars.push_back(e);
+            }
+        } else {
+            Refuse(kat, "unknown key for a grant");
+        }
+    }
+    return g;
 }
 
 ScriptStep ReadStep(const Json& j, const std::string& at) {
@@ -76,7 +135,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
             actionKey = key;
             step.action = static_cast<ScriptAction>(n->value);
         }
-    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait or until");
+    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait, until or grant");
     const Json& v = j.at(actionKey);
     const std::string vat = at + "/" + actionKey;
     switch (step.action) {
@@ -93,6 +152,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
         }
         case ScriptAction::Type: step.text = Text(v, vat); break;
         case ScriptAction::Wait: step.seconds = Seconds(v, vat); break;
+        case ScriptAction::Grant: step.grant = ReadGrant(v, vat); break;
         case ScriptAction::Until: {
             if (!v.is_object() || v.size() != 1) Refuse(vat, "an object with one of scene, active, inactive, clickable, line");
             const std::string key = v.begin().key();
@@ -109,7 +169,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
     for (const auto& [key, value] : j.items()) {
         const std::string kat = at + "/" + Token(key);
         if (key == actionKey) continue;
-        if (key == "timeout" && Has({A::Click, A::Tap, A::Drag, A::Dump, A::Until}, step.action)) {
+        if (key == "timeout" && Has({A::Click, A::Tap, A::Drag, A::Dump, A::Until, A::Grant}, step.action)) {
             step.timeout = Seconds(value, kat);
         } else if (key == "optional" && Has({A::Click, A::Tap, A::Drag}, step.action)) {
             if (!value.is_boolean()) Refuse(kat, "true or false");

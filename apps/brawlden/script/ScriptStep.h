@@ -9,20 +9,44 @@
 //   {"dump": PATH}                     the subtree's "ui:" lines
 //   {"wait": SECONDS}
 //   {"until": {"scene" | "active" | "inactive" | "clickable" | "line": TEXT}}
+//   {"grant": {"kingLevel": n, "cash": n, "goldcoin": n,
+//              "items": {"<item id>": n}, "chars": [{"id": n, "rare": n}]}}
+//                                      given to the profile once it has
+//                                      loaded (every key optional; whole
+//                                      numbers >= 0; "rare" defaults to the
+//                                      definition's initial rarity)
 // click, tap, drag, dump and until take "timeout" (seconds, default 10);
 // click, tap and drag take "optional" (skip when PATH does not become
 // clickable in time). Anything else is refused: an unknown key, a value of
 // the wrong type, a negative or non-finite time. The error names the JSON
 // pointer of the value at fault.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
 
-enum class ScriptAction : int32_t { Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7 };
+enum class ScriptAction : int32_t {
+    Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7, Grant = 8
+};
 enum class ScriptUntil : int32_t { Scene = 0, Active = 1, Inactive = 2, Clickable = 3, Line = 4 };
+
+// What a grant step gives; each id keeps the JSON pointer of its value, so
+// that an id the tables lack is named when the step runs.
+struct ScriptGrant {
+    struct Entry {
+        int32_t id = 0;       // item or character definition id
+        int32_t amount = -1;  // item quantity, or a character's rarity (-1: its initial one)
+        std::string pointer;  // where the id stands in the walk
+    };
+    int32_t kingLevel = -1;  // -1: unchanged
+    int32_t cash = 0;
+    int32_t goldcoin = 0;
+    std::vector<Entry> items;
+    std::vector<Entry> chars;
+};
 
 struct ScriptStep {
     ScriptAction action = ScriptAction::Wait;   // what it does
@@ -35,6 +59,7 @@ struct ScriptStep {
     double seconds = 0.0;                       // wait: how long
     double timeout = 10.0;                      // how long it may take
     bool optional = false;                      // skipped when not clickable in time
+    ScriptGrant grant;                          // grant: what is given
 };
 
 struct ScriptParse {

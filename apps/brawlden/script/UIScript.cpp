@@ -2,6 +2,9 @@
 
 #include "SaveReader.h"
 #include "profile/Inventory.h"
+#include "profile/QuantityResourceEnum.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/defs/InvItemInfo.h"
 #include "profile/records/PartyGroup.h"
 
 #include <algorithm>
@@ -312,7 +315,9 @@ void UIScript::Walk() {
                             step.action == ScriptAction::Type;
         if (queues && !m_Dragging && engine::InputDriver::pendingCount() > 0) return;
         std::string why;
-        if (!TryStep(step, why)) {
+        const bool over = TryStep(step, why);
+        if (WalkEnded()) return;
+        if (!over) {
             if (step.action == ScriptAction::Wait || now - m_StepStart + 1e-9 < step.timeout) return;
             if (!step.optional) {
                 StopWalk(why);
@@ -330,10 +335,54 @@ void UIScript::Walk() {
     // What the profile left in its save file, when the run has one.
     if (const Inventory* inv = Inventory::mainInstance()) {
         const SaveReader reader(inv);
+        if (reader.loaded()) Print(reader.TutorLine());
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }
     Print("script: done");
     m_WalkCode = 0;
+}
+
+// The grant waits for the loaded profile, checks every id against its
+// tables before giving anything, then gives through the profile's own
+// operations (the character-added event off) and marks it dirty.
+bool UIScript::Grant(const ScriptStep& step, std::string& why) {
+    Inventory* inv = Inventory::mainInstance();
+    if (!inv || !inv->GameDataLoaded()) {
+        why = "the profile has not loaded";
+        return false;
+    }
+    const ScriptGrant& g = step.grant;
+    std::vector<InvItemInfo*> items;
+    std::vector<CharInfo*> chars;
+    for (const ScriptGrant::Entry& e : g.items) {
+        InvItemInfo* info = inv->invItemInfoRes ? inv->invItemInfoRes->getItemInfo(e.id) : nullptr;
+        if (!info) return EndWalk(2, "script: step " + std::to_string(m_At) + ": " + e.pointer + ": no item " + std::to_string(e.id));
+        items.push_back(info);
+    }
+    for (const ScriptGrant::Entry& e : g.chars) {
+        CharInfo* info = inv->charInfoRes ? inv->charInfoRes->getCharInfo(e.id) : nullptr;
+        if (!info) return EndWalk(2, "script: step " + std::to_string(m_At) + ": " + e.pointer + ": no character " + std::to_string(e.id));
+        chars.push_back(info);
+    }
+    if (g.kingLevel >= 0) inv->kingLevel = g.kingLevel;
+    if (g.cash > 0) inv->addQuantityResource(QuantityResourceEnum::CASH, g.cash, std::string("ScriptGrant"));
+    if (g.goldcoin > 0) inv->addQuantityResource(QuantityResourceEnum::GOLDCOIN, g.goldcoin, std::string("ScriptGrant"));
+    for (size_t i = 0; i < items.size(); ++i)
+        if (g.items[i].amount > 0) inv->addInvItemQty(items[i], g.items[i].amount);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        CharInfo* info = chars[i];
+        const int32_t rare = g.chars[i].amount >= 0 ? g.chars[i].amount : info->initRare;
+        inv->addCharAttrib(info, rare, info->initQuality, info->initLevel, false);
+    }
+    inv->IsDirty(true);
+    Print("grant: applied");
+    return true;
+}
+
+bool UIScript::EndWalk(int code, const std::string& line) {
+    Print(line);
+    m_WalkCode = code;
+    return false;
 }
 
 bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
@@ -402,6 +451,7 @@ bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
             return true;
         }
         case ScriptAction::Wait: return now - m_StepStart + 1e-9 >= step.seconds;
+        case ScriptAction::Grant: return Grant(step, why);
         case ScriptAction::Until: {
             bool holds = false;
             switch (step.until) {

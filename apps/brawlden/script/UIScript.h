@@ -47,6 +47,10 @@
 // the walk goes on; once the last step is done, a run with a profile
 // prints what its save file holds ("save: agreement ...", "save: party
 // <i> leader <uid>", SaveReader::ProfileLines), then "script: done" (code 0).
+// A grant step waits for the loaded profile, gives what it names and
+// prints "grant: applied"; an id the tables lack prints "script: step <n>:
+// <pointer>: no item <id>" (or "no character") and ends the walk with code
+// 2, before anything is given.
 // Line, which main calls with every line it prints, is what "until line"
 // sees: lines printed after the step began.
 
@@ -98,7 +102,7 @@ public:
     // A printed line, for "until line".
     void Line(const std::string& line);
     bool WalkEnded() const { return m_WalkCode >= 0; }
-    int WalkCode() const { return m_WalkCode; }  // 0 done, 5 timed out, -1 running
+    int WalkCode() const { return m_WalkCode; }  // 0 done, 2 a grant's id unknown, 5 timed out, -1 running
     // Ends a walk still running as timed out, saying `why`.
     void StopWalk(const std::string& why);
 
@@ -117,6 +121,9 @@ private:
     void Walk();
     // One try at the current step: true when it is over.
     bool TryStep(const ScriptStep& step, std::string& why);
+    bool Grant(const ScriptStep& step, std::string& why);
+    // Prints the line and ends the walk with that code; false.
+    bool EndWalk(int code, const std::string& line);
     void Print(const std::string& line);
 
     void Run(const UIScriptStep& step);

@@ -1,7 +1,11 @@
 #include "engine/content/assets/Texture2D.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 BD_REGISTER_TYPE(engine::FilterMode)
 BD_REGISTER_TYPE(engine::TextureWrapMode)
@@ -82,6 +86,37 @@ void Texture2D::Resize(int width, int height) {
     m_Width = width > 0 ? width : 0;
     m_Height = height > 0 ? height : 0;
     m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), Color32());
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > kMaxImageBytes) return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        png_image_free(&image);
+        return false;
+    }
+    if (image.width < 1 || image.height < 1 || image.width > static_cast<png_uint_32>(kMaxImageSide) ||
+        image.height > static_cast<png_uint_32>(kMaxImageSide)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    static_assert(sizeof(Color32) == 4, "a pixel is four bytes, r g b a");
+    std::vector<Color32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // A negative stride puts the bottom row first, as the texture keeps them.
+    // A cut or damaged body fails here and frees the reader itself.
+    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    m_Width = width;
+    m_Height = height;
+    m_Pixels = std::move(pixels);
+    return true;
 }
 
 void Texture2D::SettleContent(std::vector<AssetProblem>& problems) {

@@ -8,7 +8,16 @@
 // make. Reads and writes outside the texture are ignored (a read gives
 // transparent black); a block is clipped to the texture. A texture document
 // with a width or height below 1 fails to load, naming the field.
+//
+// LoadImage decodes a PNG (any colour type or depth, through libpng's
+// simplified reader) into RGBA32, rows from the bottom. It refuses, leaving
+// the texture as it was, a body larger than kMaxImageBytes, one that is not
+// a whole PNG (a cut or damaged body included), and an image wider or
+// taller than kMaxImageSide.
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/content/assets/Asset.h"
@@ -27,6 +36,9 @@ public:
     Texture2D() = default;
     Texture2D(int width, int height) : m_Width(width), m_Height(height) {}
 
+    static constexpr size_t kMaxImageBytes = size_t{4} * 1024 * 1024;  // the largest PNG body decoded
+    static constexpr int kMaxImageSide = 4096;                          // the widest and tallest image, in pixels
+
     int width() const { return m_Width; }
     int height() const { return m_Height; }
 
@@ -42,6 +54,9 @@ public:
     void SetPixels(int x, int y, int w, int h, const std::vector<Color32>& block);
     // New size; every pixel becomes transparent black. Sizes below 0 give 0.
     void Resize(int width, int height);
+    // Decodes a PNG body into this texture (size and pixels); false, the
+    // texture unchanged, for a body it refuses (see above).
+    bool LoadImage(std::span<const uint8_t> bytes);
     // Hands the pixels to the renderer (headless: counts the calls).
     void Apply() { ++m_ApplyCount; }
     int applyCount() const { return m_ApplyCount; }

@@ -5,6 +5,7 @@
 
 #include "engine/core/app/Log.h"
 #include "engine/core/reflect/Text.h"
+#include "engine/net/HttpRequest.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/json/JSONObjectParser.h"
 #include "foundation/tables/PackedJsonTable.h"
@@ -188,4 +189,20 @@ void DownloadDataAgentBase::ReadPackedRows(const engine::Type& type, const JSONO
             if (!StoreCell(*column.field, record, CellText((*cells)[c]))) WarnKeptDefault(type, r, c, column.name);
         }
     }
+}
+
+engine::Routine DownloadDataAgentBase::GetAndRead(std::any param, Callback callback,
+                                                  std::function<bool(std::string_view)> read) {
+    const std::shared_ptr<DownloadDataAgentBase> keep = weak_from_this().lock();
+    const std::string* url = std::any_cast<std::string>(&param);
+    bool ok = false;
+    if (url != nullptr) {
+        const std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(*url)->Send();
+        co_yield request;
+        if (!request->isNetworkError() && !request->isHttpError()) {
+            const std::vector<uint8_t>& body = request->data();
+            ok = read(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+        }
+    }
+    if (callback) callback(ok);
 }

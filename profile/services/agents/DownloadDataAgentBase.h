@@ -100,6 +100,11 @@ public:
     // How many records ReadPackedRows makes of the table.
     static size_t PackedRecordCount(const JSONObjectPtr& table);
 
+    // The routine of a request agent: GETs the URL (text in param) and hands
+    // the reply's text to `read`, calling back its result; a param that is
+    // no text, a transport error or an HTTP error status call back false.
+    engine::Routine GetAndRead(std::any param, Callback callback, std::function<bool(std::string_view)> read);
+
     // Whether a document (or section) has a "status" whose text is exactly "ok".
     static bool IsStatusOk(const JSONObjectPtr& document);
 

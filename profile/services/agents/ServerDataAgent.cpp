@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/net/HttpRequest.h"
 #include "foundation/text/NumberText.h"
 #include "foundation/util/Util.h"
 
@@ -32,16 +31,5 @@ bool ServerDataAgent::ReadReply(std::string_view text) {
 }
 
 engine::Routine ServerDataAgent::DoWork(std::any param, Callback callback) {
-    const std::shared_ptr<DownloadDataAgentBase> keep = weak_from_this().lock();
-    const std::string* url = std::any_cast<std::string>(&param);
-    bool ok = false;
-    if (url != nullptr) {
-        const std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(*url)->Send();
-        co_yield request;
-        if (!request->isNetworkError() && !request->isHttpError()) {
-            const std::vector<uint8_t>& body = request->data();
-            ok = ReadReply(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
-        }
-    }
-    if (callback) callback(ok);
+    return GetAndRead(std::move(param), std::move(callback), [this](std::string_view text) { return ReadReply(text); });
 }

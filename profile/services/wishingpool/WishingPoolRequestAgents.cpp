@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/net/HttpRequest.h"
 #include "foundation/text/NumberText.h"
 
 namespace {
@@ -22,19 +21,9 @@ std::optional<int32_t> IntField(const JSONObjectPtr& document, std::string_view 
 }  // namespace
 
 engine::Routine WishingPoolRequestAgent::DoWork(std::any param, Callback callback) {
-    const std::shared_ptr<DownloadDataAgentBase> keep = weak_from_this().lock();
-    const std::string* url = std::any_cast<std::string>(&param);
-    bool ok = false;
-    if (url != nullptr) {
-        const std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(*url)->Send();
-        co_yield request;
-        if (!request->isNetworkError() && !request->isHttpError()) {
-            const std::vector<uint8_t>& body = request->data();
-            const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
-            ok = ParseJsonObject(text, true) && JsonObject && Read(JsonObject);
-        }
-    }
-    if (callback) callback(ok);
+    return GetAndRead(std::move(param), std::move(callback), [this](std::string_view text) {
+        return ParseJsonObject(text, true) && JsonObject && Read(JsonObject);
+    });
 }
 
 bool WishingPoolDrawAgent::Read(const JSONObjectPtr& document) {

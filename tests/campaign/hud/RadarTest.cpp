@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,39 @@ TEST_F(Radar, TheIconSitsOnTheEdgeTowardsTheEnemyAndHidesInViewOrOnTheAxis) {
         } else if (UIUnitRadarIcon* icon = m_Client->m_RadarObjectInst.Get()) {
             EXPECT_FALSE(icon->gameObject()->activeSelf()) << "hidden for a short time, kept";
         }
+    }
+}
+
+TEST_F(Radar, TheIconFollowsTheCameraAsItTurnsZoomsAndMoves) {
+    engine::Transform* eye = m_Camera->transform();
+    const engine::Quaternion first = eye->rotation();
+    const float firstFieldOfView = m_Camera->fieldOfView;
+    // Off the right edge, and still off the view after each change below.
+    const engine::Vector3 enemy = World({2.5f * HalfWidth(12), 0.3f * HalfHeight(12), 12});
+    m_Client->transform()->SetPosition(enemy);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"as it stands", [] {}},
+        {"turned towards the enemy", [&] { eye->SetRotation(engine::Quaternion::Euler(10, 36, 0)); }},
+        {"zoomed in", [&] { m_Camera->fieldOfView = 40; }},
+        {"raised", [&] { eye->SetPosition(eye->position() + engine::Vector3(0, 3, 0)); }},
+        {"turned back", [&] { eye->SetRotation(first); }},
+        {"zoomed out again", [&] { m_Camera->fieldOfView = firstFieldOfView; }},
+        {"rolled", [&] { eye->SetRotation(first * engine::Quaternion::Euler(0, 0, 70)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Frame();
+        ASSERT_EQ(UIUnitRadarClient::ShownIconCount(), 1);
+        const engine::Vector3 local = engine::Quaternion::Inverse(eye->rotation()) * (enemy - eye->position());
+        const engine::Vector2 edge = EdgeByProjection(local);
+        const Dir face = std::fabs(edge.x) >= 1 ? (edge.x > 0 ? Dir::FACE_RIGHT : Dir::FACE_LEFT)
+                                                : (edge.y > 0 ? Dir::FACE_TOP : Dir::FACE_BOT);
+        ExpectIconAt(edge, face);
     }
 }
 

@@ -129,9 +129,12 @@ TEST_F(TrapTest, PrisonCountsNestAndTheBreakAdvancesEachPrison) {
     p1->para2 = 600;
     auto* programme = p1->gameObject()->AddComponent<ParticleProgramme>();
     int shards = 0;
-    programme->events.resize(1);
-    programme->events[0].time = 5.0f;
-    programme->events[0].action.AddListener([&] { ++shards; });
+    programme->timedEvents.resize(1);
+    programme->timedEvents[0].eventTime = 5.0f;
+    programme->timedEvents[0].actions.resize(1);
+    programme->timedEvents[0].actions[0].actionType = ParticleProgramme::ActionEnum::INVOKE_KILN_EVENT_0;
+    programme->kilnEventsNonParam.resize(1);
+    programme->kilnEventsNonParam[0].AddListener([&] { ++shards; });
     Unit* u = Victim("Hero", {0, 0, 0});
     Steps(2);
     MoveTo(u, {10, 0, 0.25f});
@@ -166,8 +169,8 @@ TEST_F(TrapTest, TheBattleScreensAttackButtonWorksThePrisonBreak) {
     TrapArea* cage = MakeTrap("Cage", TrapTypeEnum::PRISON, {10, 0, 0});
     cage->para2 = 250;
     auto* programme = cage->gameObject()->AddComponent<ParticleProgramme>();
-    programme->events.resize(1);
-    programme->events[0].time = 30;
+    programme->timedEvents.resize(1);
+    programme->timedEvents[0].eventTime = 30;
     engine::GameObject* go = engine::GameObject::Create("Hero");
     go->SetActive(false);
     go->SetLayer(engine::LayerMask::NameToLayer("UnitsPlayer"));

@@ -94,6 +94,35 @@ TEST_F(HttpRequestTest, AGetFinishesWithTheBodyAndItsLength) {
     EXPECT_FLOAT_EQ(request->progress(), 1.0f);
 }
 
+TEST_F(HttpRequestTest, APostFormSendsItsFieldsEscapedOnceAndOnlyOverHttp) {
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"c", "Keycode"}, {"d", R"({"Keycode":"a b&c=d+e%"})"}, {"n", "\xC3\xA9"}, {"empty", ""}};
+    auto request = HttpRequest::PostForm(Url("hello.txt"), fields);
+    EXPECT_TRUE(server->Log().empty()) << "nothing moves before Send";
+    request->Send();
+    ASSERT_TRUE(StepUntil([&] { return request->isDone(); }));
+    EXPECT_FALSE(request->isNetworkError()) << request->error();
+    EXPECT_EQ(request->text(), "hello, robots");
+    const std::vector<httppeer::LoggedRequest> log = server->Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].method, "POST");
+    EXPECT_EQ(log[0].query, "");
+    auto sorted = [](std::vector<std::pair<std::string, std::string>> pairs) {
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    EXPECT_EQ(sorted(log[0].form), sorted(fields));
+    bool formType = false;
+    for (const auto& [name, value] : log[0].headers)
+        formType |= strcasecmp(name.c_str(), "Content-Type") == 0 && value == "application/x-www-form-urlencoded";
+    EXPECT_TRUE(formType);
+
+    auto file = HttpRequest::PostForm(FileUrl("hello.txt"), fields)->Send();
+    ASSERT_TRUE(StepUntil([&] { return file->isDone(); }));
+    EXPECT_TRUE(file->isNetworkError());
+    EXPECT_TRUE(file->data().empty());
+}
+
 TEST_F(HttpRequestTest, AnErrorStatusIsAFinishedTransferWithTheServersPage) {
     server->SetFault("hello.txt", httppeer::Fault::Status(500));
     for (const std::string path : {"missing.txt", "hello.txt", "../etc/passwd"}) {

@@ -60,6 +60,7 @@ protected:
             case engine::AudioCall::Play:
                 out.push_back("Play " + r.clip + (r.loop ? " loop " : " once ") + volume);
                 break;
+            default: break;
             }
         }
         return out;
@@ -120,6 +121,23 @@ TEST_F(BattleAudioControllerTest, EffectsPlayOnceOverTheMusicOnlyWhileSoundEffec
     EXPECT_EQ(Heard(), (std::vector<std::string>{"Shot Hit", "Shot Hit"}));
     EXPECT_TRUE(player->m_AudioSource->isPlaying());  // the music goes on
     EXPECT_EQ(player->m_AudioSource->clip(), m_Music.get());
+}
+
+TEST_F(BattleAudioControllerTest, MusicSetUpWhileOffFollowsTheSettingFromTheFirstFrameUntilDestroy) {
+    BattleAudioController* player = Player();
+    Settings(false, true);
+    player->PlayMusic(m_Music.get(), true);
+    engine::Application::StepFrame(0.02);  // the first frame joins the setting's change event
+    EXPECT_FALSE(player->m_AudioSource->isPlaying());
+    engine::AudioRecorder::Clear();
+    Settings(true, true);
+    Settings(true, true);  // raised again while playing: nothing more
+    EXPECT_TRUE(player->m_AudioSource->isPlaying());
+    Settings(false, true);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"Play Theme loop v0.50", "Stop"}));
+    player->Destroy();
+    Settings(true, true);
+    EXPECT_FALSE(player->m_AudioSource->isPlaying());
 }
 
 TEST_F(BattleAudioControllerTest, APlayerWithoutASourceGetsOneOnItsObject) {

@@ -56,6 +56,19 @@ std::string ValueOf(const BackendRequest& request, const std::string& key) {
     return {};
 }
 
+bool IsFriendPage(const std::string& page) {
+    return page == BackendServer::kFriendRegister || page == BackendServer::kFriendAccount ||
+           page == BackendServer::kFriendSystem;
+}
+
+std::string SettingOf(const std::filesystem::path& buildConfig, const char* key) {
+    const std::optional<std::string> text = ReadText(buildConfig);
+    if (!text) return {};
+    const Json config = Json::parse(*text, nullptr, false);
+    if (!config.is_object() || !config.contains(key) || !config[key].is_string()) return {};
+    return config[key].get<std::string>();
+}
+
 }  // namespace
 
 BackendServer::BackendServer(std::filesystem::path contentDir, std::string salt)
@@ -64,12 +77,16 @@ BackendServer::BackendServer(std::filesystem::path contentDir, std::string salt)
 BackendServer::~BackendServer() { Stop(); }
 
 std::string BackendServer::SaltOf(const std::filesystem::path& buildConfig) {
-    const std::optional<std::string> text = ReadText(buildConfig);
-    if (!text) return {};
-    const Json config = Json::parse(*text, nullptr, false);
-    if (!config.is_object() || !config.contains("backend_reply_salt") || !config["backend_reply_salt"].is_string())
-        return {};
-    return config["backend_reply_salt"].get<std::string>();
+    return SettingOf(buildConfig, "backend_reply_salt");
+}
+
+std::string BackendServer::FriendSaltOf(const std::filesystem::path& buildConfig) {
+    return SettingOf(buildConfig, "friend_hash_salt");
+}
+
+void BackendServer::SetFriendSalt(std::string salt) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_FriendSalt = std::move(salt);
 }
 
 bool BackendServer::Start() {
@@ -204,6 +221,16 @@ std::optional<std::string> BackendServer::DocumentOf(const std::string& page, co
     if (set != m_Documents.end()) return set->second;
     if (page == kServerData) return ReadText(m_Content / "serverdata.json");
     if (page == kShop) return ReadText(m_Content / "shop.json");
+    if (IsFriendPage(page)) {
+        std::string hashInput = m_FriendSalt;
+        std::optional<std::string> hash;
+        for (const auto& [key, value] : request.pairs) {
+            if (key == "hash") hash = value;
+            else hashInput += httplib::detail::decode_url(value, true);
+        }
+        if (hash && (m_FriendSalt.empty() || *hash != Hash::md5(hashInput))) return std::string(R"({"status":"hash_error"})");
+        return ReadText(m_Content / "friend" / (page.substr(0, page.size() - 4) + ".json"));
+    }
     if (page != kWishingPool) return std::nullopt;
     const std::string action = ValueOf(request, "action");
     Json reply = Json::object();

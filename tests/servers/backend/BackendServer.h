@@ -11,6 +11,12 @@
 //                                drawCount gives "drawCount"); another
 //                                action gives status "error"
 //   GET /img/<name>              the file <content>/img/<name>, else 404
+//   GET /registerquick.php, /playeraction.php, /friendaction.php
+//                                the friend server: the document of
+//                                <content>/friend/<page name>.json; a query
+//                                with "hash" must carry md5(friend salt +
+//                                its other values, decoded, in order), else
+//                                the document is {"status":"hash_error"}
 //
 // Every page's reply is a signed reply (|md5(json + salt)|json) whose
 // document gets "time", the server clock in seconds since 1970 (the system
@@ -73,6 +79,9 @@ public:
     static constexpr const char* kServerData = "loadserverdata.php";
     static constexpr const char* kShop = "loadshop.php";
     static constexpr const char* kWishingPool = "wishingpool.php";
+    static constexpr const char* kFriendRegister = "registerquick.php";
+    static constexpr const char* kFriendAccount = "playeraction.php";
+    static constexpr const char* kFriendSystem = "friendaction.php";
 
     // contentDir holds serverdata.json, shop.json and img/ (content/backend).
     BackendServer(std::filesystem::path contentDir, std::string salt);
@@ -83,6 +92,12 @@ public:
     // The "backend_reply_salt" of a build configuration file; empty when the
     // file or the key cannot be read.
     static std::string SaltOf(const std::filesystem::path& buildConfig);
+    // The "friend_hash_salt" of a build configuration file; empty when the
+    // file or the key cannot be read.
+    static std::string FriendSaltOf(const std::filesystem::path& buildConfig);
+    // The salt the friend pages check "hash" with; empty (the default)
+    // refuses every hashed query.
+    void SetFriendSalt(std::string salt);
 
     // Binds 127.0.0.1 on an OS-picked port and serves; false when it cannot.
     bool Start();
@@ -113,6 +128,7 @@ private:
 
     std::filesystem::path m_Content;             // serverdata.json, shop.json, img/
     std::string m_Salt;                          // the reply salt
+    std::string m_FriendSalt;                    // the friend query hash salt
     std::unique_ptr<httplib::Server> m_Server;   // cpp-httplib's server
     std::thread m_Thread;                        // runs the listen loop
     uint16_t m_Port = 0;

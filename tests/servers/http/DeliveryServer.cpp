@@ -72,12 +72,19 @@ bool DeliveryServer::Start() {
     // One request per connection: Stop then never waits for an idle
     // keep-alive connection to time out.
     m_Server->set_keep_alive_max_count(1);
-    m_Server->Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+    const auto serve = [this](const httplib::Request& request, httplib::Response& response) {
         std::string path = request.path.size() > 1 ? request.path.substr(1) : std::string();
         std::string query;
-        for (const auto& [key, value] : request.params) query += (query.empty() ? "" : "&") + key + "=" + value;
+        LoggedRequest logged;
+        logged.path = path;
+        logged.method = request.method;
+        for (const auto& [key, value] : request.params) {
+            // cpp-httplib merges a form body into params: those are the form.
+            if (request.method == "POST") logged.form.emplace_back(key, value);
+            else query += (query.empty() ? "" : "&") + key + "=" + value;
+        }
+        logged.query = query;
         std::optional<Fault> fault;
-        LoggedRequest logged{path, query, {}};
         for (const auto& [name, value] : request.headers) logged.headers.emplace_back(name, value);
         m_Log.Add(std::move(logged));
         fault = FaultFor(path);
@@ -89,7 +96,9 @@ bool DeliveryServer::Start() {
             return;
         }
         SendBody(fault, std::move(body), "application/octet-stream", response);
-    });
+    };
+    m_Server->Get(R"(/(.*))", serve);
+    m_Server->Post(R"(/(.*))", serve);
     const int port = m_Server->bind_to_any_port("127.0.0.1");
     if (port <= 0) {
         m_Server.reset();

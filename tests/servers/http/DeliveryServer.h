@@ -6,6 +6,7 @@
 //   GET /<path>[?query]  the file <root>/<path>; 404 when there is none or
 //                        the path is not a plain relative name (no "..",
 //                        "." or empty segment, no "\")
+//   POST /<path>         the same answer; the log keeps the form fields
 //
 // Faults are set per path (the URL path without the leading "/"), and the
 // default fault for paths without one: a status (the body is then a short
@@ -79,6 +80,8 @@ struct LoggedRequest {
     std::string path;   // URL path without the leading "/"
     std::string query;  // "v=3" (raw), empty without one
     std::vector<std::pair<std::string, std::string>> headers;  // request headers as received
+    std::string method = "GET";                                // "GET" or "POST"
+    std::vector<std::pair<std::string, std::string>> form;     // a POST's decoded form fields, by name
 };
 
 class DeliveryServer {

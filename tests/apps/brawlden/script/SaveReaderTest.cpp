@@ -113,6 +113,29 @@ TEST_F(SaveReaderTest, AMissingOrTamperedFileReadsAsNoSave) {
     EXPECT_EQ(reader.StageLine(601), "save: no save file accepted");
     EXPECT_EQ(reader.StageLine(602), "save: no save file accepted");
     EXPECT_EQ(reader.ProfileLines(), std::vector<std::string>{"save: no save file accepted"});
+    EXPECT_EQ(reader.TutorLine(), "save: no save file accepted");
+}
+
+TEST_F(SaveReaderTest, TutorLineNamesTheSetLessonFlagsInValueOrder) {
+    using TL = Inventory::TutorLesson;
+    struct Case {
+        std::vector<TL> set;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{}, "save: tutor -"},
+        {{TL::PARTY_TUTOR, TL::FIRST_ENTER_GAME}, "save: tutor FIRST_ENTER_GAME PARTY_TUTOR"},
+        {{TL::FIRST_ENTER_WORLD_BOSS, TL::CONSTELLATION_ARIES}, "save: tutor CONSTELLATION_ARIES FIRST_ENTER_WORLD_BOSS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        m_Writer->tutorFlags.assign(Inventory::TUTOR_LESSON_COUNT, 0);
+        for (TL f : c.set) m_Writer->tutorFlags[static_cast<size_t>(f)] = 1;
+        m_Writer->saveGame();
+        const SaveReader reader(m_Writer);
+        ASSERT_TRUE(reader.loaded());
+        EXPECT_EQ(reader.TutorLine(), c.line);
+    }
 }
 
 TEST_F(SaveReaderTest, ProfileLinesShowTheAgreementTheNameAndEachPartysLeader) {

@@ -86,3 +86,50 @@ TEST(ScriptStepTest, RefusalsNameTheJsonPointerAtFault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptStepTest, GrantReadsItsAmountsAndRefusesBadOnes) {
+    const ScriptParse p = ParseScript(R"({"steps": [{"grant": {"kingLevel": 30, "cash": 500, "goldcoin": 7,
+        "items": {"4207": 12}, "chars": [{"id": 1003, "rare": 2}, {"id": 1002}]}}]})");
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.steps.size(), 1u);
+    const ScriptGrant& g = p.steps[0].grant;
+    EXPECT_EQ(p.steps[0].action, ScriptAction::Grant);
+    EXPECT_EQ(g.kingLevel, 30);
+    EXPECT_EQ(g.cash, 500);
+    EXPECT_EQ(g.goldcoin, 7);
+    ASSERT_EQ(g.items.size(), 1u);
+    EXPECT_EQ(g.items[0].id, 4207);
+    EXPECT_EQ(g.items[0].amount, 12);
+    EXPECT_EQ(g.items[0].pointer, "/steps/0/grant/items/4207");
+    ASSERT_EQ(g.chars.size(), 2u);
+    EXPECT_EQ(g.chars[0].amount, 2);
+    EXPECT_EQ(g.chars[1].amount, -1) << "the initial rarity";
+    EXPECT_EQ(g.chars[1].pointer, "/steps/0/grant/chars/1/id");
+
+    struct Case {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {R"({"steps": [{"grant": 3}]})", "/steps/0/grant: an object of"},
+        {R"({"steps": [{"grant": {"cash": -1}}]})", "/steps/0/grant/cash: a whole number >= 0"},
+        {R"({"steps": [{"grant": {"cash": 1.5}}]})", "/steps/0/grant/cash: a whole number >= 0"},
+        {R"({"steps": [{"grant": {"gems": 1}}]})", "/steps/0/grant/gems: unknown key for a grant"},
+        {R"({"steps": [{"grant": {"items": {"4207": -2}}}]})", "/steps/0/grant/items/4207: a whole number >= 0"},
+        {R"({"steps": [{"grant": {"items": {"shard": 2}}}]})", "/steps/0/grant/items/shard: an item id"},
+        {R"({"steps": [{"grant": {"chars": [{"rare": 1}]}}]})", "/steps/0/grant/chars/0: an object"},
+        {R"({"steps": [{"grant": {"chars": [{"id": 1001, "level": 3}]}}]})",
+         "/steps/0/grant/chars/0/level: unknown key for a character"},
+        {R"({"steps": [{"grant": {"chars": [{"id": 1001, "rare": -1}]}}]})", "/steps/0/grant/chars/0/rare: a whole"},
+        {R"({"steps": [{"grant": {}, "optional": true}]})", "/steps/0/optional: unknown key for a grant step"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const ScriptParse bad = ParseScript(c.json);
+        EXPECT_EQ(bad.error.rfind(c.error, 0), 0u) << bad.error;
+        EXPECT_TRUE(bad.steps.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The character lists against their plain parts, in the same run:
+//   CharListBuild/300   the owned list of 300 characters built (its boxes
+//                       made and filled before the first frame) and sorted
+//                       at its first fade-in, against CharListBuild/copies
+//                       (the 300 box copies alone); median of paired
+//                       ratios, target <= 1.5.
+//   CharSort/300/boxes  SortGroup of the 300 boxes (shuffled first), against
+//                       CharSort/300/keys (std::stable_sort of the boxes'
+//                       key tuples); median of paired ratios, target <= 4.
+// BD_BENCH_SHORT=1 runs fewer pairs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "PairedTiming.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
+#include "profile/Inventory.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/defs/InvItemInfo.h"
+#include "profile/records/CharAttrib.h"
+#include "progression/lists/UICharacterPanel.h"
+
+namespace {
+
+constexpr int kChars = 300;
+
+bool Short() {
+    const char* s = std::getenv("BD_BENCH_SHORT");
+    return s && std::string(s) == "1";
+}
+
+engine::GameObject* UIObject(const std::string& name, engine::GameObject* parent) {
+    return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+
+// One engine and a profile owning 300 characters of 300 definitions with
+// varied sort keys, and a box template with every part.
+struct World {
+    engine::Application app;
+    Inventory* inv = nullptr;
+    UICharSelectBox* slot = nullptr;
+
+    World() {
+        // The definitions have no name texts; their warnings are not timed.
+        engine::Log::SetSink([](const engine::LogEntry&) {});
+        engine::GameObject* go = engine::GameObject::Create("Profile");
+        go->SetActive(false);
+        inv = go->AddComponent<Inventory>();
+        inv->charInfoRes = go->AddComponent<CharInfoRes>();
+        inv->invItemInfoRes = go->AddComponent<InvItemInfoRes>();
+        inv->kingLevel = 30;
+        go->SetActive(true);
+        std::mt19937 rng(20261227);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        for (int i = 0; i < kChars; ++i) {
+            auto* shard = engine::GameObject::Create("Shard")->AddComponent<InvItemInfo>();
+            shard->itemId = 4001 + i;
+            auto* info = engine::GameObject::Create("Char")->AddComponent<CharInfo>();
+            info->charInfoId = 1001 + i;
+            info->initLevel = 1;
+            info->initRare = 1;
+            info->maxRare = 7;
+            info->sortOrderOverride = pick(0, 2);
+            info->kingdomNameId = pick(0, 5);
+            info->shardItem = shard;
+            inv->charInfoRes->charInfoArray.emplace_back(info);
+            inv->invItemInfoRes->itemInfoArray.emplace_back(shard);
+            std::shared_ptr<CharAttrib> rec = CharAttrib::createCharAttrib(info);
+            rec->charUniqueId = std::to_string(10000 + i);
+            rec->charRare = pick(1, 7);
+            rec->level = pick(1, 30);
+            inv->charAttribArray.push_back(rec);
+        }
+        engine::GameObject* holder = UIObject("Templates", nullptr);
+        holder->SetActive(false);
+        engine::GameObject* box = UIObject("Slot", holder);
+        box->AddComponent<engine::Image>();
+        box->AddComponent<engine::Button>();
+        slot = box->AddComponent<UICharSelectBox>();
+        auto label = [&](const char* name) { return UIObject(name, box)->AddComponent<engine::UIText>(); };
+        slot->m_CharName = label("Name");
+        slot->m_CharLevel = label("Level");
+        slot->m_ShardText = label("Shards");
+        slot->m_ShardProgressBar = UIObject("Bar", box)->AddComponent<engine::Image>();
+        for (auto* part : {&slot->m_LevelGroup, &slot->m_CanUnlockGroup, &slot->m_CannotUnlockGroup, &slot->m_CanTryGroup,
+                           &slot->m_CheckMark, &slot->m_SuperTransformMark})
+            *part = engine::Ref<engine::GameObject>(UIObject("Mark", box));
+        engine::Application::StepFrame(1.0 / 60.0);
+    }
+    static World& Get() {
+        static World world;
+        return world;
+    }
+    // A hidden screen with the owned list; shown and stepped once, it builds.
+    UICharacterPanel* NewList() {
+        engine::GameObject* screen = UIObject("CharacterPanel", nullptr);
+        screen->SetActive(false);
+        engine::GameObject* host = UIObject("List", screen);
+        auto* list = host->AddComponent<UICharacterPanel>();
+        list->m_CharSelectBoxTemplate = slot;
+        list->m_CharOwnedSlotGrid = UIObject("Grid", host)->transform();
+        return list;
+    }
+    static void Drop(engine::Component* c) {
+        engine::Object::Destroy(c->transform()->root()->gameObject());
+        engine::Application::StepFrame(1.0 / 60.0);
+    }
+};
+
+void PairCounters(benchmark::State& state, const bench::PairedFigures& f, const std::string& peer, double target) {
+    state.counters["vs_" + peer + "_median"] = f.medianRatio;
+    state.counters["vs_" + peer + "_target"] = target;
+    state.counters["ours_ms"] = f.oursMedian * 1e3;
+    state.counters[peer + "_ms"] = f.peerMedian * 1e3;
+}
+
+void BM_CharListBuild(benchmark::State& state) {
+    World& w = World::Get();
+    const size_t pairs = Short() ? 3 : 40;
+    for (auto _ : state) {
+        UICharacterPanel* list = nullptr;
+        engine::Transform* grid = nullptr;
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs, [&] { list = w.NewList(); },
+            [&] {
+                list->transform()->root()->gameObject()->SetActive(true);
+                engine::Application::StepFrame(1.0 / 60.0);  // the build, before the first frame
+                list->FadeInFinish();                        // the first sort
+                benchmark::DoNotOptimize(list->Boxes().size());
+                World::Drop(list);
+            },
+            [&] { grid = UIObject("Grid", nullptr)->transform(); },
+            [&] {
+                for (int i = 0; i < kChars; ++i) {
+                    UICharSelectBox* box = engine::Instantiate(w.slot, grid);
+                    box->gameObject()->SetActive(true);
+                }
+                benchmark::DoNotOptimize(grid->childCount());
+                World::Drop(grid);
+            });
+        PairCounters(state, f, "copies", 1.5);
+    }
+}
+BENCHMARK(BM_CharListBuild)->Name("CharListBuild/300")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CharSort(benchmark::State& state) {
+    World& w = World::Get();
+    UICharacterPanel* list = w.NewList();
+    list->transform()->root()->gameObject()->SetActive(true);
+    engine::Application::StepFrame(1.0 / 60.0);
+    list->FadeInFinish();
+    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
+    std::vector<Key> keys;
+    std::mt19937 rng(7);
+    const size_t pairs = Short() ? 5 : 200;
+    for (auto _ : state) {
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs,
+            [&] {
+                std::vector<UICharSelectBox*> boxes = list->Boxes();
+                std::shuffle(boxes.begin(), boxes.end(), rng);
+                for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->transform()->SetSiblingIndex(static_cast<int>(i));
+            },
+            [&] { list->SortGroup(); },
+            [&] {
+                keys.clear();
+                for (const std::shared_ptr<CharAttrib>& c : w.inv->charAttribArray) {
+                    const CharInfo* d = c->charInfo.Get();
+                    keys.emplace_back(d->sortOrderOverride, c->charRare, c->level, d->kingdomNameId, d->charInfoId);
+                }
+                std::shuffle(keys.begin(), keys.end(), rng);
+            },
+            [&] {
+                std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a > b; });
+                benchmark::DoNotOptimize(keys.data());
+            });
+        PairCounters(state, f, "keys", 4.0);
+    }
+    World::Drop(list);
+}
+BENCHMARK(BM_CharSort)->Name("CharSort/300/boxes")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "profile/services/agents/NetDataAgent.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/app/Log.h"
+#include "engine/core/time/Time.h"
+#include "engine/net/HttpRequest.h"
+#include "profile/services/NetAgentUtil.h"
+
+namespace {
+
+// The transport's error text with every copy of the URL (and so its query)
+// replaced by the page.
+std::string WithoutQuery(std::string text, const std::string& url, std::string_view page) {
+    if (url.empty()) return text;
+    for (size_t at = text.find(url); at != std::string::npos; at = text.find(url, at + page.size()))
+        text.replace(at, url.size(), page);
+    const size_t mark = text.find('?');  // any other query form the transport echoed
+    if (mark != std::string::npos) text.erase(mark);
+    return text;
+}
+
+}  // namespace
+
+engine::Routine NetDataAgent::DoWork(std::any param, Callback callback) {
+    const std::shared_ptr<DownloadDataAgentBase> keep = weak_from_this().lock();
+    const std::string* url = std::any_cast<std::string>(&param);
+    if (url == nullptr) {
+        engine::Log::Error("friend request: no request URL was given");
+        if (callback) callback(false);
+        co_return;
+    }
+    const std::string page(NetAgentUtil::PageOf(*url));
+    engine::Log::Info("friend request: " + page);
+    const std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(*url)->Send();
+    const double deadline = engine::Time::realtimeSinceStartup() + DEFAULT_TIMEOUT;
+    bool ok = false;
+    while (true) {
+        if (request->isDone()) {
+            if (request->isNetworkError()) {
+                engine::Log::Warning("friend request: " + page + " failed: " + WithoutQuery(request->error(), *url, page));
+            } else if (!request->isHttpError()) {
+                const std::vector<uint8_t>& body = request->data();
+                ok = ParseJsonObject(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), true) &&
+                     IsStatusOk(JsonObject);
+            }
+            break;
+        }
+        if (engine::Time::realtimeSinceStartup() > deadline) {
+            engine::Log::Warning("friend request: " + page + " timed out");
+            request->Abort();
+            break;
+        }
+        co_yield nullptr;
+    }
+    if (!ok) JsonObject = nullptr;
+    if (callback) callback(ok);
+}

@@ -1,0 +1,26 @@
+#include "profile/shop/TokenEventDataAgent.h"
+
+#include "engine/core/time/DateTime.h"
+
+engine::Routine TokenEventDataAgent::DoWork(std::any param, Callback callback) {
+    const std::shared_ptr<DownloadDataAgentBase> keep = weak_from_this().lock();
+    TokenEventDetail = nullptr;
+    TokenEventDataList.reset();
+    const JSONObjectPtr* section = std::any_cast<JSONObjectPtr>(&param);
+    if (section != nullptr) JsonObject = *section;
+    std::vector<TokenEventDetailData> details;
+    if (section != nullptr && IsStatusOk(JsonObject))
+        details = ReadPackedJsonObjectArray<TokenEventDetailData>(JsonObject->GetField("detailList"));
+    if (details.empty()) {
+        if (callback) callback(false);
+        co_return;
+    }
+    auto detail = std::make_shared<TokenEventDetailData>(std::move(details.front()));
+    std::vector<std::shared_ptr<TokenEventItemData>> items;
+    for (TokenEventItemData& row : ReadPackedJsonObjectArray<TokenEventItemData>(JsonObject->GetField("itemList")))
+        items.push_back(std::make_shared<TokenEventItemData>(std::move(row)));
+    detail->EndTime = engine::DateTime::Now().AddSeconds(detail->EndTimeLeft);
+    TokenEventDetail = std::move(detail);
+    TokenEventDataList = std::move(items);
+    if (callback) callback(true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// TokenEventDataAgent — reads the server-data section "tokenevent" (param:
+// the section as a JSONObjectPtr). The routine clears the event, keeps the
+// section in JsonObject and calls back false unless its "status" text is
+// exactly "ok" and its table "detailList" yields at least one row. Then the
+// first "detailList" row is the event and the rows of "itemList" (any
+// number) its rewards; EndTime becomes the local time of the reading plus
+// EndTimeLeft seconds, and the callback gets true.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "profile/services/agents/DownloadDataAgentBase.h"
+#include "profile/shop/TokenEventDetailData.h"
+#include "profile/shop/TokenEventItemData.h"
+
+class TokenEventDataAgent : public DownloadDataAgentBase {
+public:
+    engine::Routine DoWork(std::any param, Callback callback) override;
+
+    std::shared_ptr<TokenEventDetailData> TokenEventDetail;                         // the event; none until read
+    std::optional<std::vector<std::shared_ptr<TokenEventItemData>>> TokenEventDataList;  // its rewards; none until read
+};

@@ -1,0 +1,116 @@
+// The arena's particle programme, where it differs from the campaign's:
+// each difference is shown on both copies side by side.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "fx/arena/ZestrunParticleProgramme.h"
+#include "fx/unit/ParticleProgramme.h"
+#include "tests/fx/SettingsFixture.h"
+
+namespace {
+
+class ArenaProgrammeTest : public fxtest::SettingsFixture {
+protected:
+    // An inactive object with a programme of type P whose events at the
+    // given times each count a run in m_Runs.
+    template <class P>
+    P* Make(const char* name, std::vector<float> times) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->SetActive(false);
+        auto* p = go->AddComponent<P>();
+        p->kilnEventsNonParam.resize(1);
+        p->kilnEventsNonParam[0].AddListener([this, name] { ++m_Runs[name]; });
+        for (float t : times) {
+            typename P::ProgrammeAction a;
+            a.actionType = P::ActionEnum::INVOKE_KILN_EVENT_0;
+            p->timedEvents.push_back({t, {a}});
+        }
+        return p;
+    }
+    static void Advance(double seconds) {
+        for (; seconds > 1e-6; seconds -= 0.05) engine::Application::StepFrame(std::min(seconds, 0.05));
+    }
+    std::map<std::string, int> m_Runs;
+};
+
+TEST_F(ArenaProgrammeTest, TheArenaCopyCountsEveryTimeCancelsItsTimerAndRestartsOnEnable) {
+    // Events far below -1 run in the arena copy only.
+    Make<ParticleProgramme>("campaign-low", {-5})->gameObject()->SetActive(true);
+    Make<Zestrun::ParticleProgramme>("arena-low", {-5})->gameObject()->SetActive(true);
+    // Disabled at 0.2 s, enabled again at 1.5 s, around an event at 1.0 s.
+    ParticleProgramme* campaign = Make<ParticleProgramme>("campaign-off", {0, 1.0f});
+    Zestrun::ParticleProgramme* arena = Make<Zestrun::ParticleProgramme>("arena-off", {0, 1.0f});
+    Zestrun::ParticleProgramme* restart = Make<Zestrun::ParticleProgramme>("arena-restart", {0, 1.0f});
+    restart->restartOnEnable = true;
+    restart->SetEnabled(false);
+    restart->SetEnabled(true);  // before the first start: nothing
+    for (engine::Component* c : std::vector<engine::Component*>{campaign, arena, restart}) c->gameObject()->SetActive(true);
+    Advance(0.2);
+    for (engine::Component* c : std::vector<engine::Component*>{campaign, arena, restart}) c->SetEnabled(false);
+    Advance(1.3);
+    for (engine::Component* c : std::vector<engine::Component*>{campaign, arena, restart}) c->SetEnabled(true);
+    Advance(0.3);
+    EXPECT_EQ(m_Runs["campaign-low"], 0);
+    EXPECT_EQ(m_Runs["arena-low"], 1);
+    EXPECT_EQ(m_Runs["campaign-off"], 2);   // its timer stayed armed while disabled
+    EXPECT_EQ(m_Runs["arena-off"], 1);      // cancelled: the 1.0 s event never comes
+    EXPECT_EQ(m_Runs["arena-restart"], 2);  // the time-0 event again; 1.0 s not yet
+    Advance(1.0);
+    EXPECT_EQ(m_Runs["arena-restart"], 3);
+}
+
+TEST_F(ArenaProgrammeTest, TheArenaCopysAnimationAndSoundActionsNeedNoSettingsAndNoOwnAnimation) {
+    auto* arena = Make<Zestrun::ParticleProgramme>("Arena", {});
+    engine::GameObject* dancer = engine::GameObject::Create("Dancer");
+    auto* anim = dancer->AddComponent<engine::Animation>();
+    engine::AnimationClip spin;
+    spin.SetName("Spin");
+    anim->AddClip(&spin, "Spin");
+    Zestrun::ParticleProgramme::ProgrammeAction act;
+    act.targetTransform = engine::Ref<engine::Transform>(dancer->transform());
+    act.paraRef = engine::Ref<engine::Asset>(&spin);
+    act.actionType = Zestrun::ParticleProgramme::ActionEnum::PLAY_ANIMATION;
+    act.execute(*arena);
+    EXPECT_TRUE(anim->IsPlaying("Spin"));
+    act.actionType = Zestrun::ParticleProgramme::ActionEnum::STOP_ANIMATION;
+    act.execute(*arena);  // no animation on the programme's object: stops all the same
+    EXPECT_FALSE(anim->IsPlaying("Spin"));
+    anim->RemoveClip("Spin");
+
+    engine::GameObject* speaker = engine::GameObject::Create("Speaker");
+    auto* src = speaker->AddComponent<engine::AudioSource>();
+    src->m_PlayOnAwake = false;
+    engine::AudioClip hum(2);
+    hum.SetName("Hum");
+    src->SetClip(&hum);
+    Zestrun::ParticleProgramme::ProgrammeAction shot;
+    shot.actionType = Zestrun::ParticleProgramme::ActionEnum::SOUND_ONESHOT;
+    shot.para1 = -50;
+    shot.execute(*arena);  // no target: no fallback
+    EXPECT_TRUE(engine::AudioRecorder::records().empty());
+    shot.targetTransform = engine::Ref<engine::Transform>(speaker->transform());
+    shot.execute(*arena);
+    shot.actionType = Zestrun::ParticleProgramme::ActionEnum::SOUND_ON;
+    shot.execute(*arena);
+    ASSERT_EQ(engine::AudioRecorder::records().size(), 2u);
+    EXPECT_NEAR(engine::AudioRecorder::records()[0].volume, 0.5f, 1e-4f);
+    EXPECT_TRUE(src->isPlaying());
+    shot.actionType = Zestrun::ParticleProgramme::ActionEnum::SOUND_OFF;
+    shot.execute(*arena);
+    EXPECT_FALSE(src->isPlaying());
+    src->SetClip(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The model preview on the real battle unit template and the content
+// pack's definitions: loads, superseded requests, taps.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../menus/party/PartyFixture.h"
+#include "engine/core/app/Log.h"
+#include "profile/records/InvItemData.h"
+#include "progression/preview/UICharModelRTLoader.h"
+#include "ui/popups/MenuWalkReport.h"
+
+namespace {
+
+class ModelPreview : public menus_test::PartyFixture {
+protected:
+    UICharModelRTLoader* Loader() {
+        engine::GameObject* go = engine::GameObject::Create("Preview");
+        go->SetLayer(5);
+        auto* loader = go->AddComponent<UICharModelRTLoader>();
+        loader->m_ModelBase = engine::GameObject::Create("Base", go->transform())->transform();
+        engine::GameObject* unit = engine::Resources::Load("Combat/Units/Robot");
+        loader->m_UnitTemplate = engine::Ref<Unit>(unit ? unit->GetComponent<Unit>() : nullptr);
+        return loader;
+    }
+    static int Ready(UICharModelRTLoader* l) {
+        return FramesUntil([&] { return l->m_CanAcceptAction() && l->m_UnitTransform(); });
+    }
+    static size_t Models(UICharModelRTLoader* l) { return l->m_ModelBase->childCount(); }
+};
+
+// The sum of skills and the transform is checked before the modulo: no
+// action, and taps are taken again at once.
+TEST_F(ModelPreview, TapWithoutSkills) {
+    MakeProfile();
+    CharInfo* info = Copy("Striker", 9200, "Still");
+    info->skillAttacks.clear();
+    info->noTransformState = true;
+    UICharModelRTLoader* loader = Loader();
+    loader->SetCharInfo(info, 1.2f);
+    ASSERT_GE(Ready(loader), 0);
+    Unit* unit = loader->m_UnitTransform()->gameObject()->GetComponent<Unit>();
+    loader->ModelAnimation();
+    EXPECT_TRUE(loader->m_CanAcceptAction());
+    Step(3);
+    EXPECT_TRUE(unit->isAcceptingAction());
+}
+
+TEST_F(ModelPreview, ShowsTheFreshCharacterScaledOnItsLayer) {
+    MakeProfile();
+    engine::LogCapture log;
+    UICharModelRTLoader* loader = Loader();
+    std::vector<std::string> lines;
+    MenuWalkReport::Listen([&](const std::string& line) { lines.push_back(line); });
+    loader->SetCharInfo(Def("Striker"), 1.8f);
+    EXPECT_FALSE(loader->m_CanAcceptAction()) << "loading";
+    loader->ModelAnimation();  // a tap while loading does nothing
+    ASSERT_GE(Ready(loader), 0);
+    MenuWalkReport::Listen(nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"preview: " + std::to_string(Def("Striker")->charInfoId) + " ready"});
+    EXPECT_EQ(Models(loader), 1u);
+    engine::Transform* model = loader->m_UnitTransform();
+    EXPECT_EQ(model->localScale(), engine::Vector3(1.8f, 1.8f, 1.8f));
+    EXPECT_EQ(model->gameObject()->layer(), 5);
+    EXPECT_FLOAT_EQ(model->localPosition().y, 2.4f - Def("Striker")->bodyHeight);
+    EXPECT_TRUE(loader->m_CharAttribLoadRes);
+    ASSERT_NE(loader->m_CharAttrib, nullptr);
+    if (loader->m_CharAttrib->defaultWeaponData) EXPECT_EQ(loader->m_CharAttrib->defaultWeaponData->modLevel, 50);
+
+    // The same definition again does nothing.
+    loader->SetCharInfo(Def("Striker"), 1.8f);
+    EXPECT_TRUE(loader->m_CanAcceptAction());
+    EXPECT_EQ(loader->m_UnitTransform(), model);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(ModelPreview, TwoQuickRequestsShowOnlyTheSecond) {
+    MakeProfile();
+    UICharModelRTLoader* loader = Loader();
+    loader->SetCharInfo(Def("Striker"), 1.0f);
+    Step();
+    std::shared_ptr<CharAttrib> guardian = CharAttrib::createCharAttrib(Def("Guardian"));
+    loader->SetCharAttrib(guardian, 1.0f);
+    ASSERT_GE(Ready(loader), 0);
+    Step(5);
+    EXPECT_EQ(Models(loader), 1u);
+    ASSERT_NE(loader->m_CharAttrib, nullptr);
+    EXPECT_EQ(loader->m_CharAttrib->charInfo.Get(), Def("Guardian"));
+    EXPECT_NE(loader->m_CharAttrib, guardian) << "a copy of the character is shown";
+    // The same character again reloads.
+    engine::Transform* before = loader->m_UnitTransform();
+    loader->SetCharAttrib(guardian, 1.0f);
+    ASSERT_GE(Ready(loader), 0);
+    EXPECT_NE(loader->m_UnitTransform(), before);
+    Step();
+    EXPECT_EQ(Models(loader), 1u);
+    // Destroying the loader releases its model.
+    engine::Object::Destroy(loader->gameObject());
+    Step();
+}
+
+}  // namespace
