@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/app/Log.h"
+#include "engine/core/object/ComponentStamp.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
@@ -51,12 +52,17 @@ bool TreeChangedSince(const Transform* root, uint64_t stamp, uint64_t hierarchyS
 
 namespace {
 
-// Every transform of the tree, depth first; whether one changed since.
-bool CollectTree(const Transform* t, uint64_t stamp, uint64_t hierarchyStamp, std::vector<const Transform*>& out) {
+// Every transform of the tree, depth first, with where each subtree ends;
+// whether one changed since.
+bool CollectTree(const Transform* t, uint64_t stamp, uint64_t hierarchyStamp, std::vector<const Transform*>& out,
+                 std::vector<size_t>& ends) {
+    const size_t at = out.size();
     out.push_back(t);
+    ends.push_back(0);
     bool changed = t->changeStamp() > stamp || t->hierarchyStamp() > hierarchyStamp;
     for (size_t i = 0, n = t->childCount(); i < n; ++i)
-        changed = CollectTree(t->GetChild(i), stamp, hierarchyStamp, out) || changed;
+        changed = CollectTree(t->GetChild(i), stamp, hierarchyStamp, out, ends) || changed;
+    ends[at] = out.size();
     return changed;
 }
 
@@ -83,17 +89,60 @@ bool TreeWatch::ChangedSince(const Transform* root, uint64_t stamp, uint64_t hie
         return false;
     }
     m_Nodes.clear();
+    m_Ends.clear();
     m_Root = root;
     m_Taken = Transform::LastHierarchyStamp();
     m_Valid = true;
-    return CollectTree(root, stamp, hierarchyStamp, m_Nodes);
+    return CollectTree(root, stamp, hierarchyStamp, m_Nodes, m_Ends);
+}
+
+bool TreeWatch::ChangedSubtrees(const Transform* root, uint64_t stamp, uint64_t hierarchyStamp,
+                                std::vector<RectTransform*>& out) const {
+    out.clear();
+    // With no children list changed anywhere the kept list is the tree and
+    // every kept transform is alive.
+    if (!m_Valid || m_Root != root || !root || Transform::LastHierarchyStamp() != hierarchyStamp ||
+        m_Taken > hierarchyStamp)
+        return false;
+    if (root->worldChangeStamp() > stamp) return false;
+    for (size_t i = 1; i < m_Nodes.size();) {
+        const Transform* t = m_Nodes[i];
+        if (t->changeStamp() <= stamp) {
+            ++i;
+            continue;
+        }
+        RectTransform* rt = RectTransform::Cast(const_cast<Transform*>(t));
+        if (!rt) return false;
+        out.push_back(rt);
+        i = m_Ends[i];
+    }
+    return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
+    const uint64_t components = LastComponentStamp();
+    if (m_KeptRoot && m_KeptComponents == components) {
+        if (m_KeptHierarchy == Transform::LastHierarchyStamp()) return m_KeptRoot;
+        // A children list changed somewhere: the kept answer holds while the
+        // chain is the same transforms (each read only through the live chain).
+        size_t i = 0;
+        const Transform* t = transform()->parent();
+        for (; t && i < m_KeptChain.size() && t == m_KeptChain[i]; t = t->parent()) ++i;
+        if (!t && i == m_KeptChain.size()) {
+            m_KeptHierarchy = Transform::LastHierarchyStamp();
+            return m_KeptRoot;
+        }
+    }
     Canvas* root = const_cast<Canvas*>(this);
-    for (Transform* t = transform()->parent(); t; t = t->parent())
+    m_KeptChain.clear();
+    for (Transform* t = transform()->parent(); t; t = t->parent()) {
+        m_KeptChain.push_back(t);
         for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
             if (c->enabled()) root = c;
+    }
+    m_KeptRoot = root;
+    m_KeptComponents = components;
+    m_KeptHierarchy = Transform::LastHierarchyStamp();
     return root;
 }
 

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class RectTransform;
 class Transform;
 
 // Whether anything that places or hits a UI tree changed since the two
@@ -44,10 +45,19 @@ bool TreeChangedSince(const Transform* root, uint64_t stamp, uint64_t hierarchyS
 class TreeWatch {
 public:
     bool ChangedSince(const Transform* root, uint64_t stamp, uint64_t hierarchyStamp);
+    // Which parts of the tree changed, for placing only those again: the
+    // kept rect transforms below `root` whose change stamp is newer than
+    // `stamp`, each without a changed one above it in the tree. False (place
+    // the whole tree) unless the list is the tree now and no children list
+    // changed anywhere since `hierarchyStamp`, nothing from `root` up
+    // changed, and every changed transform is a rect transform.
+    bool ChangedSubtrees(const Transform* root, uint64_t stamp, uint64_t hierarchyStamp,
+                         std::vector<RectTransform*>& out) const;
 
 private:
     const Transform* m_Root = nullptr;       // the tree the list was taken of
     std::vector<const Transform*> m_Nodes;   // its transforms, depth first
+    std::vector<size_t> m_Ends;              // per kept transform, the index past its subtree
     uint64_t m_Taken = 0;                    // Transform::LastHierarchyStamp() when taken
     bool m_Valid = false;                    // the list is the tree as it was then
 };
@@ -78,6 +88,11 @@ public:
     void SetReferencePixelsPerUnit(float ppu) { m_ReferencePixelsPerUnit = ppu; }
 
     bool isRootCanvas() const;
+    // The topmost enabled canvas above this one, or this one. The answer is
+    // kept with the parent chain it was found on and the component and
+    // hierarchy clocks of then: while neither clock moved it is returned
+    // without a walk; after, a chain of the same transforms with the
+    // component clock unchanged keeps it, and anything else finds it again.
     Canvas* rootCanvas() const;
     // The mode the canvas places itself by: camera mode without a camera is overlay.
     RenderMode EffectiveRenderMode() const;
@@ -102,6 +117,10 @@ private:
     float m_ScaleFactor = 1.0f;                                 // screen pixels per canvas unit
     float m_ReferencePixelsPerUnit = 100.0f;                    // sprite pixels per canvas unit at scale 1
     bool m_WarnedNoCamera = false;                              // the camera-mode warning went out
+    mutable Canvas* m_KeptRoot = nullptr;                       // rootCanvas() as last found
+    mutable std::vector<const Transform*> m_KeptChain;          // the parents it was found on, nearest first
+    mutable uint64_t m_KeptComponents = 0;                      // LastComponentStamp() then
+    mutable uint64_t m_KeptHierarchy = 0;                       // Transform::LastHierarchyStamp() then
 };
 
 }  // namespace engine

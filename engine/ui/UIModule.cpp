@@ -205,13 +205,22 @@ void UIModule::CanvasUpdate() {
     // Each root canvas asks of its own tree (and the objects above it):
     // a 3D object moving elsewhere places no canvas tree again.
     bool applied = false;
+    std::vector<RectTransform*> subtrees;
     for (Canvas* canvas : Canvases()) {
         if (!canvas->IsAlive() || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         for (CanvasScaler* scaler : canvas->gameObject()->GetComponents<CanvasScaler>())
             if (scaler->enabled()) detail::World::Guarded(scaler, "CanvasScaler::Handle", [scaler] { scaler->Handle(); });
-        const bool reapply =
-            !m_Applied || m_TreeWatches[canvas].ChangedSince(canvas->transform(), m_AppliedStamp, m_AppliedHierarchy);
+        TreeWatch& watch = m_TreeWatches[canvas];
+        const bool reapply = !m_Applied || watch.ChangedSince(canvas->transform(), m_AppliedStamp, m_AppliedHierarchy);
         applied = applied || reapply;
+        // A change inside the tree alone (a label moving) places again only
+        // the subtrees under what changed: the rest would be placed where it is.
+        if (reapply && m_Applied &&
+            watch.ChangedSubtrees(canvas->transform(), m_AppliedStamp, m_AppliedHierarchy, subtrees)) {
+            canvas->UpdateRootRect(false);
+            for (RectTransform* rt : subtrees) rt->Apply();
+            continue;
+        }
         canvas->UpdateRootRect(reapply);
     }
     if (applied) ++m_TreeApplies;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/app/Application.h"
+#include "engine/core/object/ComponentStamp.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
@@ -30,6 +31,7 @@ void Component::SetEnabled(bool value) {
     MainThread::Check("Component::SetEnabled");
     if (m_Enabled == value) return;
     m_Enabled = value;
+    MarkComponentsChanged();
     if (m_GameObject && m_GameObject->transform()) m_GameObject->transform()->MarkChanged();
     if (!IsAlive() || !m_GameObject || !Application::Current()) return;
     if (value) Application::World().EnableComponent(this);

@@ -5,6 +5,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/MainThread.h"
+#include "engine/core/object/ComponentStamp.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/internal/SceneState.h"
 #include "engine/core/scene/Scene.h"
@@ -100,6 +101,7 @@ std::string GameObject::GetPath() const {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     MainThread::Check("GameObject::AddComponent");
     if (!component) return nullptr;
+    MarkComponentsChanged();
     if (!IsAlive()) {
         Log::Error("A component cannot be added to the destroyed object " + GetPath());
         return nullptr;

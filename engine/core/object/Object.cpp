@@ -5,6 +5,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/MainThread.h"
 #include "engine/core/internal/World.h"
+#include "engine/core/object/ComponentStamp.h"
 
 namespace engine {
 namespace detail {
@@ -52,10 +53,18 @@ Object::~Object() {
     ReleaseSlot();
 }
 
+namespace {
+uint64_t g_ComponentClock = 0;  // see LastComponentStamp(); only grows
+}  // namespace
+
+uint64_t LastComponentStamp() { return g_ComponentClock; }
+void MarkComponentsChanged() { ++g_ComponentClock; }
+
 void Object::MarkDestroyed() { ReleaseSlot(); }
 
 void Object::ReleaseSlot() {
     if (!m_Handle.IsLive()) return;
+    MarkComponentsChanged();
     auto& slot = detail::g_ObjectSlots[m_Handle.index];
     slot.object = nullptr;
     ++slot.generation;

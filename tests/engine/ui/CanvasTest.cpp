@@ -2,6 +2,9 @@
 // rebuilds in the canvas update.
 
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "UIFixture.h"
 #include "engine/core/app/Log.h"
@@ -77,6 +80,91 @@ TEST_F(UIFixture, AScreenChangeReachesAnchoredChildrenAtTheNextCanvasUpdate) {
     EXPECT_NEAR(corners[1].y, 1080, 1e-3f);
     EXPECT_NEAR(corners[0].y, 1020, 1e-3f);
     EXPECT_NEAR(corners[2].x, 1920, 1e-3f);
+}
+
+// Each change is made after the root was asked once (and kept); the next
+// question must answer with the new root at once.
+TEST_F(UIFixture, ANestedCanvasReportsItsNewRootAtOnceAfterEachChange) {
+    using G = engine::GameObject;
+    struct Case {
+        const char* name;
+        void (*change)(G* outer, G* holder, G* other, G* inner);
+        int expected;  // 0 outer, 1 other, 2 inner itself, 3 the holder's
+    };
+    const Case cases[] = {
+        {"reparented under another canvas",
+         [](G*, G*, G* other, G* inner) { inner->transform()->SetParent(other->transform()); }, 1},
+        {"its holder reparented under another canvas",
+         [](G*, G* holder, G* other, G*) { holder->transform()->SetParent(other->transform()); }, 1},
+        {"reparented to the top", [](G*, G*, G*, G* inner) { inner->transform()->SetParent(nullptr); },
+         2},
+        {"the outer canvas disabled",
+         [](G* outer, G*, G*, G*) { outer->GetComponent<engine::Canvas>()->SetEnabled(false); }, 2},
+        {"the outer canvas disabled while inactive",
+         [](G* outer, G*, G*, G*) {
+             outer->SetActive(false);
+             outer->GetComponent<engine::Canvas>()->SetEnabled(false);
+         },
+         2},
+        {"the outer canvas destroyed",
+         [](G* outer, G*, G*, G*) { engine::Object::Destroy(outer->GetComponent<engine::Canvas>()); }, 2},
+        {"its outer canvas reparented under another canvas",
+         [](G* outer, G*, G* other, G*) { outer->transform()->SetParent(other->transform()); }, 1},
+        {"a canvas added on the holder once the outer one is off",
+         [](G* outer, G* holder, G*, G* inner) {
+             outer->GetComponent<engine::Canvas>()->SetEnabled(false);
+             EXPECT_TRUE(inner->GetComponent<engine::Canvas>()->isRootCanvas());
+             holder->AddComponent<engine::Canvas>();
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* outer = MakeCanvas("Outer");
+        engine::GameObject* holder = MakeRect("Holder", outer, {0, 0}, {10, 10});
+        engine::GameObject* other = MakeCanvas("Other");
+        engine::GameObject* inner = MakeRect("Inner", holder, {0, 0}, {10, 10});
+        auto* canvas = inner->AddComponent<engine::Canvas>();
+        ASSERT_EQ(canvas->rootCanvas(), outer->GetComponent<engine::Canvas>());
+        ASSERT_EQ(canvas->rootCanvas(), outer->GetComponent<engine::Canvas>());  // kept
+        c.change(outer, holder, other, inner);
+        engine::Canvas* const expected[] = {outer->GetComponent<engine::Canvas>(),
+                                            other->GetComponent<engine::Canvas>(), canvas,
+                                            holder->GetComponent<engine::Canvas>()};
+        EXPECT_EQ(canvas->rootCanvas(), expected[c.expected]);
+        EXPECT_EQ(canvas->isRootCanvas(), c.expected == 2);
+        engine::Object::DestroyImmediate(inner);
+        engine::Object::DestroyImmediate(outer);
+        engine::Object::DestroyImmediate(other);
+    }
+}
+
+// Transforms moved off their anchored place in one frame (as a clip writing
+// local positions does), in separate branches and at several depths: the
+// canvas update puts every one back, whichever parts of the tree it places.
+TEST_F(UIFixture, EveryRectMovedInsideACanvasTreeIsPlacedBackAtTheNextUpdate) {
+    engine::GameObject* canvas = MakeCanvas();
+    engine::GameObject* left = MakeRect("Left", canvas, {-200, 0}, {300, 300});
+    engine::GameObject* leftInner = MakeRect("LeftInner", left, {10, 20}, {50, 50});
+    engine::GameObject* leftLeaf = MakeRect("LeftLeaf", leftInner, {5, 5}, {10, 10});
+    engine::GameObject* right = MakeRect("Right", canvas, {200, 0}, {300, 300});
+    engine::GameObject* rightInner = MakeRect("RightInner", right, {-10, -20}, {50, 50});
+    engine::GameObject* const all[] = {left, leftInner, leftLeaf, right, rightInner};
+    engine::Application::StepFrame(1.0 / 60.0);
+    std::vector<engine::Vector3> placed;
+    for (engine::GameObject* go : all) placed.push_back(go->transform()->localPosition());
+    const std::vector<std::vector<engine::GameObject*>> moves = {
+        {leftLeaf}, {leftInner, rightInner}, {leftLeaf, right}, {left, leftLeaf, rightInner}};
+    for (const auto& moved : moves) {
+        SCOPED_TRACE(moved.front()->GetName() + " and " + std::to_string(moved.size() - 1) + " more");
+        for (engine::GameObject* go : moved) go->transform()->SetLocalPosition(engine::Vector3(999, 999, 0));
+        engine::Application::StepFrame(1.0 / 60.0);
+        for (size_t i = 0; i < std::size(all); ++i) {
+            const engine::Vector3 at = all[i]->transform()->localPosition();
+            EXPECT_EQ(at.x, placed[i].x) << all[i]->GetName();
+            EXPECT_EQ(at.y, placed[i].y) << all[i]->GetName();
+        }
+    }
 }
 
 TEST_F(UIFixture, ACameraCanvasWithoutACameraIsOverlayWithOneWarning) {
