@@ -21,7 +21,6 @@ using engine::UIDriver;
 using Target = GameConfig::BuildTarget;
 
 constexpr const char* kStart = "/Canvas/StartButton";
-constexpr const char* kAgreement = "/Canvas/Popups/AgreementPanel";
 constexpr const char* kAccept = "/Canvas/Popups/AgreementPanel/MainPage/Accept";
 constexpr const char* kTick = "/Canvas/Popups/AgreementPanel/MainPage/TickBox";
 constexpr const char* kClose = "/Canvas/Popups/AgreementPanel/MainPage/Close";
