@@ -147,6 +147,64 @@ TEST_F(HttpCommandExecuterTest, AnOkReplyWithoutTheMethodObjectSucceedsEmpty) {
     EXPECT_TRUE(command->Result()->Resources.empty());
 }
 
+// A keycode command sent in the background (no command of the game is one).
+class BackgroundKeycode : public Zestrun::HttpBackgroundCommandBase<Zestrun::UseKeycodeData, Zestrun::ICommandResult> {
+public:
+    std::string CtrlName() const override { return "Keycode"; }
+    std::string MethodName() const override { return "useKeycode"; }
+};
+
+TEST_F(HttpCommandExecuterTest, BackgroundCommandsCarryNoNumberAndAFailedOneCallsNoHandler) {
+    Outcome background;
+    auto command = std::make_shared<BackgroundKeycode>();
+    Zestrun::HttpCommandExecuter::ExcuteCmd(command, [&] { ++background.oks; }, [&](int c) { background.fails.push_back(c); });
+    EXPECT_TRUE(manager->requests().empty()) << "background requests bypass the queue";
+    ASSERT_TRUE(StepUntil([&] { return background.oks + background.fails.size() > 0; }));
+    EXPECT_EQ(background.oks, 1) << "the server matched the signature without a number";
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(ValueOf(Commands()[0], "t"), "<none>");
+    Outcome foreground;
+    Send(foreground);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ValueOf(Commands()[1], "t"), "2") << "the counter is untouched by background commands";
+
+    // Without a reply the handler completes it and calls neither handler.
+    Zestrun::GameConfig::HttpServerUrl = "http://127.0.0.1:1/Zestrun-CentreServer/IOCentre.php?";
+    engine::LogCapture capture;
+    Outcome failed;
+    Zestrun::HttpCommandExecuter::ExcuteCmd(std::make_shared<BackgroundKeycode>(), [&] { ++failed.oks; },
+                                            [&](int c) { failed.fails.push_back(c); });
+    ASSERT_TRUE(StepUntil([&] { return capture.Count(engine::LogLevel::Error, "ExcuteCmd Exception: ") > 0; }));
+    EXPECT_EQ(failed.oks, 0);
+    EXPECT_TRUE(failed.fails.empty());
+    EXPECT_FALSE(PopupShown());
+}
+
+TEST_F(HttpCommandExecuterTest, ALoginReadsThePlayerTheTokenAndTheNews) {
+    server->SetArenaDocument("tokenLogin", R"({"Status":"Ok","tokenLogin":{"PlayerInfo":{"Id":77,"Nickname":"Ann"},)"
+                                           R"("Token":"tkn-new","ServerTime":"1798761600",)"
+                                           R"("News":[["Title","StartTime","EndTime"],["Hello","2027-01-01","2027-02-01"]]}})");
+    int newsLoaded = 0;
+    Zestrun::RuntimeDataManager::OnNewsDataLoaded->Add([&] { ++newsLoaded; });
+    Outcome outcome;
+    auto login = std::make_shared<Zestrun::CmdTokenLogin>();
+    login->Data()->PlayerId = 77;
+    Zestrun::HttpCommandExecuter::ExcuteCmd(login, [&] { ++outcome.oks; }, [&](int c) { outcome.fails.push_back(c); });
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(outcome.oks, 1);
+    const auto& player = Zestrun::InventoryNet::I();
+    EXPECT_TRUE(player.isLoaded());
+    EXPECT_EQ(player.playerInfo->Id, 77);
+    EXPECT_EQ(player.playerInfo->Nickname, "Ann");
+    EXPECT_EQ(*Zestrun::RuntimeDataManager::Token, "tkn-new");
+    EXPECT_EQ(*Zestrun::RuntimeDataManager::ServerDateTime,
+              engine::DateTime(1970, 1, 1, engine::DateTimeKind::Utc).AddSeconds(1798761600.0 + 28800.0))
+        << "the login object is read as synchronisation data too";
+    ASSERT_TRUE(StepUntil([&] { return newsLoaded > 0; }));
+    ASSERT_EQ(Zestrun::RuntimeDataManager::NewsDataFormattedList->size(), 1u);
+    EXPECT_EQ(Zestrun::RuntimeDataManager::NewsDataFormattedList->front().Title, "Hello");
+}
+
 TEST_F(HttpCommandExecuterTest, LogsNeverHoldTheTokenOrTheQuery) {
     engine::LogCapture capture;
     Outcome outcome;
