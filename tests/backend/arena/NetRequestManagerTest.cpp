@@ -46,11 +46,13 @@ TEST_F(NetRequestManagerTest, AReplyWithinTwentySecondsIsTakenALateOneIsResentOn
     ASSERT_EQ(commands.size(), 3u);
     EXPECT_EQ(commands[2].query, commands[1].query) << "a resend repeats the URL";
     // OK resends; a further time-out shows the popup again (the count stays).
+    server->SetArenaFault("useKeycode", ArenaFault::Silence);  // before the resend can be answered
     ASSERT_TRUE(Press(true));
     FramesUntilHidden(confirm);
     HoldFor(20.1);
     ASSERT_TRUE(Settle());
-    EXPECT_TRUE(PopupShown());
+    ASSERT_TRUE(PopupShown());
+    ASSERT_FALSE(manager->requests().empty());
     EXPECT_EQ(manager->requests().front()->retryCount, 3) << "one count per time-out";
     // Cancel drops it: no handler, the title scene.
     ASSERT_TRUE(Press(false));
@@ -101,7 +103,8 @@ TEST_F(NetRequestManagerTest, ATransportErrorRaisesThePopup) {
     Outcome outcome;
     Send(outcome);
     ASSERT_TRUE(Settle());
-    EXPECT_TRUE(PopupShown());
+    ASSERT_TRUE(PopupShown());
+    ASSERT_FALSE(manager->requests().empty());
     EXPECT_EQ(manager->requests().front()->resultCode, State::NET_WAIT_CALLBACK);
 }
 
