@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/arena/ActivityDataWithPrizeBase.h"
 #include "backend/arena/CommandQuery.h"
 #include "engine/core/app/Log.h"
 #include "foundation/crypto/Hash.h"
@@ -203,6 +204,38 @@ TEST_F(HttpCommandExecuterTest, ALoginReadsThePlayerTheTokenAndTheNews) {
     ASSERT_TRUE(StepUntil([&] { return newsLoaded > 0; }));
     ASSERT_EQ(Zestrun::RuntimeDataManager::NewsDataFormattedList->size(), 1u);
     EXPECT_EQ(Zestrun::RuntimeDataManager::NewsDataFormattedList->front().Title, "Hello");
+}
+
+class BannerActivity : public Zestrun::ActivityDataBase {
+public:
+    int ActivityId() const override { return 3; }
+};
+
+// The activities' banners come through the request manager's agents.
+TEST_F(HttpCommandExecuterTest, AnActivityFetchesItsBannerThroughAnAgent) {
+    struct Case {
+        const char* what;
+        std::string url;
+        bool image;
+    } cases[] = {
+        {"a picture", server->BaseUrl() + "img/banner.png", true},
+        {"a page that is missing", server->BaseUrl() + "img/none.png", false},
+        {"no address", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto activity = std::make_shared<BannerActivity>();
+        activity->ImgUrl = c.url;
+        activity->StartDownloadImg();
+        // Until the picture is there or its request was answered, and a few frames more.
+        const size_t before = server->Log().size();
+        StepUntil([&] { return activity->Image != nullptr || c.url.empty() || server->Log().size() > before; });
+        for (int i = 0; i < 20; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            engine::Application::StepFrame(0.002);
+        }
+        EXPECT_EQ(activity->Image != nullptr, c.image);
+    }
 }
 
 TEST_F(HttpCommandExecuterTest, LogsNeverHoldTheTokenOrTheQuery) {
