@@ -1,19 +1,33 @@
 #pragma once
 // PopupHostSeam — the popup hub's operations that code below the popups
-// library calls (the plug-in manager opens the limit notice through it).
+// library calls (the plug-in manager opens the limit notice through it; the
+// advert front and the account popups show messages and rewards).
 //
 // The scene's hub registers itself as the host while it lives; the host is
 // held as an engine::Ref, so a destroyed hub reads as none, and callers
 // treat none as "no hub in this scene". Main thread.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/object/Component.h"
 #include "profile/services/pavik/PavikRealNameStatus.h"
 
+class ResourceData;
+
 class PopupHostSeam {
 public:
+    using ResourceList = std::vector<std::shared_ptr<ResourceData>>;
+
     virtual ~PopupHostSeam() = default;
+
+    // A message with an OK button.
+    virtual engine::Component* Confirm(const std::string& tips) = 0;
+    // The "got" popup listing `resources`.
+    virtual engine::Component* ConfirmGotResources(ResourceList resources) = 0;
+    // The reward popup listing `resources`.
+    virtual engine::Component* ConfirmRewardGetResources(ResourceList resources) = 0;
 
     // Opens the real-name or minors' limit notice with the SDK's status and text.
     virtual void PopupRealNameNevigate(PavikRealNameStatus realNameStatus, const std::string& limitStatus) = 0;

@@ -100,12 +100,12 @@ public:
     bool IsAnyPopupDispay();
 
     // --- popup operations ------------------------------------------------
-    ConfirmPanel* Confirm(const std::string& tips);
+    ConfirmPanel* Confirm(const std::string& tips) override;
     ConfirmPanel* ConfirmWithCallback(const std::string& tips, Action okHandler);
     ConfirmPanel* ConfirmOk(const std::string& tips, Action okHandler);
     ConfirmPanel* ConfirmCustom(const std::string& tips, const std::string& btnText, Action okHandler);
-    ConfirmPanel* ConfirmGotResources(ResourceList resources);
-    ConfirmPanel* ConfirmRewardGetResources(ResourceList resources);
+    ConfirmPanel* ConfirmGotResources(ResourceList resources) override;
+    ConfirmPanel* ConfirmRewardGetResources(ResourceList resources) override;
     ConfirmPanel* ConfirmCustomGetResources(const std::string& titleText, ResourceList resources);
     ConfirmPanel* ConfirmBuyResources(ResourceList resources, Action okHandler);
     ConfirmPanel* ConfirmBuy(const std::string& tips, Action buyHandler, ConfirmPanel::TitleType titleType,

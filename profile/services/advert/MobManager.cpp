@@ -1,16 +1,34 @@
 #include "profile/services/advert/MobManager.h"
 
 #include "engine/core/object/GameObject.h"
+#include "foundation/config/GameConfig.h"
+#include "profile/services/advert/PavikMob.h"
 
 BD_REGISTER_TYPE(MobManager)
 
 void MobManager::Reflect(engine::TypeBuilder<MobManager>& type) { type.Base<engine::Component>(); }
 
+void MobManager::OnCreated() {
+    if (RegisterSingleton()) createMob();
+}
+
+template <class T>
+MobBase* MobManager::Attach() {
+    if (T* existing = gameObject()->GetComponent<T>()) return existing;
+    T* added = gameObject()->AddComponent<T>();
+    added->init();
+    return added;
+}
+
+void MobManager::createMob() {
+    m_Mob = engine::Ref<MobBase>(GameConfig::EnablePavikMob ? Attach<PavikMob>() : Attach<MobBase>());
+}
+
 MobBase* MobManager::Mob() {
-    if (!m_Mob) {
-        MobBase* mob = gameObject()->GetComponent<MobBase>();
-        if (!mob) mob = gameObject()->AddComponent<MobBase>();
-        m_Mob = engine::Ref<MobBase>(mob);
-    }
+    if (!m_Mob) createMob();
     return m_Mob.Get();
+}
+
+void MobManager::OnAppPause(bool paused) {
+    if (MobBase* mob = m_Mob.Get()) mob->pause(paused);
 }

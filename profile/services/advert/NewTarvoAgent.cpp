@@ -17,6 +17,11 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+// The counter entry's upper 24 bits for a row id.
+int32_t KeyOf(int32_t id) { return static_cast<int32_t>(static_cast<uint32_t>(id) << 8); }
+
+bool IsEntryOf(int32_t entry, int32_t id) { return (entry & ~0xFF) == KeyOf(id); }
+
 }  // namespace
 
 std::shared_ptr<NewTarvoData> NewTarvoAgent::NewTarvoData() const {
@@ -36,7 +41,7 @@ bool NewTarvoAgent::CanDisplay(bool ignoreDisplayRate) const {
     if (!row) return false;
     int32_t today = 0;
     for (const int32_t entry : inv->dailyNewTarvoFlagArray)
-        if ((entry >> 8) == row->Id) {
+        if (IsEntryOf(entry, row->Id)) {
             today = entry & 0xFF;
             break;
         }
@@ -45,4 +50,20 @@ bool NewTarvoAgent::CanDisplay(bool ignoreDisplayRate) const {
     const int32_t rate = inv->purchasedItemmallArray.empty() ? row->NonPayUserDisplayRate : row->PayUserDisplayRate;
     if (rate == 0) return false;
     return engine::Random::Range(1, 100) <= rate;
+}
+
+bool NewTarvoAgent::Display(bool ignoreDisplayRate) const {
+    if (!CanDisplay(ignoreDisplayRate)) return false;
+    Inventory* inv = Inventory::mainInstance();
+    const std::shared_ptr<::NewTarvoData> row = NewTarvoData();
+    std::vector<int32_t>& flags = inv->dailyNewTarvoFlagArray;
+    auto entry = std::find_if(flags.begin(), flags.end(), [&](int32_t e) { return IsEntryOf(e, row->Id); });
+    if (entry == flags.end()) {
+        flags.push_back(KeyOf(row->Id) | 1);
+    } else {
+        const int32_t count = std::min(*entry & 0xFF, MAX_DAY_COUNT - 1) + 1;
+        *entry = KeyOf(row->Id) | count;
+    }
+    inv->IsDirty(true);
+    return true;
 }
