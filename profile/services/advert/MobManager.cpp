@@ -9,7 +9,10 @@ BD_REGISTER_TYPE(MobManager)
 void MobManager::Reflect(engine::TypeBuilder<MobManager>& type) { type.Base<engine::Component>(); }
 
 void MobManager::OnCreated() {
-    if (RegisterSingleton()) createMob();
+    // The promotion wrapper starts with the front, so its plug-in is ready by
+    // the first request; without it the choice waits for the first request,
+    // so a wrapper placed on the object until then is the one used.
+    if (RegisterSingleton() && GameConfig::EnablePavikMob) createMob();
 }
 
 template <class T>

@@ -2,10 +2,10 @@
 // MobManager — the advert front: one per run, kept across scene loads (the
 // first registers, a later copy destroys its own object at creation).
 //
-// Game code asks it for the advert wrapper (Mob) and calls the wrapper. At
-// its creation the front chooses the wrapper (createMob): with
-// GameConfig::EnablePavikMob on a PavikMob, else a plain MobBase, which
-// shows nothing. A wrapper of that type already on the front's object (a
+// Game code asks it for the advert wrapper (Mob) and calls the wrapper. The
+// front chooses the wrapper (createMob): with GameConfig::EnablePavikMob on
+// a PavikMob, chosen and started at the front's creation; else, at the first
+// Mob() call, a plain MobBase, which shows nothing. A wrapper of that type already on the front's object (a
 // subclass counts, such as a PavikNewTarvo placed in the scene) is used
 // unchanged and not started; only a wrapper the front adds is started
 // (init). The application's pause reaches the wrapper's pause.
