@@ -1,7 +1,6 @@
 #include "profile/services/advert/NewTarvoAgent.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/random/Random.h"
 #include "foundation/config/GameConfig.h"
@@ -11,10 +10,15 @@
 
 namespace {
 
+// ASCII letters fold to lower case (the "C" locale's rule, without its call
+// per byte); other bytes compare exactly.
+char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
+    return true;
 }
 
 // The counter entry's upper 24 bits for a row id.
