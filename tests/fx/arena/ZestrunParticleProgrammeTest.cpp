@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "fx/arena/ZestrunParticleProgramme.h"
 #include "fx/unit/ParticleProgramme.h"
 #include "tests/fx/SettingsFixture.h"
@@ -111,6 +112,51 @@ TEST_F(ArenaProgrammeTest, TheArenaCopysAnimationAndSoundActionsNeedNoSettingsAn
     shot.execute(*arena);
     EXPECT_FALSE(src->isPlaying());
     src->SetClip(nullptr);
+}
+
+// EMIT_ON on an emitter that already plays: the campaign copy leaves it (and
+// its stopped child system) alone, the arena copy plays it again, which
+// reaches the child. Both leave a start delay and an emission module that is
+// off to the system, and EMIT_OFF lets live particles finish.
+template <class P>
+void EmitOnAPlayingEmitter(P* programme, bool childPlays) {
+    engine::GameObject* burst = engine::GameObject::Create("Burst");
+    auto* emitter = burst->AddComponent<engine::ParticleSystem>();
+    auto* sparks = engine::GameObject::Create("Sparks", burst->transform())->AddComponent<engine::ParticleSystem>();
+    auto* smoke = engine::GameObject::Create("Smoke")->AddComponent<engine::ParticleSystem>();
+    sparks->Stop(false);
+    smoke->Stop();
+    smoke->main.startDelay.constant = 0.5f;
+    smoke->Emit(2);
+    typename P::ProgrammeAction on;
+    on.actionType = P::ActionEnum::EMIT_ON;
+    on.targetEmitter = engine::Ref<engine::ParticleSystem>(emitter);
+    on.targetParticleSystem = engine::Ref<engine::ParticleSystem>(smoke);
+    on.execute(*programme);
+    EXPECT_EQ(sparks->isPlaying(), childPlays);
+    EXPECT_TRUE(smoke->isPlaying());
+    EXPECT_FALSE(smoke->isEmitting()) << "its start delay holds it";
+    engine::Application::StepFrame(0.25);
+    engine::Application::StepFrame(0.25);
+    EXPECT_TRUE(smoke->isEmitting());
+    smoke->emission.enabled = false;
+    typename P::ProgrammeAction off = on;
+    off.actionType = P::ActionEnum::EMIT_OFF;
+    off.execute(*programme);
+    on.execute(*programme);
+    EXPECT_TRUE(smoke->isPlaying());
+    EXPECT_FALSE(smoke->isEmitting()) << "the module stays off";
+    off.execute(*programme);
+    EXPECT_FALSE(emitter->isPlaying());
+    EXPECT_EQ(smoke->particleCount(), 2) << "stopping lets live particles finish";
+    EXPECT_TRUE(smoke->IsEffectAlive());
+    engine::Object::DestroyImmediate(burst);
+    engine::Object::DestroyImmediate(smoke->gameObject());
+}
+
+TEST_F(ArenaProgrammeTest, EmitOnPlaysAPlayingEmitterAgainInTheArenaCopyOnly) {
+    EmitOnAPlayingEmitter(Make<ParticleProgramme>("Campaign", {}), false);
+    EmitOnAPlayingEmitter(Make<Zestrun::ParticleProgramme>("Arena", {}), true);
 }
 
 }  // namespace
