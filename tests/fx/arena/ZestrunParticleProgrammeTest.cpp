@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/time/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "fx/arena/ZestrunParticleProgramme.h"
 #include "fx/unit/ParticleProgramme.h"
@@ -157,6 +158,40 @@ void EmitOnAPlayingEmitter(P* programme, bool childPlays) {
 TEST_F(ArenaProgrammeTest, EmitOnPlaysAPlayingEmitterAgainInTheArenaCopyOnly) {
     EmitOnAPlayingEmitter(Make<ParticleProgramme>("Campaign", {}), false);
     EmitOnAPlayingEmitter(Make<Zestrun::ParticleProgramme>("Arena", {}), true);
+}
+
+// A timeline started at a game time that a float holds only roughly (1/60 s)
+// and stepped at 60 frames a second: each event runs at the frame its timer
+// was armed for, in either copy, not a frame after it.
+template <class P>
+std::vector<int> FramesOfEvents(std::vector<float> times, int framesBefore) {
+    std::vector<int> frames;
+    engine::GameObject* go = engine::GameObject::Create("Effect");
+    go->SetActive(false);
+    auto* p = go->AddComponent<P>();
+    p->kilnEventsNonParam.resize(1);
+    p->kilnEventsNonParam[0].AddListener([&frames] { frames.push_back(engine::Time::frameCount()); });
+    for (float t : times) {
+        typename P::ProgrammeAction a;
+        a.actionType = P::ActionEnum::INVOKE_KILN_EVENT_0;
+        p->timedEvents.push_back({t, {a}});
+    }
+    for (int i = 0; i < framesBefore; ++i) engine::Application::StepFrame(1.0 / 60);
+    go->SetActive(true);
+    const int start = engine::Time::frameCount() + 1;  // its first frame starts it
+    for (int i = 0; i < 200; ++i) engine::Application::StepFrame(1.0 / 60);
+    for (int& f : frames) f -= start;
+    engine::Object::DestroyImmediate(go);
+    return frames;
+}
+
+TEST_F(ArenaProgrammeTest, EventsRunAtTheFrameTheirTimerWasArmedFor) {
+    const std::vector<int> expected{0, 30, 60, 60, 90, 150};
+    const std::vector<float> times{0, 0.5f, 1.0f, 1.0f, 1.5f, 2.5f};
+    for (int before : {0, 1, 2, 3, 7, 100}) {
+        EXPECT_EQ(FramesOfEvents<ParticleProgramme>(times, before), expected) << before << " frames before";
+        EXPECT_EQ(FramesOfEvents<Zestrun::ParticleProgramme>(times, before), expected) << before << " frames before";
+    }
 }
 
 }  // namespace
