@@ -1,6 +1,7 @@
 #include "FxDemoScript.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "campaign/config/GameConfigManager.h"
@@ -49,9 +50,10 @@ void FxDemoScript::OnCreated() {
     // Every action is told after the sounds recorded before it, so the lines keep call order.
     programme_core::SetActionTrace([this](const engine::Component& programme, int action) {
         TellRecords();
-        const char* name = action >= 0 && action < static_cast<int>(std::size(programme_core::kActionNames))
-                               ? programme_core::kActionNames[action]
-                               : "(none)";
+        // A value outside the list (which does nothing) is told as its number.
+        const std::string name = action >= 0 && action < static_cast<int>(std::size(programme_core::kActionNames))
+                                     ? programme_core::kActionNames[action]
+                                     : std::to_string(action);
         engine::Log::Info("fx: " + programme.gameObject()->GetName() + " action " + name + " at " +
                           Number("%.2f", Since(engine::Time::timeAsDouble())));
     });
