@@ -215,7 +215,7 @@ void BM_PreviewSwap(benchmark::State& state) {
         freshPreview();
         ours();  // settles the first creation
         for (auto _ : state) {
-            const bench::PairedFigures f = bench::TimePairs(Short() ? 3 : 30, freshPreview, ours, clearCopy, peer);
+            const bench::PairedFigures f = bench::TimePairs(Short() ? 3 : 200, freshPreview, ours, clearCopy, peer);
             PairCounters(state, f, "copy", 1.5);
         }
         state.counters["frames"] = frames;
