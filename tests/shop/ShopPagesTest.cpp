@@ -13,6 +13,8 @@
 #include "profile/offline/OfflineResourceLoader.h"
 #include "profile/rewards/ItemmallPurchased.h"
 #include "profile/services/sections/ShopData.h"
+#include "profile/shop/ItemmallAgent.h"
+#include "profile/shop/ShopAgent.h"
 #include "shop/mall/UIShopCharPanel.h"
 #include "shop/mall/UIShopItemPanel.h"
 #include "tests/shop/ShopFixture.h"
@@ -143,7 +145,7 @@ protected:
         page->m_ShopBuyItemSlotTemplate = engine::Ref<UIShopBuyItemSlot>(ItemSlotTemplate(go));
         page->m_Tips = engine::Ref<engine::UIText>(Text("Tips", go));
         go->SetActive(true);
-        if (!network) m_Hub->GetConfirmPanel()->Hide();
+        if (!network && PopupPanel::Instance()) PopupPanel::Instance()->GetConfirmPanel()->Hide();
         return page;
     }
     static std::shared_ptr<ShopData> Offer(int32_t id, const char* type, const char* grants, int32_t infoId,
@@ -234,6 +236,37 @@ TEST_F(ItemPage, TheSameCountReusesTheSlotsAndAnotherCountRebuildsThem) {
     page->OnShopDataLoaded(false);  // a failed reply keeps the slots
     EXPECT_EQ(Shown(page->m_Tips), Extra(23));
     EXPECT_EQ(Ids(*page), (std::vector<int32_t>{701}));
+}
+
+TEST_F(ItemPage, PurchasesOfOffersAndProductsAreReadBackAfterARestart) {
+    Restart();  // a profile that loads and writes its save file
+    m_Inv = MakeProfile([](Inventory& p) { p.initLoadGame = true; });
+    Frame();
+    ASSERT_NE(m_Inv->gameLocalUid, 0);
+    m_Server = ConnectionManager::Instance();
+    m_Hub = nullptr;  // the hub went with the first run
+    m_Grants = OfflineManager::Instance();
+    Item(4001, InvItemClass::MATERIAL, 999);
+    UIShopItemPanel* page = Page(false);
+    Reply(page, {Offer(501, "exchange", "item", 4001, 500, 0, false)});
+    m_Inv->cash = 500;
+    m_Inv->goldcoin = 10;
+    page->ShopBuyList[0]->OnBuyButtonClicked();
+    ASSERT_TRUE(m_Grants->BuyItemmall(1));  // the catalogue's cash pack, 10 goldcoin
+    Frame();                                // the profile saves once this frame
+
+    Restart();
+    m_Inv = MakeProfile([this](Inventory& p) {
+        p.initLoadGame = true;
+        Item(4001, InvItemClass::MATERIAL, 999);  // the bought items' definition, as the tables hold it
+    });
+    Frame();
+    EXPECT_EQ(m_Inv->getItemQtyX(4001), 5);
+    EXPECT_EQ(m_Inv->cash, 10000);
+    EXPECT_EQ(m_Inv->goldcoin, 0);
+    EXPECT_EQ(ShopAgent(Offer(501, "exchange", "item", 4001, 500, 0, false)).CheckBuyStatus(),
+              ItemmallStatus::AlreadyPurchased);
+    EXPECT_EQ(ItemmallAgent(1).PurchasedCount(), 1);
 }
 
 TEST_F(ItemPage, WithoutNetworkThePageAsksNothingAndSaysSo) {
