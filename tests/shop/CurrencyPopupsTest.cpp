@@ -12,8 +12,6 @@
 #include "foundation/text/CompositeFormat.h"
 #include "foundation/text/TextResLang.h"
 #include "profile/defs/CharInfo.h"
-#include "profile/offline/ItemmallData.h"
-#include "profile/offline/OfflineResourceLoader.h"
 #include "profile/records/InvItemData.h"
 #include "shop/mall/UICashPanel.h"
 #include "shop/popups/KingLevelBuyPanel.h"
@@ -26,22 +24,10 @@ namespace {
 
 std::string Popup(int32_t index) { return TextResLang::get(TextResGroupEnum::Popup, index); }
 
-// The catalogue's two cash packs (10 000 cash for 10 goldcoin, 60 000 for
-// 50) named as packs 1 and 5.
-void NamePacks() {
-    const auto rows = OfflineResourceLoader::GetItemmallDataList();
-    ASSERT_TRUE(rows);
-    for (const auto& r : *rows) {
-        if (r->Id == 1) r->ProductIdentifier = std::string("cash1");
-        if (r->Id == 2) r->ProductIdentifier = std::string("cash5");
-    }
-}
-
 class CashPage : public ShopFixture {
 protected:
     void SetUp() override {
         ShopFixture::SetUp();
-        NamePacks();
         m_Bar = Popups::TopBar();
         engine::GameObject* go = Rect("ShopCash");
         go->SetActive(false);
@@ -70,9 +56,9 @@ TEST_F(CashPage, AnIndexOutsideThePacksDoesNothing) {
 TEST_F(CashPage, ABoughtFifthPackHidesTheMarkAtOnceAndShowsItsResultAFrameLater) {
     EXPECT_TRUE(Active(m_Page->m_BigSlotFirstBuyImage.Get()));
     m_Inv->goldcoin = 50;
-    m_Page->BuyItemmall(4);
+    m_Page->BuyItemmall(4);  // "cash5": 10 000 cash for 50 goldcoin
     Accept();
-    EXPECT_EQ(m_Inv->cash, 60000);
+    EXPECT_EQ(m_Inv->cash, 10000);
     EXPECT_FALSE(Active(m_Page->m_BigSlotFirstBuyImage.Get()));
     EXPECT_EQ(m_Bar->paused, std::vector<int32_t>{7});
     EXPECT_EQ(m_Bar->resumed, std::vector<int32_t>{2});
@@ -125,10 +111,9 @@ TEST_F(BuyPopup, FewGoldcoinOfferTheSmallPacksAndABuyKeepsThePopupOpen) {
         EXPECT_EQ(Active(popup->m_Cash2.Get()), !c.small);
         EXPECT_EQ(Active(popup->m_Cash4.Get()), !c.small);
     }
-    NamePacks();
-    popup->BuyCash(1);
+    popup->BuyCash(1);  // 1 000 cash for 10 goldcoin
     EXPECT_EQ(m_Inv->goldcoin, 290);
-    EXPECT_EQ(m_Inv->cash, 10000);
+    EXPECT_EQ(m_Inv->cash, 1000);
     EXPECT_EQ(Confirmed(), ::shop_test::Popup(6));
     EXPECT_TRUE(popup->IsDisplay());
 }

@@ -29,16 +29,20 @@ class CharPage : public ShopFixture {
 protected:
     void SetUp() override {
         ShopFixture::SetUp();
+        Char(1003);
         Char(1004);
         Char(1005);
         Char(1006);
-        // The catalogue's exchange rows become characters: 1 sorts last, 2
-        // (hidden, both prices) ties with 3 and goes first by its id.
+        // The catalogue's exchange rows 1 and 2 become characters: 1 sorts
+        // last, 2 (hidden, both prices) ties with 3 and goes first by its id;
+        // its other character rows leave the page.
         Row(1, [](ItemmallData& r) { Sell(r, 1005, 9, 2500, 0); });
         Row(2, [](ItemmallData& r) { Sell(r, 1006, 3, 2000, 20); r.HideFlag = 1; });
         Row(3, [](ItemmallData& r) { r.SortOrder = 3; });
         Row(11, [](ItemmallData& r) { Sell(r, 1004, 0, 10, 0); r.Type = std::string("store"); });  // not sold here
         Row(12, [](ItemmallData& r) { Sell(r, 0, 0, 10, 0); r.Type = std::string("exchange"); });  // no definition
+        Row(4, [](ItemmallData& r) { r.Type = std::string("store"); });
+        Row(8, [](ItemmallData& r) { r.Type = std::string("store"); });
     }
     static void Sell(ItemmallData& r, int32_t charId, int32_t sortOrder, int32_t cash, int32_t goldcoin) {
         r.ResourceType = std::string("char");
@@ -100,7 +104,7 @@ TEST_F(CharPage, ASlotShowsEachPriceAboveZeroAndWritesOneAmount) {
     };
     const Case cases[] = {
         {0, true, true, "20", ""},     // both prices: the amount only in the goldcoin text
-        {1, true, false, "300", ""},   // goldcoin only
+        {1, false, true, "", "3000"},  // cash only
         {2, false, true, "", "2500"},  // cash only
     };
     for (const Case& c : cases) {
@@ -115,12 +119,13 @@ TEST_F(CharPage, ASlotShowsEachPriceAboveZeroAndWritesOneAmount) {
 
 TEST_F(CharPage, ABuyChecksCurrenciesFirstAndShowsTheStatus) {
     UIShopCharPanel* page = Page();
-    UIShopBuySlot* robot = page->ShopBuyList[1].Get();  // product 3, 300 goldcoin, not consumable
+    UIShopBuySlot* robot = page->ShopBuyList[1].Get();  // product 3, 3000 cash, not consumable
     m_Inv->purchasedItemmallArray.push_back(std::make_shared<ItemmallPurchased>(3));
     m_Inv->purchasedItemmallArray.back()->_purchasedCount = 1;
-    robot->OnBuyButtonClicked();  // bought before and short of goldcoin: the currency answers
+    robot->OnBuyButtonClicked();  // bought before and short of cash: the currency answers
     EXPECT_EQ(m_Inv->purchasedItemmallArray.back()->_purchasedCount, 1);
-    EXPECT_EQ(Confirmed(), "");  // GoldcoinNotEnough shows nothing of its own
+    EXPECT_TRUE(m_Hub->GetBuyPanel()->IsDisplay());  // CashNotEnough opens the buy popup
+    m_Hub->GetBuyPanel()->Hide();
 
     m_Inv->cash = 2500;
     UIShopBuySlot* last = page->ShopBuyList[2].Get();  // product 1, 2500 cash
@@ -252,7 +257,7 @@ TEST_F(ItemPage, PurchasesOfOffersAndProductsAreReadBackAfterARestart) {
     m_Inv->cash = 500;
     m_Inv->goldcoin = 10;
     page->ShopBuyList[0]->OnBuyButtonClicked();
-    ASSERT_TRUE(m_Grants->BuyItemmall(1));  // the catalogue's cash pack, 10 goldcoin
+    ASSERT_TRUE(m_Grants->BuyItemmall(1));  // the catalogue's first cash pack: 1 000 cash for 10 goldcoin
     Frame();                                // the profile saves once this frame
 
     Restart();
@@ -262,7 +267,7 @@ TEST_F(ItemPage, PurchasesOfOffersAndProductsAreReadBackAfterARestart) {
     });
     Frame();
     EXPECT_EQ(m_Inv->getItemQtyX(4001), 5);
-    EXPECT_EQ(m_Inv->cash, 10000);
+    EXPECT_EQ(m_Inv->cash, 1000);
     EXPECT_EQ(m_Inv->goldcoin, 0);
     EXPECT_EQ(ShopAgent(Offer(501, "exchange", "item", 4001, 500, 0, false)).CheckBuyStatus(),
               ItemmallStatus::AlreadyPurchased);

@@ -75,11 +75,12 @@ TEST_F(ShopAgentTest, APurchaseChargesBothPricesAndCountsInTheItemMallsList) {
     EXPECT_EQ(m_Inv->purchasedItemmallArray.size(), 1u);
     EXPECT_EQ(ItemmallAgent(3).PurchasedCount(), 2);
 
-    // The same situation, bought and short of the price: the shop refuses as
-    // bought, the item mall as short of goldcoin.
-    m_Inv->goldcoin = 0;
-    EXPECT_EQ(ShopAgent(Offer(3, 0, 300, false)).CheckBuyStatus(), ItemmallStatus::AlreadyPurchased);
-    EXPECT_EQ(ItemmallAgent(3).CheckBuyStatus(), ItemmallStatus::GoldcoinNotEnough);
+    // The same situation, bought and short of the price (the catalogue's
+    // character costs 3 000 cash): the shop refuses as bought, the item mall
+    // as short of cash.
+    m_Inv->cash = 0;
+    EXPECT_EQ(ShopAgent(Offer(3, 3000, 0, false)).CheckBuyStatus(), ItemmallStatus::AlreadyPurchased);
+    EXPECT_EQ(ItemmallAgent(3).CheckBuyStatus(), ItemmallStatus::CashNotEnough);
 }
 
 TEST_F(ShopAgentTest, ANewOfferLooksItsOwnRecordUp) {
