@@ -192,7 +192,11 @@ public:
     // when ServerDate is later than their reset date, then raises
     // OnNewTarvoDataLoaded; loadTokenEvent raises the token-event red dot
     // above 0 to 2 and, for a new event id, takes it with a token count of 0,
-    // marking the profile dirty; the switch loaders set their switches.
+    // marking the profile dirty; loadDownloadItemmallData hands the groups
+    // to ItemmallManager::UpdateItemmall; loadCrossExtensionData raises
+    // OnUpdateCrossExtensionEvent; loadSetting raises OnSettingLoaded;
+    // loadAchievement applies the server achievement batch to a held list;
+    // the switch loaders set their switches.
     virtual void loadShopRebate(const JSONObjectPtr& document);
     virtual void loadNews(const JSONObjectPtr& document);
     virtual void loadDayGift(const JSONObjectPtr& document);
@@ -228,6 +232,13 @@ public:
     // restart when their reset date is not ServerDate (earlier or later),
     // marking the profile dirty.
     virtual void HandleLoadServerDataOk();
+    // The server achievement batch of loadAchievement, on the held
+    // NetAchievementDataList: every row whose GroupId differs from the
+    // profile's stored achievementLastUniqueId restarts its progress record
+    // (counter 0, reward not taken) and the last such GroupId is stored;
+    // every row's GroupId becomes 0; the profile is marked dirty. Nothing
+    // without a profile or a list.
+    void ApplyServerAchievementBatch();
 
     // Read the streaming-asset configuration files "channelfeaturelimit.txt"
     // and "functionenable.txt", each with an agent whose routine runs on the
