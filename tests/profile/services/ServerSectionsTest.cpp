@@ -4,6 +4,7 @@
 // stand-in backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "engine/core/app/Log.h"
 #include "foundation/json/JSONObjectParser.h"
 #include "foundation/util/Util.h"
+#include "profile/rewards/AchievementQuest.h"
+#include "profile/rewards/AchievementQuestData.h"
 #include "profile/services/sections/SectionAgents.h"
 #include "profile/services/sections/DownloadBossChallengeData.h"
 #include "profile/services/sections/ShopData.h"
@@ -305,6 +308,57 @@ TEST_F(ServerSectionsRoadTest, LoadersApplyTheirProfileRulesOnSuccessOnly) {
     EXPECT_FALSE(p.IsDirty());
     EXPECT_EQ(manager->DownloadBossChallengeData->UniqueId, 9);  // the earlier record stays
     ConnectionManager::OnNewTarvoDataLoaded->Remove(engine::Delegate<void()>(&CountTarvoEvent));
+}
+
+TEST_F(ServerSectionsRoadTest, ANewAchievementBatchRestartsEveryServerAchievementOnceAndTheSameBatchNothing) {
+    ConnectionManager* manager = QuietManager();
+    Inventory& p = *Inventory::mainInstance();
+    struct Load {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> rows;  // achievement id, group
+        std::vector<int32_t> restarted;                // ids whose progress restarts
+        int32_t stored;                                // the batch remembered after
+    };
+    // One load per run, in this order, from a stored batch 0.
+    const Load loads[] = {
+        {"batch 4 over none", {{901, 4}, {902, 4}}, {901, 902}, 4},
+        {"batch 5 after 4", {{901, 5}, {902, 5}}, {901, 902}, 5},
+        {"batch 5 again", {{901, 5}, {902, 5}}, {}, 5},
+        {"several groups: the last differing one is kept", {{901, 6}, {902, 5}, {903, 7}}, {901, 903}, 7},
+        {"an empty list", {}, {}, 7},
+    };
+    for (const Load& load : loads) {
+        SCOPED_TRACE(load.what);
+        for (const int32_t id : {901, 902, 903}) {
+            const auto quest = p.getAchievementQuest(id);
+            quest->_counter = 3;
+            quest->_gotReward = true;
+        }
+        ConnectionManager::AchievementList rows;
+        for (const auto& [id, group] : load.rows) {
+            auto row = std::make_shared<AchievementQuestData>();
+            row->Id = id;
+            row->GroupId = group;
+            rows.push_back(row);
+        }
+        manager->NetAchievementDataList = rows;
+        p.IsDirty(false);
+        manager->loadAchievement(Parse(R"({"status":"ok"})"));
+        for (const int32_t id : {901, 902, 903}) {
+            const bool restarted = std::count(load.restarted.begin(), load.restarted.end(), id) > 0;
+            EXPECT_EQ(p.getAchievementQuest(id)->_counter, restarted ? 0 : 3) << id;
+            EXPECT_EQ(p.getAchievementQuest(id)->_gotReward, !restarted) << id;
+        }
+        EXPECT_EQ(p.achievementLastUniqueId, load.stored);
+        EXPECT_TRUE(p.IsDirty());
+        for (const auto& row : rows) EXPECT_EQ(row->GroupId, 0) << "server rows keep group 0 for the run";
+    }
+    // Without a held list the load changes nothing.
+    manager->NetAchievementDataList.reset();
+    p.IsDirty(false);
+    manager->loadAchievement(Parse(R"({"status":"ok"})"));
+    EXPECT_FALSE(p.IsDirty());
+    EXPECT_EQ(p.achievementLastUniqueId, 7);
 }
 
 TEST_F(ServerSectionsRoadTest, TheTokenEventKeepsItsRowsAndANewIdStartsWithoutTokens) {
