@@ -273,6 +273,7 @@ void ConnectionManager::loadNewTarvo(const JSONObjectPtr& section) {
         if (Inventory* inv = Inventory::mainInstance(); inv && self.ServerDate > inv->dailyNewTarvoFlagResetTime.Date()) {
             inv->dailyNewTarvoFlagResetTime = self.ServerDate;
             inv->dailyNewTarvoFlagArray.clear();
+            ++self.ProfileResets;
             inv->IsDirty(true);
         }
         OnNewTarvoDataLoaded->Invoke();
@@ -289,6 +290,7 @@ void ConnectionManager::loadTokenEvent(const JSONObjectPtr& section) {
             if (inv->tokenEventId != self.TokenEventDetail->Id) {
                 inv->tokenEventId = self.TokenEventDetail->Id;
                 inv->tokenCount = 0;
+                ++self.ProfileResets;
             }
             inv->IsDirty(true);
         }
@@ -342,6 +344,7 @@ void ConnectionManager::ApplyServerAchievementBatch() {
                 quest->_gotReward = false;
             }
             batch = row->GroupId;
+            ++ProfileResets;
         }
         row->GroupId = 0;  // server rows keep group 0 for the rest of the run
     }
@@ -389,6 +392,7 @@ void ConnectionManager::HandleLoadServerDataOk() {
         if (resetTime == ServerDate) return;
         resetTime = ServerDate;
         clear();
+        ++ProfileResets;
         inv->IsDirty(true);
     };
     reset(inv->normalBossChallengeResetTime, [inv] { inv->normalBossChallengeResetCount = 0; });
@@ -401,6 +405,7 @@ void ConnectionManager::HandleLoadServerDataOk() {
             inv->timedBossChallengeStageId = {held.StageId1, held.StageId2, held.StageId3};
             inv->timedBossChallengeResetTime = ServerDate;
             inv->timedBossChallengeResetCount = 0;
+            ++ProfileResets;
             inv->IsDirty(true);
         } else {
             reset(inv->timedBossChallengeResetTime, [inv] { inv->timedBossChallengeResetCount = 0; });

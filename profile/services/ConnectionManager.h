@@ -133,6 +133,7 @@ public:
     std::shared_ptr<::RmbRewardEventDetailData> RmbRewardEventDetail;  // the running top-up reward event
     List<RmbRewardData> RmbRewardDataList;                         // its reward tiers
     bool m_LoadedServerData = false;                               // this run's server-data request was started
+    int32_t ProfileResets = 0;  // restarts of the profile's counters and events the server data made this run
 
     // Raised after the loaders of those names succeeded (nobody listens yet).
     engine::Event<> OnSettingLoaded;

@@ -584,11 +584,16 @@ TEST_F(ServerSectionsRoadTest, TheContentDocumentFillsEverySectionWithItsPicture
     const engine::DateTime serverDate = manager->ServerDate;
     Frame();
     EXPECT_FALSE(profile->IsDirty());
+    EXPECT_GT(manager->ProfileResets, 0);  // a new profile: every counter and the event start afresh
+    // A second run on the same server date restarts nothing.
     NewRun();
-    server->SetReplyFault(backendpeer::BackendServer::kServerData, backendpeer::ReplyFault::StatusNotOk);
+    engine::AppInstalledStandIn::Install({"com.nembo.brawlracer"});
     Inventory* again = Profile();
-    Frames(2);
+    ConnectionManager* second = Manager();
+    Frames(40);
+    ASSERT_TRUE(second->loadServerDataOk);
     ASSERT_TRUE(again->loadGameFinished);
+    EXPECT_EQ(second->ProfileResets, 0);
     EXPECT_EQ(again->tokenEventId, 3);
     EXPECT_EQ(again->timedBossChallengeUniqueId, 1);
     EXPECT_EQ(again->timedBossChallengeStageId, (std::vector<int32_t>{612, 612, 612}));
