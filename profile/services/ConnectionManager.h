@@ -240,6 +240,10 @@ public:
     // every row's GroupId becomes 0; the profile is marked dirty. Nothing
     // without a profile or a list.
     void ApplyServerAchievementBatch();
+    // Runs the server-data document's sections through their loaders, in
+    // the fixed order; the reply's success path calls it (then
+    // HandleLoadServerDataOk), and so do the benchmark and the fuzz target.
+    void Dispatch(const JSONObjectPtr& document);
 
     // Read the streaming-asset configuration files "channelfeaturelimit.txt"
     // and "functionenable.txt", each with an agent whose routine runs on the
@@ -264,8 +268,4 @@ protected:
     // On the registered manager only: (un)subscribe the two trigger events.
     void OnEnabled() override;
     void OnDisabled() override;
-
-private:
-    // Runs the server-data document's sections through their loaders.
-    void Dispatch(const JSONObjectPtr& document);
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/android/AndroidStandIns.h"
+#include "profile/services/PictureDownload.h"
 #include "foundation/json/JSONObjectParser.h"
 #include "profile/services/CrossExtensionGroupData.h"
 #include "profile/services/sections/PictureSectionAgents.h"
@@ -274,6 +275,43 @@ TEST_F(PictureSectionsTest, ARecordHoldsItsPictureAndAReaderOfAGoneRecordReadsNo
     EXPECT_FALSE(reader);
     EXPECT_EQ(reader.Get(), nullptr);
     EXPECT_EQ(held[0]->Texture->width(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture in flight whose owner goes: the host of the agent's routine, or
+// the whole engine.
+using PictureAttackTest = PictureSectionsTest;
+
+TEST_F(PictureAttackTest, AHostDestroyedWhileAPictureIsInFlightEndsTheAgentWithoutACallback) {
+    server->SetFault("a.png", httppeer::Fault::Delay(100));
+    auto agent = std::make_shared<X7093KeycodeAgent>();
+    const std::weak_ptr<X7093KeycodeAgent> watch = agent;
+    int calls = 0;
+    m_Host->StartRoutine(agent->DoWork(Parse(R"({"status":"ok","data":[["Index","Url"],[1,")" + At("a.png") + R"("]]})"),
+                                       [&](bool) { ++calls; }));
+    agent.reset();  // the routine keeps it while it runs
+    ASSERT_TRUE(StepUntil([&] { return server->CountOf("a.png") == 1; }));
+    engine::Object::Destroy(m_Owner.Get());
+    engine::Application::StepFrame(0.002);
+    EXPECT_TRUE(watch.expired()) << "the routine and its agent are gone with the host";
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the answer arrives for nobody
+    for (int i = 0; i < 5; ++i) engine::Application::StepFrame(0.002);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(PictureAttackTest, TheEngineQuittingWhileAPictureIsInFlightLeavesAFailedDownload) {
+    server->SetFault("a.png", httppeer::Fault::Delay(100));
+    std::shared_ptr<PictureDownload> picture = PictureDownload::Start(At("a.png"));
+    ASSERT_FALSE(picture->isDone());
+    ASSERT_TRUE(StepUntil([&] { return server->CountOf("a.png") == 1; }));
+    m_App.reset();  // the run ends with the transfer open
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(picture->succeeded());
+    picture.reset();  // dropped after the engine
+    m_App = std::make_unique<engine::Application>();  // the fixture's tear-down wants one
 }
 
 }  // namespace
