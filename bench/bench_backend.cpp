@@ -10,7 +10,8 @@
 // - Road/serverdata: one server-data request of ConnectionManager against
 //   the stand-in backend on 127.0.0.1, from loadServerData to the end of
 //   the dispatch (loadServerDataOk set), with frame starts waiting for the
-//   transfer as under --backend-peer; the figure is the median call
+//   transfer as under --backend-peer (the sections' pictures end untimed
+//   between calls); the figure is the median call
 //   (median_ms) beside its target (50 ms), with no peer to pair it with.
 // - Dispatch/all-sections: ConnectionManager::Dispatch of the stand-in's
 //   content document with its picture addresses made unfetchable (each
@@ -197,6 +198,9 @@ void BM_RoadServerData(benchmark::State& state) {
         }
         ms.push_back(took);
         state.SetIterationTime(took / 1000.0);
+        // The sections' pictures, fetched after the dispatch, end untimed,
+        // so no call waits for the transfers of the one before.
+        for (int frame = 0; frame < 30; ++frame) engine::Application::StepFrame(1.0 / 60.0);
     }
     MedianAgainstTarget(state, ms, 50.0);
 }
