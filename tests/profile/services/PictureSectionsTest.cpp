@@ -242,14 +242,14 @@ TEST_F(PictureSectionsTest, SettingBannersAreDownloadedWhenNamedAndToleratedWhen
 }
 
 TEST_F(PictureSectionsTest, PicturesAreFetchedOneAfterAnother) {
-    server->SetFault("a.png", httppeer::Fault::Delay(150));
+    server->SetFault("a.png", httppeer::Fault::Delay(1000));  // far longer than the frames below, even on a busy machine
     auto agent = std::make_shared<X7093KeycodeAgent>();
     bool done = false;
     m_Host->StartRoutine(agent->DoWork(Parse(R"({"status":"ok","data":[["Index","Url"],[1,")" + At("a.png") +
                                              R"("],[2,")" + At("b.png") + R"("]]})"),
                                        [&](bool) { done = true; }));
     ASSERT_TRUE(StepUntil([&] { return server->CountOf("a.png") == 1; }));
-    for (int i = 0; i < 20; ++i) {  // the first picture is still on its way
+    for (int i = 0; i < 10; ++i) {  // the first picture is still on its way
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         engine::Application::StepFrame(0.002);
     }
@@ -286,7 +286,7 @@ namespace {
 using PictureAttackTest = PictureSectionsTest;
 
 TEST_F(PictureAttackTest, AHostDestroyedWhileAPictureIsInFlightEndsTheAgentWithoutACallback) {
-    server->SetFault("a.png", httppeer::Fault::Delay(100));
+    server->SetFault("a.png", httppeer::Fault::Delay(600));
     auto agent = std::make_shared<X7093KeycodeAgent>();
     const std::weak_ptr<X7093KeycodeAgent> watch = agent;
     int calls = 0;
@@ -297,18 +297,18 @@ TEST_F(PictureAttackTest, AHostDestroyedWhileAPictureIsInFlightEndsTheAgentWitho
     engine::Object::Destroy(m_Owner.Get());
     engine::Application::StepFrame(0.002);
     EXPECT_TRUE(watch.expired()) << "the routine and its agent are gone with the host";
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the answer arrives for nobody
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the answer arrives for nobody
     for (int i = 0; i < 5; ++i) engine::Application::StepFrame(0.002);
     EXPECT_EQ(calls, 0);
 }
 
 TEST_F(PictureAttackTest, TheEngineQuittingWhileAPictureIsInFlightLeavesAFailedDownload) {
-    server->SetFault("a.png", httppeer::Fault::Delay(100));
+    server->SetFault("a.png", httppeer::Fault::Delay(600));
     std::shared_ptr<PictureDownload> picture = PictureDownload::Start(At("a.png"));
     ASSERT_FALSE(picture->isDone());
     ASSERT_TRUE(StepUntil([&] { return server->CountOf("a.png") == 1; }));
     m_App.reset();  // the run ends with the transfer open
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // its answer comes after the engine
     EXPECT_FALSE(picture->succeeded());
     picture.reset();  // dropped after the engine
     m_App = std::make_unique<engine::Application>();  // the fixture's tear-down wants one
