@@ -58,6 +58,12 @@ bool ParseInt(const std::string& text, int32_t& value) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// The plug-in's message names a placement id, a build setting that is never
+// logged: the line names the callback and the message's length only.
+void LogMessage(const char* callback, const std::string& message) {
+    engine::Log::Info(std::string(callback) + ": " + engine::AndroidBridge::Describe(engine::JavaSecret{message}));
+}
+
 }  // namespace
 
 std::string PavikNewTarvo::Placement(ShowPlace place) {
@@ -165,7 +171,7 @@ void PavikNewTarvo::showVideoAd(ShowPlace place, RewardCallback onReward, Displa
 }
 
 void PavikNewTarvo::onVideoReward(const std::string& message) {
-    engine::Log::Info(message);
+    LogMessage("onVideoReward", message);
     if (std::shared_ptr<NewTarvoAgent> agent = std::move(m_NewTarvoAgent)) {
         m_NewTarvoAgent.reset();
         const std::shared_ptr<NewTarvoData> row = agent->NewTarvoData();
@@ -183,13 +189,16 @@ void PavikNewTarvo::onVideoReward(const std::string& message) {
 }
 
 void PavikNewTarvo::onVideoAdClose(const std::string& message) {
-    engine::Log::Info(message);
+    LogMessage("onVideoAdClose", message);
     if (m_UpdateDisplayCallback) m_UpdateDisplayCallback();
 }
 
-void PavikNewTarvo::onVideoPlayFailed(const std::string& message) { onVideoAdClose(message); }
+void PavikNewTarvo::onVideoPlayFailed(const std::string& message) {
+    LogMessage("onVideoPlayFailed", message);
+    if (m_UpdateDisplayCallback) m_UpdateDisplayCallback();
+}
 
-void PavikNewTarvo::onVideoClick(const std::string& message) { engine::Log::Info(message); }
+void PavikNewTarvo::onVideoClick(const std::string& message) { LogMessage("onVideoClick", message); }
 void PavikNewTarvo::onVideoFailed(const std::string&) {}
 void PavikNewTarvo::onVideoFinished(const std::string&) {}
 void PavikNewTarvo::onVideoPreloadAgain(const std::string&) {}

@@ -35,6 +35,9 @@ class AdvertHubProbe : public engine::Component, public PopupHostSeam {
 public:
     std::vector<std::string> shown;  // "reward n", "got n", or the message
     engine::Component* Confirm(const std::string& tips) override { return Keep(tips); }
+    engine::Component* ConfirmOk(const std::string& tips, Action) override { return Keep(tips); }
+    engine::Component* ConfirmItemmallStatus(ItemmallStatus, ResourceList) override { return Keep("status"); }
+    engine::Component* PopupBuyCash() override { return Keep("buy cash"); }
     engine::Component* ConfirmGotResources(ResourceList r) override { return Keep("got " + std::to_string(r.size())); }
     engine::Component* ConfirmRewardGetResources(ResourceList r) override {
         return Keep("reward " + std::to_string(r.size()));
@@ -286,7 +289,10 @@ TEST_F(AdvertWrappersTest, ARewardedVideoCountsItsDisplayGrantsTheRowsPrizeThenR
     EXPECT_EQ(TodayCount(12), 1);
     EXPECT_TRUE(m_Inv->IsDirty());
     EXPECT_TRUE(order.empty());
+    engine::LogCapture log;
     Frame();  // started, reward, close
+    EXPECT_FALSE(log.Contains(TarvoSettings::PlacementId(TarvoSettings::Video2)));  // ids are never logged
+    EXPECT_TRUE(log.Contains("onVideoReward: <text"));
     EXPECT_EQ(order, (std::vector<std::string>{"reward: cash 500, hub reward 2", "update"}));
     EXPECT_EQ(m_Inv->getItemQtyX(4001), 2);
     EXPECT_TRUE(Reported("AddCash=TarvoVideoAd;500"));
