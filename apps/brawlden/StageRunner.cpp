@@ -242,6 +242,7 @@ void StageRunner::EnterLevel() {
     // The pilot lives in the stage's scene, with the controls it works.
     BattleAutoPilot* pilot = engine::GameObject::Create("BattleAutoPilot")->AddComponent<BattleAutoPilot>();
     pilot->mode = m_Options.pilot == Pilot::Idle ? BattleAutoPilot::Mode::Idle : BattleAutoPilot::Mode::Attack;
+    pilot->lessons = m_Options.lessons;
     pilot->hud = m_Hud;
     pilot->report = !m_Options.quiet;
     engine::GameObject::Create("HudReport")->AddComponent<HudReport>();

@@ -64,6 +64,7 @@ public:
         bool ladderWin = true;  // a ladder stage's preset result (--ladder-result)
         bool hud = true;        // play through the stage's battle HUD (--no-hud: off)
         int32_t revives = 0;    // revives the pilot may take (--revive)
+        bool lessons = false;   // the pilot answers the lesson steps first (--lessons)
     };
 
     // Puts the runner on an object of its own that outlives scene loads.

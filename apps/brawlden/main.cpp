@@ -5,6 +5,16 @@
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
 //            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
+//            [--lessons]
+//
+// --lessons (or a walk's header "lessons": true) runs the battle lessons:
+// the start page gets the tutorial stage as the stage a new player is sent
+// to, and the pilot answers each lesson step first. Without it the lessons
+// are off (UITutorSystem::LessonsOff) and every earlier run keeps its lines.
+// Each lesson prints, as it goes:
+//   tutor: <lesson> start
+//   tutor: step <text id> <path of the copy the step waits on, or ->
+//   tutor: <lesson> end <names of the flags it set, or ->
 //
 // --stage plays campaign stage ID to its result (StageRunner): once the
 // start scene's profile has loaded, the ready panel's checks and the
@@ -47,8 +57,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
@@ -62,12 +74,18 @@
 #include "engine/io/Folders.h"
 #include "engine/io/ReadFile.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UIDriver.h"
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
 #include "DeviceStandIns.h"
+#include "BattleAutoPilot.h"
 #include "ServerDataReport.h"
 #include "StageRunner.h"
+#include "menus/start/UISceneStartPage.h"
+#include "profile/defs/StageInfo.h"
+#include "tutorial/core/UITutorSystem.h"
+#include "engine/content/Resources.h"
 #include "apps/brawlden/script/UIScript.h"
 #include "campaign/config/GameConfigManager.h"
 #include "engine/core/app/Static.h"
@@ -108,13 +126,15 @@ struct Options {
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
     bool offline = false;      // --offline: the device reaches no network
+    bool lessons = false;      // --lessons or the walk's header: the battle lessons run
     StageRunner::Options stageRun;  // the stage, seed and pilot
 };
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
     "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]\n"
-    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n";
+    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
+    "                [--lessons]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -168,6 +188,66 @@ void WatchSettings(const UIScript::Printer& print) {
     watch(config->NormalOpenMemberCard3Panel);
     watch(config->FristOpenBindAccountPanel);
     watch(config->BGMType);
+}
+
+// A walk's pilot step: once the battle's stick shows, a pilot
+// plays the battle through its HUD (its taps unprinted), answering the
+// lesson steps first when lessons run.
+bool StartWalkPilot(bool lessons, std::string& why) {
+    const engine::GameObject* stick = engine::UIDriver::Find(BattleAutoPilot::STICK_PATH);
+    if (!stick || !stick->activeInHierarchy()) {
+        why = std::string("the battle's stick (") + BattleAutoPilot::STICK_PATH + ") is not shown";
+        return false;
+    }
+    auto* pilot = engine::GameObject::Create("BattleAutoPilot")->AddComponent<BattleAutoPilot>();
+    pilot->hud = true;
+    pilot->report = false;
+    pilot->lessons = lessons;
+    return true;
+}
+
+// The stage a player without the first lesson is sent to (the tutorial level).
+constexpr int32_t kTutorStageId = 606;
+
+// The lessons on or off for the run; with them on, each start page that
+// loads gets the tutorial stage before it is created. Every lesson notice
+// becomes a "tutor:" line, printed by the returned flush after the frame it
+// came in: a lesson started by the battle's win prints after the battle's
+// own lines of that win.
+std::function<void()> InstallLessons(bool on, const UIScript::Printer& print) {
+    *UITutorSystem::LessonsOff = !on;
+    auto pending = std::make_shared<std::vector<std::string>>();
+    UITutorSystem::LessonWatch->Add([pending](const UITutorSystem::LessonNotice& n) {
+        using K = UITutorSystem::LessonNotice::Kind;
+        std::string line = "tutor: ";
+        if (n.kind == K::Start) {
+            line += n.lesson + " start";
+        } else if (n.kind == K::Step) {
+            line += "step " + std::to_string(n.textId) + " " + (n.copy ? BattleAutoPilot::PathOf(n.copy) : "-");
+        } else {
+            line += n.lesson + " end";
+            if (n.flags.empty()) line += " -";
+            for (const std::string& f : n.flags) line += " " + f;
+        }
+        pending->push_back(line);
+    });
+    if (on) {
+        engine::SceneManager::AddSceneLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+            for (engine::GameObject* root : scene.GetRootGameObjects()) {
+                auto* page = root->GetComponentInChildren<UISceneStartPage>(true);
+                if (!page) continue;
+                auto* stages = engine::Resources::Load<StageInfoRes>("Data/StageInfoRes");
+                StageInfo* stage = stages ? stages->getStage(kTutorStageId) : nullptr;
+                if (!stage) engine::Log::Error("no tutorial stage " + std::to_string(kTutorStageId) + " in the stage table");
+                page->m_TutorStage = engine::Ref<StageInfo>(stage);
+            }
+        });
+    }
+    return [pending, print] {
+        const std::vector<std::string> lines = std::move(*pending);
+        pending->clear();
+        for (const std::string& line : lines) print(line);
+    };
 }
 
 }  // namespace
@@ -230,6 +310,8 @@ int main(int argc, char** argv) {
             o.stageRun.hud = false;
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--lessons") {
+            o.lessons = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -258,7 +340,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "script: %s: %s\n", o.script.c_str(), walk.error.c_str());
             return 2;
         }
+        if (walk.lessons) o.lessons = true;
     }
+    o.stageRun.lessons = o.lessons;
 
     // Every log line goes to stdout, in order, as what ran; a walk sees each
     // printed line.
@@ -311,6 +395,7 @@ int main(int argc, char** argv) {
         }
         // The device's SDKs and plug-ins.
         InstallDeviceStandIns();
+        const std::function<void()> tutorLines = InstallLessons(o.lessons, printLine);
         // Navigation reads the agents of the settings just applied; the
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();
@@ -391,6 +476,9 @@ int main(int argc, char** argv) {
                             stats.components);
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
+                    UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
+                        return StartWalkPilot(lessons, why);
+                    };
                     runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
                 }
                 engine::Ref<StageRunner> stageRunner;
@@ -405,7 +493,9 @@ int main(int argc, char** argv) {
                 long frames = 1;
                 serverData.Frame();
                 while (more(frames) && !walkEnded()) {
-                    if (!step(kFrameSeconds)) break;
+                    const bool running = step(kFrameSeconds);
+                    tutorLines();
+                    if (!running) break;
                     ++frames;
                     serverData.Frame();
                 }
