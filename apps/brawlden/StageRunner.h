@@ -14,6 +14,8 @@
 // requirement or a party without leader ends the run at once with exit 2,
 // before any battle; a level that cannot be loaded with exit 3.
 //
+// The battle lessons stay off (UITutorSystem::LessonsOff) unless asked for
+// (`lessons`); then the pilot answers their steps first.
 // In the stage's scene it puts a BattleAutoPilot (attack or idle), waits for
 // the driver's win or lose event, then for the profile's save of that frame,
 // reads the save file back (SaveReader) and prints its stage line, and ends

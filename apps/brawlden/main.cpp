@@ -82,10 +82,7 @@
 #include "BattleAutoPilot.h"
 #include "ServerDataReport.h"
 #include "StageRunner.h"
-#include "menus/start/UISceneStartPage.h"
-#include "profile/defs/StageInfo.h"
-#include "tutorial/core/UITutorSystem.h"
-#include "engine/content/Resources.h"
+#include "LessonLines.h"
 #include "apps/brawlden/script/UIScript.h"
 #include "campaign/config/GameConfigManager.h"
 #include "engine/core/app/Static.h"
@@ -190,65 +187,6 @@ void WatchSettings(const UIScript::Printer& print) {
     watch(config->BGMType);
 }
 
-// A walk's pilot step: once the battle's stick shows, a pilot
-// plays the battle through its HUD (its taps unprinted), answering the
-// lesson steps first when lessons run.
-bool StartWalkPilot(bool lessons, std::string& why) {
-    const engine::GameObject* stick = engine::UIDriver::Find(BattleAutoPilot::STICK_PATH);
-    if (!stick || !stick->activeInHierarchy()) {
-        why = std::string("the battle's stick (") + BattleAutoPilot::STICK_PATH + ") is not shown";
-        return false;
-    }
-    auto* pilot = engine::GameObject::Create("BattleAutoPilot")->AddComponent<BattleAutoPilot>();
-    pilot->hud = true;
-    pilot->report = false;
-    pilot->lessons = lessons;
-    return true;
-}
-
-// The stage a player without the first lesson is sent to (the tutorial level).
-constexpr int32_t kTutorStageId = 606;
-
-// The lessons on or off for the run; with them on, each start page that
-// loads gets the tutorial stage before it is created. Every lesson notice
-// becomes a "tutor:" line, printed by the returned flush after the frame it
-// came in: a lesson started by the battle's win prints after the battle's
-// own lines of that win.
-std::function<void()> InstallLessons(bool on, const UIScript::Printer& print) {
-    *UITutorSystem::LessonsOff = !on;
-    auto pending = std::make_shared<std::vector<std::string>>();
-    UITutorSystem::LessonWatch->Add([pending](const UITutorSystem::LessonNotice& n) {
-        using K = UITutorSystem::LessonNotice::Kind;
-        std::string line = "tutor: ";
-        if (n.kind == K::Start) {
-            line += n.lesson + " start";
-        } else if (n.kind == K::Step) {
-            line += "step " + std::to_string(n.textId) + " " + (n.copy ? BattleAutoPilot::PathOf(n.copy) : "-");
-        } else {
-            line += n.lesson + " end";
-            if (n.flags.empty()) line += " -";
-            for (const std::string& f : n.flags) line += " " + f;
-        }
-        pending->push_back(line);
-    });
-    if (on) {
-        engine::SceneManager::AddSceneLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
-            for (engine::GameObject* root : scene.GetRootGameObjects()) {
-                auto* page = root->GetComponentInChildren<UISceneStartPage>(true);
-                if (!page) continue;
-                auto* stages = engine::Resources::Load<StageInfoRes>("Data/StageInfoRes");
-                StageInfo* stage = stages ? stages->getStage(kTutorStageId) : nullptr;
-                if (!stage) engine::Log::Error("no tutorial stage " + std::to_string(kTutorStageId) + " in the stage table");
-                page->m_TutorStage = engine::Ref<StageInfo>(stage);
-            }
-        });
-    }
-    return [pending, print] {
-        const std::vector<std::string> lines = std::move(*pending);
-        pending->clear();
-        for (const std::string& line : lines) print(line);
-    };
-}
 
 }  // namespace
 
