@@ -60,7 +60,6 @@
 #include <functional>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
@@ -74,12 +73,11 @@
 #include "engine/io/Folders.h"
 #include "engine/io/ReadFile.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/UIDriver.h"
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
+#include "ArenaCommandDemo.h"
 #include "DeviceStandIns.h"
-#include "BattleAutoPilot.h"
 #include "ServerDataReport.h"
 #include "StageRunner.h"
 #include "LessonLines.h"
@@ -186,7 +184,6 @@ void WatchSettings(const UIScript::Printer& print) {
     watch(config->FristOpenBindAccountPanel);
     watch(config->BGMType);
 }
-
 
 }  // namespace
 
@@ -374,6 +371,9 @@ int main(int argc, char** argv) {
         // The stand-in setting server answers from content/backend under the
         // build's reply salt; it lives until the run ends.
         std::unique_ptr<backendpeer::BackendServer> backend;
+        struct ForgetPeer {  // the demo's pointer goes before the stand-in does
+            ~ForgetPeer() { ArenaCommandDemo::Peer = nullptr; }
+        } forgetPeer;
         if (configured && o.backendPeer) {
             const std::filesystem::path content(o.content);
             backend = std::make_unique<backendpeer::BackendServer>(
@@ -384,6 +384,13 @@ int main(int argc, char** argv) {
                 exitCode = 4;
             } else {
                 GameConfig::UseBackendBase(backend->BaseUrl());
+                // The friend pages and the arena command page check the build's salts.
+                const std::filesystem::path build = content / "config" / "build.json";
+                backend->SetFriendSalt(backendpeer::BackendServer::FriendSaltOf(build));
+                const auto [arenaSalt, arenaFrontEndSalt] = backendpeer::BackendServer::ArenaSaltsOf(build);
+                backend->SetArenaSalts(arenaSalt, arenaFrontEndSalt);
+                Zestrun::GameConfig::HttpServerUrl = backend->ArenaUrl();
+                ArenaCommandDemo::Peer = backend.get();
                 engine::HttpRequest::SetFrameStartWaits(true);
                 std::printf("server: backend on 127.0.0.1\n");
             }
