@@ -1,6 +1,7 @@
 #include "profile/shop/TokenEventDataAgent.h"
 
 #include "engine/core/time/DateTime.h"
+#include "profile/services/ConnectionManager.h"
 
 engine::Routine TokenEventDataAgent::DoWork(std::any param, Callback callback) {
     const std::shared_ptr<DownloadDataAgentBase> keep = weak_from_this().lock();
@@ -23,4 +24,12 @@ engine::Routine TokenEventDataAgent::DoWork(std::any param, Callback callback) {
     TokenEventDetail = std::move(detail);
     TokenEventDataList = std::move(items);
     if (callback) callback(true);
+}
+
+bool TokenEventDataAgent::IsEventRunning() {
+    const ConnectionManager* connection = ConnectionManager::Registered();
+    if (!connection || !connection->TokenEventDetail || !connection->TokenEventDataList ||
+        connection->TokenEventDataList->empty())
+        return false;
+    return connection->TokenEventDetail->EndTime > engine::DateTime::Now();
 }

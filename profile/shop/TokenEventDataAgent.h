@@ -19,6 +19,11 @@ class TokenEventDataAgent : public DownloadDataAgentBase {
 public:
     engine::Routine DoWork(std::any param, Callback callback) override;
 
+    // True when the registered connection manager holds the token event's
+    // record and at least one of its rewards, and the event ends later than
+    // the local now.
+    static bool IsEventRunning();
+
     std::shared_ptr<TokenEventDetailData> TokenEventDetail;                         // the event; none until read
     std::optional<std::vector<std::shared_ptr<TokenEventItemData>>> TokenEventDataList;  // its rewards; none until read
 };
