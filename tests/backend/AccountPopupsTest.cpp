@@ -240,6 +240,31 @@ TEST_F(AccountPopupsTest, APhoneBindingGoesThroughItsPanelsAndFailuresKeepThePan
     EXPECT_EQ(page->m_currPanelType, Panel::Main);
 }
 
+TEST_F(AccountPopupsTest, QQAndWeChatBindThenAskForTheAccountAndAFailureSaysSo) {
+    AccountIs("7||0|0");
+    PopupBindAccountPanel* page = Open();
+    m_Sdk->SetAnswer("bindUserInfo", Answer{"", "0"});
+    page->OnWeChatPressed();
+    EXPECT_TRUE(On(page->m_WaitResponsePanel));
+    Step();
+    EXPECT_FALSE(On(page->m_WaitResponsePanel));
+    EXPECT_EQ(LastMessage(), Text(TextResGroupEnum::UIText, 200));
+    m_Hub->GetConfirmPanel()->Hide();
+
+    m_Sdk->SetAnswer("bindUserInfo", Answer{});
+    AccountIs("7||0|1");
+    page->OnQQPressed();
+    Step(2);  // the binding's answer, then the account's
+    EXPECT_TRUE(On(page->m_BindQQOK));
+    EXPECT_FALSE(On(page->m_BindWeChatOK));
+    EXPECT_TRUE(On(page->m_BindQQAndWeChatGetBtn));
+    const auto calls = engine::AndroidBridge::CallsOf(PavikPlugin::PluginClassName);
+    std::vector<std::string> binds;
+    for (const auto& call : calls)
+        if (call.method == "bindUserInfo") binds.push_back(engine::AndroidBridge::Describe(call.args.at(0)));
+    EXPECT_EQ(binds, (std::vector<std::string>{"1", "0"}));  // WeChat 1, QQ 0
+}
+
 TEST_F(AccountPopupsTest, ClaimsPayOnceAndTheirFlagsSurviveARestart) {
     AccountIs("7|13800000000|1|2");
     PopupBindAccountPanel* page = Open();
