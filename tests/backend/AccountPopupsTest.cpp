@@ -19,6 +19,13 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/io/CredentialStore.h"
 #include "engine/io/Folders.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/StandaloneInputModule.h"
+#include "engine/ui/UIDriver.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/InputField.h"
 #include "foundation/text/CompositeFormat.h"
@@ -130,9 +137,19 @@ protected:
         auto* notice = Template<PopupRealNameNevigate>("RealNameNevigatePanel");
         engine::GameObject* root = notice->gameObject();
         notice->m_Text = engine::Ref<engine::UIText>(Rect("Text", root)->AddComponent<engine::UIText>());
-        notice->m_BtnCont = engine::Ref<engine::Button>(Rect("Cont", root)->AddComponent<engine::Button>());
-        notice->m_BtnQuit = engine::Ref<engine::Button>(Rect("Quit", root)->AddComponent<engine::Button>());
-        notice->m_BtnAuth = engine::Ref<engine::Button>(Rect("Auth", root)->AddComponent<engine::Button>());
+        static_cast<engine::RectTransform*>(root->transform())
+            ->SetPlacement({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        // Three buttons side by side, each with a graphic the raycaster hits.
+        auto button = [&](const char* name, float x) {
+            engine::GameObject* go = Rect(name, root);
+            static_cast<engine::RectTransform*>(go->transform())
+                ->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {120, 50});
+            go->AddComponent<engine::Image>();
+            return engine::Ref<engine::Button>(go->AddComponent<engine::Button>());
+        };
+        notice->m_BtnCont = button("Cont", -200);
+        notice->m_BtnQuit = button("Quit", 0);
+        notice->m_BtnAuth = button("Auth", 200);
         return notice;
     }
     // Opens the page and lets the account answer (scripted by the caller) arrive.
@@ -335,6 +352,46 @@ TEST_F(AccountPopupsTest, TheLimitNoticeOffersWhatItsStatusAllowsAndClearsOnlyWh
     m_Sdk->SetAnswer("showBindAccountView", Answer{"", "1"});
     notice->OnBtnAuth();
     Step();
+    EXPECT_FALSE(notice->IsDisplay());
+    EXPECT_EQ(m_Manager->GetPavikRealnameStatus(), PavikRealNameStatus::None);
+}
+
+// The notice driven through the UI: clicks land on its buttons through the
+// canvas's raycaster and input module.
+TEST_F(AccountPopupsTest, ClicksOnTheNoticeContinueOrAuthenticateAsItsButtonsAllow) {
+    engine::GameObject* canvas = engine::GameObject::Create<engine::RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>()->UpdateRootRect();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    engine::GameObject* system = engine::GameObject::Create("EventSystem");
+    system->AddComponent<engine::EventSystem>();
+    system->AddComponent<engine::StandaloneInputModule>();
+    engine::GameObject* hub = m_Hub->gameObject();
+    hub->transform()->SetParent(canvas->transform(), false);
+    static_cast<engine::RectTransform*>(hub->transform())->SetPlacement({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    PopupRealNameNevigate* notice = m_Hub->GetRealNameNevigate();
+    notice->m_BtnCont->onClick().AddListener(engine::Delegate<void()>(notice, &PopupRealNameNevigate::OnBtnCont));
+    notice->m_BtnAuth->onClick().AddListener(engine::Delegate<void()>(notice, &PopupRealNameNevigate::OnBtnAuth));
+    const std::string path = "/Canvas/" + hub->GetName() + "/" + notice->gameObject()->GetName();
+
+    m_Sdk->Notify("OnNoAuthPlaytimeLimit", "1");
+    Step(2);
+    ASSERT_TRUE(notice->IsDisplay());
+    EXPECT_FALSE(engine::UIDriver::Click(path + "/Cont").ok);  // hidden: only quit or authenticate
+    m_Sdk->SetAnswer("showBindAccountView", Answer{"", "0"});
+    ASSERT_TRUE(engine::UIDriver::Click(path + "/Auth").ok);
+    Step();
+    EXPECT_TRUE(notice->IsDisplay());
+    m_Sdk->SetAnswer("showBindAccountView", Answer{"", "1"});
+    ASSERT_TRUE(engine::UIDriver::Click(path + "/Auth").ok);
+    Step();
+    EXPECT_FALSE(notice->IsDisplay());
+    EXPECT_EQ(m_Manager->GetPavikRealnameStatus(), PavikRealNameStatus::None);
+
+    m_Sdk->Notify("OnMinorsPlaytimeLimit", "0");
+    Step(2);
+    ASSERT_TRUE(notice->IsDisplay());
+    EXPECT_FALSE(engine::UIDriver::Click(path + "/Auth").ok);  // hidden for minors
+    ASSERT_TRUE(engine::UIDriver::Click(path + "/Cont").ok);
     EXPECT_FALSE(notice->IsDisplay());
     EXPECT_EQ(m_Manager->GetPavikRealnameStatus(), PavikRealNameStatus::None);
 }
