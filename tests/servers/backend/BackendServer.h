@@ -16,7 +16,9 @@
 //                                <content>/friend/<page name>.json; a query
 //                                with "hash" must carry md5(friend salt +
 //                                its other values, decoded, in order), else
-//                                the document is {"status":"hash_error"}
+//                                the document is {"status":"hash_error"};
+//                                with UseFriendWorld the world answers
+//                                instead of the files
 //
 // Every page's reply is a signed reply (|md5(json + salt)|json) whose
 // document gets "time", the server clock in seconds since 1970 (the system
@@ -45,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/servers/backend/FriendWorld.h"
 #include "tests/servers/http/DeliveryServer.h"
 #include "tests/servers/http/RequestLog.h"
 
@@ -69,6 +72,7 @@ enum class ReplyFault {
 
 struct BackendRequest {
     std::string page;                                         // "loadserverdata.php", "img/a.png"
+    std::string type;                                         // the friend request's "type", "" without one
     std::vector<std::string> keys;                            // query keys in order
     std::string query;                                        // raw query text (memory only)
     std::vector<std::pair<std::string, std::string>> pairs;   // raw keys and values (memory only)
@@ -112,6 +116,13 @@ public:
     // unless a fault removes it); an empty text goes back to the file.
     void SetDocument(const std::string& page, std::string jsonText);
 
+    // The friend pages answer from a stateful world (FriendWorld) instead
+    // of their files; the hash check stays. Returns the world.
+    FriendWorld& UseFriendWorld(std::unique_ptr<FriendWorld> world);
+    FriendWorld* World() { return m_World.get(); }
+    // A reply fault for the friend requests of one "type" (any page).
+    void SetTypeReplyFault(const std::string& type, ReplyFault fault);
+
     void SetFault(const std::string& page, httppeer::Fault fault);
     void SetReplyFault(const std::string& page, ReplyFault fault);
     void ClearFaults();
@@ -139,6 +150,8 @@ private:
     std::map<std::string, std::string> m_Documents;      // page documents set by tests
     std::map<std::string, httppeer::Fault> m_Faults;     // transport faults per page
     std::map<std::string, ReplyFault> m_ReplyFaults;     // reply faults per page
+    std::map<std::string, ReplyFault> m_TypeFaults;      // reply faults per friend request type
+    std::unique_ptr<FriendWorld> m_World;                // the friend pages' state, when used
     int32_t m_Draws = 0;                         // wishing-pool draws answered
     httppeer::RequestLog<BackendRequest> m_Log;  // every request, in arrival order
 };
