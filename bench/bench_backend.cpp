@@ -161,24 +161,14 @@ void BM_RoadServerData(benchmark::State& state) {
     ConnectionManager* manager =
         engine::GameObject::Create("ConnectionManager")->AddComponent<ConnectionManager>();
     engine::Application::StepFrame(1.0 / 60.0);
-    std::vector<double> ms;
-    for (auto _ : state) {
+    auto call = [&] {
         manager->loadServerDataOk = false;
-        const auto start = std::chrono::steady_clock::now();
         manager->loadServerData();
         for (int frame = 0; frame < 100 && !manager->loadServerDataOk; ++frame)
             engine::Application::StepFrame(1.0 / 60.0);
-        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (!manager->loadServerDataOk) {
-            state.SkipWithError("the server data did not arrive");
-            return;
-        }
-        ms.push_back(took);
-        state.SetIterationTime(took / 1000.0);
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
-    state.counters["target_ms"] = 50.0;
+        return manager->loadServerDataOk;
+    };
+    bench::TimeCalls(state, call, "the server data did not arrive", 50.0);
 }
 BENCHMARK(BM_RoadServerData)->Name("Road/serverdata")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRun() ? 20 : 200);
 

@@ -33,7 +33,10 @@
 // (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
 // starts wait for the HTTP transfers in flight (HttpRequest::
 // SetFrameStartWaits), so the same inputs give the same lines.
-// A run of the start scene reports its server data (ServerDataReport).
+// Its friend pages answer from a FriendWorld seeded from
+// content/backend/friend/world.json and kept in <data-dir>/backend-peer/
+// friends.json. A run of the start scene reports its server data
+// (ServerDataReport) and its friend lines (FriendReport).
 //
 // Exit codes: 0 after a run, 2 for bad arguments (and a stage outside the
 // stage table or refused by its requirements), 3 when the scene (or the
@@ -50,6 +53,7 @@
 #include <string>
 #include <system_error>
 
+#include "FriendReport.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -355,6 +359,12 @@ int main(int argc, char** argv) {
             const std::filesystem::path content(o.content);
             backend = std::make_unique<backendpeer::BackendServer>(
                 content / "backend", backendpeer::BackendServer::SaltOf(content / "config" / "build.json"));
+            // Its friend pages answer from a world kept in the data folder,
+            // so a second run over the folder finds the account.
+            backend->SetFriendSalt(backendpeer::BackendServer::FriendSaltOf(content / "config" / "build.json"));
+            backend->UseFriendWorld(std::make_unique<backendpeer::FriendWorld>(
+                content / "backend" / "friend" / "world.json",
+                engine::Folders::PersistentDataPath() / "backend-peer" / "friends.json"));
             if (!backend->Start()) {
                 std::fprintf(stderr, "brawlden: the stand-in backend could not start\n");
                 configured = false;
@@ -367,6 +377,7 @@ int main(int argc, char** argv) {
         }
 #endif
         ServerDataReport serverData(printLine);
+        FriendReport friendReport(printLine);
         engine::ContentLoader loader(o.content);
         loader.Install();
         // UI objects in content carry the "rect" key and their canvases update each frame.
@@ -408,6 +419,7 @@ int main(int argc, char** argv) {
                     if (!step(kFrameSeconds)) break;
                     ++frames;
                     serverData.Frame();
+                    friendReport.Frame();
                 }
                 serverData.End();
                 if (UIScript* r = runner.Get()) {

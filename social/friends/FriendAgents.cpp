@@ -99,7 +99,8 @@ bool FriendRequestListAgent::ReadReply() {
     if (!IsStatusOk(JsonObject)) return false;
     auto list = Convert<FriendRequestData, FriendRequestAttrib>(JsonObject, m_ListName,
                                                                  &FriendRequestDataToFriendRequestAttrib);
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->CompareTo(*b) > 0; });
+    // CompareTo is 1 when the other is newer: a goes first when b is older.
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
     FriendDataFormatedList = std::move(list);
     return true;
 }

@@ -324,6 +324,24 @@ TEST_F(FriendRoadTest, TheEventAgentsTreatAnotherStatusAsClosed) {
     server->SetDocument(BackendServer::kFriendSystem, "");
 }
 
+TEST_F(FriendRoadTest, RequestsComeNewestFirstAndRowsWithoutADateAreSkipped) {
+    Profile();
+    server->SetDocument(BackendServer::kFriendSystem,
+                        R"({"status":"ok","requestList":[["FriendCode","CreateOn"],["1","2026-12-20 09:30:00"],)"
+                        R"(["2","soon"],["3","2026-12-22 08:00:00"],["4"],["5","2026-12-21 23:59:59"]]})");
+    auto agent = std::make_shared<FriendRequestListAgent>("requestList");
+    std::optional<bool> ok;
+    engine::LogCapture log;
+    m_Inv->StartRoutine(agent->DoWork(GameConfig::FriendSysUrl + "?type=loadRequestList", [&](bool r) { ok = r; }));
+    ASSERT_TRUE(Until([&] { return ok.has_value(); }));
+    ASSERT_TRUE(*ok);
+    std::vector<std::string> codes;
+    for (const auto& r : *agent->FriendDataFormatedList) codes.push_back(r->m_PlayerFriendCode);
+    EXPECT_EQ(codes, (std::vector<std::string>{"3", "5", "1", "4"}));  // no date: the minimum, last
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "CreateOn that is no date"), 1);
+    server->SetDocument(BackendServer::kFriendSystem, "");
+}
+
 TEST(FriendManagerRules, MaxFriendCountGrowsEveryFiveKingLevelsUpToFifty) {
     engine::Application app;
     auto* inv = engine::GameObject::Create("Profile")->AddComponent<Inventory>();
