@@ -69,6 +69,7 @@
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
+#include "ArenaCommandDemo.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
 #include "StageRunner.h"
@@ -355,6 +356,9 @@ int main(int argc, char** argv) {
         // The stand-in setting server answers from content/backend under the
         // build's reply salt; it lives until the run ends.
         std::unique_ptr<backendpeer::BackendServer> backend;
+        struct ForgetPeer {  // the demo's pointer goes before the stand-in does
+            ~ForgetPeer() { ArenaCommandDemo::Peer = nullptr; }
+        } forgetPeer;
         if (configured && o.backendPeer) {
             const std::filesystem::path content(o.content);
             backend = std::make_unique<backendpeer::BackendServer>(
@@ -371,6 +375,13 @@ int main(int argc, char** argv) {
                 exitCode = 4;
             } else {
                 GameConfig::UseBackendBase(backend->BaseUrl());
+                // The friend pages and the arena command page check the build's salts.
+                const std::filesystem::path build = content / "config" / "build.json";
+                backend->SetFriendSalt(backendpeer::BackendServer::FriendSaltOf(build));
+                const auto [arenaSalt, arenaFrontEndSalt] = backendpeer::BackendServer::ArenaSaltsOf(build);
+                backend->SetArenaSalts(arenaSalt, arenaFrontEndSalt);
+                Zestrun::GameConfig::HttpServerUrl = backend->ArenaUrl();
+                ArenaCommandDemo::Peer = backend.get();
                 engine::HttpRequest::SetFrameStartWaits(true);
                 std::printf("server: backend on 127.0.0.1\n");
             }
