@@ -32,6 +32,7 @@
 #include "profile/Inventory.h"
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
+#include "profile/defs/SupporterInfo.h"
 #include "profile/friends/FriendAttrib.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/InvItemData.h"

@@ -33,10 +33,6 @@ int32_t Gained(int64_t x, int64_t gain) {
 }
 }  // namespace
 
-int32_t UnitAttrib::Saturate(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 const std::array<bool, kModifierCount> UnitAttrib::ModifierShowPercent = BuildShowPercent();
 
 void UnitAttrib::Reflect(engine::TypeBuilder<UnitAttrib>& type) {

@@ -14,12 +14,34 @@
 
 namespace {
 
+// The server's own form "yyyy-MM-dd HH:mm:ss", read directly (the general
+// reader costs more than the rest of a row); false for any other text.
+bool ReadServerDate(std::string_view t, engine::DateTime& date) {
+    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
+    auto number = [&t](size_t at, size_t length, int& out) {
+        out = 0;
+        for (size_t i = at; i < at + length; ++i) {
+            if (t[i] < '0' || t[i] > '9') return false;
+            out = out * 10 + (t[i] - '0');
+        }
+        return true;
+    };
+    int y, mo, d, h, mi, s;
+    if (!number(0, 4, y) || !number(5, 2, mo) || !number(8, 2, d) || !number(11, 2, h) || !number(14, 2, mi) ||
+        !number(17, 2, s))
+        return false;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > engine::DateTime::DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
+        return false;
+    date = engine::DateTime(y, mo, d, h, mi, s);
+    return true;
+}
+
 // A date text of a row: a null text leaves the minimum date; a text that is
 // no date is false (the caller skips the row).
 bool ReadDate(const engine::Text& text, engine::DateTime& date, const char* table, const char* column) {
     date = engine::DateTime::MinValue();
     if (!text) return true;
-    if (engine::DateTime::TryParse(*text, date)) return true;
+    if (ReadServerDate(*text, date) || engine::DateTime::TryParse(*text, date)) return true;
     engine::Log::Warning(std::string("friend reply: a row of ") + table + " with a " + column +
                          " that is no date is skipped");
     return false;
@@ -59,7 +81,10 @@ std::shared_ptr<FriendAttrib> FriendListAgent::FriendDataToFriendAttrib(const Fr
     f->m_PlayerLadderRank = row.LadderRank;
     const Inventory* profile = Inventory::mainInstance();
     const CharInfoRes* table = profile ? profile->charInfoRes.Get() : nullptr;
-    for (const FriendCharAttribSub& entry : PackedPartyData::Read(Str(row.PackedData))) {
+    const std::string_view packed = row.PackedData ? std::string_view(*row.PackedData) : std::string_view();
+    const std::vector<FriendCharAttribSub> entries = PackedPartyData::Read(packed);
+    f->m_PartyList.reserve(entries.size());
+    for (const FriendCharAttribSub& entry : entries) {
         CharInfo* info = table ? table->getCharInfo(entry.m_CharInfoId) : nullptr;
         if (!info || IsCharBlockedByChannel(entry.m_CharInfoId))
             info = table ? table->getCharInfo(SUBSTITUTE_CHAR_ID) : nullptr;

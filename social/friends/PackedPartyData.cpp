@@ -1,35 +1,14 @@
 #include "social/friends/PackedPartyData.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <cstdint>
 
 #include "engine/core/app/Log.h"
 #include "profile/Inventory.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/InvItemData.h"
 #include "profile/records/PartyGroup.h"
-
-namespace {
-
-// The field as a whole 32-bit decimal integer.
-bool ToInt(std::string_view field, int32_t& value) {
-    const char* end = field.data() + field.size();
-    const auto [at, error] = std::from_chars(field.data(), end, value);
-    return error == std::errc() && at == end && !field.empty();
-}
-
-std::vector<std::string_view> Split(std::string_view text, char mark) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
-}  // namespace
 
 std::string PackedPartyData::Line(int32_t type, const CharAttrib& c, bool withGems) {
     const CharInfo* info = c.charInfo.Get();
@@ -55,27 +34,53 @@ std::string PackedPartyData::Write(Inventory& profile) {
 }
 
 std::vector<FriendCharAttribSub> PackedPartyData::Read(std::string_view packed) {
-    std::string text(packed);
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    std::string unescaped;
+    if (packed.find("\\n") != std::string_view::npos) {
+        unescaped.assign(packed);
+        for (size_t at = unescaped.find("\\n"); at != std::string::npos; at = unescaped.find("\\n", at + 1))
+            unescaped.replace(at, 2, "\n");
+        packed = unescaped;
+    }
     std::vector<FriendCharAttribSub> list;
-    for (std::string_view line : Split(text, '\n')) {
-        const std::vector<std::string_view> fields = Split(line, ',');
-        if (fields.size() <= 4) continue;
-        FriendCharAttribSub sub;
-        int32_t* const head[] = {&sub.m_AttribType, &sub.m_CharInfoId, &sub.m_Level, &sub.m_CharRare,
-                                 &sub.m_WeaponLevel};
-        bool whole = true;
-        for (size_t i = 0; i < 5; ++i) whole = ToInt(fields[i], *head[i]) && whole;
-        if (!whole) {
+    list.reserve(8);
+    // One pass over the characters: each field is read as a whole 32-bit
+    // decimal integer when it is one (an optional "-", digits, nothing else).
+    const size_t n = packed.size();
+    size_t i = 0;
+    bool more = true;
+    while (more) {
+        std::array<int32_t, 9> value{};
+        std::array<bool, 9> whole{};
+        size_t fields = 0;
+        while (true) {
+            size_t j = i;
+            const bool negative = j < n && packed[j] == '-';
+            if (negative) ++j;
+            int64_t v = 0;
+            const size_t digitsFrom = j;
+            for (; j < n && packed[j] >= '0' && packed[j] <= '9'; ++j)
+                if (v <= int64_t(1) << 40) v = v * 10 + (packed[j] - '0');
+            size_t end = j;
+            while (end < n && packed[end] != ',' && packed[end] != '\n') ++end;
+            if (negative) v = -v;
+            if (fields < 9) {
+                whole[fields] = j > digitsFrom && end == j && v >= INT32_MIN && v <= INT32_MAX;
+                value[fields] = whole[fields] ? static_cast<int32_t>(v) : 0;
+            }
+            ++fields;
+            i = end + 1;
+            if (end < n && packed[end] == ',') continue;
+            more = end < n;  // a line feed: another line follows
+            break;
+        }
+        if (fields <= 4) continue;
+        if (!(whole[0] && whole[1] && whole[2] && whole[3] && whole[4])) {
             engine::Log::Warning("packed party: a line whose first five fields are not integers is skipped");
             continue;
         }
-        if (fields.size() >= 9)
-            for (size_t j = 0; j < 4; ++j) {
-                int32_t gem = 0;
-                if (!ToInt(fields[5 + j], gem)) gem = 0;
-                sub.m_CharGemLevel[j] = std::min<int32_t>(CharAttrib::GEM_MAX_LEVEL, gem);
-            }
+        FriendCharAttribSub sub{value[0], value[1], value[2], value[3], value[4], {}};
+        if (fields >= 9)
+            for (size_t g = 0; g < 4; ++g) sub.m_CharGemLevel[g] = std::min<int32_t>(CharAttrib::GEM_MAX_LEVEL, value[5 + g]);
         std::erase_if(list, [&sub](const FriendCharAttribSub& e) {
             return e.m_AttribType == sub.m_AttribType && e.m_CharInfoId == sub.m_CharInfoId;
         });

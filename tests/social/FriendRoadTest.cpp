@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <string>
@@ -91,6 +93,25 @@ TEST_F(FriendRoadTest, ANewAccountUploadsAndLoadsTheStarterLinks) {
         if (r.page == BackendServer::kFriendSystem) EXPECT_FALSE(r.type.empty());
 }
 
+TEST_F(FriendRoadTest, TheWorldKeepsItsAccountsInItsStoreFile) {
+    Inventory* inv = Profile();
+    const std::string code = Registered();
+    const std::string id = inv->playerUniqueId.value_or("");
+    const std::filesystem::path store = m_Data / "backend-peer" / "friends.json";
+    ASSERT_TRUE(std::filesystem::exists(store));
+    EXPECT_FALSE(std::filesystem::exists(store.string() + ".new"));  // replaced whole, no leftover
+    // A second run over the folder finds the account and its links; the seed alone does not.
+    backendpeer::FriendWorld again(BD_CONTENT_DIR "/backend/friend/world.json", store);
+    EXPECT_EQ(again.FriendCodeOf(id), code);
+    EXPECT_EQ(again.AccountCount(), world->AccountCount());
+    backendpeer::FriendWorld seed(BD_CONTENT_DIR "/backend/friend/world.json");
+    EXPECT_EQ(seed.FriendCodeOf(id), std::nullopt);
+    const auto answer = again.Answer("friendaction.php",
+                                     {{"type", "loadFriendList"}, {"accountId", id}, {"password", *inv->playerUniquePw}}, 0);
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer->find("\"Rook\""), std::string::npos);
+}
+
 TEST_F(FriendRoadTest, EachFriendActionChangesItsListAndRaisesItsEvents) {
     Profile();
     const std::string mine = Registered();
@@ -138,7 +159,10 @@ TEST_F(FriendRoadTest, EachFriendActionChangesItsListAndRaisesItsEvents) {
     friends->SearchFriendByFriendCode("1&type=x", [&](std::shared_ptr<FriendRequestAttrib> f) { found = f; });
     ASSERT_TRUE(Until([&] { return found.has_value(); }));
     EXPECT_EQ(*found, nullptr);
-    EXPECT_EQ(server->Log().back().type, "searchFriend");  // the typed code reached the query escaped
+    // The typed code reached the query escaped: one pair, no second "type".
+    const backendpeer::BackendRequest search = server->Log().back();
+    EXPECT_NE(search.query.find("targetAccountId=1%26type%3Dx"), std::string::npos);
+    EXPECT_EQ(std::count(search.keys.begin(), search.keys.end(), "type"), 1);
     EXPECT_EQ(Code([&](auto h) { friends->SendFriendRequestByFriendCode("100006", h); }), C::NET_SUCCESS);
     EXPECT_EQ(Code([&](auto h) { friends->SendFriendRequestByFriendCode(friends->m_FriendList[0]->m_PlayerFriendCode, h); }),
               C::NET_ALREADY_FRIEND);
