@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //            [--lessons]
 //
@@ -32,6 +32,8 @@
 // the load; the walk ends the run, and --frames or --seconds, optional with
 // it, only bound it (a walk cut short by them has timed out).
 //
+// --new-game-level N starts a new game at king level N (NewGameLevel); a
+// loaded save is untouched.
 // --offline runs as a device without a network connection
 // (Application::internetReachability reads NotReachable).
 // --arena-peer starts a stand-in for the arena's realtime server in the
@@ -65,6 +67,7 @@
 #include <system_error>
 
 #include "FriendReport.h"
+#include "NewGameLevel.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -125,13 +128,14 @@ struct Options {
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
     bool offline = false;      // --offline: the device reaches no network
+    int32_t newGameLevel = 1;  // --new-game-level: the king level a new game starts at
     bool lessons = false;      // --lessons or the walk's header: the battle lessons run
     StageRunner::Options stageRun;  // the stage, seed and pilot
 };
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
     "                [--lessons]\n";
 
@@ -249,6 +253,9 @@ int main(int argc, char** argv) {
             o.stageRun.hud = false;
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--new-game-level") {
+            if (!value(v) || !ParseInt(v, o.newGameLevel) || o.newGameLevel < 1)
+                return Usage("--new-game-level needs a level of 1 or more");
         } else if (arg == "--lessons") {
             o.lessons = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -406,6 +413,7 @@ int main(int argc, char** argv) {
             }
         }
 #endif
+        if (o.newGameLevel > 1) NewGameLevel::Install(o.newGameLevel);
         ServerDataReport serverData(printLine);
         FriendReport friendReport(printLine);
         engine::ContentLoader loader(o.content);
