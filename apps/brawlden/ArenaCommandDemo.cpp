@@ -68,11 +68,14 @@ void ArenaCommandDemo::OnStarted() {
 engine::Routine ArenaCommandDemo::Run() {
 #if BD_HAVE_BACKEND_PEER
     backendpeer::BackendServer& peer = *Peer;
-    // 1. The friend request, signed with the build's friend salt.
+    // 1. The friend request, signed with the build's friend salt: the fixture
+    // account of the stand-in's friend world uploads its player record.
     *NetAgentUtil::HASH_SALT = GameConfig::GetBuildSetting("friend_hash_salt");
     const std::string friendUrl = NetAgentUtil::BuildUrlWithParam(
         peer.BaseUrl() + backendpeer::BackendServer::kFriendAccount,
-        {{"type", "uploadPlayerInfo"}, {"accountId", "7001"}, {"password", "pw-fixture-88"}}, true);
+        {{"type", "uploadPlayerInfo"}, {"accountId", "7001"}, {"password", "pw-fixture-88"}, {"nickname", "Fixture"},
+         {"level", "1"}, {"vipLevel", "0"}, {"ladderRank", "0"}, {"leaderCharInfoId", "1001"}, {"packedData", ""}},
+        true);
     auto friendAgent = std::make_shared<NetDataAgent>();
     auto friendOk = std::make_shared<std::optional<bool>>();
     co_yield friendAgent->DoWork(friendUrl, [friendOk](bool ok) { *friendOk = ok; });
