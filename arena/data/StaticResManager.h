@@ -1,17 +1,37 @@
 #pragma once
-// Zestrun::StaticResManager — the arena tables by record id.
+// Zestrun::StaticResManager — the arena tables by record type and id.
 //
 // GetInfoByID<T>(id) gives the record of that id in T's table, or none when
-// the table is not loaded or has no such record. Only the character table
-// is held so far: SetCharInfos loads it (a later row of an id replaces an
-// earlier one) and ClearTables drops every table. Tables live for the run
-// of an Application.
+// T's table is not built or lacks the id. GetInfoList<T> hands out the
+// table's own records (no copy; empty when not built), GetInfoList2<T> a
+// new list of them. LoadTable<T> builds T's table from records;
+// LoadTableFromJson<T> builds it from the JSON form (InfoRes) and, when the
+// text is refused, leaves T's table unbuilt rather than half filled.
+// ClearTables drops every table. Tables live for the run of an Application.
+//
+// ReadCsvFile<T> reads the scrambled CSV form of a table: every byte at an
+// index that is a multiple of XorStep is unscrambled with XorBit (the
+// offline tables' byte, the build setting "offline_table_xor_bit"), the
+// text must then be valid UTF-8, and CSVReader fills the records by column
+// name. None for a missing asset; none, logged with the asset's name, for
+// text that is not UTF-8 or a cell that does not fit its field.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
 #include <vector>
 
+#include "arena/data/BulletInfo.h"
 #include "arena/data/CharInfo.h"
+#include "arena/data/InfoRes.h"
+#include "arena/data/StageInfo.h"
+#include "engine/content/assets/TextAsset.h"
+#include "engine/core/errors/Exceptions.h"
+#include "foundation/tables/CSVReader.h"
+#include "foundation/tables/OfflineTable.h"
 
 namespace Zestrun {
 
@@ -19,14 +39,72 @@ class StaticResManager {
 public:
     StaticResManager() = delete;
 
-    template <class T>
-    static std::shared_ptr<const T> GetInfoByID(int32_t id);
+    static constexpr int32_t XorStep = static_cast<int32_t>(OfflineTable::XorStep);
+    // The scramble byte of the CSV tables; none (logged) when the build setting is not one.
+    static std::optional<uint8_t> XorBit();
 
-    static void SetCharInfos(const std::vector<CharInfo>& rows);
+    template <class T>
+    static std::shared_ptr<const T> GetInfoByID(int32_t id) {
+        const auto* table = static_cast<const InfoRes<T>*>(FindTable(typeid(T)));
+        return table ? table->GetTInfoByID(id) : nullptr;
+    }
+    template <class T>
+    static const std::vector<std::shared_ptr<const T>>& GetInfoList() {
+        static const std::vector<std::shared_ptr<const T>> kNone;
+        const auto* table = static_cast<const InfoRes<T>*>(FindTable(typeid(T)));
+        return table ? table->GetTInfoArray() : kNone;
+    }
+    template <class T>
+    static std::vector<std::shared_ptr<const T>> GetInfoList2() {
+        return GetInfoList<T>();
+    }
+    // The built table of T, or none.
+    template <class T>
+    static const InfoRes<T>* GetTable() {
+        return static_cast<const InfoRes<T>*>(FindTable(typeid(T)));
+    }
+
+    template <class T>
+    static void LoadTable(const std::vector<T>& records) {
+        auto table = std::make_shared<InfoRes<T>>();
+        table->LoadFromList(records);
+        PutTable(typeid(T), std::move(table));
+    }
+    template <class T>
+    static bool LoadTableFromJson(const JSONObjectPtr& json, std::string_view tableName) {
+        auto table = std::make_shared<InfoRes<T>>();
+        const bool taken = table->LoadFromJson(json, tableName);
+        PutTable(typeid(T), taken ? std::move(table) : nullptr);
+        return taken;
+    }
+    static void SetCharInfos(const std::vector<CharInfo>& rows) { LoadTable(rows); }
     static void ClearTables();
+
+    template <class T>
+    static std::optional<std::vector<T>> ReadCsvFile(const engine::TextAsset* asset);
+
+    // The unscrambled text of a CSV table; false, logged with the asset's
+    // name, when it cannot be unscrambled or is not UTF-8.
+    static bool UnscrambleCsv(const engine::TextAsset& asset, std::string& text);
+    static bool IsValidUtf8(std::string_view text);
+
+private:
+    static const InfoResBase* FindTable(std::type_index type);
+    static void PutTable(std::type_index type, std::shared_ptr<InfoResBase> table);  // none removes it
+    static void LogUnreadable(const engine::TextAsset& asset, const std::string& why);
 };
 
-template <>
-std::shared_ptr<const CharInfo> StaticResManager::GetInfoByID<CharInfo>(int32_t id);
+template <class T>
+std::optional<std::vector<T>> StaticResManager::ReadCsvFile(const engine::TextAsset* asset) {
+    if (asset == nullptr) return std::nullopt;
+    std::string text;
+    if (!UnscrambleCsv(*asset, text)) return std::nullopt;
+    try {
+        return CSVReader::ReadFromString<T>(text);
+    } catch (const Exception& e) {
+        LogUnreadable(*asset, e.what());
+        return std::nullopt;
+    }
+}
 
 }  // namespace Zestrun
