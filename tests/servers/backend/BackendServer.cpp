@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "foundation/crypto/Base64.h"
 #include "foundation/crypto/Hash.h"
@@ -193,7 +194,8 @@ bool BackendServer::Start() {
             httppeer::SendBody(fault, std::make_shared<const std::string>(*image), "image/png", response);
             return;
         }
-        const std::optional<std::string> document = DocumentOf(request.page, request);
+        std::optional<std::string> document = DocumentOf(request.page, request);
+        if (document) *document = WithBase(std::move(*document));
         if (!document) {
             response.status = 404;
             response.set_content("<html><body>not found</body></html>", "text/html");
@@ -300,6 +302,14 @@ size_t BackendServer::CountOf(const std::string& page) const {
 }
 
 void BackendServer::ClearLog() { m_Log.Clear(); }
+
+std::string BackendServer::WithBase(std::string text) const {
+    static constexpr std::string_view kMark = "{backend}/";
+    const std::string base = BaseUrl();
+    for (size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + base.size()))
+        text.replace(at, kMark.size(), base);
+    return text;
+}
 
 std::optional<std::string> BackendServer::DocumentOf(const std::string& page, const BackendRequest& request) {
     std::lock_guard<std::mutex> guard(m_Lock);

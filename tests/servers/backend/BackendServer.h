@@ -26,6 +26,10 @@
 //                                set for the method), answered as a signed
 //                                command reply ("|" form, command salt)
 //
+// In every server-data, shop, wishing-pool and friend document served,
+// "{backend}/" stands for BaseUrl(), so the content's picture addresses
+// point at this server's img/ pages.
+//
 // Every other page's reply is a signed reply (|md5(json + salt)|json) whose
 // document gets "time", the server clock in seconds since 1970 (the system
 // clock unless a test sets it). The salt is the build setting
@@ -157,6 +161,8 @@ private:
     std::string ArenaReply(const std::vector<std::pair<std::string, std::string>>& fields);
     // The signed reply text of a document under a reply fault.
     std::string Reply(const std::string& documentText, ReplyFault fault) const;
+    // The text with every "{backend}/" replaced by BaseUrl().
+    std::string WithBase(std::string text) const;
     // The document text of a page for a request (file, override or action).
     std::optional<std::string> DocumentOf(const std::string& page, const BackendRequest& request);
 
