@@ -77,6 +77,11 @@ public:
         PutTable(typeid(T), taken ? std::move(table) : nullptr);
         return taken;
     }
+    // Builds the table of an authored table component from its records.
+    template <class Table>
+    static void LoadTableFrom(const Table& table) {
+        LoadTable<typename Table::Record>(table.Records());
+    }
     static void SetCharInfos(const std::vector<CharInfo>& rows) { LoadTable(rows); }
     static void ClearTables();
 

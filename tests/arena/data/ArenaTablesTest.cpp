@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "arena/data/InfoTables.h"
 #include "arena/data/StaticResManager.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
+#include "engine/core/object/GameObject.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/json/JSONObjectParser.h"
 
@@ -285,6 +287,18 @@ TEST_F(ArenaTablesTest, CsvCellThatDoesNotFitIsRefusedWithTheReadersPosition) {
     const auto asset = Scrambled("m_BulletInfoId,m_BulletRange\n20001,abc\n", "arena_bullets");
     EXPECT_FALSE(StaticResManager::ReadCsvFile<BulletInfo>(asset.get()).has_value());
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "arena_bullets"), 1);
+}
+
+TEST_F(ArenaTablesTest, AuthoredTableSearchesInOrderAndBuildsTheLookups) {
+    auto* table = engine::GameObject::Create("BulletInfoRes")->AddComponent<Zestrun::BulletInfoRes>();
+    table->infoArray = {Gun(20004, 1), Gun(20001, 2), Gun(20001, 3)};
+    EXPECT_EQ(table->GetInfoType(), std::type_index(typeid(BulletInfo)));
+    ASSERT_EQ(table->InfoArray().size(), 3u);
+    EXPECT_EQ(table->getInfo(20001), &table->infoArray[1]) << "the first record of the id";
+    EXPECT_EQ(table->getInfo(20002), nullptr);
+    StaticResManager::LoadTableFrom(*table);
+    EXPECT_EQ(StaticResManager::GetInfoList<BulletInfo>().size(), 2u);
+    EXPECT_NE(StaticResManager::GetInfoByID<BulletInfo>(20004), nullptr);
 }
 
 }  // namespace
