@@ -1,8 +1,16 @@
 #include "arena/data/StaticResManager.h"
 
+BD_REGISTER_TYPE(Zestrun::DLICharInfoRes)
+BD_REGISTER_TYPE(Zestrun::DLIBulletInfoRes)
+BD_REGISTER_TYPE(Zestrun::DLIStageInfoRes)
+BD_REGISTER_TYPE(Zestrun::StaticResManager)
+
 #include <map>
 
+#include "assets/arena/MultiStoreAssetPath.h"
 #include "engine/core/app/Log.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Ref.h"
 #include "engine/core/app/Static.h"
 #include "foundation/config/GameConfig.h"
 
@@ -11,10 +19,110 @@ namespace Zestrun {
 namespace {
 
 engine::Static<std::map<std::type_index, std::shared_ptr<InfoResBase>>> s_ResourceList;  // the built tables
+engine::Static<engine::Ref<StaticResManager>> s_Instance;  // the registered manager, or none
+engine::Static<bool> m_IsInited{false};                    // a manager registered in this run
+
+template <class C, class T>
+void ReflectRef(engine::TypeBuilder<C>& type) {
+    engine::Ref<T> C::*resRef = &C::resRef;
+    type.template Base<DynLoadedInlineRes>().Field("resRef", resRef);
+}
 
 }  // namespace
 
+void DLICharInfoRes::Reflect(engine::TypeBuilder<DLICharInfoRes>& type) { ReflectRef<DLICharInfoRes, CharInfoRes>(type); }
+void DLIBulletInfoRes::Reflect(engine::TypeBuilder<DLIBulletInfoRes>& type) {
+    ReflectRef<DLIBulletInfoRes, BulletInfoRes>(type);
+}
+void DLIStageInfoRes::Reflect(engine::TypeBuilder<DLIStageInfoRes>& type) {
+    ReflectRef<DLIStageInfoRes, StageInfoRes>(type);
+}
+
+void StaticResManager::Reflect(engine::TypeBuilder<StaticResManager>& type) {
+    type.Base<engine::Component>()
+        .Field("charInfoResRef", &StaticResManager::charInfoResRef)
+        .Field("bulletInfoResRef", &StaticResManager::bulletInfoResRef)
+        .Field("stageInfoResRef", &StaticResManager::stageInfoResRef);
+}
+
+StaticResManager* StaticResManager::I() {
+    if (!*s_Instance && !*m_IsInited) engine::GameObject::Create("StaticResManager")->AddComponent<StaticResManager>();
+    return s_Instance->Get();
+}
+
+StaticResManager* StaticResManager::Registered() { return s_Instance->Get(); }
+
+void StaticResManager::OnCreated() {
+    if (*s_Instance) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    *m_IsInited = true;
+    *s_Instance = engine::Ref<StaticResManager>(this);
+    gameObject()->SetName("StaticResManager");
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void StaticResManager::OnStarted() {
+    if (s_Instance->InstanceID() == GetInstanceID()) ForceReloadResource();
+}
+
+void StaticResManager::OnDestroyed() {
+    // The reference already reads none while its object is being destroyed: compare ids.
+    if (s_Instance->InstanceID() != GetInstanceID()) return;
+    if (m_AutoLoading) freeRes();
+    m_AutoLoading = false;
+    *s_Instance = engine::Ref<StaticResManager>();
+    s_ResourceList->clear();  // no manager, no tables
+}
+
+std::vector<IStoreAssetPath*> StaticResManager::Members() {
+    return {&charInfoResRef, &bulletInfoResRef, &stageInfoResRef};
+}
+
+void StaticResManager::ForceReloadResource() {
+    StopAllRoutines();
+    if (m_AutoLoading) freeRes();
+    m_LoadFinished = false;
+    m_AutoLoading = true;
+    StartRoutine(loadRes());
+}
+
+engine::Routine StaticResManager::loadRes() { return LoadRoutine(); }
+
+engine::Routine StaticResManager::LoadRoutine() {
+    ++loadResRefCount;
+    co_yield MultiStoreAssetPath::multiLoadRes(Members());
+    if (s_ResourceList->empty()) {
+        LoadInfoResRef(charInfoResRef);
+        LoadInfoResRef(bulletInfoResRef);
+        LoadInfoResRef(stageInfoResRef);
+    }
+    co_yield nullptr;
+    m_LoadFinished = true;
+}
+
+void StaticResManager::freeRes() {
+    if (loadResRefCount > 0 && --loadResRefCount == 0) s_ResourceList->clear();
+    MultiStoreAssetPath::multiFreeRes(Members());
+}
+
+void StaticResManager::addLoadResRefCount() { MultiStoreAssetPath::multiAddLoadResRefCount(Members()); }
+bool StaticResManager::isLoadResSuccess() const {
+    return MultiStoreAssetPath::multiIsLoadResSuccess(const_cast<StaticResManager*>(this)->Members());
+}
+bool StaticResManager::isLoadResFinish() const {
+    return MultiStoreAssetPath::multiIsLoadResFinish(const_cast<StaticResManager*>(this)->Members());
+}
+bool StaticResManager::isLoadResInProgress() const {
+    return MultiStoreAssetPath::multiIsLoadResInProgress(const_cast<StaticResManager*>(this)->Members());
+}
+void StaticResManager::collectLoadResProgress(ReportProgressResult& result) {
+    MultiStoreAssetPath::multiCollectLoadResProgress(Members(), result);
+}
+
 const InfoResBase* StaticResManager::FindTable(std::type_index type) {
+    if (!*s_Instance) return nullptr;  // lookups never make the manager
     const auto found = s_ResourceList->find(type);
     return found == s_ResourceList->end() ? nullptr : found->second.get();
 }

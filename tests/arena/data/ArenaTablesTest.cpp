@@ -301,4 +301,72 @@ TEST_F(ArenaTablesTest, AuthoredTableSearchesInOrderAndBuildsTheLookups) {
     EXPECT_NE(StaticResManager::GetInfoByID<BulletInfo>(20004), nullptr);
 }
 
+// The manager with its three references restored to table components.
+class ArenaManagerTest : public ArenaTablesTest {
+protected:
+    void SetUp() override {
+        ArenaTablesTest::SetUp();
+        chars = engine::GameObject::Create("CharInfoRes")->AddComponent<Zestrun::CharInfoRes>();
+        CharInfo hero;
+        hero.charInfoId = 10006;
+        chars->charInfoArray = {hero};
+        guns = engine::GameObject::Create("BulletInfoRes")->AddComponent<Zestrun::BulletInfoRes>();
+        guns->infoArray = {Gun(20001, 5), Gun(20003, 1)};
+        manager = engine::GameObject::Create("Tables")->AddComponent<StaticResManager>();
+        manager->charInfoResRef.resRef = engine::Ref<Zestrun::CharInfoRes>(chars);
+        manager->bulletInfoResRef.resRef = engine::Ref<Zestrun::BulletInfoRes>(guns);
+        // The stage reference stays unset: its table is never built.
+    }
+    static void Frame() { engine::Application::StepFrame(0.02); }
+
+    Zestrun::CharInfoRes* chars = nullptr;
+    Zestrun::BulletInfoRes* guns = nullptr;
+    StaticResManager* manager = nullptr;
+};
+
+TEST_F(ArenaManagerTest, LoadingBuildsTheReferencedTablesBeforeItsFirstFrameAndFinishesAFrameLater) {
+    EXPECT_EQ(StaticResManager::I(), manager);
+    EXPECT_EQ(manager->gameObject()->GetName(), "StaticResManager");
+    EXPECT_EQ(StaticResManager::GetInfoByID<BulletInfo>(20001), nullptr) << "before the loading routine";
+    Frame();
+    EXPECT_TRUE(manager->autoLoading());
+    ASSERT_NE(StaticResManager::GetInfoByID<BulletInfo>(20001), nullptr);
+    EXPECT_EQ(StaticResManager::GetInfoByID<BulletInfo>(20001)->GetBulletLevelSetting(2),
+              &StaticResManager::GetInfoByID<BulletInfo>(20001)->m_BulletLevelSetting[1]);
+    EXPECT_NE(StaticResManager::GetInfoByID<CharInfo>(10006), nullptr);
+    EXPECT_EQ(StaticResManager::GetTable<StageInfo>(), nullptr) << "an unset reference builds nothing";
+    EXPECT_FALSE(manager->loadFinished());
+    Frame();
+    EXPECT_TRUE(manager->loadFinished());
+    EXPECT_EQ(manager->loadResRefCount, 1);
+}
+
+TEST_F(ArenaManagerTest, ForceReloadEmptiesAndBuildsTheTablesAgain) {
+    Frame();
+    Frame();
+    guns->infoArray.push_back(Gun(20004, 1));
+    manager->ForceReloadResource();
+    // The reload frees the last reference (the tables go) and builds them again in its first step.
+    EXPECT_EQ(manager->loadResRefCount, 1);
+    EXPECT_FALSE(manager->loadFinished());
+    EXPECT_NE(StaticResManager::GetInfoByID<BulletInfo>(20004), nullptr);
+    Frame();
+    EXPECT_TRUE(manager->loadFinished());
+    EXPECT_EQ(StaticResManager::GetInfoList<BulletInfo>().size(), 3u);
+}
+
+TEST_F(ArenaManagerTest, AfterTheManagerIsDestroyedLookupsFindNothingForTheRestOfTheRun) {
+    Frame();
+    engine::GameObject::Create("Second")->AddComponent<StaticResManager>();
+    Frame();
+    EXPECT_EQ(StaticResManager::I(), manager) << "a second manager removes itself";
+    engine::Object::Destroy(manager->gameObject());
+    Frame();
+    EXPECT_EQ(StaticResManager::I(), nullptr);
+    EXPECT_EQ(StaticResManager::GetInfoByID<BulletInfo>(20001), nullptr);
+    EXPECT_TRUE(StaticResManager::GetInfoList<CharInfo>().empty());
+    StaticResManager::LoadTable<BulletInfo>({Gun(20005, 1)});
+    EXPECT_EQ(StaticResManager::GetInfoByID<BulletInfo>(20005), nullptr) << "no manager is made again";
+}
+
 }  // namespace
