@@ -1,5 +1,9 @@
 #include "arena/weapons/AutoDestroy.h"
 
+#include <algorithm>
+
+#include "engine/core/time/Time.h"
+
 BD_REGISTER_TYPE(Zestrun::AutoDestroy)
 
 namespace Zestrun {
@@ -8,8 +12,7 @@ void AutoDestroy::Reflect(engine::TypeBuilder<AutoDestroy>& type) {
     type.Base<engine::Component>()
         .Field("delayDestroyTime", &AutoDestroy::delayDestroyTime)
         .Field("allowCache", &AutoDestroy::allowCache)
-        .Field("m_CacheMode", &AutoDestroy::m_CacheMode, engine::NonSerialized)
-        .Method("ReturnToCache", &AutoDestroy::ReturnToCache);
+        .Field("m_CacheMode", &AutoDestroy::m_CacheMode, engine::NonSerialized);
 }
 
 void AutoDestroy::OnStarted() {
@@ -17,10 +20,13 @@ void AutoDestroy::OnStarted() {
 }
 
 void AutoDestroy::CreatedFromCache(ReturnAction returnAction) {
-    CancelInvoke("ReturnToCache");
     m_returnCacheAction = std::move(returnAction);
     m_CacheMode = true;
-    Invoke("ReturnToCache", delayDestroyTime);
+    m_ReturnTime = engine::Time::time() + std::max(delayDestroyTime, 0.0f);
+}
+
+void AutoDestroy::OnFrame() {
+    if (m_CacheMode && engine::Time::time() >= m_ReturnTime) ReturnToCache();
 }
 
 void AutoDestroy::ReturnToCache() {

@@ -5,7 +5,7 @@
 // seconds (scaled game time) after it starts. A pooled copy is set to
 // cache mode by CreatedFromCache before its first frame and instead hands
 // itself back through its return callback after delayDestroyTime; a new
-// CreatedFromCache cancels a return still pending. allowCache off makes
+// CreatedFromCache replaces a return still pending. allowCache off makes
 // every copy fresh (the pool copies the template and destroys it after
 // its lifetime).
 
@@ -33,6 +33,13 @@ public:
 
 protected:
     void OnStarted() override;
+    void OnFrame() override;
+
+private:
+    // Game time at which a pooled copy hands itself back. A due time
+    // checked each frame, not a delayed call: taking a copy again only
+    // moves it, where cancelling a delayed call searches every pending one.
+    float m_ReturnTime = 0.0f;
 };
 
 }  // namespace Zestrun
