@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "arena/weapons/AutoDestroy.h"
 #include "arena/weapons/FXCache.h"
 #include "arena/weapons/RotateAlongVelocity.h"
+#include "arena/weapons/RotateTowardsTransform.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
@@ -104,6 +106,62 @@ TEST_F(EffectPoolTest, RotateAlongVelocityTurnsOnlyAboveTheLeastSpeed) {
         EXPECT_NEAR((forward - wanted).magnitude(), 0.0f, 1e-3f) << c.velocity.x << "," << c.velocity.z;
         engine::Object::Destroy(bullet);
     }
+}
+
+// A homing bullet facing +z, spinning about its up axis, with a target at
+// the given yaw off its forward axis (the cone is 75 degrees).
+TEST_F(EffectPoolTest, SteeringFollowsATargetInsideItsConeAndBrakesOutsideIt) {
+    const struct {
+        float yaw;         // degrees of the target off the forward axis
+        bool body;         // with a rigid body
+        bool follows;      // turns towards the target (rather than braking / keeping still)
+    } cases[] = {{30, true, true}, {80, true, false}, {0, true, false}, {30, false, true}, {80, false, false}};
+    for (const auto& c : cases) {
+        engine::GameObject* bullet = engine::GameObject::Create("Homing");
+        engine::Rigidbody* body = nullptr;
+        if (c.body) {
+            body = bullet->AddComponent<engine::Rigidbody>();
+            body->SetUseGravity(false);
+            body->SetAngularVelocity({0, -2, 0});  // turning away at first
+        }
+        auto* steer = bullet->AddComponent<Zestrun::RotateTowardsTransform>();
+        engine::GameObject* target = engine::GameObject::Create("Target");
+        const float r = c.yaw * 3.14159265f / 180.0f;
+        target->transform()->SetPosition({10 * std::sin(r), 0, 10 * std::cos(r)});
+        steer->SetTarget(target->transform(), {});
+        engine::Application::StepFrame(0.02);
+        if (c.body) {
+            const float spin = body->angularVelocity().y;
+            if (c.follows)
+                EXPECT_GT(spin, 0.0f) << c.yaw << " degrees: turns towards the target";
+            else
+                EXPECT_NEAR(spin, 0.0f, 1e-3f) << c.yaw << " degrees: braked";
+        } else {
+            const float turned = bullet->transform()->eulerAngles().y;
+            if (c.follows)
+                EXPECT_NEAR(turned, 60.0f * 0.02f, 0.05f) << c.yaw << " degrees: angularSpeed x dt";
+            else
+                EXPECT_NEAR(turned, 0.0f, 1e-3f) << c.yaw << " degrees: outside the cone";
+        }
+        engine::Object::Destroy(bullet);
+        engine::Object::Destroy(target);
+        engine::Application::StepFrame(0.02);
+    }
+}
+
+TEST_F(EffectPoolTest, SteeringWithoutATargetBrakesThenSwitchesItselfOff) {
+    engine::GameObject* bullet = engine::GameObject::Create("Homing");
+    auto* body = bullet->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    auto* steer = bullet->AddComponent<Zestrun::RotateTowardsTransform>();
+    steer->angularAcceleration = 50.0f;  // one rad/s per step of 0.02 s
+    body->SetAngularVelocity({0, 3, 0});
+    engine::Application::StepFrame(0.02);
+    EXPECT_TRUE(steer->enabled()) << "still braking";
+    EXPECT_LT(body->angularVelocity().y, 3.0f);
+    for (int i = 0; i < 10; ++i) engine::Application::StepFrame(0.02);
+    EXPECT_NEAR(body->angularVelocity().magnitude(), 0.0f, 1e-3f);
+    EXPECT_FALSE(steer->enabled());
 }
 
 }  // namespace
