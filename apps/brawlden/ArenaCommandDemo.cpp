@@ -83,7 +83,9 @@ engine::Routine ArenaCommandDemo::Run() {
 
     // The arena session of a logged-in player.
     *Zestrun::RuntimeDataManager::Token = "tkn-fixture-5521";
-    Zestrun::InventoryNet::I().playerInfo->Id = 5521;
+    Zestrun::InventoryNet::I();
+    co_yield nullptr;  // the record fills itself from the stored preferences before its first frame
+    Zestrun::InventoryNet::I()->playerInfo->Id = 5521;
     Zestrun::NetRequestManager* manager = Zestrun::NetRequestManager::I();
 
     // 2. A keycode that succeeds.
@@ -92,7 +94,7 @@ engine::Routine ArenaCommandDemo::Run() {
     while (!outcome->done) co_yield nullptr;
     Say("arena: useKeycode " + Number(command) + (outcome->fail ? " fail " + std::to_string(outcome->fail)
                                                                 : " ok, " + std::to_string(command->Result()->Resources.size()) + " resources"));
-    const auto& player = *Zestrun::InventoryNet::I().playerInfo;
+    const auto& player = *Zestrun::InventoryNet::I()->playerInfo;
     Say("arena: player Cash " + std::to_string(player.Cash) + " Goldcoin " + std::to_string(player.Goldcoin));
 
     // 3. The first reply held past the deadline: resent once.
