@@ -15,7 +15,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIDriver.h"
-#include "profile/defs/CharInfo.h"
 
 BD_REGISTER_TYPE(BattleAutoPilot)
 
@@ -54,27 +53,24 @@ void BattleAutoPilot::setStick(UISceneBattle* hub, const engine::Vector2& v) {
     hub->OnJoystickValueChanged(v);
 }
 
-void BattleAutoPilot::setAttack(UISceneBattle* hub, bool down) {
-    if (hud || down == m_Attack) return;  // the HUD's attack is tapped
-    m_Attack = down;
-    hub->OnAttackButtonPressed(down);
-    if (down) hub->OnAttackButtonOneTimePressed();
-}
-
-void BattleAutoPilot::setSkill(UISceneBattle* hub, int index) {
-    if (hud || index == m_Skill) return;  // the HUD's skills are tapped
-    if (m_Skill == 0) hub->OnBtnSkillOnePressed(false);
-    if (m_Skill == 1) hub->OnBtnSkillTwoPressed(false);
-    m_Skill = index;
-    if (index == 0) hub->OnBtnSkillOnePressed(true);
-    if (index == 1) hub->OnBtnSkillTwoPressed(true);
-}
-
 void BattleAutoPilot::release(UISceneBattle* hub) {
-    if (!hub) return;
-    setStick(hub, {});
-    setAttack(hub, false);
-    setSkill(hub, -1);
+    if (hub) setStick(hub, {});
+}
+
+bool BattleAutoPilot::tap(const HudStandIn::Control& control, int finger) {
+    if (!hud) return m_StandIn.Tap(control, finger);
+    switch (control.kind) {
+        case HudStandIn::Kind::Attack: return Tap(ATTACK_PATH, finger, report);
+        case HudStandIn::Kind::Skill: return Tap(SKILL_PATHS[control.index], finger, report);
+        case HudStandIn::Kind::Member: return Tap(MEMBER_PATH + std::to_string(control.index), finger, report);
+    }
+    return false;
+}
+
+bool BattleAutoPilot::skillUsable(int slot) const {
+    if (!hud) return m_StandIn.SkillUsable(slot);
+    const engine::UIReadout r = engine::UIDriver::Read(SKILL_PATHS[slot]);
+    return r.found && r.active && r.interactable;
 }
 
 bool BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now) {
@@ -92,15 +88,12 @@ bool BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& drive
     }
     if (best < 0) return false;
     // The driver hands over only from a member that stands or walks: let go
-    // of every control and ask once the member has come to rest.
+    // of the stick and ask once the member has come to rest.
     release(hub);
     const ActionEnum act = me.LatestActionEnum();
     if (act != ActionEnum::IDLE && act != ActionEnum::WALK) return true;
     m_NextSwitch = now + SWITCH_PAUSE;
-    if (hud)
-        Tap(MEMBER_PATH + std::to_string(best), 3, report);
-    else
-        hub->OnControlMemberChanged(best);
+    tap({HudStandIn::Kind::Member, best}, 3);
     return true;
 }
 
@@ -123,6 +116,12 @@ void BattleAutoPilot::OnFrame() {
     BattleLogicController* driver = m_Driver.Get();
     UISceneBattle* hub = driver ? driver->m_PlayerInputInterface.Get() : nullptr;
     if (!hub) return;
+    if (!hud) {
+        // The stand-in's buttons take this frame's touches before anything
+        // decides, as the event system does.
+        m_StandIn.Attach(*driver);
+        m_StandIn.Frame(hub);
+    }
     Unit* me = driver->m_ControlUnit.Get();
     if (me != m_Controlled.Get()) {
         m_Controlled = me;
@@ -159,40 +158,17 @@ void BattleAutoPilot::OnFrame() {
         const float deflection = inReach ? 0.3f : 1.0f;
         setStick(hub, {(wx * c - wz * s) * deflection, (wx * s + wz * c) * deflection});
     }
-    if (hud) {
-        tapHud(inReach, now);
-        return;
-    }
-    setAttack(hub, inReach && std::fmod(now, 1.0f) > 0.05f);
-
-    if (m_Skill >= 0) {
-        if (now >= m_SkillUntil) {
-            setSkill(hub, -1);
-            m_NextSkill = now + SKILL_PAUSE;
-        }
-    } else if (inReach && now >= m_NextSkill) {
-        CharInfo* info = me->charInfo();
-        UnitAttribCPN* stats = me->stats();
-        for (int i = 0; info && stats && i < 2 && static_cast<size_t>(i) < info->skillAttacks.size(); ++i) {
-            SkillInfo* skill = info->skillAttacks[static_cast<size_t>(i)].Get();
-            if (!skill || !me->canPaySkillCost(ActionEnum::SKILL_ATTACK, skill, i, stats->getSkilllevel(i, skill)))
-                continue;
-            setSkill(hub, i);
-            m_SkillUntil = now + SKILL_HOLD;
-            break;
-        }
-    }
+    tapControls(inReach, now);
 }
 
-void BattleAutoPilot::tapHud(bool inReach, float now) {
+void BattleAutoPilot::tapControls(bool inReach, float now) {
     if (!inReach) return;
-    if (now >= m_NextAttackTap && Tap(ATTACK_PATH, 1, report)) m_NextAttackTap = now + ATTACK_TAP_PERIOD;
+    if (now >= m_NextAttackTap && tap({HudStandIn::Kind::Attack, 0}, 1)) m_NextAttackTap = now + ATTACK_TAP_PERIOD;
     if (now < m_NextSkill) return;
     m_NextSkill = now + SKILL_LOOK_PERIOD;
     for (int i = 0; i < 2; ++i) {
-        const engine::UIReadout r = engine::UIDriver::Read(SKILL_PATHS[i]);
-        if (!r.found || !r.active || !r.interactable) continue;
-        if (Tap(SKILL_PATHS[i], 2, report)) m_NextSkill = now + SKILL_PAUSE;
+        if (!skillUsable(i)) continue;
+        if (tap({HudStandIn::Kind::Skill, i}, 2)) m_NextSkill = now + SKILL_PAUSE;
         break;
     }
 }
@@ -201,3 +177,5 @@ void BattleAutoPilot::OnDisabled() {
     BattleLogicController* driver = m_Driver.Get();
     release(driver ? driver->m_PlayerInputInterface.Get() : nullptr);
 }
+
+void BattleAutoPilot::OnDestroyed() { m_StandIn.Detach(); }
