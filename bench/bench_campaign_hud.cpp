@@ -17,7 +17,7 @@
 // stand-in (HudStandIn), which passes them on as the HUD's buttons do. A
 // first pair, untimed, must end at the same simulated time with the same
 // outcome on both sides, and so must every timed pair, or nothing is
-// reported. Target: the median over the pairs of nohud's sim_x_cpu over
+// reported. Target: the median over nine pairs of nohud's sim_x_cpu over
 // hud's at most 1.15; hud_pct beside it is the step profile's Hud share of
 // the HUD run's time. The short mode plays one pair of 10 simulated seconds
 // each.
@@ -285,7 +285,7 @@ StageRun PlayStage(bool hud, double limit) {
 
 void BM_BattleStageHud(benchmark::State& state) {
     const double limit = Short() ? 10.0 : 600.0;
-    const size_t pairs = Short() ? 1 : 3;
+    const size_t pairs = Short() ? 1 : 9;
     std::vector<double> ratios, hudPcts;
     StageRun withHud = PlayStage(true, limit), without = PlayStage(false, limit);
     if (!withHud.played || !without.played) {
@@ -298,14 +298,20 @@ void BM_BattleStageHud(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        bench::TimePairs(
-            pairs, [&] { withHud = PlayStage(true, limit); },
-            [&] {
+        // Interleaved pairs, the order alternating; each pair's ratio is
+        // taken once both of its sides have played.
+        for (size_t pair = 0; pair < pairs; ++pair) {
+            if (pair % 2 == 0) {
+                withHud = PlayStage(true, limit);
                 without = PlayStage(false, limit);
-                same = same && SameGame(withHud, without);
-                if (withHud.simXCpu > 0) ratios.push_back(without.simXCpu / withHud.simXCpu);
-                hudPcts.push_back(withHud.hudPct);
-            });
+            } else {
+                without = PlayStage(false, limit);
+                withHud = PlayStage(true, limit);
+            }
+            same = same && SameGame(withHud, without);
+            if (withHud.simXCpu > 0) ratios.push_back(without.simXCpu / withHud.simXCpu);
+            hudPcts.push_back(withHud.hudPct);
+        }
     }
     if (!same) {
         state.SkipWithError(kDifferentGames);

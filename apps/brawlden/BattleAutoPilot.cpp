@@ -14,6 +14,8 @@
 #include "engine/core/time/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UIDriver.h"
 
 BD_REGISTER_TYPE(BattleAutoPilot)
@@ -32,8 +34,11 @@ float HpShare(Unit* u) {
 }  // namespace
 
 bool BattleAutoPilot::Tap(const std::string& path, int finger, bool report) {
-    const engine::UIReadout r = engine::UIDriver::Read(path);
-    if (!r.found || !r.active) return false;
+    const engine::GameObject* go = engine::UIDriver::Find(path);
+    return go && go->activeInHierarchy() && QueueTap(path, finger, report);
+}
+
+bool BattleAutoPilot::QueueTap(const std::string& path, int finger, bool report) {
     if (!engine::UIDriver::QueueTap(path, finger).ok) return false;
     if (report) {
         std::printf("hud: tap %s\n", path.c_str());
@@ -57,20 +62,42 @@ void BattleAutoPilot::release(UISceneBattle* hub) {
     if (hub) setStick(hub, {});
 }
 
-bool BattleAutoPilot::tap(const HudStandIn::Control& control, int finger) {
-    if (!hud) return m_StandIn.Tap(control, finger);
+std::string BattleAutoPilot::pathOf(const HudStandIn::Control& control) {
     switch (control.kind) {
-        case HudStandIn::Kind::Attack: return Tap(ATTACK_PATH, finger, report);
-        case HudStandIn::Kind::Skill: return Tap(SKILL_PATHS[control.index], finger, report);
-        case HudStandIn::Kind::Member: return Tap(MEMBER_PATH + std::to_string(control.index), finger, report);
+        case HudStandIn::Kind::Attack: return ATTACK_PATH;
+        case HudStandIn::Kind::Skill: return SKILL_PATHS[control.index];
+        case HudStandIn::Kind::Member: return MEMBER_PATH + std::to_string(control.index);
     }
-    return false;
+    return {};
 }
 
-bool BattleAutoPilot::skillUsable(int slot) const {
+engine::GameObject* BattleAutoPilot::control(const HudStandIn::Control& c) {
+    // The controls stay for the battle: each is looked up by its path once.
+    const int at = c.kind == HudStandIn::Kind::Attack  ? 0
+                   : c.kind == HudStandIn::Kind::Skill ? 1 + c.index
+                                                       : 1 + HudStandIn::SKILL_SLOTS + c.index;
+    if (engine::GameObject* go = m_Controls[at].Get()) return go;
+    engine::GameObject* go = engine::UIDriver::Find(pathOf(c));
+    m_Controls[at] = go;
+    m_Selectables[at] = go ? go->GetComponent<engine::Selectable>() : nullptr;
+    return go;
+}
+
+bool BattleAutoPilot::tap(const HudStandIn::Control& c, int finger) {
+    if (!hud) return m_StandIn.Tap(c, finger);
+    // As Tap, with the control's object kept: only a shown control is tapped.
+    const engine::GameObject* go = control(c);
+    return go && go->activeInHierarchy() && QueueTap(pathOf(c), finger, report);
+}
+
+bool BattleAutoPilot::skillUsable(int slot) {
     if (!hud) return m_StandIn.SkillUsable(slot);
-    const engine::UIReadout r = engine::UIDriver::Read(SKILL_PATHS[slot]);
-    return r.found && r.active && r.interactable;
+    // What UIDriver::Read gives as found, active and interactable.
+    const HudStandIn::Control c{HudStandIn::Kind::Skill, slot};
+    const engine::GameObject* go = control(c);
+    if (!go || !go->activeInHierarchy()) return false;
+    const engine::Selectable* s = m_Selectables[1 + slot].Get();
+    return s ? s->IsInteractable() : engine::CanvasGroup::EffectiveInteractable(go);
 }
 
 bool BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now) {

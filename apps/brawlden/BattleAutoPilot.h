@@ -42,6 +42,11 @@
 #include "engine/core/reflect/Reflection.h"
 #include "engine/math/Vector2.h"
 
+namespace engine {
+class GameObject;
+class Selectable;
+}  // namespace engine
+
 class BattleLogicController;
 class IAttacked;
 class UISceneBattle;
@@ -77,13 +82,19 @@ public:
     void OnDestroyed() override;
 
 private:
+    // Queues the tap and prints it unless `report` is off.
+    static bool QueueTap(const std::string& path, int finger, bool report);
     void release(UISceneBattle* hub);
     void setStick(UISceneBattle* hub, const engine::Vector2& v);
     // A tap on a control, through the HUD or its stand-in; false when the
     // control is not shown.
     bool tap(const HudStandIn::Control& control, int finger);
+    // The HUD's path of a control, and its object (found once, again once
+    // gone; null when there is none) with its selectable.
+    static std::string pathOf(const HudStandIn::Control& control);
+    engine::GameObject* control(const HudStandIn::Control& control);
     // Whether a skill button shows as usable.
-    bool skillUsable(int slot) const;
+    bool skillUsable(int slot);
     // Below the HP share, with a member to switch to: true while it lets go
     // of the stick and asks for the switch (the frame's work is done).
     bool trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now);
@@ -98,6 +109,9 @@ private:
     float m_NextSwitch = 0;    // game time of the next switch request
     float m_NextAttackTap = 0; // game time of the next attack tap
     HudStandIn m_StandIn;      // the HUD's buttons without the HUD
+    static constexpr int CONTROLS = 1 + HudStandIn::SKILL_SLOTS + HudStandIn::MEMBER_HEADERS;
+    engine::Ref<engine::GameObject> m_Controls[CONTROLS];  // the HUD's controls as found
+    engine::Ref<engine::Selectable> m_Selectables[CONTROLS];  // their selectables, or none
     engine::Ref<BattleLogicController> m_Driver;  // the driver, found once
     engine::Ref<Unit> m_Controlled;               // the member m_Player belongs to
     engine::Ref<UnitPlayer> m_Player;             // its player controller
