@@ -7,6 +7,12 @@
 //   CharSort/300/boxes  SortGroup of the 300 boxes (shuffled first), against
 //                       CharSort/300/keys (std::stable_sort of the boxes'
 //                       key tuples); median of paired ratios, target <= 4.
+//   PreviewSwap         a model preview asked for one character and at once
+//                       for another, until the second model stands, against
+//                       PreviewSwap/copy (one copy of the unit template for
+//                       a copy of the character, frames until its model is
+//                       prepared); both characters' resources are held
+//                       throughout; median of paired ratios, target <= 1.5.
 // BD_BENCH_SHORT=1 runs fewer pairs.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +25,16 @@
 #include <vector>
 
 #include "PairedTiming.h"
+#include "combat/unit/Unit.h"
+#include "combat/stats/CharAttribCPN.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/content/Resources.h"
+#include "engine/io/Folders.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UIModule.h"
+#include "foundation/config/GameConfig.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
@@ -32,6 +48,7 @@
 #include "profile/defs/InvItemInfo.h"
 #include "profile/records/CharAttrib.h"
 #include "progression/lists/UICharacterPanel.h"
+#include "progression/preview/UICharModelRTLoader.h"
 
 namespace {
 
@@ -126,6 +143,95 @@ void PairCounters(benchmark::State& state, const bench::PairedFigures& f, const 
     state.counters["ours_ms"] = f.oursMedian * 1e3;
     state.counters[peer + "_ms"] = f.peerMedian * 1e3;
 }
+
+// The engine with the content pack's loader, as the game runs it; the
+// preview needs the unit template and the definitions' models.
+void BM_PreviewSwap(benchmark::State& state) {
+    const std::string content = BD_CONTENT_DIR;
+    int errors = 0;
+    engine::Log::SetSink([&](const engine::LogEntry& e) { errors += e.level == engine::LogLevel::Error; });
+    {
+        auto app = std::make_unique<engine::Application>();
+        engine::Screen::SetResolution(1280, 720);
+        engine::Folders::SetContentRoot(content);
+        GameConfig::Load(content + "/config/build.json");
+        engine::ProjectSettings::Load(content + "/config/project.json").Apply();
+        app->AddModule<engine::AnimationModule>();
+        auto loader = std::make_unique<engine::ContentLoader>(content);
+        loader->Install();
+        app->AddModule<engine::UIModule>();
+        auto step = [] { engine::Application::StepFrame(1.0 / 60.0); };
+
+        engine::GameObject* defs = engine::Resources::Load("Data/CharInfoRes");
+        auto def = [&](const char* name) -> CharInfo* {
+            for (CharInfo* c : defs->GetComponentsInChildren<CharInfo>(true))
+                if (c->gameObject()->GetName() == name) return c;
+            return nullptr;
+        };
+        // Both characters' resources stay loaded, as when another screen holds them.
+        std::vector<std::shared_ptr<CharAttrib>> held;
+        for (const char* name : {"Striker", "Guardian"}) {
+            std::shared_ptr<CharAttrib> rec = CharAttrib::createCharAttrib(def(name));
+            engine::Routine load = rec->loadRes();
+            while (load.MoveNext()) step();
+            held.push_back(rec);
+        }
+        Unit* unitTemplate = engine::Resources::Load("Combat/Units/Robot")->GetComponent<Unit>();
+
+        UICharModelRTLoader* preview = nullptr;
+        auto freshPreview = [&] {
+            if (preview) engine::Object::Destroy(preview->gameObject());
+            engine::GameObject* go = engine::GameObject::Create("Preview");
+            preview = go->AddComponent<UICharModelRTLoader>();
+            preview->m_ModelBase = engine::GameObject::Create("Base", go->transform())->transform();
+            preview->m_UnitTemplate = engine::Ref<Unit>(unitTemplate);
+            step();
+        };
+        int frames = 0;
+        auto ours = [&] {
+            preview->SetCharAttrib(held[0], 1.0f);
+            preview->SetCharAttrib(held[1], 1.0f);
+            for (frames = 0; frames < 600 && !(preview->m_CanAcceptAction() && preview->m_UnitTransform()); ++frames) step();
+        };
+        engine::Transform* base = engine::GameObject::Create("CopyBase")->transform();
+        Unit* copy = nullptr;
+        std::shared_ptr<CharAttrib> copied;
+        int copyFrames = 0;
+        auto clearCopy = [&] {
+            if (copy) engine::Object::Destroy(copy->gameObject());
+            if (copied) copied->freeRes();
+            copy = nullptr;
+            copied.reset();
+            step();
+        };
+        auto peer = [&] {
+            copied = held[1]->Clone();
+            copied->addLoadResRefCount();
+            copy = engine::Instantiate(unitTemplate, base);
+            if (auto* stats = copy->gameObject()->GetComponent<CharAttribCPN>()) stats->charAttrib = copied;
+            engine::Ref<Unit> standing(copy);
+            for (copyFrames = 0; copyFrames < 600 && standing && !standing->PrepareModelDone(); ++copyFrames) step();
+        };
+        freshPreview();
+        ours();  // settles the first creation
+        for (auto _ : state) {
+            const bench::PairedFigures f = bench::TimePairs(Short() ? 3 : 200, freshPreview, ours, clearCopy, peer);
+            PairCounters(state, f, "copy", 1.5);
+        }
+        state.counters["frames"] = frames;
+        state.counters["copy_frames"] = copyFrames;
+        state.counters["errors"] = errors;
+        clearCopy();
+        engine::Object::Destroy(preview->gameObject());
+        for (const std::shared_ptr<CharAttrib>& rec : held) rec->freeRes();
+        step();
+        engine::Application::Quit();
+        loader.reset();
+        app.reset();
+    }
+    engine::Log::SetSink({});
+}
+BENCHMARK(BM_PreviewSwap)->Name("PreviewSwap")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CharListBuild(benchmark::State& state) {
     World& w = World::Get();

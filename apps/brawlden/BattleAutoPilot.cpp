@@ -17,6 +17,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIDriver.h"
+#include "campaign/hud/SkillButton.h"
+#include "engine/ui/Button.h"
+#include "tutorial/core/UITutorSystem.h"
+#include "ui/input/JoystickNormal.h"
 
 BD_REGISTER_TYPE(BattleAutoPilot)
 
@@ -47,6 +51,33 @@ bool BattleAutoPilot::QueueTap(const std::string& path, int finger, bool report)
     return true;
 }
 
+std::string BattleAutoPilot::PathOf(const engine::GameObject* go) {
+    std::string path;
+    for (const engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        path = "/" + t->gameObject()->GetName() + path;
+    return path;
+}
+
+bool BattleAutoPilot::followLesson(UISceneBattle* hub) {
+    if (!m_Lessons) {
+        engine::GameObject* root = engine::GameObject::Find("/HUD");
+        m_Lessons = engine::Ref<engine::Component>(root ? root->GetComponentInChildren<UITutorSystem>(true) : nullptr);
+        if (!m_Lessons) return false;
+    }
+    auto* tutor = static_cast<UITutorSystem*>(m_Lessons.Get());
+    engine::GameObject* waiting = tutor->WaitingOn();
+    if (!waiting) return false;
+    release(hub);
+    if (m_PressedStep == tutor->StepsShown()) return true;  // pressed; the step ends in its own time
+    m_PressedStep = tutor->StepsShown();
+    if (auto* stick = waiting->GetComponent<JoystickNormal>()) {
+        stick->OnValueChange.Invoke(engine::Vector2(0, 1));
+        return true;
+    }
+    if (waiting->GetComponent<engine::Button>() || waiting->GetComponent<SkillButton>()) Tap(PathOf(waiting), 5, report);
+    return true;
+}
+
 void BattleAutoPilot::setStick(UISceneBattle* hub, const engine::Vector2& v) {
     // A thumb holds a direction within the stick's resolution: a change
     // below it sends nothing; letting go always does.
@@ -62,7 +93,7 @@ void BattleAutoPilot::release(UISceneBattle* hub) {
     if (hub) setStick(hub, {});
 }
 
-std::string BattleAutoPilot::pathOf(const HudStandIn::Control& control) {
+std::string BattleAutoPilot::controlPath(const HudStandIn::Control& control) {
     switch (control.kind) {
         case HudStandIn::Kind::Attack: return ATTACK_PATH;
         case HudStandIn::Kind::Skill: return SKILL_PATHS[control.index];
@@ -77,7 +108,7 @@ engine::GameObject* BattleAutoPilot::control(const HudStandIn::Control& c) {
                    : c.kind == HudStandIn::Kind::Skill ? 1 + c.index
                                                        : 1 + HudStandIn::SKILL_SLOTS + c.index;
     if (engine::GameObject* go = m_Controls[at].Get()) return go;
-    engine::GameObject* go = engine::UIDriver::Find(pathOf(c));
+    engine::GameObject* go = engine::UIDriver::Find(controlPath(c));
     m_Controls[at] = go;
     m_Selectables[at] = go ? go->GetComponent<engine::Selectable>() : nullptr;
     return go;
@@ -87,7 +118,7 @@ bool BattleAutoPilot::tap(const HudStandIn::Control& c, int finger) {
     if (!hud) return m_StandIn.Tap(c, finger);
     // As Tap, with the control's object kept: only a shown control is tapped.
     const engine::GameObject* go = control(c);
-    return go && go->activeInHierarchy() && QueueTap(pathOf(c), finger, report);
+    return go && go->activeInHierarchy() && QueueTap(controlPath(c), finger, report);
 }
 
 bool BattleAutoPilot::skillUsable(int slot) {
@@ -149,6 +180,10 @@ void BattleAutoPilot::OnFrame() {
         m_StandIn.Attach(*driver);
         m_StandIn.Frame(hub);
     }
+    using S = BattleLogicController::BattleState;
+    const S state = driver->m_GameState;
+    const bool decided = state == S::PRE_WINNING || state == S::WINNING || state == S::ENDED;
+    if (lessons && !decided && followLesson(hub)) return;
     Unit* me = driver->m_ControlUnit.Get();
     if (me != m_Controlled.Get()) {
         m_Controlled = me;

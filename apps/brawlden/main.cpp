@@ -5,6 +5,16 @@
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
 //            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
+//            [--lessons]
+//
+// --lessons (or a walk's header "lessons": true) runs the battle lessons:
+// the start page gets the tutorial stage as the stage a new player is sent
+// to, and the pilot answers each lesson step first. Without it the lessons
+// are off (UITutorSystem::LessonsOff) and every earlier run keeps its lines.
+// Each lesson prints, as it goes:
+//   tutor: <lesson> start
+//   tutor: step <text id> <path of the copy the step waits on, or ->
+//   tutor: <lesson> end <names of the flags it set, or ->
 //
 // --stage plays campaign stage ID to its result (StageRunner): once the
 // start scene's profile has loaded, the ready panel's checks and the
@@ -47,6 +57,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -65,9 +76,11 @@
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
+#include "ArenaCommandDemo.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
 #include "StageRunner.h"
+#include "LessonLines.h"
 #include "apps/brawlden/script/UIScript.h"
 #include "campaign/config/GameConfigManager.h"
 #include "engine/core/app/Static.h"
@@ -108,13 +121,15 @@ struct Options {
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
     bool offline = false;      // --offline: the device reaches no network
+    bool lessons = false;      // --lessons or the walk's header: the battle lessons run
     StageRunner::Options stageRun;  // the stage, seed and pilot
 };
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
     "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]\n"
-    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n";
+    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
+    "                [--lessons]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -230,6 +245,8 @@ int main(int argc, char** argv) {
             o.stageRun.hud = false;
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--lessons") {
+            o.lessons = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -258,7 +275,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "script: %s: %s\n", o.script.c_str(), walk.error.c_str());
             return 2;
         }
+        if (walk.lessons) o.lessons = true;
     }
+    o.stageRun.lessons = o.lessons;
 
     // Every log line goes to stdout, in order, as what ran; a walk sees each
     // printed line.
@@ -311,6 +330,7 @@ int main(int argc, char** argv) {
         }
         // The device's SDKs and plug-ins.
         InstallDeviceStandIns();
+        const std::function<void()> tutorLines = InstallLessons(o.lessons, printLine);
         // Navigation reads the agents of the settings just applied; the
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();
@@ -351,6 +371,9 @@ int main(int argc, char** argv) {
         // The stand-in setting server answers from content/backend under the
         // build's reply salt; it lives until the run ends.
         std::unique_ptr<backendpeer::BackendServer> backend;
+        struct ForgetPeer {  // the demo's pointer goes before the stand-in does
+            ~ForgetPeer() { ArenaCommandDemo::Peer = nullptr; }
+        } forgetPeer;
         if (configured && o.backendPeer) {
             const std::filesystem::path content(o.content);
             backend = std::make_unique<backendpeer::BackendServer>(
@@ -361,6 +384,13 @@ int main(int argc, char** argv) {
                 exitCode = 4;
             } else {
                 GameConfig::UseBackendBase(backend->BaseUrl());
+                // The friend pages and the arena command page check the build's salts.
+                const std::filesystem::path build = content / "config" / "build.json";
+                backend->SetFriendSalt(backendpeer::BackendServer::FriendSaltOf(build));
+                const auto [arenaSalt, arenaFrontEndSalt] = backendpeer::BackendServer::ArenaSaltsOf(build);
+                backend->SetArenaSalts(arenaSalt, arenaFrontEndSalt);
+                Zestrun::GameConfig::HttpServerUrl = backend->ArenaUrl();
+                ArenaCommandDemo::Peer = backend.get();
                 engine::HttpRequest::SetFrameStartWaits(true);
                 std::printf("server: backend on 127.0.0.1\n");
             }
@@ -391,6 +421,9 @@ int main(int argc, char** argv) {
                             stats.components);
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
+                    UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
+                        return StartWalkPilot(lessons, why);
+                    };
                     runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
                 }
                 engine::Ref<StageRunner> stageRunner;
@@ -405,7 +438,9 @@ int main(int argc, char** argv) {
                 long frames = 1;
                 serverData.Frame();
                 while (more(frames) && !walkEnded()) {
-                    if (!step(kFrameSeconds)) break;
+                    const bool running = step(kFrameSeconds);
+                    tutorLines();
+                    if (!running) break;
                     ++frames;
                     serverData.Frame();
                 }

@@ -17,4 +17,6 @@ void UILoadingScene::LoadScene(const std::string& sceneName) {
     engine::SceneManager::LoadScene(LoadingSceneName);
 }
 
+void UILoadingScene::LoadGameStart() { engine::SceneManager::LoadScene(GameStartSceneName); }
+
 }  // namespace Zestrun

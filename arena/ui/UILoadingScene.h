@@ -20,12 +20,15 @@ class UILoadingScene : public engine::Component {
     BD_REFLECT_OBJECT(UILoadingScene)
 public:
     static constexpr const char* LoadingSceneName = "LoadingScene";  // the arena loading scene
+    static constexpr const char* GameStartSceneName = "GameStart";   // the arena title scene
 
     static engine::Static<std::string> m_LoadingScene;         // the scene to load next
     static engine::Static<engine::Text> m_LoadingBattleScene;  // the scene to add after it; none for a plain load
 
     // Remembers sceneName as the next scene and loads the loading scene.
     static void LoadScene(const std::string& sceneName);
+    // Loads the arena title scene (where a failed session returns).
+    static void LoadGameStart();
 };
 
 }  // namespace Zestrun

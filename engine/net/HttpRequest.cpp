@@ -35,6 +35,10 @@ long Millis(double seconds) { return seconds <= 0 ? 0 : static_cast<long>(second
 
 engine::Static<bool> s_FrameStartWaits{false};  // frame starts wait for transfers in flight
 
+// What a log line names of a request: its address up to the query, which
+// may carry a password or a session token.
+std::string Logged(const std::string& url) { return url.substr(0, url.find('?')); }
+
 std::string TooLarge(int64_t cap) { return "the body is larger than " + std::to_string(cap) + " bytes"; }
 
 // The local path of a file: URL (percent escapes decoded); false, with the
@@ -161,9 +165,9 @@ void HttpCore::Complete(const std::vector<std::weak_ptr<HttpRequest>>& finished)
         try {
             onComplete(*request);
         } catch (const std::exception& e) {
-            Log::Error("HttpRequest " + request->m_Url + ": the completion threw: " + e.what());
+            Log::Error("HttpRequest " + Logged(request->m_Url) + ": the completion threw: " + e.what());
         } catch (...) {
-            Log::Error("HttpRequest " + request->m_Url + ": the completion threw");
+            Log::Error("HttpRequest " + Logged(request->m_Url) + ": the completion threw");
         }
     }
 }
@@ -364,7 +368,7 @@ bool HttpRequest::SetRequestHeader(const std::string& name, const std::string& v
                           : value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos ? "the value holds a line break or NUL"
                                                                                                   : nullptr;
     if (problem != nullptr) {
-        Log::Warning("HttpRequest " + m_Url + ": request header \"" + Log::EscapeForLine(name) + "\" refused: " + problem);
+        Log::Warning("HttpRequest " + Logged(m_Url) + ": request header \"" + Log::EscapeForLine(name) + "\" refused: " + problem);
         return false;
     }
     for (auto& [n, v] : m_RequestHeaders)

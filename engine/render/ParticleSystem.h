@@ -7,6 +7,15 @@
 // Stop stops emitting, and with StopEmittingAndClear also clears; a stopped
 // system is alive while it still has particles. With playOnAwake the system
 // plays when it is enabled.
+//
+// Play on a system already playing leaves it as it is. A system counts as
+// playing from Play, and emits once main.startDelay seconds of game time
+// have passed (a range draws its delay at each Play; a delay that is not
+// finite or below 0 counts as 0, and is a content error in a file).
+// emission.enabled switched off keeps the system playing and its particles
+// alive but stops its emitting until it is switched on again.
+// main.simulationSpace says whether particles would move with the object
+// (Local) or stay where they were emitted (World); it is kept for game code.
 
 #include <cstdint>
 
@@ -18,6 +27,8 @@ namespace engine {
 enum class ParticleSystemStopBehavior : int32_t { StopEmittingAndClear = 0, StopEmitting = 1 };
 enum class ParticleSystemCurveMode : int32_t { Constant = 0, TwoConstants = 3 };
 void Reflect(EnumBuilder<ParticleSystemCurveMode>& e);
+enum class ParticleSystemSimulationSpace : int32_t { Local = 0, World = 1, Custom = 2 };
+void Reflect(EnumBuilder<ParticleSystemSimulationSpace>& e);
 
 // A start value as one constant or a range between two.
 struct MinMaxConstant {
@@ -30,6 +41,20 @@ struct MinMaxConstant {
     float Max() const { return mode == ParticleSystemCurveMode::Constant ? constant : constantMax; }
 };
 
+// The system-wide settings: when emission starts after Play and the space
+// particles live in.
+struct ParticleMainModule {
+    BD_REFLECT_RECORD(ParticleMainModule)
+    MinMaxConstant startDelay{ParticleSystemCurveMode::Constant, 0, 0, 0};  // seconds from Play to emitting
+    ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+};
+
+// Whether a playing system emits new particles.
+struct ParticleEmissionModule {
+    BD_REFLECT_RECORD(ParticleEmissionModule)
+    bool enabled = true;  // off: nothing new is emitted, live particles stay
+};
+
 class ParticleSystem : public Component {
     BD_REFLECT_OBJECT(ParticleSystem)
 public:
@@ -40,7 +65,8 @@ public:
     void Emit(int count);
 
     bool isPlaying() const { return m_Playing; }
-    bool isEmitting() const { return m_Emitting; }
+    // Playing, not stopped, its start delay over and its emission module on.
+    bool isEmitting() const;
     bool isStopped() const { return !m_Playing; }
     // Playing, or particles left (Object::IsAlive is the object's own liveness).
     bool IsEffectAlive() const { return m_Playing || m_ParticleCount > 0; }
@@ -49,13 +75,16 @@ public:
     bool m_PlayOnAwake = true;      // plays when enabled
     MinMaxConstant m_StartLifetime; // seconds each particle lives
     bool m_Loop = true;             // emits for ever while playing
+    ParticleMainModule main;        // start delay, simulation space
+    ParticleEmissionModule emission;  // emission on or off
 
 protected:
     void OnEnabled() override;
 
 private:
     bool m_Playing = false;    // playing
-    bool m_Emitting = false;   // emitting new particles
+    bool m_Emitting = false;   // not stopped since Play
+    double m_EmitsFrom = 0;    // game time its start delay ends
     int m_ParticleCount = 0;   // particles alive
 };
 

@@ -6,7 +6,9 @@
 // fields, so these are templates over them.
 
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -141,10 +143,20 @@ bool RunShared(const ActionT& a, engine::Transform* self, std::vector<engine::Bo
     return true;
 }
 
+// Told of each action a programme of either copy runs, just before it runs:
+// the programme and the action's value. One per Application (none at its
+// start); the runner's effect demo reports the actions through it.
+using ActionTrace = std::function<void(const engine::Component& programme, int action)>;
+void SetActionTrace(ActionTrace trace);
+void TraceAction(const engine::Component& programme, int action);
+
 // Runs a list in order; indexed, since an action's callbacks may edit it.
 template <class ActionT, class ProgrammeT>
 void RunAll(const std::vector<ActionT>& actions, ProgrammeT& programme) {
-    for (size_t i = 0; i < actions.size(); ++i) actions[i].execute(programme);
+    for (size_t i = 0; i < actions.size(); ++i) {
+        TraceAction(programme, static_cast<int>(actions[i].actionType));
+        actions[i].execute(programme);
+    }
 }
 
 // One timeline pass: runs the events with min <= time <= max in array
@@ -163,28 +175,40 @@ float Process(const std::vector<EventT>& events, ProgrammeT& programme, float mi
     return result;
 }
 
+// The timeline's clock. startTime is a float: it is taken as the largest
+// float not after the game clock, and the time since it is taken on the
+// clock's double and rounded once. Two float times each rounded their own
+// way made an event whose timer call came exactly at its time look a hair
+// early, and it slipped to the next frame.
+inline float Now() {
+    const double now = engine::Time::timeAsDouble();
+    const float rounded = static_cast<float>(now);
+    return rounded > now ? std::nextafter(rounded, -FLT_MAX) : rounded;
+}
+inline float Since(float startTime) { return static_cast<float>(engine::Time::timeAsDouble() - startTime); }
+
 // The timeline of a programme P (either copy): `lowest` is the copy's
 // lower bound at each start of the timeline.
 template <class P>
 void Start(P& p, float lowest) {
-    p.startTime = engine::Time::time();
+    p.startTime = Now();
     p.nextEventTime = lowest;
     RunAll(p.startAction, p);
     p.startActionDone = true;
     RunAll(p.enableAction, p);
-    p.nextEventTime = p.process(p.nextEventTime, engine::Time::time() - p.startTime);
+    p.nextEventTime = p.process(p.nextEventTime, Since(p.startTime));
     if (p.nextEventTime < FLT_MAX) p.Invoke("timerHandler", p.nextEventTime);
 }
 
 template <class P>
 void Tick(P& p, float lowest) {
-    const float elapsed = engine::Time::time() - p.startTime;
+    const float elapsed = Since(p.startTime);
     const float next = p.process(p.nextEventTime, elapsed);
     p.nextEventTime = next;
     if (next < FLT_MAX) {
         p.Invoke("timerHandler", next - elapsed);
     } else if (p.looping) {
-        p.startTime = engine::Time::time();
+        p.startTime = Now();
         p.nextEventTime = lowest;
         p.Invoke("timerHandler", 0);
     }

@@ -119,7 +119,7 @@ void ParticleProgramme::OnEnabled() {
     if (!startActionDone) return;
     programme_core::RunAll(enableAction, *this);
     if (!restartOnEnable) return;
-    startTime = engine::Time::time();
+    startTime = programme_core::Now();
     nextEventTime = kLowest;
     Invoke("timerHandler", 0);
 }
@@ -143,6 +143,6 @@ void ParticleProgramme::TimeWarp(float incTime) {
 
 void ParticleProgramme::Destroy() { programme_core::RunAll(destroyAction, *this); }
 
-float ParticleProgramme::CurEventTime() const { return engine::Time::time() - startTime; }
+float ParticleProgramme::CurEventTime() const { return programme_core::Since(startTime); }
 
 }  // namespace Zestrun

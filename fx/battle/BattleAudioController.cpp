@@ -53,6 +53,10 @@ void BattleAudioController::OnBGMSettingChanged() {
         source->Stop();
 }
 
+// A handler left behind would be called on the freed controller at the next
+// change of the setting.
+void BattleAudioController::OnDestroyed() { Destroy(); }
+
 void BattleAudioController::Destroy() {
     if (GameConfigManager::IsValid()) GameConfigManager::I()->EnableBGM->editEvent.Remove(SettingHandler());
 }

@@ -34,13 +34,15 @@ public:
     // Follows EnableBGM: starts the set music when switched on and not
     // playing, stops it when switched off and playing.
     void OnBGMSettingChanged();
-    // Leaves EnableBGM's change event. Nothing calls it on destruction: the
-    // settings holder lives in the same scene as the controller.
+    // Leaves EnableBGM's change event. Nothing in the game calls it; a
+    // destroyed controller leaves the event by itself, since the settings
+    // holder may outlive it (an object destroyed within the scene).
     void Destroy();
 
 protected:
     void OnCreated() override;
     void OnStarted() override;  // joins EnableBGM's change event
+    void OnDestroyed() override;  // leaves it
 
 private:
     engine::AudioSource* Source();

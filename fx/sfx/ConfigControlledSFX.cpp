@@ -105,12 +105,14 @@ void ConfigControlledSFX::onConfigChange() {
     engine::AudioSource* source = targetAudio.Get();
     if (!source) return;
     const bool on = SoundEnable();
+    // The mute goes first: the stop and the resume below happen at the
+    // volume the switch now gives, and the recorder keeps that volume.
+    source->m_Mute = !on;
     if (!on && source->isPlaying())
         muteByConfig();
     else if (on && soundMuteByConfig && SourceLive())
         restoreMuteByConfig();
     if (on) source->m_PlayOnAwake = backupPlayOnAwake;
-    source->m_Mute = !on;
 }
 
 void ConfigControlledSFX::restoreMuteByConfig() {

@@ -142,4 +142,4 @@ void ParticleProgramme::TimeWarp(float incTime) {
 
 void ParticleProgramme::Destroy() { programme_core::RunAll(destroyAction, *this); }
 
-float ParticleProgramme::CurEventTime() const { return engine::Time::time() - startTime; }
+float ParticleProgramme::CurEventTime() const { return programme_core::Since(startTime); }

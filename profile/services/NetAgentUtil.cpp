@@ -30,3 +30,14 @@ std::string NetAgentUtil::BuildUrlWithParam(const std::string& url, const Query&
 }
 
 std::string_view NetAgentUtil::PageOf(std::string_view url) { return url.substr(0, url.find('?')); }
+
+std::string NetAgentUtil::WithoutQuery(std::string text, const std::string& url) {
+    if (!url.empty()) {
+        const std::string_view page = PageOf(url);
+        for (size_t at = text.find(url); at != std::string::npos; at = text.find(url, at + page.size()))
+            text.replace(at, url.size(), page);
+    }
+    const size_t mark = text.find('?');  // any other query form the transport echoed
+    if (mark != std::string::npos) text.erase(mark);
+    return text;
+}

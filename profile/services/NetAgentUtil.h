@@ -34,4 +34,7 @@ public:
     static std::string BuildUrlWithParam(const std::string& url, const Query& params, bool addHash);
     // The URL up to, not including, its "?": what a log may name of a request.
     static std::string_view PageOf(std::string_view url);
+    // A transport's error text with every copy of the URL replaced by its
+    // page, and anything from a "?" on cut: what a log may say of a failure.
+    static std::string WithoutQuery(std::string text, const std::string& url);
 };

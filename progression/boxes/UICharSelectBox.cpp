@@ -152,28 +152,41 @@ namespace {
 int32_t Desc(int64_t a, int64_t b) { return a > b ? -1 : (a < b ? 1 : 0); }
 }  // namespace
 
-int32_t UICharSelectBox::CompareTo(const UICharSelectBox& other) const {
-    const CharInfo* a = m_MyCharInfo;
-    const CharInfo* b = other.m_MyCharInfo;
-    const CharAttrib* ca = m_TargetCharAttrib.get();
-    const CharAttrib* cb = other.m_TargetCharAttrib.get();
-    if (ca && cb && a && b) {
-        for (const auto& [x, y] : {std::pair<int64_t, int64_t>{a->sortOrderOverride, b->sortOrderOverride},
-                                   {ca->charRare, cb->charRare},
-                                   {ca->level, cb->level},
-                                   {a->kingdomNameId, b->kingdomNameId},
-                                   {a->charInfoId, b->charInfoId}})
-            if (const int32_t r = Desc(x, y)) return r;
-        return 0;
+UICharSelectBox::SortKey UICharSelectBox::Key(bool withPercent) const {
+    SortKey k;
+    const CharInfo* d = m_MyCharInfo;
+    if (!d) return k;
+    k.hasInfo = true;
+    k.sortOrderOverride = d->sortOrderOverride;
+    k.kingdomNameId = d->kingdomNameId;
+    k.charInfoId = d->charInfoId;
+    k.initRare = d->initRare;
+    if (const CharAttrib* c = m_TargetCharAttrib.get()) {
+        k.owned = true;
+        k.charRare = c->charRare;
+        k.level = c->level;
     }
-    if (!a || !b) return 0;
-    const int32_t pa = ShardPercent(GetCurrentShardCount(), GetNextRareShardCount());
-    const int32_t pb = ShardPercent(other.GetCurrentShardCount(), other.GetNextRareShardCount());
-    if ((pa >= 100 || pb >= 100) && pa != pb) return Desc(pa, pb);
-    for (const auto& [x, y] : {std::pair<int64_t, int64_t>{a->sortOrderOverride, b->sortOrderOverride},
-                               {a->initRare, b->initRare},
-                               {pa, pb},
-                               {a->charInfoId, b->charInfoId}})
-        if (const int32_t r = Desc(x, y)) return r;
-    return 0;
+    if (withPercent) k.percent = ShardPercent(GetCurrentShardCount(), GetNextRareShardCount());
+    return k;
+}
+
+int32_t UICharSelectBox::Compare(const SortKey& a, const SortKey& b) {
+    if (!a.hasInfo || !b.hasInfo) return 0;
+    if (a.owned && b.owned) {
+        if (const int32_t r = Desc(a.sortOrderOverride, b.sortOrderOverride)) return r;
+        if (const int32_t r = Desc(a.charRare, b.charRare)) return r;
+        if (const int32_t r = Desc(a.level, b.level)) return r;
+        if (const int32_t r = Desc(a.kingdomNameId, b.kingdomNameId)) return r;
+        return Desc(a.charInfoId, b.charInfoId);
+    }
+    if ((a.percent >= 100 || b.percent >= 100) && a.percent != b.percent) return Desc(a.percent, b.percent);
+    if (const int32_t r = Desc(a.sortOrderOverride, b.sortOrderOverride)) return r;
+    if (const int32_t r = Desc(a.initRare, b.initRare)) return r;
+    if (const int32_t r = Desc(a.percent, b.percent)) return r;
+    return Desc(a.charInfoId, b.charInfoId);
+}
+
+int32_t UICharSelectBox::CompareTo(const UICharSelectBox& other) const {
+    const bool bothOwned = m_TargetCharAttrib && other.m_TargetCharAttrib;
+    return Compare(Key(!bothOwned), other.Key(!bothOwned));
 }

@@ -58,6 +58,24 @@ public:
     // The list order: negative puts this box first.
     int32_t CompareTo(const UICharSelectBox& other) const;
 
+    // What the list order reads of one box, taken once so that a sort of
+    // many boxes looks up the shards of each box once, not per comparison.
+    // The percent is read only when asked (the owned order never uses it).
+    struct SortKey {
+        bool hasInfo = false;  // a definition is shown
+        bool owned = false;    // an owned character is shown
+        int32_t sortOrderOverride = 0;
+        int32_t charRare = 0;  // owned
+        int32_t level = 0;     // owned
+        int32_t kingdomNameId = 0;
+        int32_t charInfoId = 0;
+        int32_t initRare = 0;
+        int32_t percent = 0;   // shards toward the next step, when read
+    };
+    SortKey Key(bool withPercent) const;
+    // CompareTo on two keys (the percents read unless both are owned).
+    static int32_t Compare(const SortKey& a, const SortKey& b);
+
     // have ÷ need clamped to [0, 1]; 1 when need is 0 or less.
     static float ShardFill(int32_t have, int32_t need);
     // have × 100 ÷ need truncated; 100 when need is 0 or less.

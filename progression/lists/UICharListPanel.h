@@ -70,5 +70,41 @@ protected:
 
 private:
     void Report();
+    bool PlaceFromTheBack(std::vector<engine::Transform*>& order, const std::vector<UICharSelectBox*>& sorted);
+    bool PlaceFromTheFront(std::vector<engine::Transform*>& order, const std::vector<UICharSelectBox*>& sorted);
+    // The boxes just read or sorted (m_BoxRefs) are the grid's as it stands.
+    void Remember(engine::Transform* grid) const;
     bool m_Subscribed = false;
+
+    // The boxes found on the grid's children, kept while the grid's list of
+    // children is unchanged (its hierarchy stamp), and a table of the box of
+    // each child (open addressing by the child's address), so that a
+    // reordered grid is read again without searching each child's
+    // components. A slot whose box is gone or has moved reads as unknown.
+    struct BoxOf {
+        const engine::Transform* child = nullptr;
+        engine::Ref<UICharSelectBox> box;
+    };
+    mutable engine::Ref<engine::Transform> m_BoxesGrid;
+    mutable uint64_t m_BoxesStamp = 0;
+    mutable std::vector<engine::Ref<UICharSelectBox>> m_BoxesCache;
+    mutable std::vector<BoxOf> m_BoxOfChild;  // a power of two of slots, or none
+    mutable size_t m_KnownCount = 0;          // boxes in the table
+    // The live box found on that child before, or null.
+    const engine::Ref<UICharSelectBox>* KnownBox(const engine::Transform* child) const;
+    // The table of the boxes just read (m_BoxList, m_BoxRefs).
+    void KnowBoxes() const;
+    // Kept between calls so that a sort allocates nothing of its own.
+    struct SortEntry {
+        UICharSelectBox::SortKey key;
+        size_t index;  // into m_BoxList / m_BoxRefs
+    };
+    mutable std::vector<UICharSelectBox*> m_BoxList;
+    mutable std::vector<engine::Ref<UICharSelectBox>> m_BoxRefs;  // m_BoxList's references
+    std::vector<engine::Ref<UICharSelectBox>> m_SortedRefs;
+    std::vector<SortEntry> m_Entries;
+    std::vector<engine::Transform*> m_Order;
+    // The boxes in sibling order, in m_BoxList with their references in
+    // m_BoxRefs (valid until the next call).
+    std::vector<UICharSelectBox*>& CurrentBoxes() const;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProgressionFixture.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
 #include "engine/ui/Button.h"
 #include "foundation/config/GameConfig.h"
@@ -159,6 +160,54 @@ TEST_F(ListsTest, ShardGainRedrawsOnlyItsCharacterThenSorts) {
     EXPECT_EQ(m_Lines.size(), lines + 2) << "a shown list reports its sort";
     EXPECT_EQ(Ids(*list), (std::vector<int32_t>{1001, 1002})) << "100 % first";
     EXPECT_EQ(Shards(*list), (std::vector<std::string>{"10/10", "3/10"}));
+}
+
+// The list remembers its boxes between sorts; whatever moves, adds or takes
+// away children behind its back, a sort reads the grid as it stands: the
+// boxes sorted into the first places, any other child after them.
+TEST_F(ListsTest, SortReadsTheGridAsItStandsWhateverChangedIt) {
+    for (int32_t id : {1001, 1002, 1003, 1004}) m_Inv->addCharAttrib(Def(id), 1, 0, 1, false);
+    auto* list = Screen<UICharacterPanel>(&UICharacterPanel::m_CharOwnedSlotGrid);
+    Start();
+    list->FadeInFinish();
+    engine::Transform* grid = list->Grid();
+    // The grid's children as the engine holds them: a box's id, 0 for a child without one.
+    auto children = [grid] {
+        std::vector<int32_t> ids;
+        for (size_t i = 0; i < grid->childCount(); ++i) {
+            const auto* box = grid->GetChild(i)->gameObject()->GetComponent<UICharSelectBox>();
+            ids.push_back(box ? box->m_CharInfo()->charInfoId : 0);
+        }
+        return ids;
+    };
+    ASSERT_EQ(children(), (std::vector<int32_t>{1004, 1003, 1002, 1001}));
+
+    grid->GetChild(0)->SetAsLastSibling();
+    grid->GetChild(0)->SetAsLastSibling();
+    EXPECT_EQ(Ids(*list), (std::vector<int32_t>{1002, 1001, 1004, 1003})) << "moved behind its back";
+    list->SortGroup();
+    EXPECT_EQ(children(), (std::vector<int32_t>{1004, 1003, 1002, 1001}));
+
+    // A child that is not a box stays behind the sorted boxes.
+    engine::GameObject::Create<engine::RectTransform>("Spacer", grid)->transform()->SetAsFirstSibling();
+    grid->GetChild(4)->SetAsFirstSibling();
+    list->SortGroup();
+    EXPECT_EQ(children(), (std::vector<int32_t>{1004, 1003, 1002, 1001, 0}));
+
+    // A box component destroyed on its own object: that child is no box any more.
+    UICharSelectBox* first = list->Boxes()[0];
+    engine::Object::Destroy(first);
+    EXPECT_EQ(Ids(*list), (std::vector<int32_t>{1003, 1002, 1001}));
+    Frame();
+    list->SortGroup();
+    EXPECT_EQ(Ids(*list), (std::vector<int32_t>{1003, 1002, 1001}));
+    EXPECT_EQ(grid->GetChild(3)->gameObject()->GetComponent<UICharSelectBox>(), nullptr);
+
+    // A box added behind the list's back (a copy of one of its boxes) is sorted too.
+    UICharSelectBox* copy = engine::Instantiate(list->Boxes()[2], grid);
+    copy->SetByCharAttrib(m_Inv->getCharAttrib(1004));
+    list->SortGroup();
+    EXPECT_EQ(Ids(*list), (std::vector<int32_t>{1004, 1003, 1002, 1001}));
 }
 
 TEST_F(ListsTest, ChannelListHidesCharactersOutsideTheDebugBuild) {

@@ -23,7 +23,7 @@
 #include "ui/popups/CopyrightPanel.h"
 #include "ui/popups/PopupBlockInputPanel.h"
 #include "ui/popups/ToastMessagePanel.h"
-#include "ui/popups/UIMainMenuTopBarBase.h"
+#include "ui/base/UIMainMenuTopBarBase.h"
 
 BD_REGISTER_TYPE(PopupPanel)
 

@@ -8,21 +8,6 @@
 #include "engine/net/HttpRequest.h"
 #include "profile/services/NetAgentUtil.h"
 
-namespace {
-
-// The transport's error text with every copy of the URL (and so its query)
-// replaced by the page.
-std::string WithoutQuery(std::string text, const std::string& url, std::string_view page) {
-    if (url.empty()) return text;
-    for (size_t at = text.find(url); at != std::string::npos; at = text.find(url, at + page.size()))
-        text.replace(at, url.size(), page);
-    const size_t mark = text.find('?');  // any other query form the transport echoed
-    if (mark != std::string::npos) text.erase(mark);
-    return text;
-}
-
-}  // namespace
-
 engine::Routine NetDataAgent::DoWork(std::any param, Callback callback) {
     const std::shared_ptr<DownloadDataAgentBase> keep = weak_from_this().lock();
     const std::string* url = std::any_cast<std::string>(&param);
@@ -39,7 +24,7 @@ engine::Routine NetDataAgent::DoWork(std::any param, Callback callback) {
     while (true) {
         if (request->isDone()) {
             if (request->isNetworkError()) {
-                engine::Log::Warning("friend request: " + page + " failed: " + WithoutQuery(request->error(), *url, page));
+                engine::Log::Warning("friend request: " + page + " failed: " + NetAgentUtil::WithoutQuery(request->error(), *url));
             } else if (!request->isHttpError()) {
                 const std::vector<uint8_t>& body = request->data();
                 ok = ParseJsonObject(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), true) &&

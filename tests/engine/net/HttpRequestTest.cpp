@@ -349,6 +349,27 @@ TEST_F(HttpRequestTest, CompletionsMayDropAndAbortOtherRequests) {
     EXPECT_FALSE(slowWatch.lock());
 }
 
+// The request's own log lines name its address without the query, which
+// may carry a password or a session token.
+TEST_F(HttpRequestTest, ItsLogLinesLeaveTheQueryOut) {
+    engine::LogCapture capture;
+    auto throwing = HttpRequest::Get(Url("hello.txt?token=tkn-secret-1"));
+    throwing->SetCompletion([](HttpRequest&) { throw std::runtime_error("handler broke"); });
+    int others = 0;
+    auto other = HttpRequest::Get(Url("hello.txt"));
+    other->SetCompletion([&](HttpRequest&) { ++others; });
+    throwing->Send();
+    other->Send();
+    ASSERT_TRUE(StepUntil([&] { return throwing->isDone() && other->isDone(); }));
+    engine::Application::StepFrame(0.002);
+    EXPECT_EQ(others, 1) << "a completion that throws stops no other";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "hello.txt: the completion threw: handler broke"), 1);
+    EXPECT_FALSE(HttpRequest::Get(Url("hello.txt?token=tkn-secret-1"))->SetRequestHeader("Bad Name", "x"));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "hello.txt: request header"), 1);
+    for (const auto& entry : capture.Entries())
+        EXPECT_EQ(entry.text.find("tkn-secret-1"), std::string::npos) << entry.text;
+}
+
 TEST_F(HttpRequestTest, DroppingARunningRequestAbortsIt) {
     server->SetFault("sub/big.bin", httppeer::Fault::Delay(300));
     {

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/content/assets/AssetStore.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
+#include "engine/core/random/Random.h"
+#include "engine/core/scene/SceneBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -48,6 +55,116 @@ TEST_F(RenderStateTest, AParticleSystemPlaysStopsEmittingAndClearsWithItsChildre
     EXPECT_EQ(sparks->particleCount(), 2);
     ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
     EXPECT_FALSE(sparks->IsEffectAlive());
+}
+
+// Game time moves at most a third of a second a frame: long waits take several.
+void Advance(double seconds) {
+    for (; seconds > 1e-6; seconds -= 0.25) Application::StepFrame(std::min(seconds, 0.25));
+}
+
+TEST_F(RenderStateTest, AStartDelayHoldsEmissionAfterPlayAndASecondPlayLeavesItAsItWas) {
+    struct Row {
+        const char* what;
+        MinMaxConstant delay;
+        float notYet, by;  // not emitting `notYet` s after Play, emitting `by` s after it
+    };
+    const Row rows[] = {
+        {"no delay", {ParticleSystemCurveMode::Constant, 0, 0, 0}, -1, 0},
+        {"a constant", {ParticleSystemCurveMode::Constant, 0.5f, 0, 0}, 0.45f, 0.5f},
+        {"a range", {ParticleSystemCurveMode::TwoConstants, 0, 1, 2}, 0.95f, 2.0f},
+        {"a range given high end first", {ParticleSystemCurveMode::TwoConstants, 0, 2, 1}, 0.95f, 2.0f},
+        {"a negative constant counts as 0", {ParticleSystemCurveMode::Constant, -3, 0, 0}, -1, 0},
+        {"a NaN range counts as 0", {ParticleSystemCurveMode::TwoConstants, 0, NAN, 1}, -1, 0},
+    };
+    for (const Row& r : rows) {
+        auto* ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+        ps->Stop();
+        ps->main.startDelay = r.delay;
+        ps->Play();
+        EXPECT_TRUE(ps->isPlaying()) << r.what << ": playing from Play";
+        if (r.notYet >= 0) {
+            Advance(r.notYet);
+            EXPECT_FALSE(ps->isEmitting()) << r.what;
+            ps->Play();  // already playing: the delay is not drawn again
+            Advance(r.by - r.notYet);
+        }
+        EXPECT_TRUE(ps->isEmitting()) << r.what;
+    }
+    // The range draws from the engine's generator: the same seed, the same delay.
+    std::vector<bool> emitting;
+    for (int run = 0; run < 2; ++run) {
+        Random::InitState(7);
+        std::vector<ParticleSystem*> systems;
+        for (int i = 0; i < 8; ++i) {
+            systems.push_back(GameObject::Create("Burst")->AddComponent<ParticleSystem>());
+            systems.back()->Stop();
+            systems.back()->main.startDelay = {ParticleSystemCurveMode::TwoConstants, 0, 0, 4};
+            systems.back()->Play();
+        }
+        Advance(2);
+        for (ParticleSystem* p : systems) emitting.push_back(p->isEmitting());
+    }
+    EXPECT_TRUE(std::equal(emitting.begin(), emitting.begin() + 8, emitting.begin() + 8));
+    EXPECT_NE(std::count(emitting.begin(), emitting.begin() + 8, true), 0) << "some delays end before 2 s";
+    EXPECT_NE(std::count(emitting.begin(), emitting.begin() + 8, true), 8) << "some end after it";
+}
+
+TEST_F(RenderStateTest, AnEmissionModuleSwitchedOffKeepsTheSystemPlayingAndItsParticles) {
+    GameObject* root = GameObject::Create("Burst");
+    auto* ps = root->AddComponent<ParticleSystem>();
+    ps->Emit(3);
+    ps->emission.enabled = false;
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_EQ(ps->particleCount(), 3);
+    ps->Stop();
+    EXPECT_TRUE(ps->IsEffectAlive()) << "its particles finish their lives";
+    ps->Play();
+    EXPECT_FALSE(ps->isEmitting()) << "Play does not switch the module on";
+    ps->emission.enabled = true;
+    EXPECT_TRUE(ps->isEmitting());
+    EXPECT_EQ(ps->particleCount(), 3);
+}
+
+TEST_F(RenderStateTest, TheModulesReadFromContentAndABadDelayOrSpaceIsRefusedAtItsPlace) {
+    SceneBuilder good;
+    ContentLoader::BuildText(R"({"objects": [{"name": "Burst", "components": [{"type": "ParticleSystem", "fields": {
+        "m_PlayOnAwake": false,
+        "main": {"startDelay": {"mode": "TwoConstants", "constantMin": 0.5, "constantMax": 1.5}, "simulationSpace": "World"},
+        "emission": {"enabled": false}}}]}]})", "good.json", good);
+    ASSERT_EQ(good.Roots().size(), 1u);
+    auto* ps = good.Roots()[0]->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(ps);
+    EXPECT_EQ(ps->main.startDelay.mode, ParticleSystemCurveMode::TwoConstants);
+    EXPECT_FLOAT_EQ(ps->main.startDelay.constantMax, 1.5f);
+    EXPECT_EQ(ps->main.simulationSpace, ParticleSystemSimulationSpace::World);
+    EXPECT_FALSE(ps->emission.enabled);
+    EXPECT_EQ(ParticleSystem().main.simulationSpace, ParticleSystemSimulationSpace::Local);
+
+    struct Case {
+        const char* fields;
+        const char* pointer;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"({"main": {"startDelay": {"constant": -1}}})", "/objects/0/components/0/fields", "start delay"},
+        {R"({"main": {"startDelay": {"mode": "TwoConstants", "constantMin": 0, "constantMax": -2}}})",
+         "/objects/0/components/0/fields", "start delay"},
+        {R"({"main": {"simulationSpace": 5}})", "/objects/0/components/0/fields/main/simulationSpace",
+         "5 is not a value of engine::ParticleSystemSimulationSpace"},
+    };
+    for (const Case& c : cases) {
+        SceneBuilder bad;
+        try {
+            ContentLoader::BuildText(std::string(R"({"objects": [{"name": "B", "components": [{"type": "ParticleSystem", "fields": )") +
+                                         c.fields + "}]}]}",
+                                     "bad.json", bad);
+            ADD_FAILURE() << "built: " << c.fields;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.Pointer(), c.pointer) << c.fields;
+            EXPECT_NE(e.Message().find(c.fragment), std::string::npos) << c.fields << "\n" << e.Message();
+        }
+    }
 }
 
 TEST_F(RenderStateTest, ASkinnedMeshKeepsItsBonesAndADestroyedBoneReadsAsNull) {

@@ -15,6 +15,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/time/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "fx/arena/ZestrunParticleProgramme.h"
 #include "fx/unit/ParticleProgramme.h"
 #include "tests/fx/SettingsFixture.h"
@@ -111,6 +113,85 @@ TEST_F(ArenaProgrammeTest, TheArenaCopysAnimationAndSoundActionsNeedNoSettingsAn
     shot.execute(*arena);
     EXPECT_FALSE(src->isPlaying());
     src->SetClip(nullptr);
+}
+
+// EMIT_ON on an emitter that already plays: the campaign copy leaves it (and
+// its stopped child system) alone, the arena copy plays it again, which
+// reaches the child. Both leave a start delay and an emission module that is
+// off to the system, and EMIT_OFF lets live particles finish.
+template <class P>
+void EmitOnAPlayingEmitter(P* programme, bool childPlays) {
+    engine::GameObject* burst = engine::GameObject::Create("Burst");
+    auto* emitter = burst->AddComponent<engine::ParticleSystem>();
+    auto* sparks = engine::GameObject::Create("Sparks", burst->transform())->AddComponent<engine::ParticleSystem>();
+    auto* smoke = engine::GameObject::Create("Smoke")->AddComponent<engine::ParticleSystem>();
+    sparks->Stop(false);
+    smoke->Stop();
+    smoke->main.startDelay.constant = 0.5f;
+    smoke->Emit(2);
+    typename P::ProgrammeAction on;
+    on.actionType = P::ActionEnum::EMIT_ON;
+    on.targetEmitter = engine::Ref<engine::ParticleSystem>(emitter);
+    on.targetParticleSystem = engine::Ref<engine::ParticleSystem>(smoke);
+    on.execute(*programme);
+    EXPECT_EQ(sparks->isPlaying(), childPlays);
+    EXPECT_TRUE(smoke->isPlaying());
+    EXPECT_FALSE(smoke->isEmitting()) << "its start delay holds it";
+    engine::Application::StepFrame(0.25);
+    engine::Application::StepFrame(0.25);
+    EXPECT_TRUE(smoke->isEmitting());
+    smoke->emission.enabled = false;
+    typename P::ProgrammeAction off = on;
+    off.actionType = P::ActionEnum::EMIT_OFF;
+    off.execute(*programme);
+    on.execute(*programme);
+    EXPECT_TRUE(smoke->isPlaying());
+    EXPECT_FALSE(smoke->isEmitting()) << "the module stays off";
+    off.execute(*programme);
+    EXPECT_FALSE(emitter->isPlaying());
+    EXPECT_EQ(smoke->particleCount(), 2) << "stopping lets live particles finish";
+    EXPECT_TRUE(smoke->IsEffectAlive());
+    engine::Object::DestroyImmediate(burst);
+    engine::Object::DestroyImmediate(smoke->gameObject());
+}
+
+TEST_F(ArenaProgrammeTest, EmitOnPlaysAPlayingEmitterAgainInTheArenaCopyOnly) {
+    EmitOnAPlayingEmitter(Make<ParticleProgramme>("Campaign", {}), false);
+    EmitOnAPlayingEmitter(Make<Zestrun::ParticleProgramme>("Arena", {}), true);
+}
+
+// A timeline started at a game time that a float holds only roughly (1/60 s)
+// and stepped at 60 frames a second: each event runs at the frame its timer
+// was armed for, in either copy, not a frame after it.
+template <class P>
+std::vector<int> FramesOfEvents(std::vector<float> times, int framesBefore) {
+    std::vector<int> frames;
+    engine::GameObject* go = engine::GameObject::Create("Effect");
+    go->SetActive(false);
+    auto* p = go->AddComponent<P>();
+    p->kilnEventsNonParam.resize(1);
+    p->kilnEventsNonParam[0].AddListener([&frames] { frames.push_back(engine::Time::frameCount()); });
+    for (float t : times) {
+        typename P::ProgrammeAction a;
+        a.actionType = P::ActionEnum::INVOKE_KILN_EVENT_0;
+        p->timedEvents.push_back({t, {a}});
+    }
+    for (int i = 0; i < framesBefore; ++i) engine::Application::StepFrame(1.0 / 60);
+    go->SetActive(true);
+    const int start = engine::Time::frameCount() + 1;  // its first frame starts it
+    for (int i = 0; i < 200; ++i) engine::Application::StepFrame(1.0 / 60);
+    for (int& f : frames) f -= start;
+    engine::Object::DestroyImmediate(go);
+    return frames;
+}
+
+TEST_F(ArenaProgrammeTest, EventsRunAtTheFrameTheirTimerWasArmedFor) {
+    const std::vector<int> expected{0, 30, 60, 60, 90, 150};
+    const std::vector<float> times{0, 0.5f, 1.0f, 1.0f, 1.5f, 2.5f};
+    for (int before : {0, 1, 2, 3, 7, 100}) {
+        EXPECT_EQ(FramesOfEvents<ParticleProgramme>(times, before), expected) << before << " frames before";
+        EXPECT_EQ(FramesOfEvents<Zestrun::ParticleProgramme>(times, before), expected) << before << " frames before";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioRecorder.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "fx/audio/AudioMixerGroupManager.h"
@@ -144,6 +147,42 @@ TEST_F(AudioMixerGroupManagerTest, AManagerMadeOnUseGetsTwoSourcesOfItsOwn) {
     EXPECT_TRUE(m->m_AudioSource_BGM->isPlaying());
     m->m_AudioSource_BGM->SetClip(nullptr);
     m->m_AudioSource_SFX->SetClip(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own template: music and effects each routed to their group of
+// the content's mixer, which exposes both levels, and the two button clips.
+TEST_F(AudioMixerGroupManagerTest, TheContentTemplateRoutesEachSourceToItsGroupOfTheMixer) {
+    engine::ContentLoader loader(BD_CONTENT_DIR);
+    loader.Install();
+    Zestrun::GameConfigManager::I()->BGMLevel->Value(0.5f);
+    Zestrun::GameConfigManager::I()->SFXLevel->Value(0.1f);
+    engine::GameObject* tmpl = engine::Resources::Load("zestrun/Audio/AudioMixerGroupManager");
+    ASSERT_NE(tmpl, nullptr);
+    engine::Instantiate(tmpl);
+    engine::Application::StepFrame(0.02);
+    AudioMixerGroupManager* m = AudioMixerGroupManager::I();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->m_AudioSource_BGM && m->m_AudioSource_SFX);
+    EXPECT_NE(m->m_AudioSource_BGM.Get(), m->m_AudioSource_SFX.Get());
+    engine::AudioMixerGroup* music = m->m_AudioSource_BGM->outputAudioMixerGroup.Get();
+    engine::AudioMixerGroup* effects = m->m_AudioSource_SFX->outputAudioMixerGroup.Get();
+    ASSERT_TRUE(music && effects);
+    EXPECT_EQ(music->GetName(), "BGM");
+    EXPECT_EQ(effects->GetName(), "SFX");
+    ASSERT_TRUE(music->audioMixer());
+    EXPECT_EQ(music->audioMixer(), effects->audioMixer());
+    float level = 0;
+    ASSERT_TRUE(music->audioMixer()->GetFloat("BGMVolume", level));
+    EXPECT_NEAR(level, -12.0412f, 1e-3f);
+    ASSERT_TRUE(music->audioMixer()->GetFloat("SFXVolume", level));
+    EXPECT_NEAR(level, -40, 1e-3f);
+    ASSERT_TRUE(m->m_ConfirmButtonSound && m->m_CancelBtnSound);
+    EXPECT_EQ(m->m_ConfirmButtonSound->GetName(), "ClickPositive");
+    EXPECT_EQ(m->m_CancelBtnSound->GetName(), "ClickNegative");
 }
 
 }  // namespace

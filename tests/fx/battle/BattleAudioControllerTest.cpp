@@ -151,3 +151,22 @@ TEST_F(BattleAudioControllerTest, APlayerWithoutASourceGetsOneOnItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings holder outlives a controller destroyed within the scene: the
+// next change of the music setting must not reach the freed controller.
+TEST_F(BattleAudioControllerTest, AControllerWhoseObjectIsDestroyedNoLongerHearsTheMusicSetting) {
+    Settings(true, true);
+    BattleAudioController* player = Player();
+    engine::Application::StepFrame(0.02);  // its first frame subscribes it
+    player->PlayMusic(m_Music.get(), true);
+    engine::Object::Destroy(player->gameObject());
+    engine::Application::StepFrame(0.02);
+    const size_t before = engine::AudioRecorder::records().size();
+    Settings(false, true);
+    Settings(true, true);
+    EXPECT_EQ(engine::AudioRecorder::records().size(), before);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/time/Time.h"
 #include "fx/sfx/ConfigControlledSFX.h"
 #include "tests/fx/SettingsFixture.h"
 
@@ -82,12 +83,18 @@ TEST_F(ConfigControlledSFXTest, ASoundMutedWhilePlayingResumesWhereItWouldHaveGo
         EXPECT_FALSE(src->isPlaying());
         EXPECT_TRUE(src->m_Mute);
         EXPECT_TRUE(sfx->soundMuteByConfig);
+        // The switch's stop and resume are recorded at the volume then heard.
+        EXPECT_EQ(engine::AudioRecorder::records().back().call, engine::AudioCall::Stop);
+        EXPECT_EQ(engine::AudioRecorder::records().back().volume, 0);
         Advance(r.offFor);
         const int playsBefore = Plays();
         Sfx(true);
         EXPECT_FALSE(src->m_Mute);
         EXPECT_FALSE(sfx->soundMuteByConfig);
         EXPECT_EQ(Plays() - playsBefore, r.resumes ? 1 : 0);
+        for (const engine::AudioRecord& rec : engine::AudioRecorder::records())
+            if (rec.call == engine::AudioCall::Play && rec.frame == engine::Time::frameCount())
+                EXPECT_EQ(rec.volume, 1) << "the resumed play";
         EXPECT_EQ(src->isPlaying(), r.resumes);
         if (r.resumes) EXPECT_NEAR(src->time(), r.position, 1e-3f);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
+#include "foundation/crypto/Base64.h"
 #include "foundation/crypto/Hash.h"
 #include "tests/servers/http/FaultyAnswer.h"
 
@@ -84,6 +86,59 @@ std::string BackendServer::FriendSaltOf(const std::filesystem::path& buildConfig
     return SettingOf(buildConfig, "friend_hash_salt");
 }
 
+std::pair<std::string, std::string> BackendServer::ArenaSaltsOf(const std::filesystem::path& buildConfig) {
+    return {SettingOf(buildConfig, "arena_md5_salt"), SettingOf(buildConfig, "arena_frontend_md5_salt")};
+}
+
+void BackendServer::SetArenaSalts(std::string salt, std::string frontEndSalt) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_ArenaSalt = std::move(salt);
+    m_ArenaFrontEndSalt = std::move(frontEndSalt);
+}
+
+void BackendServer::SetArenaDocument(const std::string& method, std::string jsonText) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (jsonText.empty()) m_ArenaDocuments.erase(method);
+    else m_ArenaDocuments[method] = std::move(jsonText);
+}
+
+void BackendServer::SetArenaFault(const std::string& method, ArenaFault fault) {
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_ArenaFaults[method] = fault;
+    }
+    m_Wake.notify_all();
+}
+
+std::string BackendServer::ArenaUrl() const { return BaseUrl() + kArenaCommands + "?"; }
+
+std::string BackendServer::ArenaReply(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : fields) values.emplace(key, value);
+    const std::string method = values["m"];
+    std::unique_lock<std::mutex> guard(m_Lock);
+    auto fault = [&] {
+        auto it = m_ArenaFaults.find(method);
+        return it == m_ArenaFaults.end() ? ArenaFault::None : it->second;
+    };
+    m_Wake.wait(guard, [&] { return m_Stopping || fault() != ArenaFault::Silence; });
+    const ArenaFault f = fault();
+    std::string json;
+    if (m_ArenaSalt.empty() ||
+        values["sign"] != Hash::md5(values["c"] + method + values["t"] + values["d"] + m_ArenaSalt)) {
+        json = R"({"Status":"SignError"})";
+    } else if (auto set = m_ArenaDocuments.find(method); set != m_ArenaDocuments.end()) {
+        json = set->second;
+    } else {
+        json = ReadText(m_Content / "arena" / (method + ".json")).value_or(R"({"Status":"NoSuchMethod"})");
+    }
+    if (f == ArenaFault::BadJson) json = "{\"Status\" \"Ok\"}";
+    std::string digest = Hash::md5(json + (f == ArenaFault::FrontEndSalt ? m_ArenaFrontEndSalt : m_ArenaSalt));
+    if (f == ArenaFault::WrongDigest) digest[0] = digest[0] == '0' ? '1' : '0';
+    if (f == ArenaFault::Base64) return "^" + digest + "^" + Base64::Encode(json);
+    return (f == ArenaFault::BrokenMarker ? "|" + digest + "^" : "|" + digest + "|") + json;
+}
+
 void BackendServer::SetFriendSalt(std::string salt) {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_FriendSalt = std::move(salt);
@@ -120,6 +175,13 @@ bool BackendServer::Start() {
             if (it != m_Faults.end()) fault = it->second;
         }
         if (httppeer::AnswerBeforeBody(fault, response)) return;
+        if (request.page == kArenaCommands) {
+            std::vector<std::pair<std::string, std::string>> fields;
+            for (const auto& [key, value] : request.pairs) fields.emplace_back(key, httplib::detail::decode_url(value, true));
+            httppeer::SendBody(fault, std::make_shared<const std::string>(ArenaReply(fields)), "text/plain; charset=utf-8",
+                               response);
+            return;
+        }
         if (request.page.rfind("img/", 0) == 0) {
             const std::string name = request.page.substr(4);
             const std::optional<std::string> image =
@@ -132,7 +194,8 @@ bool BackendServer::Start() {
             httppeer::SendBody(fault, std::make_shared<const std::string>(*image), "image/png", response);
             return;
         }
-        const std::optional<std::string> document = DocumentOf(request.page, request);
+        std::optional<std::string> document = DocumentOf(request.page, request);
+        if (document) *document = WithBase(std::move(*document));
         if (!document) {
             response.status = 404;
             response.set_content("<html><body>not found</body></html>", "text/html");
@@ -140,6 +203,30 @@ bool BackendServer::Start() {
         }
         httppeer::SendBody(fault, std::make_shared<const std::string>(Reply(*document, replyFault)),
                            "text/plain; charset=utf-8", response);
+    });
+    // The arena command page also takes its pairs as a form.
+    m_Server->Post(R"(/(.*))", [this](const httplib::Request& http, httplib::Response& response) {
+        BackendRequest request;
+        request.page = http.path.size() > 1 ? http.path.substr(1) : std::string();
+        request.query = http.body;
+        request.pairs = SplitQuery(http.body);
+        for (const auto& pair : request.pairs) request.keys.push_back(pair.first);
+        m_Log.Add(request);
+        if (request.page != kArenaCommands) {
+            response.status = 404;
+            return;
+        }
+        std::optional<httppeer::Fault> fault;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            auto it = m_Faults.find(request.page);
+            if (it != m_Faults.end()) fault = it->second;
+        }
+        if (httppeer::AnswerBeforeBody(fault, response)) return;
+        std::vector<std::pair<std::string, std::string>> fields;
+        for (const auto& [key, value] : request.pairs) fields.emplace_back(key, httplib::detail::decode_url(value, true));
+        httppeer::SendBody(fault, std::make_shared<const std::string>(ArenaReply(fields)), "text/plain; charset=utf-8",
+                           response);
     });
     const int port = m_Server->bind_to_any_port("127.0.0.1");
     if (port <= 0) {
@@ -203,6 +290,7 @@ void BackendServer::ClearFaults() {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Faults.clear();
         m_ReplyFaults.clear();
+        m_ArenaFaults.clear();
     }
     m_Wake.notify_all();
 }
@@ -214,6 +302,14 @@ size_t BackendServer::CountOf(const std::string& page) const {
 }
 
 void BackendServer::ClearLog() { m_Log.Clear(); }
+
+std::string BackendServer::WithBase(std::string text) const {
+    static constexpr std::string_view kMark = "{backend}/";
+    const std::string base = BaseUrl();
+    for (size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + base.size()))
+        text.replace(at, kMark.size(), base);
+    return text;
+}
 
 std::optional<std::string> BackendServer::DocumentOf(const std::string& page, const BackendRequest& request) {
     std::lock_guard<std::mutex> guard(m_Lock);

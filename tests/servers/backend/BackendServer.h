@@ -17,8 +17,20 @@
 //                                with "hash" must carry md5(friend salt +
 //                                its other values, decoded, in order), else
 //                                the document is {"status":"hash_error"}
+//   GET or POST /Zestrun-CentreServer/IOCentre.php?c=&m=[&t=][&d=]&sign=
+//                                the arena command server: "sign" must be
+//                                md5(c + m + t + d + arena salt) over the
+//                                decoded values, else the document is
+//                                {"Status":"SignError"}; the document is
+//                                <content>/arena/<m>.json (or one a test
+//                                set for the method), answered as a signed
+//                                command reply ("|" form, command salt)
 //
-// Every page's reply is a signed reply (|md5(json + salt)|json) whose
+// In every server-data, shop, wishing-pool and friend document served,
+// "{backend}/" stands for BaseUrl(), so the content's picture addresses
+// point at this server's img/ pages.
+//
+// Every other page's reply is a signed reply (|md5(json + salt)|json) whose
 // document gets "time", the server clock in seconds since 1970 (the system
 // clock unless a test sets it). The salt is the build setting
 // "backend_reply_salt" of a build configuration file (SaltOf), never a
@@ -67,6 +79,17 @@ enum class ReplyFault {
     OtherSalt,        // signed under another salt
 };
 
+// Faults of the arena command page, per method.
+enum class ArenaFault {
+    None,
+    Silence,        // no answer until the fault is cleared or the server stops
+    BrokenMarker,   // the markers are "|" and "^"
+    WrongDigest,    // one hex digit of the digest changed
+    BadJson,        // a correctly signed text that is not JSON
+    FrontEndSalt,   // signed with the second (front-end) salt
+    Base64,         // the "^" form
+};
+
 struct BackendRequest {
     std::string page;                                         // "loadserverdata.php", "img/a.png"
     std::vector<std::string> keys;                            // query keys in order
@@ -82,6 +105,7 @@ public:
     static constexpr const char* kFriendRegister = "registerquick.php";
     static constexpr const char* kFriendAccount = "playeraction.php";
     static constexpr const char* kFriendSystem = "friendaction.php";
+    static constexpr const char* kArenaCommands = "Zestrun-CentreServer/IOCentre.php";
 
     // contentDir holds serverdata.json, shop.json and img/ (content/backend).
     BackendServer(std::filesystem::path contentDir, std::string salt);
@@ -98,6 +122,18 @@ public:
     // The salt the friend pages check "hash" with; empty (the default)
     // refuses every hashed query.
     void SetFriendSalt(std::string salt);
+    // The arena salts of a build configuration file ("arena_md5_salt",
+    // "arena_frontend_md5_salt"); empty when they cannot be read.
+    static std::pair<std::string, std::string> ArenaSaltsOf(const std::filesystem::path& buildConfig);
+    // The salts the arena page checks and signs with; empty (the default)
+    // refuses every command.
+    void SetArenaSalts(std::string salt, std::string frontEndSalt);
+    // Replaces a method's reply document (a JSON object text); an empty
+    // text goes back to the file.
+    void SetArenaDocument(const std::string& method, std::string jsonText);
+    void SetArenaFault(const std::string& method, ArenaFault fault);
+    // The arena page's address (GameConfig::HttpServerUrl's form, ending in "?").
+    std::string ArenaUrl() const;
 
     // Binds 127.0.0.1 on an OS-picked port and serves; false when it cannot.
     bool Start();
@@ -121,8 +157,12 @@ public:
     void ClearLog();
 
 private:
+    // The reply of the arena page to a command (decoded pairs in order).
+    std::string ArenaReply(const std::vector<std::pair<std::string, std::string>>& fields);
     // The signed reply text of a document under a reply fault.
     std::string Reply(const std::string& documentText, ReplyFault fault) const;
+    // The text with every "{backend}/" replaced by BaseUrl().
+    std::string WithBase(std::string text) const;
     // The document text of a page for a request (file, override or action).
     std::optional<std::string> DocumentOf(const std::string& page, const BackendRequest& request);
 
@@ -139,6 +179,9 @@ private:
     std::map<std::string, std::string> m_Documents;      // page documents set by tests
     std::map<std::string, httppeer::Fault> m_Faults;     // transport faults per page
     std::map<std::string, ReplyFault> m_ReplyFaults;     // reply faults per page
+    std::string m_ArenaSalt, m_ArenaFrontEndSalt;        // the arena command salts
+    std::map<std::string, std::string> m_ArenaDocuments; // arena reply documents set by tests, per method
+    std::map<std::string, ArenaFault> m_ArenaFaults;     // arena faults per method
     int32_t m_Draws = 0;                         // wishing-pool draws answered
     httppeer::RequestLog<BackendRequest> m_Log;  // every request, in arrival order
 };
