@@ -68,6 +68,7 @@
 #include "ArenaCommandDemo.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
+#include "ShopReport.h"
 #include "StageRunner.h"
 #include "apps/brawlden/script/UIScript.h"
 #include "campaign/config/GameConfigManager.h"
@@ -402,6 +403,7 @@ int main(int argc, char** argv) {
                             stats.components);
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
+                    UIScript::FrameWatch = ShopReport::Watch;
                     runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
                 }
                 engine::Ref<StageRunner> stageRunner;

@@ -222,6 +222,7 @@ void UIScript::OnLateFrame() {
     if (!m_Walking || WalkEnded()) return;
     if (SettingsWatch) SettingsWatch(m_Print);
     Report();
+    if (FrameWatch) FrameWatch(m_Print);
     Walk();
 }
 

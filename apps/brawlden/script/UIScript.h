@@ -99,6 +99,10 @@ public:
     // it (the settings live in a library this runner does not link); none
     // by default.
     static inline std::function<void(const Printer&)> SettingsWatch;
+    // Called at each of the runner's late steps after its own screen and
+    // popup lines: the game's screens it does not link print theirs
+    // (ShopReport). None by default.
+    static inline std::function<void(const Printer&)> FrameWatch;
     // A printed line, for "until line".
     void Line(const std::string& line);
     bool WalkEnded() const { return m_WalkCode >= 0; }
