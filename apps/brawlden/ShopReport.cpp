@@ -119,9 +119,12 @@ void WatchPages(State& s, const ShopReport::Printer& print) {
             was = shown;
         }
     }
-    if (auto* cash = root->GetComponent<UICashPanel>()) {
+    // The cash page's mark is set before its first frame: read once it started.
+    if (auto* cash = root->GetComponent<UICashPanel>(); cash && cash->m_ItemmallAgentList[0]) {
         const engine::GameObject* mark = cash->m_BigSlotFirstBuyImage.Get();
         const int shown = mark && mark->activeSelf() ? 1 : 0;
+        if (s.cashMark < 0)
+            print("shop: page " + name + ", " + std::to_string(UICashPanel::PACK_COUNT) + " slots, 0 hidden");
         if (shown != s.cashMark) print(std::string("cash page: first-buy mark ") + (shown ? "shown" : "hidden"));
         s.cashMark = shown;
     }

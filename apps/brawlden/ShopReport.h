@@ -2,7 +2,8 @@
 // ShopReport — the walk's shop lines, watched after each frame of a run
 // (UIScript::FrameWatch):
 //   shop: page <name>, <n> slots, <h> hidden   a shop page shown once the
-//        shop screen is ready; the item page again after each reply
+//        shop screen is ready; the item page once each reply is in; the
+//        cash page (its five packs) once it started
 //   shop: bought <id> <status>        a character or item slot's purchase
 //        attempt (product id or offer UniqueId)
 //   shop: bought <identifier> Ok      a cash pack's purchase, seen as its
