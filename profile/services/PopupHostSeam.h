@@ -1,7 +1,8 @@
 #pragma once
 // PopupHostSeam — the popup hub's operations that code below the popups
-// library calls: the plug-in manager opens the limit notice through it, and
-// the shop's popups show their confirmations and the buy-cash popup.
+// library calls: the plug-in manager opens the limit notice through it, the
+// shop's popups show their confirmations and the buy-cash popup, and the
+// advert front and the account popups show messages and rewards.
 // Each operation answers the popup it showed (or none), as the hub does.
 //
 // The scene's hub registers itself as the host while it lives; the host is
@@ -32,6 +33,8 @@ public:
     virtual engine::Component* ConfirmOk(const std::string& tips, Action okHandler) = 0;
     // The "got" popup listing `resources`.
     virtual engine::Component* ConfirmGotResources(ResourceList resources) = 0;
+    // The reward popup listing `resources`.
+    virtual engine::Component* ConfirmRewardGetResources(ResourceList resources) = 0;
     // The message (or popup) that tells a purchase's status, with what it granted.
     virtual engine::Component* ConfirmItemmallStatus(ItemmallStatus status, ResourceList resources) = 0;
     // The buy popup in cash mode.

@@ -106,7 +106,7 @@ public:
     ConfirmPanel* ConfirmOk(const std::string& tips, Action okHandler) override;
     ConfirmPanel* ConfirmCustom(const std::string& tips, const std::string& btnText, Action okHandler);
     ConfirmPanel* ConfirmGotResources(ResourceList resources) override;
-    ConfirmPanel* ConfirmRewardGetResources(ResourceList resources);
+    ConfirmPanel* ConfirmRewardGetResources(ResourceList resources) override;
     ConfirmPanel* ConfirmCustomGetResources(const std::string& titleText, ResourceList resources);
     ConfirmPanel* ConfirmBuyResources(ResourceList resources, Action okHandler);
     ConfirmPanel* ConfirmBuy(const std::string& tips, Action buyHandler, ConfirmPanel::TitleType titleType,
