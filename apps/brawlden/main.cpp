@@ -86,6 +86,7 @@
 #include "ArenaCommandDemo.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
+#include "ShopReport.h"
 #include "StageRunner.h"
 #include "LessonLines.h"
 #include "apps/brawlden/script/UIScript.h"
@@ -440,6 +441,7 @@ int main(int argc, char** argv) {
                             stats.components);
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
+                    UIScript::FrameWatch = ShopReport::Watch;
                     UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
                         return StartWalkPilot(lessons, why);
                     };

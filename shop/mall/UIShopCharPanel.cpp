@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/content/Instantiate.h"
 #include "profile/offline/ItemmallData.h"
@@ -28,6 +29,7 @@ void UIShopCharPanel::InitShopBuyList() {
         if (!row || row->Type != std::string("exchange") || !row->IsType("char") || row->ItemOrCharInfoId <= 0) continue;
         UIShopBuySlot* slot = engine::Instantiate(templ, content);
         slot->m_ItemmallAgent.emplace(row->Id);
+        slot->gameObject()->SetName(templ->gameObject()->GetName() + " " + std::to_string(row->Id));
         slot->m_BuyItemmallCallBack.Add(
             engine::Delegate<void(UIShopBuySlot*, ItemmallStatus, const BuyItemmallResultInfo*)>(
                 this, &UIShopCharPanel::BuyItemmallCallBack));

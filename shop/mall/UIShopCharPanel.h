@@ -3,9 +3,11 @@
 // product that sells a character for in-game currency ("exchange" rows
 // granting "char" with a definition id above 0), built once before the
 // page's first frame in table order, then sorted by SortOrder, ties by Id,
-// with the slots' sibling order following. Hidden products (HideFlag) are
-// built and sorted like the rest; their slot hides itself. A purchase
-// refreshes only its slot, and its status goes to the popup hub.
+// with the slots' sibling order following; each slot is named after its
+// template and product ("CharSlot 3") so paths tell the copies apart.
+// Hidden products (HideFlag) are built and sorted like the rest; their slot
+// hides itself. A purchase refreshes only its slot, and its status goes to
+// the popup hub.
 
 #include <vector>
 

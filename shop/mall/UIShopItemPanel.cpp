@@ -20,7 +20,13 @@ void UIShopItemPanel::Reflect(engine::TypeBuilder<UIShopItemPanel>& type) {
 
 namespace {
 using LoadedHandler = engine::Delegate<void(bool)>;
+
+// A slot is named after its template and offer ("ItemSlot 501"), so a
+// path tells the copies apart and follows the offer when a slot is reused.
+void NameSlot(UIShopBuyItemSlot* slot, const UIShopBuyItemSlot* templ, const ShopData& offer) {
+    if (templ) slot->gameObject()->SetName(templ->gameObject()->GetName() + " " + std::to_string(offer.UniqueId));
 }
+}  // namespace
 
 void UIShopItemPanel::SetTips(int32_t extraIndex) {
     if (engine::UIText* tips = m_Tips.Get()) tips->SetText(TextResLang::get(TextResGroupEnum::Extra, extraIndex));
@@ -67,6 +73,7 @@ void UIShopItemPanel::InitShopBuyList() {
         for (size_t i = 0; i < offers.size(); ++i)
             if (UIShopBuyItemSlot* slot = ShopBuyList[i].Get()) {
                 slot->m_ShopAgent->shopData(offers[i]);
+                NameSlot(slot, m_ShopBuyItemSlotTemplate.Get(), *offers[i]);
                 slot->DataChanged();
             }
         return;
@@ -85,6 +92,7 @@ void UIShopItemPanel::InitShopBuyList() {
     for (const auto& offer : offers) {
         UIShopBuyItemSlot* slot = engine::Instantiate(templ, content);
         slot->m_ShopAgent.emplace(offer);
+        NameSlot(slot, templ, *offer);
         slot->m_BuyItemmallCallBack.Add(
             engine::Delegate<void(UIShopBuyItemSlot*, ItemmallStatus, const std::shared_ptr<ResourceData>&)>(
                 this, &UIShopItemPanel::BuyItemmallCallBack));

@@ -9,7 +9,8 @@
 // disabling unsubscribes from that manager. Until the reply the page keeps
 // the slots of the previous reply; a failed reply shows Extra 23 and leaves
 // them. A reply with as many offers as there are slots reuses the slots in
-// place (each gets its new offer and refreshes); another count rebuilds.
+// place (each gets its new offer, its name and a refresh); another count
+// rebuilds. A slot is named after its template and offer ("ItemSlot 501").
 
 #include <memory>
 #include <vector>

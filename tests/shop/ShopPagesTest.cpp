@@ -81,6 +81,7 @@ TEST_F(CharPage, SellableCharactersAreBuiltOnceSortedAndAHiddenOneStaysInTheList
     for (size_t i = 0; i < page->ShopBuyList.size(); ++i) {
         UIShopBuySlot* slot = page->ShopBuyList[i].Get();
         SCOPED_TRACE(slot->m_ItemmallAgent->Id());
+        EXPECT_EQ(slot->gameObject()->GetName(), "CharSlot " + std::to_string(slot->m_ItemmallAgent->Id()));
         EXPECT_EQ(slot->transform()->GetSiblingIndex(), int(i));
         EXPECT_EQ(slot->transform()->parent(), page->m_ShopCharSlotGrid->content());
         ASSERT_TRUE(slot->m_CardPanel);
@@ -177,6 +178,11 @@ protected:
         for (const auto& slot : page.ShopBuyList) out.push_back(slot->m_ShopAgent->shopData()->UniqueId);
         return out;
     }
+    static std::vector<std::string> Names(const UIShopItemPanel& page) {
+        std::vector<std::string> out;
+        for (const auto& slot : page.ShopBuyList) out.push_back(slot->gameObject()->GetName());
+        return out;
+    }
 };
 
 TEST_F(ItemPage, OnlyExchangeItemOffersGetSlotsInServerOrder) {
@@ -229,12 +235,14 @@ TEST_F(ItemPage, TheSameCountReusesTheSlotsAndAnotherCountRebuildsThem) {
     Reply(page, {Offer(601, "exchange", "item", 4001, 0, 10, false), Offer(602, "exchange", "item", 4001, 0, 10, true)});
     EXPECT_EQ(page->ShopBuyList, first);
     EXPECT_EQ(Ids(*page), (std::vector<int32_t>{601, 602}));
+    EXPECT_EQ(Names(*page), (std::vector<std::string>{"ItemSlot 601", "ItemSlot 602"}));  // paths follow the offer
     EXPECT_FALSE(Active(first[0]->m_Buy.Get()));  // the new offer's own record
     EXPECT_TRUE(Active(first[1]->m_Buy.Get()));
 
     Reply(page, {Offer(701, "exchange", "item", 4001, 0, 10, true)});
     Frame();
     EXPECT_EQ(Ids(*page), (std::vector<int32_t>{701}));
+    EXPECT_EQ(Names(*page), (std::vector<std::string>{"ItemSlot 701"}));
     EXPECT_FALSE(first[0]);
     EXPECT_FALSE(first[1]);
 

@@ -6,6 +6,7 @@
 #include "engine/core/reflect/Reflection.h"
 #include "profile/Inventory.h"
 #include "profile/records/PartyGroup.h"
+#include "profile/rewards/ItemmallPurchased.h"
 #include "profile/records/StageProgress.h"
 
 SaveReader::SaveReader(const Inventory* tables) {
@@ -68,4 +69,15 @@ std::string SaveReader::TutorLine() const {
     for (size_t i = 0; i < inv->tutorFlags.size(); ++i)
         if (inv->tutorFlags[i]) names += " " + lesson->EnumName(static_cast<int64_t>(i));
     return "save: tutor" + (names.empty() ? std::string(" -") : names);
+}
+
+std::vector<std::string> SaveReader::ShopLines() const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    std::vector<std::string> lines{"save: cash " + std::to_string(inv->cash), "save: goldcoin " + std::to_string(inv->goldcoin)};
+    for (const auto& record : inv->purchasedItemmallArray)
+        if (record)
+            lines.push_back("save: purchased " + std::to_string(record->_itemmallId) + " " +
+                            std::to_string(record->_purchasedCount));
+    return lines;
 }

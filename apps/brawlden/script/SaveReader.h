@@ -47,6 +47,12 @@ public:
     // "save: no save file accepted".
     std::string TutorLine() const;
 
+    // "save: cash <n>", "save: goldcoin <n>", then "save: purchased <id>
+    // <count>" for each purchase record in the file's order (a product id
+    // or a shop offer's UniqueId). When the file could not be read: the one
+    // line "save: no save file accepted".
+    std::vector<std::string> ShopLines() const;
+
 private:
     engine::Ref<Inventory> m_Profile;  // the reader's own, never started
     bool m_Loaded = false;

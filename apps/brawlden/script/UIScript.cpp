@@ -222,6 +222,7 @@ void UIScript::OnLateFrame() {
     if (!m_Walking || WalkEnded()) return;
     if (SettingsWatch) SettingsWatch(m_Print);
     Report();
+    if (FrameWatch) FrameWatch(m_Print);
     Walk();
 }
 
@@ -335,7 +336,10 @@ void UIScript::Walk() {
     // What the profile left in its save file, when the run has one.
     if (const Inventory* inv = Inventory::mainInstance()) {
         const SaveReader reader(inv);
-        if (reader.loaded()) Print(reader.TutorLine());
+        if (reader.loaded()) {
+            for (const std::string& line : reader.ShopLines()) Print(line);
+            Print(reader.TutorLine());
+        }
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }
     Print("script: done");

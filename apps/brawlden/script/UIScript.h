@@ -45,8 +45,10 @@
 // (n counts from 0, as the step's JSON pointer does) and ends the walk with
 // code 5; an optional action prints "script: step <n> skipped: <why>" and
 // the walk goes on; once the last step is done, a run with a profile
-// prints what its save file holds ("save: agreement ...", "save: party
-// <i> leader <uid>", SaveReader::ProfileLines), then "script: done" (code 0).
+// prints what its save file holds ("save: cash", "save: goldcoin", "save:
+// purchased <id> <count>", SaveReader::ShopLines; "save: tutor ..."; "save:
+// agreement ...", "save: party <i> leader <uid>", SaveReader::ProfileLines),
+// then "script: done" (code 0).
 // A grant step waits for the loaded profile, gives what it names and
 // prints "grant: applied"; an id the tables lack prints "script: step <n>:
 // <pointer>: no item <id>" (or "no character") and ends the walk with code
@@ -100,6 +102,10 @@ public:
     // it (the settings live in a library this runner does not link); none
     // by default.
     static inline std::function<void(const Printer&)> SettingsWatch;
+    // Called at each of the runner's late steps after its own screen and
+    // popup lines: the game's screens it does not link print theirs
+    // (ShopReport). None by default.
+    static inline std::function<void(const Printer&)> FrameWatch;
     // A pilot step: hands the battle to the game's pilot in `mode` and says
     // true once it did, or false with why it cannot yet (the battle's
     // controls not shown). The game installs it; none by default.
