@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //            [--lessons]
 //
@@ -32,6 +32,8 @@
 // the load; the walk ends the run, and --frames or --seconds, optional with
 // it, only bound it (a walk cut short by them has timed out).
 //
+// --new-game-level N starts a new game at king level N (NewGameLevel); a
+// loaded save is untouched.
 // --offline runs as a device without a network connection
 // (Application::internetReachability reads NotReachable).
 // --arena-peer starts a stand-in for the arena's realtime server in the
@@ -43,7 +45,10 @@
 // (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
 // starts wait for the HTTP transfers in flight (HttpRequest::
 // SetFrameStartWaits), so the same inputs give the same lines.
-// A run of the start scene reports its server data (ServerDataReport).
+// Its friend pages answer from a FriendWorld seeded from
+// content/backend/friend/world.json and kept in <data-dir>/backend-peer/
+// friends.json. A run of the start scene reports its server data
+// (ServerDataReport) and its friend lines (FriendReport).
 //
 // Exit codes: 0 after a run, 2 for bad arguments (and a stage outside the
 // stage table or refused by its requirements), 3 when the scene (or the
@@ -61,6 +66,8 @@
 #include <string>
 #include <system_error>
 
+#include "FriendReport.h"
+#include "NewGameLevel.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -121,13 +128,14 @@ struct Options {
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
     bool offline = false;      // --offline: the device reaches no network
+    int32_t newGameLevel = 1;  // --new-game-level: the king level a new game starts at
     bool lessons = false;      // --lessons or the walk's header: the battle lessons run
     StageRunner::Options stageRun;  // the stage, seed and pilot
 };
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
     "                [--lessons]\n";
 
@@ -245,6 +253,9 @@ int main(int argc, char** argv) {
             o.stageRun.hud = false;
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--new-game-level") {
+            if (!value(v) || !ParseInt(v, o.newGameLevel) || o.newGameLevel < 1)
+                return Usage("--new-game-level needs a level of 1 or more");
         } else if (arg == "--lessons") {
             o.lessons = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -378,6 +389,12 @@ int main(int argc, char** argv) {
             const std::filesystem::path content(o.content);
             backend = std::make_unique<backendpeer::BackendServer>(
                 content / "backend", backendpeer::BackendServer::SaltOf(content / "config" / "build.json"));
+            // Its friend pages answer from a world kept in the data folder,
+            // so a second run over the folder finds the account.
+            backend->SetFriendSalt(backendpeer::BackendServer::FriendSaltOf(content / "config" / "build.json"));
+            backend->UseFriendWorld(std::make_unique<backendpeer::FriendWorld>(
+                content / "backend" / "friend" / "world.json",
+                engine::Folders::PersistentDataPath() / "backend-peer" / "friends.json"));
             if (!backend->Start()) {
                 std::fprintf(stderr, "brawlden: the stand-in backend could not start\n");
                 configured = false;
@@ -396,7 +413,9 @@ int main(int argc, char** argv) {
             }
         }
 #endif
+        if (o.newGameLevel > 1) NewGameLevel::Install(o.newGameLevel);
         ServerDataReport serverData(printLine);
+        FriendReport friendReport(printLine);
         engine::ContentLoader loader(o.content);
         loader.Install();
         // UI objects in content carry the "rect" key and their canvases update each frame.
@@ -443,6 +462,7 @@ int main(int argc, char** argv) {
                     if (!running) break;
                     ++frames;
                     serverData.Frame();
+                    friendReport.Frame();
                 }
                 serverData.End();
                 if (UIScript* r = runner.Get()) {

@@ -24,6 +24,7 @@
 #include "profile/services/advert/NewTarvoData.h"
 #include "profile/services/agents/OfflineChannelFeatureLimit.h"
 #include "profile/services/agents/OfflineFunctionEnableAgent.h"
+#include "profile/services/agents/SocialAgent.h"
 #include "profile/services/sections/DownloadShopAgent.h"
 #include "profile/services/sections/PictureSectionAgents.h"
 #include "profile/services/sections/SectionAgents.h"
@@ -207,6 +208,15 @@ void ConnectionManager::loadShopRebate(const JSONObjectPtr& document) {
     });
 }
 
+void ConnectionManager::loadSocial(const JSONObjectPtr& section) {
+    SocialAgent agent;
+    agent.DoWorkSync(section, [this, &agent](bool ok) {
+        if (!ok) return;  // an unreadable switch leaves the one in force
+        enableSocial = agent.SocialData->Enable;
+        OnEnableSocialEvent->Invoke();
+    });
+}
+
 // Loaders whose agents are not built yet (docs/DECISIONS.md): their fields
 // keep their initial values.
 void ConnectionManager::loadNews(const JSONObjectPtr&) {}
@@ -217,7 +227,6 @@ void ConnectionManager::loadPromoteChar(const JSONObjectPtr&) {}
 void ConnectionManager::loadMonthCard(const JSONObjectPtr&) {}
 void ConnectionManager::loadMemberCard(const JSONObjectPtr&) {}
 void ConnectionManager::loadRmbRewardEvent(const JSONObjectPtr&) {}
-void ConnectionManager::loadSocial(const JSONObjectPtr&) {}
 void ConnectionManager::loadShop(const JSONObjectPtr&) {}
 
 namespace {

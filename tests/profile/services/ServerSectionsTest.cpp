@@ -15,6 +15,7 @@
 #include "engine/core/app/Log.h"
 #include "foundation/json/JSONObjectParser.h"
 #include "foundation/util/Util.h"
+#include "profile/services/agents/SocialAgent.h"
 #include "profile/rewards/AchievementQuest.h"
 #include "profile/rewards/AchievementQuestData.h"
 #include "profile/services/DownloadItemmallData.h"
@@ -56,6 +57,7 @@ TEST(ServerSectionsTest, SwitchSectionsStoreExactlyOneRowOfAnOkSection) {
         {"buy buttons", Switch(&BuyButtonRegionAgent::BuyButtonRegionData)},
         {"hints popup", Switch(&HintsPopupAgent::hintsPopupData)},
         {"bind account", Switch(&BindAccountButtonAgent::BindAccountButtonData)},
+        {"social", Switch(&SocialAgent::SocialData)},
     };
     struct Case {
         const char* what;
@@ -158,6 +160,8 @@ namespace {
 
 int s_TarvoEvents = 0;
 void CountTarvoEvent() { ++s_TarvoEvents; }
+int s_SocialEvents = 0;
+void CountSocialEvent() { ++s_SocialEvents; }
 int s_CrossEvents = 0;
 void CountCrossEvent() { ++s_CrossEvents; }
 
@@ -315,6 +319,33 @@ TEST_F(ServerSectionsRoadTest, LoadersApplyTheirProfileRulesOnSuccessOnly) {
     EXPECT_FALSE(p.IsDirty());
     EXPECT_EQ(manager->DownloadBossChallengeData->UniqueId, 9);  // the earlier record stays
     ConnectionManager::OnNewTarvoDataLoaded->Remove(engine::Delegate<void()>(&CountTarvoEvent));
+}
+
+// The social switch follows each readable section (a cell "0" is off,
+// anything else on) and raises its event; an unreadable one changes nothing.
+TEST_F(ServerSectionsRoadTest, TheSocialSwitchFollowsReadableSectionsOnly) {
+    ConnectionManager* manager = QuietManager();
+    s_SocialEvents = 0;
+    ConnectionManager::OnEnableSocialEvent->Add(engine::Delegate<void()>(&CountSocialEvent));
+    struct Case {
+        const char* section;
+        bool enabled;
+        int events;
+    };
+    const Case cases[] = {
+        {R"({"status":"ok","data":[["Enable"],["1"]]})", true, 1},
+        {R"({"status":"ok","data":[["Enable"],[0]]})", false, 2},
+        {R"({"status":"ok","data":[["Enable"],["yes"]]})", true, 3},
+        {R"({"status":"ok","data":[["Enable"],[0],[0]]})", true, 3},  // two rows: ignored
+        {R"({"status":"MAINTAINANCE","data":[["Enable"],[0]]})", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        manager->loadSocial(Parse(c.section));
+        EXPECT_EQ(manager->enableSocial, c.enabled);
+        EXPECT_EQ(s_SocialEvents, c.events);
+    }
+    ConnectionManager::OnEnableSocialEvent->Remove(engine::Delegate<void()>(&CountSocialEvent));
 }
 
 TEST_F(ServerSectionsRoadTest, ANewAchievementBatchRestartsEveryServerAchievementOnceAndTheSameBatchNothing) {
