@@ -10,9 +10,10 @@
 //   PreviewSwap         a model preview asked for one character and at once
 //                       for another, until the second model stands, against
 //                       PreviewSwap/copy (one copy of the unit template for
-//                       a copy of the character, frames until its model is
-//                       prepared); both characters' resources are held
-//                       throughout; median of paired ratios, target <= 1.5.
+//                       a copy of the character, its load, frames until its
+//                       model is prepared); nothing is held between pairs,
+//                       so each side loads what it shows from cold; median
+//                       of paired ratios, target <= 1.5.
 // BD_BENCH_SHORT=1 runs fewer pairs.
 #include <benchmark/benchmark.h>
 
@@ -168,19 +169,29 @@ void BM_PreviewSwap(benchmark::State& state) {
                 if (c->gameObject()->GetName() == name) return c;
             return nullptr;
         };
-        // Both characters' resources stay loaded, as when another screen holds them.
-        std::vector<std::shared_ptr<CharAttrib>> held;
-        for (const char* name : {"Striker", "Guardian"}) {
-            std::shared_ptr<CharAttrib> rec = CharAttrib::createCharAttrib(def(name));
-            engine::Routine load = rec->loadRes();
-            while (load.MoveNext()) step();
-            held.push_back(rec);
-        }
+        // Nothing is held between pairs: each side loads what it shows, and
+        // both start with neither character's resources loaded.
+        const std::shared_ptr<CharAttrib> first = CharAttrib::createCharAttrib(def("Striker"));
+        const std::shared_ptr<CharAttrib> second = CharAttrib::createCharAttrib(def("Guardian"));
         Unit* unitTemplate = engine::Resources::Load("Combat/Units/Robot")->GetComponent<Unit>();
 
         UICharModelRTLoader* preview = nullptr;
-        auto freshPreview = [&] {
+        engine::Transform* base = engine::GameObject::Create("CopyBase")->transform();
+        Unit* copy = nullptr;
+        std::shared_ptr<CharAttrib> copied;
+        // Drops both sides' models and references; a frame lets the
+        // destroys run.
+        auto cold = [&] {
             if (preview) engine::Object::Destroy(preview->gameObject());
+            preview = nullptr;
+            if (copy) engine::Object::Destroy(copy->gameObject());
+            copy = nullptr;
+            if (copied && copied->isLoadResSuccess()) copied->freeRes();
+            copied.reset();
+            step();
+        };
+        auto freshPreview = [&] {
+            cold();
             engine::GameObject* go = engine::GameObject::Create("Preview");
             preview = go->AddComponent<UICharModelRTLoader>();
             preview->m_ModelBase = engine::GameObject::Create("Base", go->transform())->transform();
@@ -189,42 +200,45 @@ void BM_PreviewSwap(benchmark::State& state) {
         };
         int frames = 0;
         auto ours = [&] {
-            preview->SetCharAttrib(held[0], 1.0f);
-            preview->SetCharAttrib(held[1], 1.0f);
+            preview->SetCharAttrib(first, 1.0f);
+            preview->SetCharAttrib(second, 1.0f);
             for (frames = 0; frames < 600 && !(preview->m_CanAcceptAction() && preview->m_UnitTransform()); ++frames) step();
         };
-        engine::Transform* base = engine::GameObject::Create("CopyBase")->transform();
-        Unit* copy = nullptr;
-        std::shared_ptr<CharAttrib> copied;
         int copyFrames = 0;
-        auto clearCopy = [&] {
-            if (copy) engine::Object::Destroy(copy->gameObject());
-            if (copied) copied->freeRes();
-            copy = nullptr;
-            copied.reset();
-            step();
-        };
+        bool copyStands = false;
         auto peer = [&] {
-            copied = held[1]->Clone();
-            copied->addLoadResRefCount();
+            copied = second->Clone();
+            engine::Routine load = copied->loadRes();
+            while (load.MoveNext()) step();
             copy = engine::Instantiate(unitTemplate, base);
             if (auto* stats = copy->gameObject()->GetComponent<CharAttribCPN>()) stats->charAttrib = copied;
             engine::Ref<Unit> standing(copy);
             for (copyFrames = 0; copyFrames < 600 && standing && !standing->PrepareModelDone(); ++copyFrames) step();
+            copyStands = standing && standing->PrepareModelDone();
         };
+        // Both sides once, untimed: each starts cold, ours ends with the
+        // second character standing, the copy's model is prepared, and
+        // nothing logs an error.
         freshPreview();
-        ours();  // settles the first creation
-        for (auto _ : state) {
-            const bench::PairedFigures f = bench::TimePairs(Short() ? 3 : 200, freshPreview, ours, clearCopy, peer);
-            PairCounters(state, f, "copy", 1.5);
+        const bool coldStart = !first->isLoadResFinish() && !second->isLoadResFinish();
+        ours();
+        const bool oursSound = preview->m_UnitTransform() && preview->m_CanAcceptAction() && preview->m_CharAttrib &&
+                               preview->m_CharAttrib->charInfo.Get() == second->charInfo.Get();
+        cold();
+        const bool peerCold = !second->isLoadResFinish();
+        peer();
+        if (!coldStart || !peerCold || !oursSound || !copyStands || errors != 0) {
+            state.SkipWithError("PreviewSwap: a side is not sound (cold start, second model, prepared copy, no errors)");
+        } else {
+            for (auto _ : state) {
+                const bench::PairedFigures f = bench::TimePairs(Short() ? 3 : 200, freshPreview, ours, cold, peer);
+                PairCounters(state, f, "copy", 1.5);
+            }
         }
         state.counters["frames"] = frames;
         state.counters["copy_frames"] = copyFrames;
         state.counters["errors"] = errors;
-        clearCopy();
-        engine::Object::Destroy(preview->gameObject());
-        for (const std::shared_ptr<CharAttrib>& rec : held) rec->freeRes();
-        step();
+        cold();
         engine::Application::Quit();
         loader.reset();
         app.reset();

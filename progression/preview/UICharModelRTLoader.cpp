@@ -89,6 +89,13 @@ engine::Routine UICharModelRTLoader::Create3DModel(float scale) {
     m_CharAttribLoadRes = false;
     if (hadModel) co_yield nullptr;
     if (previousHeld && previous) previous->freeRes();
+    // A load cut short by a newer request goes on to its end first: stopped
+    // halfway it would stay "in progress" for every later holder. The
+    // reference it took is given back at once.
+    while (m_Load.MoveNext()) co_yield nullptr;
+    m_Load = engine::Routine();
+    if (const std::shared_ptr<CharAttrib> superseded = std::move(m_LoadRecord))
+        if (superseded->isLoadResSuccess()) superseded->freeRes();
     if (!info) co_return;
 
     std::shared_ptr<CharAttrib> record;
@@ -109,8 +116,13 @@ engine::Routine UICharModelRTLoader::Create3DModel(float scale) {
     if (record->isLoadResFinish()) {
         if (record->isLoadResSuccess()) record->addLoadResRefCount();
     } else {
-        engine::Routine load = record->loadRes();
-        while (load.MoveNext()) co_yield nullptr;
+        // Kept on the loader, not in this routine, so that a newer request
+        // can finish it (see above).
+        m_Load = record->loadRes();
+        m_LoadRecord = record;
+        while (m_Load.MoveNext()) co_yield nullptr;
+        m_Load = engine::Routine();
+        m_LoadRecord.reset();
     }
     if (!record->isLoadResSuccess()) {
         engine::Log::Error("dynload charAttrib of charInfo " + NameOf(info) + " but failed");

@@ -13,8 +13,10 @@
 // unit is not transformed and can transform. A definition without skills
 // that cannot transform has nothing to choose from: no action, and taps
 // are taken again at once. A new request stops the running routine; a
-// superseded load releases its reference and shows nothing. The loader
-// holds at most one model and one load reference.
+// superseded load releases its reference and shows nothing: the next
+// creation steps it to its end before its own load, then gives its
+// reference back. The loader holds at most one model and one load
+// reference once that is done.
 //
 // m_CanAcceptAction is true when no load or action runs. A shown model
 // hands the walk reporter "preview: <charInfoId> ready" (MenuWalkReport).
@@ -71,4 +73,6 @@ private:
     std::shared_ptr<CharAttrib> m_TargetAttribValue;
     engine::Ref<engine::Transform> m_UnitTransformValue;
     bool m_CanAcceptActionValue = true;
+    engine::Routine m_Load;                   // the running load of m_LoadRecord's resources, if any
+    std::shared_ptr<CharAttrib> m_LoadRecord;  // the record that load is for
 };

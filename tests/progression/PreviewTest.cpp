@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "../menus/party/PartyFixture.h"
+#include "assets/campaign/DynLoadedRes.h"
 #include "engine/core/app/Log.h"
 #include "profile/records/InvItemData.h"
 #include "progression/preview/UICharModelRTLoader.h"
@@ -98,6 +101,81 @@ TEST_F(ModelPreview, TwoQuickRequestsShowOnlyTheSecond) {
     // Destroying the loader releases its model.
     engine::Object::Destroy(loader->gameObject());
     Step();
+}
+
+// The load records of a definition's model references and their parents.
+std::vector<std::shared_ptr<DynLoadedRes::LoadVars>> ModelRecords(CharInfo* info) {
+    std::vector<std::shared_ptr<DynLoadedRes::LoadVars>> out;
+    std::vector<DynLoadedRes*> todo;
+    for (DynLoadedRes* r : {static_cast<DynLoadedRes*>(info->modelPrefabRef.Get()),
+                            static_cast<DynLoadedRes*>(info->transformModelPrefabRef.Get())})
+        if (r) todo.push_back(r);
+    while (!todo.empty()) {
+        DynLoadedRes* r = todo.back();
+        todo.pop_back();
+        out.push_back(r->getLoadVars());
+        for (const engine::Ref<DynLoadedRes>& parent : r->dependentParents)
+            if (parent) todo.push_back(parent.Get());
+    }
+    return out;
+}
+int HeldCount(CharInfo* info) {
+    int held = 0;
+    for (const auto& vars : ModelRecords(info)) held += vars->loadRefCount;
+    return held;
+}
+bool Loading(CharInfo* info) {
+    for (const auto& vars : ModelRecords(info))
+        if (vars->loadResStep > 0) return true;
+    return false;
+}
+
+// Two requests in the same frame with nothing loaded: the first request's
+// load (taking frames when its model comes from a bundle) is superseded.
+// Only the second model stands, the first character holds nothing and no
+// load stays running, and once the loader is gone nothing is held; the
+// first character shows again afterwards.
+TEST_F(ModelPreview, ASupersededColdLoadLeavesNothingHeld) {
+    struct Case {
+        const char* name;
+        std::function<CharInfo*()> first;
+    };
+    const Case cases[] = {
+        {"content model", [] { return Def("Striker"); }},
+        {"bundle model", [] { return Slow(9301); }},
+    };
+    MakeProfile();
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharInfo* first = c.first();
+        CharInfo* second = Def("Guardian");
+        ASSERT_EQ(HeldCount(first), 0);
+        ASSERT_EQ(HeldCount(second), 0);
+        UICharModelRTLoader* loader = Loader();
+        loader->SetCharAttrib(CharAttrib::createCharAttrib(first), 1.0f);
+        loader->SetCharAttrib(CharAttrib::createCharAttrib(second), 1.0f);
+        ASSERT_GE(Ready(loader), 0);
+        // Let any load left behind come to its end.
+        Step(30);
+        EXPECT_EQ(Models(loader), 1u);
+        ASSERT_NE(loader->m_CharAttrib, nullptr);
+        EXPECT_EQ(loader->m_CharAttrib->charInfo.Get(), second);
+        EXPECT_FALSE(Loading(first));
+        EXPECT_EQ(HeldCount(first), 0);
+        EXPECT_GE(HeldCount(second), 1);
+
+        loader->SetCharAttrib(CharAttrib::createCharAttrib(first), 1.0f);
+        ASSERT_GE(Ready(loader), 0);
+        Step();
+        EXPECT_EQ(loader->m_CharAttrib->charInfo.Get(), first);
+        EXPECT_EQ(HeldCount(second), 0);
+        engine::Object::Destroy(loader->gameObject());
+        Step();
+        EXPECT_EQ(HeldCount(first), 0);
+        EXPECT_FALSE(Loading(first));
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace
