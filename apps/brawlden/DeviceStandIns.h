@@ -1,7 +1,8 @@
 #pragma once
 // The device's SDKs and plug-ins of a headless run: stand-ins that answer
 // the game's platform calls with real work, as a phone with them installed
-// would; the publisher SDK answers "instance" and "init", then a login.
+// would; the publisher SDK answers "instance" and "init", then a login;
+// the two advert plug-ins start, load and show their placements.
 // The device has one other app installed, one the stand-in backend's
 // cross-promotion lists (its row is skipped).
 // Installed by the game before any scene, and by the programs that run the
@@ -17,4 +18,6 @@ inline void InstallDeviceStandIns() {
     engine::ClipboardStandIn::Install();
     engine::AppInstalledStandIn::Install({"com.nembo.brawlracer"});  // the stand-in backend promotes it
     engine::PavikSdkStandIn::Install();
+    engine::TarvoPromotionStandIn::Install();
+    engine::TarvoMobStandIn::Install();
 }
