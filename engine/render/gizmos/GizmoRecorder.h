@@ -30,7 +30,8 @@ struct GizmoDraw {
     Vector3 b;                         // size (cubes), line end, or the mesh's scale
     float radius = 0;                  // spheres
     Quaternion rotation;               // the mesh's rotation
-    Ref<Mesh> mesh;                    // the mesh drawn (meshes)
+    Ref<Mesh> mesh;                    // the mesh drawn (meshes given as an asset)
+    int triangles = 0;                 // its triangles (meshes)
 };
 
 class GizmoRecorder {

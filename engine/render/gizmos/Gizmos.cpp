@@ -105,6 +105,15 @@ void Gizmos::DrawWireMesh(Mesh* mesh, const Vector3& position, const Quaternion&
     d.b = scale;
     d.rotation = rotation;
     d.mesh = Ref<Mesh>(mesh);
+    d.triangles = static_cast<int>(mesh->triangles().size() / 3);
+}
+
+void Gizmos::DrawWireMesh(const std::vector<Vector3>& vertices, const std::vector<int32_t>& triangles) {
+    auto* p = Pass("DrawWireMesh");
+    if (!p || vertices.empty() || triangles.size() < 3) return;
+    GizmoDraw& d = Record(*p, GizmoKind::WireMesh);
+    d.b = Vector3::one;
+    d.triangles = static_cast<int>(triangles.size() / 3);
 }
 
 }  // namespace engine

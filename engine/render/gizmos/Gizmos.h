@@ -10,6 +10,9 @@
 // Calls outside the pass log an error once per Application and do nothing;
 // the colour and matrix read white and the identity there.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -36,6 +39,9 @@ public:
     // inside the current matrix. A null mesh draws nothing.
     static void DrawWireMesh(Mesh* mesh, const Vector3& position = Vector3::zero,
                              const Quaternion& rotation = Quaternion::identity, const Vector3& scale = Vector3::one);
+    // The edges of the triangles `triangles` indexes in `vertices` (a
+    // collider's own mesh), in the current matrix; nothing for no triangle.
+    static void DrawWireMesh(const std::vector<Vector3>& vertices, const std::vector<int32_t>& triangles);
 };
 
 }  // namespace engine

@@ -68,6 +68,8 @@ TEST_F(GizmoTest, EachDrawKeepsItsShapeColourAndMatrixAndTheStateCarriesToTheNex
         Gizmos::DrawRay(Vector3(1, 1, 1), Vector3(0, 2, 0));
         Gizmos::DrawWireMesh(&mesh, Vector3(0, 0, 1));
         Gizmos::DrawWireMesh(nullptr);  // nothing to draw
+        Gizmos::DrawWireMesh({Vector3::zero, Vector3::right, Vector3::forward}, {0, 1, 2, 0, 2, 1});
+        Gizmos::DrawWireMesh({Vector3::zero}, {});  // no triangle
     });
     Make("Second", [&](TestGizmos&) {
         seenBySecond = Gizmos::color();
@@ -75,9 +77,9 @@ TEST_F(GizmoTest, EachDrawKeepsItsShapeColourAndMatrixAndTheStateCarriesToTheNex
     });
     ASSERT_TRUE(GizmoDriver::DrawGizmos());
     const std::vector<GizmoDraw>& d = GizmoRecorder::draws();
-    ASSERT_EQ(d.size(), 6u);
-    const GizmoKind kinds[] = {GizmoKind::WireCube, GizmoKind::WireSphere, GizmoKind::Sphere,
-                               GizmoKind::Line,     GizmoKind::Line,       GizmoKind::WireMesh};
+    ASSERT_EQ(d.size(), 7u);
+    const GizmoKind kinds[] = {GizmoKind::WireCube, GizmoKind::WireSphere, GizmoKind::Sphere,  GizmoKind::Line,
+                               GizmoKind::Line,     GizmoKind::WireMesh,   GizmoKind::WireMesh};
     for (size_t i = 0; i < d.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(d[i].kind, kinds[i]);
@@ -89,6 +91,7 @@ TEST_F(GizmoTest, EachDrawKeepsItsShapeColourAndMatrixAndTheStateCarriesToTheNex
     EXPECT_EQ(d[3].b, Vector3(0, 0, 4));
     EXPECT_EQ(d[4].b, Vector3(1, 3, 1));  // a ray ends at its start plus its direction
     EXPECT_EQ(d[5].mesh.Get(), &mesh);
+    EXPECT_EQ(d[6].triangles, 2);
     EXPECT_EQ(GizmoRecorder::Count(GizmoKind::Line), 2);
     EXPECT_EQ(seenBySecond, Color::red);  // what one handler leaves set, the next one sees
     EXPECT_EQ(seenMatrix, moved);
