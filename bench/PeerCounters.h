@@ -6,8 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/PairedTiming.h"
 
@@ -26,6 +29,28 @@ void TimeAgainstPeer(benchmark::State& state, Ours& ours, Peer& peer, const std:
     state.counters[peerName + "_us"] = f.peerMedian * 1e6;
     state.counters["vs_" + peerName + "_median"] = f.medianRatio;
     state.counters["vs_" + peerName + "_target_max"] = target;
+}
+
+// A benchmark without a peer: each iteration times one call (false: it
+// failed, and the run stops with `error`); the counters are the median call
+// (median_ms) and its target (target_ms).
+template <class Call>
+void TimeCalls(benchmark::State& state, Call& call, const char* error, double targetMs) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = call();
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!ok) {
+            state.SkipWithError(error);
+            return;
+        }
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+    state.counters["target_ms"] = targetMs;
 }
 
 }  // namespace bench

@@ -10,15 +10,30 @@
 // - Road/serverdata: one server-data request of ConnectionManager against
 //   the stand-in backend on 127.0.0.1, from loadServerData to the end of
 //   the dispatch (loadServerDataOk set), with frame starts waiting for the
-//   transfer as under --backend-peer; the figure is the median call
+//   transfer as under --backend-peer (the sections' pictures end untimed
+//   between calls); the figure is the median call
 //   (median_ms) beside its target (50 ms), with no peer to pair it with.
+// - Dispatch/all-sections: ConnectionManager::Dispatch of the stand-in's
+//   content document with its picture addresses made unfetchable (each
+//   picture fails at once, nothing is downloaded), the routine agents ended
+//   between calls; the median call (median_ms) beside its target (2 ms).
+// - Picture/decode: a 256x256 PNG decoded by Texture2D::LoadImage against
+//   Picture/libpng, libpng's bare simplified-API read of it into a buffer;
+//   target 1.2.
 // BD_BENCH_SHORT=1 runs fewer pairs and calls on the same inputs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 
+#include <png.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/content/assets/Texture2D.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/net/HttpRequest.h"
@@ -38,6 +53,7 @@
 #include "profile/services/DownloadDayGiftData.h"
 #include "profile/services/agents/DownloadDataAgentBase.h"
 #include "profile/services/agents/SignedJsonReply.h"
+#include "tests/engine/content/assets/PngBytes.h"
 
 namespace {
 
@@ -147,6 +163,13 @@ void BM_AgentTableFoundation(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentTableFoundation)->Name("AgentTable/foundation");
 
+// The medians of a list of call times, beside the target, as counters.
+void MedianAgainstTarget(benchmark::State& state, std::vector<double>& ms, double targetMs) {
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+    state.counters["target_ms"] = targetMs;
+}
+
 void BM_RoadServerData(benchmark::State& state) {
     engine::Application app;
     Salt();  // loads the build configuration
@@ -175,11 +198,100 @@ void BM_RoadServerData(benchmark::State& state) {
         }
         ms.push_back(took);
         state.SetIterationTime(took / 1000.0);
+        // The sections' pictures, fetched after the dispatch, end untimed,
+        // so no call waits for the transfers of the one before.
+        for (int frame = 0; frame < 30; ++frame) engine::Application::StepFrame(1.0 / 60.0);
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
-    state.counters["target_ms"] = 50.0;
+    MedianAgainstTarget(state, ms, 50.0);
 }
 BENCHMARK(BM_RoadServerData)->Name("Road/serverdata")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRun() ? 20 : 200);
+
+void BM_DispatchAllSections(benchmark::State& state) {
+    engine::Application app;
+    Salt();
+    std::ifstream file(BD_CONTENT_DIR "/backend/serverdata.json");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // "{backend}/img/x.png" becomes "img/x.png": no scheme, a failed picture at once.
+    for (size_t at = text.find("{backend}/"); at != std::string::npos; at = text.find("{backend}/", at))
+        text.erase(at, std::string("{backend}/").size());
+    const JSONObjectPtr document = JSONObjectParser::parseJSONObject(text);
+    if (!document || !document->GetField("crossextension")) {
+        state.SkipWithError("the content document did not parse");
+        return;
+    }
+    ConnectionManager* manager = engine::GameObject::Create("ConnectionManager")->AddComponent<ConnectionManager>();
+    manager->m_LoadedServerData = true;  // no request of its own
+    engine::Application::StepFrame(1.0 / 60.0);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        manager->Dispatch(document);
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000.0);
+        for (int frame = 0; frame < 8; ++frame) engine::Application::StepFrame(1.0 / 60.0);  // the agents end
+    }
+    if (!manager->DownloadDayGiftDataList || manager->DownloadDayGiftDataList->size() != 19 ||
+        manager->m_HorseLightDataList.size() != 2 || !manager->m_EnableWorldBoss) {
+        state.SkipWithError("the dispatch did not read the sections");
+        return;
+    }
+    MedianAgainstTarget(state, ms, 2.0);
+}
+BENCHMARK(BM_DispatchAllSections)->Name("Dispatch/all-sections")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRun() ? 20 : 400);
+
+// A 256x256 picture with some detail (so the decoder inflates real data).
+const std::vector<uint8_t>& Png256() {
+    static const std::vector<uint8_t> png = [] {
+        std::mt19937 rng(256);
+        std::vector<engine::Color32> pixels;
+        pixels.reserve(256 * 256);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                pixels.emplace_back(static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(rng() & 0x3F),
+                                    255);
+        return png_test::Encode(256, 256, pixels);
+    }();
+    return png;
+}
+
+// libpng's simplified read of a 256x256 PNG into RGBA rows from the bottom
+// (a negative stride), as the texture keeps them.
+void ReadWithLibpng(const std::vector<uint8_t>& png, std::vector<uint8_t>& buffer) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) throw std::runtime_error("libpng refused");
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_finish_read(&image, nullptr, buffer.data(), -256 * 4, nullptr))
+        throw std::runtime_error("libpng could not read");
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+void BM_PictureDecode(benchmark::State& state) {
+    engine::Application app;
+    const std::vector<uint8_t>& png = Png256();
+    engine::Texture2D texture;
+    auto ours = [&] {
+        if (!texture.LoadImage(png)) throw std::runtime_error("LoadImage refused the picture");
+        benchmark::DoNotOptimize(texture.GetPixels().data());
+    };
+    std::vector<uint8_t> buffer(256 * 256 * 4);
+    auto libpng = [&] { ReadWithLibpng(png, buffer); };
+    ours();
+    libpng();
+    if (std::memcmp(texture.GetPixels().data(), buffer.data(), buffer.size()) != 0)
+        throw std::runtime_error("LoadImage and libpng disagree on the pixels");
+    state.counters["png_bytes"] = static_cast<double>(png.size());
+    TimeAgainstPeer(state, ours, libpng, "libpng", 1.2);
+}
+BENCHMARK(BM_PictureDecode)->Name("Picture/decode");
+
+void BM_PictureLibpng(benchmark::State& state) {
+    const std::vector<uint8_t>& png = Png256();
+    std::vector<uint8_t> buffer(256 * 256 * 4);
+    for (auto _ : state) ReadWithLibpng(png, buffer);
+}
+BENCHMARK(BM_PictureLibpng)->Name("Picture/libpng");
 
 }  // namespace

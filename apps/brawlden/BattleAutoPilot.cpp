@@ -16,6 +16,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UIDriver.h"
 #include "profile/defs/CharInfo.h"
+#include "campaign/hud/SkillButton.h"
+#include "engine/ui/Button.h"
+#include "tutorial/core/UITutorSystem.h"
+#include "ui/input/JoystickNormal.h"
 
 BD_REGISTER_TYPE(BattleAutoPilot)
 
@@ -40,6 +44,33 @@ bool BattleAutoPilot::Tap(const std::string& path, int finger, bool report) {
         std::printf("hud: tap %s\n", path.c_str());
         std::fflush(stdout);
     }
+    return true;
+}
+
+std::string BattleAutoPilot::PathOf(const engine::GameObject* go) {
+    std::string path;
+    for (const engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        path = "/" + t->gameObject()->GetName() + path;
+    return path;
+}
+
+bool BattleAutoPilot::followLesson(UISceneBattle* hub) {
+    if (!m_Lessons) {
+        engine::GameObject* root = engine::GameObject::Find("/HUD");
+        m_Lessons = engine::Ref<engine::Component>(root ? root->GetComponentInChildren<UITutorSystem>(true) : nullptr);
+        if (!m_Lessons) return false;
+    }
+    auto* tutor = static_cast<UITutorSystem*>(m_Lessons.Get());
+    engine::GameObject* waiting = tutor->WaitingOn();
+    if (!waiting) return false;
+    release(hub);
+    if (m_PressedStep == tutor->StepsShown()) return true;  // pressed; the step ends in its own time
+    m_PressedStep = tutor->StepsShown();
+    if (auto* stick = waiting->GetComponent<JoystickNormal>()) {
+        stick->OnValueChange.Invoke(engine::Vector2(0, 1));
+        return true;
+    }
+    if (waiting->GetComponent<engine::Button>() || waiting->GetComponent<SkillButton>()) Tap(PathOf(waiting), 5, report);
     return true;
 }
 
@@ -123,6 +154,10 @@ void BattleAutoPilot::OnFrame() {
     BattleLogicController* driver = m_Driver.Get();
     UISceneBattle* hub = driver ? driver->m_PlayerInputInterface.Get() : nullptr;
     if (!hub) return;
+    using S = BattleLogicController::BattleState;
+    const S state = driver->m_GameState;
+    const bool decided = state == S::PRE_WINNING || state == S::WINNING || state == S::ENDED;
+    if (lessons && !decided && followLesson(hub)) return;
     Unit* me = driver->m_ControlUnit.Get();
     if (me != m_Controlled.Get()) {
         m_Controlled = me;

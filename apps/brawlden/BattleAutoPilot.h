@@ -30,8 +30,14 @@
 // and at once when the last one is gone or no longer targetable (a search
 // copies the target list and looks up each target's unit: asked every frame
 // it alone was a tenth of the stage's time). With Mode::Idle it never touches a control.
+// With `lessons`, a lesson step shown on the HUD's overlay comes first
+// until the battle is won (a death's step included): the pilot lets go of the controls and presses
+// what the step waits on, once per step: a button copy or the background
+// button tapped, an attack or skill copy tapped (its press), the stick's
+// copy moved forward (its move event); then it goes on fighting.
 // Its per-frame work counts in the step profile's Campaign section.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/object/Component.h"
@@ -40,6 +46,9 @@
 #include "engine/math/Vector2.h"
 
 class BattleLogicController;
+namespace engine {
+class GameObject;
+}
 class IAttacked;
 class UISceneBattle;
 class Unit;
@@ -58,6 +67,7 @@ public:
     static constexpr float ATTACK_TAP_PERIOD = 0.15f;     // game seconds between two attack taps (HUD)
     static constexpr float SKILL_LOOK_PERIOD = 0.1f;      // game seconds between two looks at the skill buttons (HUD)
     static constexpr const char* ATTACK_PATH = "/HUD/Controls/Attack";
+    static constexpr const char* STICK_PATH = "/HUD/Controls/Stick";
     static constexpr const char* SKILL_PATHS[2] = {"/HUD/SkillPanel/Normal/Skill1", "/HUD/SkillPanel/Normal/Skill2"};
     static constexpr const char* MEMBER_PATH = "/HUD/SwitchPanel/Member";  // + member order
 
@@ -65,10 +75,13 @@ public:
     // unless `report` is off. False (nothing queued) when the path is not
     // there or not shown.
     static bool Tap(const std::string& path, int finger, bool report);
+    // The object's path from its root ("/HUD/Tutor/Stick (Clone)").
+    static std::string PathOf(const engine::GameObject* go);
 
     Mode mode = Mode::Attack;
     bool hud = false;     // press the battle HUD's buttons rather than calling the hub
     bool report = true;   // print the HUD taps
+    bool lessons = false; // answer the lesson steps first
 
     void OnFrame() override;
     void OnDisabled() override;
@@ -86,6 +99,8 @@ private:
     // The controlled member's target: the last one while it lasts and the
     // search period has not run out, else a new search.
     IAttacked* target(UnitPlayer& player, float now);
+    // With lessons: true while a step waits (pressed at its first frame).
+    bool followLesson(UISceneBattle* hub);
 
     engine::Vector2 m_Stick;   // the stick as last sent
     bool m_Attack = false;     // attack button as last sent
@@ -103,4 +118,6 @@ private:
     engine::Ref<UnitPlayer> m_TargetOf;           // the controller it was searched for
     float m_NextSearch = 0;                       // game time of the next search
     bool m_TargetInReach = false;                 // the last target was in reach in the last frame
+    engine::Ref<engine::Component> m_Lessons;     // the HUD's lesson overlay, once found
+    int32_t m_PressedStep = 0;                    // the overlay's step the pilot last pressed for
 };

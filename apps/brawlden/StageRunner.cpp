@@ -22,6 +22,7 @@
 #include "profile/defs/StageInfo.h"
 #include "profile/records/PartyGroup.h"
 #include "profile/services/FlurryPluginHelper.h"
+#include "tutorial/core/UITutorSystem.h"
 
 BD_REGISTER_TYPE(StageRunner)
 
@@ -29,6 +30,8 @@ void StageRunner::Reflect(engine::TypeBuilder<StageRunner>& type) { type.Base<en
 
 StageRunner* StageRunner::Start(const Options& options, int& exitCode) {
     exitCode = 5;
+    // A stage's lessons run only when asked for (a stage scene places them).
+    *UITutorSystem::LessonsOff = !options.lessons;
     engine::GameObject* go = engine::GameObject::Create("StageRunner");
     engine::GameObject::DontDestroyOnLoad(go);
     StageRunner* runner = go->AddComponent<StageRunner>();
@@ -242,6 +245,7 @@ void StageRunner::EnterLevel() {
     // The pilot lives in the stage's scene, with the controls it works.
     BattleAutoPilot* pilot = engine::GameObject::Create("BattleAutoPilot")->AddComponent<BattleAutoPilot>();
     pilot->mode = m_Options.pilot == Pilot::Idle ? BattleAutoPilot::Mode::Idle : BattleAutoPilot::Mode::Attack;
+    pilot->lessons = m_Options.lessons;
     pilot->hud = m_Hud;
     pilot->report = !m_Options.quiet;
     engine::GameObject::Create("HudReport")->AddComponent<HudReport>();

@@ -14,6 +14,8 @@
 // requirement or a party without leader ends the run at once with exit 2,
 // before any battle; a level that cannot be loaded with exit 3.
 //
+// The battle lessons stay off (UITutorSystem::LessonsOff) unless asked for
+// (`lessons`); then the pilot answers their steps first.
 // In the stage's scene it puts a BattleAutoPilot (attack or idle), waits for
 // the driver's win or lose event, then for the profile's save of that frame,
 // reads the save file back (SaveReader) and prints its stage line, and ends
@@ -64,6 +66,7 @@ public:
         bool ladderWin = true;  // a ladder stage's preset result (--ladder-result)
         bool hud = true;        // play through the stage's battle HUD (--no-hud: off)
         int32_t revives = 0;    // revives the pilot may take (--revive)
+        bool lessons = false;   // the pilot answers the lesson steps first (--lessons)
     };
 
     // Puts the runner on an object of its own that outlives scene loads.

@@ -3,8 +3,18 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
+//            [--lessons]
+//
+// --lessons (or a walk's header "lessons": true) runs the battle lessons:
+// the start page gets the tutorial stage as the stage a new player is sent
+// to, and the pilot answers each lesson step first. Without it the lessons
+// are off (UITutorSystem::LessonsOff) and every earlier run keeps its lines.
+// Each lesson prints, as it goes:
+//   tutor: <lesson> start
+//   tutor: step <text id> <path of the copy the step waits on, or ->
+//   tutor: <lesson> end <names of the flags it set, or ->
 //
 // --stage plays campaign stage ID to its result (StageRunner): once the
 // start scene's profile has loaded, the ready panel's checks and the
@@ -22,6 +32,8 @@
 // the load; the walk ends the run, and --frames or --seconds, optional with
 // it, only bound it (a walk cut short by them has timed out).
 //
+// --new-game-level N starts a new game at king level N (NewGameLevel); a
+// loaded save is untouched.
 // --offline runs as a device without a network connection
 // (Application::internetReachability reads NotReachable).
 // --arena-peer starts a stand-in for the arena's realtime server in the
@@ -33,7 +45,10 @@
 // (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
 // starts wait for the HTTP transfers in flight (HttpRequest::
 // SetFrameStartWaits), so the same inputs give the same lines.
-// A run of the start scene reports its server data (ServerDataReport).
+// Its friend pages answer from a FriendWorld seeded from
+// content/backend/friend/world.json and kept in <data-dir>/backend-peer/
+// friends.json. A run of the start scene reports its server data
+// (ServerDataReport) and its friend lines (FriendReport).
 //
 // Exit codes: 0 after a run, 2 for bad arguments (and a stage outside the
 // stage table or refused by its requirements), 3 when the scene (or the
@@ -47,9 +62,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
+#include "FriendReport.h"
+#include "NewGameLevel.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -69,6 +87,7 @@
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
 #include "StageRunner.h"
+#include "LessonLines.h"
 #include "apps/brawlden/script/UIScript.h"
 #include "campaign/config/GameConfigManager.h"
 #include "engine/core/app/Static.h"
@@ -109,13 +128,16 @@ struct Options {
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
     bool offline = false;      // --offline: the device reaches no network
+    int32_t newGameLevel = 1;  // --new-game-level: the king level a new game starts at
+    bool lessons = false;      // --lessons or the walk's header: the battle lessons run
     StageRunner::Options stageRun;  // the stage, seed and pilot
 };
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline]\n"
-    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n";
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
+    "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
+    "                [--lessons]\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brawlden: %s\n%s", problem.c_str(), kUsage);
@@ -231,6 +253,11 @@ int main(int argc, char** argv) {
             o.stageRun.hud = false;
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--new-game-level") {
+            if (!value(v) || !ParseInt(v, o.newGameLevel) || o.newGameLevel < 1)
+                return Usage("--new-game-level needs a level of 1 or more");
+        } else if (arg == "--lessons") {
+            o.lessons = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -259,7 +286,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "script: %s: %s\n", o.script.c_str(), walk.error.c_str());
             return 2;
         }
+        if (walk.lessons) o.lessons = true;
     }
+    o.stageRun.lessons = o.lessons;
 
     // Every log line goes to stdout, in order, as what ran; a walk sees each
     // printed line.
@@ -312,6 +341,7 @@ int main(int argc, char** argv) {
         }
         // The device's SDKs and plug-ins.
         InstallDeviceStandIns();
+        const std::function<void()> tutorLines = InstallLessons(o.lessons, printLine);
         // Navigation reads the agents of the settings just applied; the
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();
@@ -359,6 +389,12 @@ int main(int argc, char** argv) {
             const std::filesystem::path content(o.content);
             backend = std::make_unique<backendpeer::BackendServer>(
                 content / "backend", backendpeer::BackendServer::SaltOf(content / "config" / "build.json"));
+            // Its friend pages answer from a world kept in the data folder,
+            // so a second run over the folder finds the account.
+            backend->SetFriendSalt(backendpeer::BackendServer::FriendSaltOf(content / "config" / "build.json"));
+            backend->UseFriendWorld(std::make_unique<backendpeer::FriendWorld>(
+                content / "backend" / "friend" / "world.json",
+                engine::Folders::PersistentDataPath() / "backend-peer" / "friends.json"));
             if (!backend->Start()) {
                 std::fprintf(stderr, "brawlden: the stand-in backend could not start\n");
                 configured = false;
@@ -377,7 +413,9 @@ int main(int argc, char** argv) {
             }
         }
 #endif
+        if (o.newGameLevel > 1) NewGameLevel::Install(o.newGameLevel);
         ServerDataReport serverData(printLine);
+        FriendReport friendReport(printLine);
         engine::ContentLoader loader(o.content);
         loader.Install();
         // UI objects in content carry the "rect" key and their canvases update each frame.
@@ -402,6 +440,9 @@ int main(int argc, char** argv) {
                             stats.components);
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
+                    UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
+                        return StartWalkPilot(lessons, why);
+                    };
                     runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
                 }
                 engine::Ref<StageRunner> stageRunner;
@@ -416,9 +457,12 @@ int main(int argc, char** argv) {
                 long frames = 1;
                 serverData.Frame();
                 while (more(frames) && !walkEnded()) {
-                    if (!step(kFrameSeconds)) break;
+                    const bool running = step(kFrameSeconds);
+                    tutorLines();
+                    if (!running) break;
                     ++frames;
                     serverData.Frame();
+                    friendReport.Frame();
                 }
                 serverData.End();
                 if (UIScript* r = runner.Get()) {

@@ -1,5 +1,6 @@
 #include "engine/android/AndroidStandIns.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -41,6 +42,18 @@ void RequireActivity(const AndroidCall& call, size_t index) {
     if (!std::holds_alternative<JavaObjectRef>(call.args.at(index)))
         throw AndroidJavaException("java.lang.NullPointerException: " + call.className + "." + call.method +
                                    " needs an activity");
+}
+
+// Sends a callback at the frame start after `frames` more frames: each frame
+// start hands it on once more until its delay is spent.
+void SendLater(uint64_t epoch, std::string receiver, std::string callback, std::string text, int frames) {
+    if (frames <= 0) return AndroidBridge::SendToGame(epoch, receiver, callback, text);
+    MainThreadQueue::Post(epoch, [=] { SendLater(epoch, receiver, callback, text, frames - 1); });
+}
+
+bool Flag(const AndroidCall& call, size_t index) {
+    if (const auto* b = std::get_if<bool>(&call.args.at(index))) return *b;
+    throw IllegalArgument(call, index, "a boolean");
 }
 
 template <class T, class... Args>
@@ -421,15 +434,7 @@ void PavikSdkStandIn::Send(const std::string& callback, const std::string& text,
         receiver = m_Receiver;
     }
     if (receiver.empty()) return;
-    const uint64_t epoch = Application::CurrentEpoch();
-    // Each frame start hands the callback on once more until its delay is spent.
-    struct Later {
-        static void Step(uint64_t epoch, std::string receiver, std::string callback, std::string text, int frames) {
-            if (frames <= 0) return AndroidBridge::SendToGame(epoch, receiver, callback, text);
-            MainThreadQueue::Post(epoch, [=] { Step(epoch, receiver, callback, text, frames - 1); });
-        }
-    };
-    Later::Step(epoch, std::move(receiver), callback, text, delayFrames);
+    SendLater(Application::CurrentEpoch(), std::move(receiver), callback, text, delayFrames);
 }
 
 void PavikSdkStandIn::SetAnswer(const std::string& method, Answer answer) {
@@ -462,6 +467,186 @@ int PavikSdkStandIn::inits() const {
 std::string PavikSdkStandIn::receiver() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Receiver;
+}
+
+// --- advert plug-ins ---------------------------------------------------------------------------
+
+JavaValue AdvertPluginStandIn::OnCall(const AndroidCall& call) {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (call.target.id == 0) {
+        if (call.method != "instance") throw NoSuchMethod(call);
+        RequireCount(call, 0);
+        ++m_Fetches;
+        m_Journal.push_back("instance");
+        if (m_Object.id == 0) m_Object = AndroidBridge::NewObject(m_ClassName);
+        return m_Object;
+    }
+    if (call.method == "init") {
+        RequireCount(call, 3);
+        Text(call, 0);  // the application key: checked, never kept
+        const std::string receiver = Text(call, 1);
+        Int(call, 2);
+        m_Receiver = receiver;
+        m_Journal.push_back("init " + receiver);
+        lock.unlock();
+        Send(m_InitCallback, std::string());
+        return JavaNull{};
+    }
+    return OnMethod(call, lock);
+}
+
+void AdvertPluginStandIn::Send(const std::string& callback, const std::string& text, int frames) {
+    std::string receiver;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);  // callers send with the mutex released
+        receiver = m_Receiver;
+    }
+    if (receiver.empty()) return;
+    SendLater(Application::CurrentEpoch(), std::move(receiver), callback, text, frames);
+}
+
+int AdvertPluginStandIn::instanceFetches() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Fetches;
+}
+std::string AdvertPluginStandIn::receiver() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Receiver;
+}
+std::vector<std::string> AdvertPluginStandIn::journal() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Journal;
+}
+
+std::shared_ptr<TarvoPromotionStandIn> TarvoPromotionStandIn::Install() {
+    return InstallOn<TarvoPromotionStandIn>({ClassName});
+}
+
+JavaValue TarvoPromotionStandIn::OnMethod(const AndroidCall& call, std::unique_lock<std::mutex>& lock) {
+    if (call.method == "onDestroy") {
+        RequireCount(call, 0);
+        Journal("onDestroy");
+        return JavaNull{};
+    }
+    if (call.method == "onApplicationPause") {
+        RequireCount(call, 1);
+        Journal(std::string("onApplicationPause ") + (Flag(call, 0) ? "true" : "false"));
+        return JavaNull{};
+    }
+    if (call.method == "preloadPromotionAd") {
+        RequireCount(call, 2);
+        const std::string id = Text(call, 0);
+        Flag(call, 1);
+        Journal("preloadPromotionAd " + id);
+        const bool fails = m_Failing.count(id) != 0;
+        if (!fails) m_Loaded.insert(id);
+        lock.unlock();
+        Send(fails ? "OnPromotionAdFailed" : "OnPromotionAdOk", id);
+        return JavaNull{};
+    }
+    if (call.method == "showCachedPromotionAd" || call.method == "activatePromotionAd") {
+        RequireCount(call, 1);
+        const std::string id = Text(call, 0);
+        Journal(call.method + " " + id);
+        if (call.method == "showCachedPromotionAd" && m_Loaded.count(id)) ++m_Shown[id];
+        return JavaNull{};
+    }
+    throw NoSuchMethod(call);
+}
+
+void TarvoPromotionStandIn::FailPreload(const std::string& placement) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Failing.insert(placement);
+}
+int TarvoPromotionStandIn::shown(const std::string& placement) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto it = m_Shown.find(placement);
+    return it == m_Shown.end() ? 0 : it->second;
+}
+
+std::shared_ptr<TarvoMobStandIn> TarvoMobStandIn::Install() { return InstallOn<TarvoMobStandIn>({ClassName}); }
+
+bool TarvoMobStandIn::Ready(const std::string& placement) const {
+    return std::find(m_Blocks.begin(), m_Blocks.end(), placement) != m_Blocks.end() && !m_NotReady.count(placement);
+}
+
+JavaValue TarvoMobStandIn::OnMethod(const AndroidCall& call, std::unique_lock<std::mutex>& lock) {
+    if (call.method == "onApplicationPause") {
+        RequireCount(call, 1);
+        Journal(std::string("onApplicationPause ") + (Flag(call, 0) ? "true" : "false"));
+        return JavaNull{};
+    }
+    RequireCount(call, 1);
+    const std::string arg = Text(call, 0);
+    if (call.method == "initVideoBlockIds") {
+        Journal("initVideoBlockIds " + arg);
+        m_Blocks.clear();
+        for (size_t start = 0;;) {
+            const size_t end = arg.find(';', start);
+            const std::string id = arg.substr(start, end - start);
+            if (!id.empty()) m_Blocks.push_back(id);
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return JavaNull{};
+    }
+    if (call.method == "isVideoBlockIdReady") {
+        Journal("isVideoBlockIdReady " + arg);
+        return Ready(arg);
+    }
+    if (call.method == "showAd") {
+        Journal("showAd " + arg);
+        ++m_Ads[arg];
+        return JavaNull{};
+    }
+    if (call.method == "showVideo") {
+        Journal("showVideo " + arg);
+        const bool ready = Ready(arg);
+        const bool fails = m_Failing.count(arg) != 0;
+        if (ready && !fails) ++m_Rewarded[arg];
+        lock.unlock();
+        if (!ready) {
+            Send("onVideoPlayFailed", arg);
+        } else if (fails) {
+            Send("onVideoStarted", arg);
+            Send("onVideoPlayFailed", arg);
+        } else {
+            Send("onVideoStarted", arg);
+            Send("onVideoReward", arg);
+            Send("onVideoAdClose", arg);
+        }
+        return JavaNull{};
+    }
+    throw NoSuchMethod(call);
+}
+
+void TarvoMobStandIn::SetReady(const std::string& placement, bool ready) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (ready)
+        m_NotReady.erase(placement);
+    else
+        m_NotReady.insert(placement);
+}
+void TarvoMobStandIn::FailVideo(const std::string& placement, bool fail) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (fail)
+        m_Failing.insert(placement);
+    else
+        m_Failing.erase(placement);
+}
+std::vector<std::string> TarvoMobStandIn::videoBlockIds() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Blocks;
+}
+int TarvoMobStandIn::adsShown(const std::string& placement) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto it = m_Ads.find(placement);
+    return it == m_Ads.end() ? 0 : it->second;
+}
+int TarvoMobStandIn::videosRewarded(const std::string& placement) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto it = m_Rewarded.find(placement);
+    return it == m_Rewarded.end() ? 0 : it->second;
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // (AndroidBridge::Install) so that the game's calls do real work without a
 // device: the Flurry agent, the publisher's log class, the TalkingData
 // client, the device-id generator, the clipboard tools, the installed-app
-// check and the publisher SDK. Each keeps the state its Java class would, answers as the class
+// check, the publisher SDK and its two advert plug-ins. Each keeps the state its Java class would, answers as the class
 // does, and can be read back by tests and the runner; scripted answers and
 // failures on the bridge still come first. All are thread-safe.
 
@@ -215,6 +215,95 @@ private:
     std::string m_InstanceFailure;
     std::map<std::string, Answer> m_Answers;     // by method
     std::map<std::string, JavaValue> m_Values;  // by method
+};
+
+// The two advert plug-ins share their start and their journal: static
+// "instance" answers the one plug-in object (counted); "init"(key,
+// receiver, int) keeps the receiver and, at the next frame, answers there
+// the start callback of the plug-in; callbacks go to that receiver only,
+// never before "init" named one. Every call is journaled as its method and
+// its placement or flag (the key never); a wrong argument count or kind
+// throws as Java does.
+class AdvertPluginStandIn : public AndroidStandIn {
+public:
+    JavaValue OnCall(const AndroidCall& call) final;
+
+    int instanceFetches() const;
+    std::string receiver() const;               // what "init" named; "" before
+    std::vector<std::string> journal() const;   // "method" or "method arg", in order
+
+protected:
+    AdvertPluginStandIn(const char* className, const char* initCallback)
+        : m_ClassName(className), m_InitCallback(initCallback) {}
+    // A call on the plug-in object other than "init"; `lock` holds the mutex
+    // and may be released before sending.
+    virtual JavaValue OnMethod(const AndroidCall& call, std::unique_lock<std::mutex>& lock) = 0;
+    // Sends `callback`(text) to the receiver after the next frame and `frames` more.
+    void Send(const std::string& callback, const std::string& text, int frames = 0);
+    void Journal(const std::string& line) { m_Journal.push_back(line); }
+
+    mutable std::mutex m_Mutex;
+
+private:
+    const char* m_ClassName;
+    const char* m_InitCallback;
+    JavaObjectRef m_Object;
+    int m_Fetches = 0;
+    std::string m_Receiver;
+    std::vector<std::string> m_Journal;
+};
+
+// com.vantorworks.kilnpaviktarvo.KilnPavikTarvoPlugin, the promotion
+// adverts: "init" answers OnInit; "preloadPromotionAd"(id, bool) loads the
+// placement and answers OnPromotionAdOk(id), or OnPromotionAdFailed(id)
+// for a placement scripted to fail; "showCachedPromotionAd"(id) shows a
+// loaded placement (counted; an unloaded one shows nothing);
+// "activatePromotionAd"(id), "onApplicationPause"(bool) and "onDestroy"
+// are journaled only.
+class TarvoPromotionStandIn final : public AdvertPluginStandIn {
+public:
+    static constexpr const char* ClassName = "com.vantorworks.kilnpaviktarvo.KilnPavikTarvoPlugin";
+
+    static std::shared_ptr<TarvoPromotionStandIn> Install();
+    void FailPreload(const std::string& placement);
+    int shown(const std::string& placement) const;
+
+    TarvoPromotionStandIn() : AdvertPluginStandIn(ClassName, "OnInit") {}
+
+private:
+    JavaValue OnMethod(const AndroidCall& call, std::unique_lock<std::mutex>& lock) override;
+    std::set<std::string> m_Loaded, m_Failing;
+    std::map<std::string, int> m_Shown;
+};
+
+// com.vantorworks.kilnpavik.KilnPavikMobPlugin, full-screen adverts and
+// rewarded videos: "init" answers OnVideoAdControlInitOK;
+// "initVideoBlockIds"(ids joined by ";") registers the video placements;
+// "isVideoBlockIdReady"(id) is true for a registered placement unless
+// scripted not ready; "showVideo"(id) of a ready placement answers
+// onVideoStarted, onVideoReward and onVideoAdClose (each with the id), or
+// onVideoStarted and onVideoPlayFailed when scripted to fail, and of
+// another placement onVideoPlayFailed; "showAd"(id) shows a full-screen
+// advert (counted); "onApplicationPause"(bool) is journaled only.
+class TarvoMobStandIn final : public AdvertPluginStandIn {
+public:
+    static constexpr const char* ClassName = "com.vantorworks.kilnpavik.KilnPavikMobPlugin";
+
+    static std::shared_ptr<TarvoMobStandIn> Install();
+    void SetReady(const std::string& placement, bool ready);
+    void FailVideo(const std::string& placement, bool fail = true);
+    std::vector<std::string> videoBlockIds() const;  // as registered, in order
+    int adsShown(const std::string& placement) const;
+    int videosRewarded(const std::string& placement) const;
+
+    TarvoMobStandIn() : AdvertPluginStandIn(ClassName, "OnVideoAdControlInitOK") {}
+
+private:
+    JavaValue OnMethod(const AndroidCall& call, std::unique_lock<std::mutex>& lock) override;
+    bool Ready(const std::string& placement) const;
+    std::vector<std::string> m_Blocks;
+    std::set<std::string> m_NotReady, m_Failing;
+    std::map<std::string, int> m_Ads, m_Rewarded;
 };
 
 }  // namespace engine

@@ -277,6 +277,21 @@ void GameConfig::Load(const std::string& path) {
     // The publisher SDK's application id and key, which its receiver hands to the bridge at start-up.
     for (const char* key : {"pavik_app_id", "pavik_app_key"})
         RequiredForm(settings, key, 20, IsLowerHex, "20 lower-case hex digits");
+    // The advert service's application key and its nine placement ids (promotion, full-screen, video; three each).
+    RequiredForm(settings, "tarvo_app_key", 20, IsUpperHex, "20 upper-case hex digits");
+    {
+        const std::string& ids = Required(settings, "tarvo_placement_ids");
+        size_t count = 1;
+        bool empty = false;
+        for (size_t start = 0;; ++count) {
+            const size_t end = ids.find(';', start);
+            empty = empty || end == start || (end == std::string::npos && start == ids.size());
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        if (count != 9 || empty)
+            throw FormatException("Build setting tarvo_placement_ids must be nine non-empty texts separated by ;");
+    }
     uint8_t xorBit = 0;
     if (!OfflineTable::ParseXorBit(Required(settings, "offline_table_xor_bit"), xorBit))
         throw FormatException("Build setting offline_table_xor_bit must be a decimal number from 1 to 255");

@@ -28,13 +28,10 @@ BD_REGISTER_TYPE(UIMainMenuTopBar)
 void UIMainMenuTopBar::Reflect(engine::TypeBuilder<UIMainMenuTopBar>& type) {
     type.Base<UIMainMenuTopBarBase>()
         .Field("m_RewardGetEffectTemplate", &UIMainMenuTopBar::m_RewardGetEffectTemplate)
-        .Field("m_UnitFace", &UIMainMenuTopBar::m_UnitFace)
         .Field("m_PlayerNameText", &UIMainMenuTopBar::m_PlayerNameText)
         .Field("m_LevelText", &UIMainMenuTopBar::m_LevelText)
         .Field("m_ExpLeftNextLevelText", &UIMainMenuTopBar::m_ExpLeftNextLevelText)
         .Field("m_ExpBarImage", &UIMainMenuTopBar::m_ExpBarImage)
-        .Field("m_CashText", &UIMainMenuTopBar::m_CashText)
-        .Field("m_GoldCoinText", &UIMainMenuTopBar::m_GoldCoinText)
         .Field("m_PartyBP", &UIMainMenuTopBar::m_PartyBP)
         .Field("m_VIPGroup", &UIMainMenuTopBar::m_VIPGroup)
         .Field("m_VIPNoneBtn", &UIMainMenuTopBar::m_VIPNoneBtn)
@@ -134,7 +131,7 @@ void UIMainMenuTopBar::ForceUpdateGoldcoin() {
 void UIMainMenuTopBar::UpdatePlayerDetail() {
     Inventory* inv = Inventory::mainInstance();
     if (!inv) return;
-    if (UIFaceIcon* face = m_UnitFace.Get()) {
+    if (UIFaceIcon* face = dynamic_cast<UIFaceIcon*>(m_UnitFace.Get())) {
         face->Reset();
         if (const std::shared_ptr<PartyGroup> party = inv->getCurrentPartyGroup())
             if (const std::shared_ptr<CharAttrib> leader = inv->getCharAttrib(party->m_LeaderCharUniqueId))

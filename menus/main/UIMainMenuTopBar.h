@@ -46,7 +46,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIText.h"
-#include "ui/popups/UIMainMenuTopBarBase.h"
+#include "ui/base/UIMainMenuTopBarBase.h"
 #include "ui/widgets/AnimMoveTo.h"
 #include "ui/widgets/UIFaceIcon.h"
 #include "menus/main/UIHorseLight.h"
@@ -74,13 +74,10 @@ public:
 
     engine::Ref<AnimMoveTo> m_RewardGetEffectTemplate;  // the fly-to icon; its m_Speed also sets the length
     std::vector<engine::Ref<AnimMoveTo>> m_EffectList;  // the fly-to icons alive now
-    engine::Ref<UIFaceIcon> m_UnitFace;                 // the party leader's face
     engine::Ref<engine::UIText> m_PlayerNameText;       // player name
     engine::Ref<engine::UIText> m_LevelText;            // shown level
     engine::Ref<engine::UIText> m_ExpLeftNextLevelText; // "<shown experience>/<needed>"
     engine::Ref<engine::Image> m_ExpBarImage;           // experience bar (fill amount)
-    engine::Ref<engine::UIText> m_CashText;             // shown cash
-    engine::Ref<engine::UIText> m_GoldCoinText;         // shown gold coins
     engine::Ref<engine::UIText> m_PartyBP;              // the current party's battle point
     engine::Ref<engine::GameObject> m_VIPGroup;         // the VIP badge group
     engine::Ref<engine::Image> m_VIPNoneBtn;            // badge without a VIP level
@@ -106,7 +103,7 @@ public:
     // The registered top bar when it is a main menu top bar, or none.
     static UIMainMenuTopBar* Instance();
 
-    void PauseUIUpdate(int32_t pauseFlag) { m_UpdatePauseFlag = pauseFlag; }
+    void PauseUIUpdate(int32_t pauseFlag) override { m_UpdatePauseFlag = pauseFlag; }
     void ResumeUIUpdate(int32_t resumeFlag) override { m_UpdatePauseFlag &= ~resumeFlag; }
     void ForceUIUpdate() override;
     void ForceUpdateGoldcoin();

@@ -130,13 +130,15 @@ void CharAttrib::calcPrimaryAttrib(CharPrimaryAttrib& r) const {
         r.lead += addCharPrimaryAttrib->lead;
     }
     if (!info) return;
-    const int32_t d = level - info->initLevel;
+    // A friend's character may carry any level: the level products run in
+    // 64 bits and saturate at the 32-bit range.
+    const int64_t d = int64_t(level) - info->initLevel;
     if (d >= 1) {
         const CharPrimaryAttrib& inc = info->incCharPrimaryAttribArray;
-        r.str += d * inc.str;
-        r.vit += d * inc.vit;
-        r.dex += d * inc.dex;
-        r.lead += d * inc.lead;
+        r.str = UnitAttrib::Saturate(r.str + d * inc.str);
+        r.vit = UnitAttrib::Saturate(r.vit + d * inc.vit);
+        r.dex = UnitAttrib::Saturate(r.dex + d * inc.dex);
+        r.lead = UnitAttrib::Saturate(r.lead + d * inc.lead);
     }
 }
 
@@ -148,17 +150,18 @@ void CharAttrib::calcBaseAttrib(UnitAttrib& result, const CharPrimaryAttrib* gai
     }
     if (!info->useCharPrimaryAttrib) {
         static const UnitAttrib kNone;
-        result.applyLevel(info->initUnitAttrib, info->incUnitAttrib, level - info->initLevel, charRare,
+        result.applyLevel(info->initUnitAttrib, info->incUnitAttrib,
+                          UnitAttrib::Saturate(int64_t(level) - info->initLevel), charRare,
                           addUnitAttrib ? *addUnitAttrib : kNone);
         return;
     }
     CharPrimaryAttrib p;
     calcPrimaryAttrib(p);
     if (gain) {
-        p.str += gain->str;
-        p.vit += gain->vit;
-        p.dex += gain->dex;
-        p.lead += gain->lead;
+        p.str = UnitAttrib::Saturate(int64_t(p.str) + gain->str);
+        p.vit = UnitAttrib::Saturate(int64_t(p.vit) + gain->vit);
+        p.dex = UnitAttrib::Saturate(int64_t(p.dex) + gain->dex);
+        p.lead = UnitAttrib::Saturate(int64_t(p.lead) + gain->lead);
     }
     result.applyCharLevel(p, info->initUnitAttrib, level, charRare);
 }
@@ -167,10 +170,10 @@ void CharAttrib::calcBaseSoldierAttrib(SoldierAttrib& result, const CharPrimaryA
     CharPrimaryAttrib p;
     calcPrimaryAttrib(p);
     if (gain) {
-        p.str += gain->str;
-        p.vit += gain->vit;
-        p.dex += gain->dex;
-        p.lead += gain->lead;
+        p.str = UnitAttrib::Saturate(int64_t(p.str) + gain->str);
+        p.vit = UnitAttrib::Saturate(int64_t(p.vit) + gain->vit);
+        p.dex = UnitAttrib::Saturate(int64_t(p.dex) + gain->dex);
+        p.lead = UnitAttrib::Saturate(int64_t(p.lead) + gain->lead);
     }
     result.applyCharLevel(p.str, p.vit, p.dex, p.lead, level, UnitAttrib::RareMulti(charRare));
 }

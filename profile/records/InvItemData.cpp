@@ -89,10 +89,14 @@ void InvItemData::postToModifierVector(ModifierVector& v, int charRare, bool inc
                     v[size_t(m.modifierType)] += m.modifierValue;
         }
     }
-    const int32_t lv = modLevel - 1;
+    // A friend's weapon may carry any mod level: the level products run in
+    // 64 bits and the slots saturate at the 32-bit range.
+    const int64_t lv = int64_t(modLevel) - 1;
     const UnitAttrib& I = info->initUnitAttrib;
     const UnitAttrib& C = info->incUnitAttrib;
-    auto add = [&](E slot, int32_t i, int32_t c) { v[size_t(slot)] += r * (i + c * lv / 10) / 100; };
+    auto add = [&](E slot, int64_t i, int64_t c) {
+        v[size_t(slot)] = UnitAttrib::Saturate(v[size_t(slot)] + int64_t(r) * (i + c * lv / 10) / 100);
+    };
     add(E::HP_MAX_ADD, I.hpMax, C.hpMax);
     add(E::MP_MAX_ADD, I.mpMax, C.mpMax);
     add(E::SP_MAX_ADD, I.spMax, C.spMax);

@@ -64,8 +64,10 @@ void UnitAttrib::resetSafeValue() {
 bool UnitAttrib::isAllZero() const { return *this == UnitAttrib(); }
 
 void UnitAttrib::applyLevel(const UnitAttrib& I, const UnitAttrib& C, int lvInc, int rare, const UnitAttrib& A) {
-    const int32_t r = RareMulti(rare);
-    auto scaled = [&](int32_t a, int32_t i, int32_t c) { return a + (i + c * lvInc / 10) * r / 100; };
+    // A friend's character may carry any level: the products run in 64 bits
+    // (32-bit factors cannot pass them) and the results saturate.
+    const int64_t r = RareMulti(rare);
+    auto scaled = [&](int64_t a, int64_t i, int64_t c) { return Saturate(a + (i + c * lvInc / 10) * r / 100); };
     hpMax = scaled(A.hpMax, I.hpMax, C.hpMax);
     mpMax = scaled(A.mpMax, I.mpMax, C.mpMax);
     spMax = scaled(A.spMax, I.spMax, C.spMax);
@@ -75,21 +77,24 @@ void UnitAttrib::applyLevel(const UnitAttrib& I, const UnitAttrib& C, int lvInc,
     atkSpeed = I.atkSpeed;
     moveSpeed = I.moveSpeed;
     penetrate = I.penetrate;
-    orderSpeed = I.orderSpeed + C.orderSpeed * lvInc / 10 + A.orderSpeed;
+    orderSpeed = Saturate(int64_t(I.orderSpeed) + int64_t(C.orderSpeed) * lvInc / 10 + A.orderSpeed);
 }
 
 void UnitAttrib::applyCharLevel(const CharPrimaryAttrib& P, const UnitAttrib& I, int level, int quality) {
     (void)level;
-    const int32_t q = RareMulti(quality);
-    hpMax = I.hpMax + q * P.vit * 25 / 100;
+    // Primary attributes of a huge level reach the 32-bit range: the
+    // products run in 64 bits and the results saturate.
+    const int64_t q = RareMulti(quality);
+    const int64_t str = P.str, vit = P.vit, dex = P.dex, lead = P.lead;
+    hpMax = Saturate(I.hpMax + q * vit * 25 / 100);
     mpMax = I.mpMax;
-    spMax = I.spMax + (P.lead * 50 + P.vit * 10) * q / 100;
-    phyAtk = I.phyAtk + 4 * q * P.str / 100;
-    phyDef = I.phyDef + 4 * q * P.vit / 100;
-    critical = I.critical + q * P.dex * 12 / 10000;
+    spMax = Saturate(I.spMax + (lead * 50 + vit * 10) * q / 100);
+    phyAtk = Saturate(I.phyAtk + 4 * q * str / 100);
+    phyDef = Saturate(I.phyDef + 4 * q * vit / 100);
+    critical = Saturate(I.critical + q * dex * 12 / 10000);
     atkSpeed = I.atkSpeed;
     moveSpeed = I.moveSpeed;
-    orderSpeed = I.orderSpeed + q * P.dex * 2 / 100;
+    orderSpeed = Saturate(I.orderSpeed + q * dex * 2 / 100);
     penetrate = I.penetrate;
 }
 
@@ -136,6 +141,9 @@ int32_t UnitAttrib::GetTotalBattlePoint() const {
     sum += float(mpMax) * 0.1f;
     sum += float(phyDef) * 0.3f;
     sum += float(hpMax) * 0.1f;
+    // Attributes near the 32-bit maximum sum past it; the cast would be undefined.
+    if (sum >= 2147483648.0f) return INT32_MAX;
+    if (sum <= -2147483648.0f) return INT32_MIN;
     return static_cast<int32_t>(sum);
 }
 

@@ -52,6 +52,10 @@ class UnitAttrib : public ISaveSerializable {
     static int32_t RareMulti(int rarity);
     // The table entry for a rarity, the nearest end outside 0..5.
     static int32_t MpAbsorb(int rarity);
+    // The value clamped to the 32-bit range the attributes are stored in.
+    static int32_t Saturate(int64_t value) {
+        return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+    }
     static bool IsRarityInTable(int rarity) { return rarity >= 0 && rarity < int(rareMultiTable.size()); }
 
     int32_t hpMax = 0;       // maximum HP

@@ -9,6 +9,7 @@
 #include "foundation/config/GameConfig.h"
 #include "foundation/util/Util.h"
 #include "profile/Inventory.h"
+#include "profile/rewards/AchievementQuest.h"
 #include "profile/rewards/AchievementQuestData.h"
 #include "profile/services/DeviceIdPlugin.h"
 #include "profile/services/FormEncoder.h"
@@ -23,9 +24,12 @@
 #include "profile/services/advert/NewTarvoData.h"
 #include "profile/services/agents/OfflineChannelFeatureLimit.h"
 #include "profile/services/agents/OfflineFunctionEnableAgent.h"
+#include "profile/services/agents/SocialAgent.h"
 #include "profile/services/sections/DownloadShopAgent.h"
+#include "profile/services/sections/PictureSectionAgents.h"
 #include "profile/services/sections/SectionAgents.h"
 #include "profile/shop/DayGiftTrack.h"
+#include "profile/shop/ItemmallManager.h"
 #include "profile/shop/TokenEventDataAgent.h"
 #include "profile/shop/TokenEventDetailData.h"
 
@@ -204,22 +208,25 @@ void ConnectionManager::loadShopRebate(const JSONObjectPtr& document) {
     });
 }
 
+void ConnectionManager::loadSocial(const JSONObjectPtr& section) {
+    SocialAgent agent;
+    agent.DoWorkSync(section, [this, &agent](bool ok) {
+        if (!ok) return;  // an unreadable switch leaves the one in force
+        enableSocial = agent.SocialData->Enable;
+        OnEnableSocialEvent->Invoke();
+    });
+}
+
 // Loaders whose agents are not built yet (docs/DECISIONS.md): their fields
 // keep their initial values.
 void ConnectionManager::loadNews(const JSONObjectPtr&) {}
 void ConnectionManager::loadFreeLoginGift(const JSONObjectPtr&) {}
-void ConnectionManager::loadDownloadItemmallData(const JSONObjectPtr&) {}
 void ConnectionManager::loadWishingPool(const JSONObjectPtr&) {}
-void ConnectionManager::loadAchievement(const JSONObjectPtr&) {}
 void ConnectionManager::loadLuckyDraw(const JSONObjectPtr&) {}
 void ConnectionManager::loadPromoteChar(const JSONObjectPtr&) {}
 void ConnectionManager::loadMonthCard(const JSONObjectPtr&) {}
 void ConnectionManager::loadMemberCard(const JSONObjectPtr&) {}
 void ConnectionManager::loadRmbRewardEvent(const JSONObjectPtr&) {}
-void ConnectionManager::loadX7093Keycode(const JSONObjectPtr&) {}
-void ConnectionManager::loadSocial(const JSONObjectPtr&) {}
-void ConnectionManager::loadCrossExtensionData(const JSONObjectPtr&) {}
-void ConnectionManager::loadSetting(const JSONObjectPtr&) {}
 void ConnectionManager::loadShop(const JSONObjectPtr&) {}
 
 namespace {
@@ -275,6 +282,7 @@ void ConnectionManager::loadNewTarvo(const JSONObjectPtr& section) {
         if (Inventory* inv = Inventory::mainInstance(); inv && self.ServerDate > inv->dailyNewTarvoFlagResetTime.Date()) {
             inv->dailyNewTarvoFlagResetTime = self.ServerDate;
             inv->dailyNewTarvoFlagArray.clear();
+            ++self.ProfileResets;
             inv->IsDirty(true);
         }
         OnNewTarvoDataLoaded->Invoke();
@@ -291,10 +299,66 @@ void ConnectionManager::loadTokenEvent(const JSONObjectPtr& section) {
             if (inv->tokenEventId != self.TokenEventDetail->Id) {
                 inv->tokenEventId = self.TokenEventDetail->Id;
                 inv->tokenCount = 0;
+                ++self.ProfileResets;
             }
             inv->IsDirty(true);
         }
     });
+}
+
+void ConnectionManager::loadDownloadItemmallData(const JSONObjectPtr& section) {
+    RunRoutine<DownloadItemmallDataAgent>(*this, section, [](ConnectionManager& self, DownloadItemmallDataAgent& agent) {
+        self.DownloadItemmallDataFormatedDict = std::move(agent.DownloadItemmallDataFormatedDict);
+        ItemmallManager::UpdateItemmall(self.DownloadItemmallDataFormatedDict);
+    });
+}
+
+void ConnectionManager::loadX7093Keycode(const JSONObjectPtr& section) {
+    RunRoutine<X7093KeycodeAgent>(*this, section, [](ConnectionManager& self, X7093KeycodeAgent& agent) {
+        self.X7093KeycodeDataList = std::move(*agent.X7093KeycodeDataList);
+    });
+}
+
+void ConnectionManager::loadCrossExtensionData(const JSONObjectPtr& section) {
+    RunRoutine<CrossExtensionGroupAgent>(*this, section, [](ConnectionManager& self, CrossExtensionGroupAgent& agent) {
+        self.m_CrossExtensionGroupDataList = std::move(*agent.CrossExtensionGroupDataList);
+        OnUpdateCrossExtensionEvent->Invoke();
+    });
+}
+
+void ConnectionManager::loadSetting(const JSONObjectPtr& document) {
+    RunRoutine<SettingAgent>(*this, document, [](ConnectionManager& self, SettingAgent& agent) {
+        self.SettingDataFormatted = std::move(agent.SettingDataFormated);
+        self.OnSettingLoaded.Invoke();
+    });
+}
+
+void ConnectionManager::loadAchievement(const JSONObjectPtr&) {
+    // The server's achievement reader is not built yet (docs/DECISIONS.md):
+    // the list stays as it is; a list held is applied as a batch.
+    if (NetAchievementDataList) ApplyServerAchievementBatch();
+}
+
+void ConnectionManager::ApplyServerAchievementBatch() {
+    Inventory* inv = Inventory::mainInstance();
+    if (!inv || !NetAchievementDataList) return;
+    // The stored batch stays fixed during the loop: every row of a group
+    // other than it restarts once; the last such group is remembered.
+    int32_t batch = inv->achievementLastUniqueId;
+    for (const std::shared_ptr<AchievementQuestData>& row : *NetAchievementDataList) {
+        if (!row) continue;
+        if (row->GroupId != inv->achievementLastUniqueId) {
+            if (const std::shared_ptr<AchievementQuest> quest = inv->getAchievementQuest(row->Id)) {
+                quest->_counter = 0;
+                quest->_gotReward = false;
+            }
+            batch = row->GroupId;
+            ++ProfileResets;
+        }
+        row->GroupId = 0;  // server rows keep group 0 for the rest of the run
+    }
+    inv->achievementLastUniqueId = batch;
+    inv->IsDirty(true);
 }
 
 void ConnectionManager::loadWorldBoss(const JSONObjectPtr& section) {
@@ -337,6 +401,7 @@ void ConnectionManager::HandleLoadServerDataOk() {
         if (resetTime == ServerDate) return;
         resetTime = ServerDate;
         clear();
+        ++ProfileResets;
         inv->IsDirty(true);
     };
     reset(inv->normalBossChallengeResetTime, [inv] { inv->normalBossChallengeResetCount = 0; });
@@ -349,6 +414,7 @@ void ConnectionManager::HandleLoadServerDataOk() {
             inv->timedBossChallengeStageId = {held.StageId1, held.StageId2, held.StageId3};
             inv->timedBossChallengeResetTime = ServerDate;
             inv->timedBossChallengeResetCount = 0;
+            ++ProfileResets;
             inv->IsDirty(true);
         } else {
             reset(inv->timedBossChallengeResetTime, [inv] { inv->timedBossChallengeResetCount = 0; });

@@ -133,6 +133,7 @@ public:
     std::shared_ptr<::RmbRewardEventDetailData> RmbRewardEventDetail;  // the running top-up reward event
     List<RmbRewardData> RmbRewardDataList;                         // its reward tiers
     bool m_LoadedServerData = false;                               // this run's server-data request was started
+    int32_t ProfileResets = 0;  // restarts of the profile's counters and events the server data made this run
 
     // Raised after the loaders of those names succeeded (nobody listens yet).
     engine::Event<> OnSettingLoaded;
@@ -192,7 +193,11 @@ public:
     // when ServerDate is later than their reset date, then raises
     // OnNewTarvoDataLoaded; loadTokenEvent raises the token-event red dot
     // above 0 to 2 and, for a new event id, takes it with a token count of 0,
-    // marking the profile dirty; the switch loaders set their switches.
+    // marking the profile dirty; loadDownloadItemmallData hands the groups
+    // to ItemmallManager::UpdateItemmall; loadCrossExtensionData raises
+    // OnUpdateCrossExtensionEvent; loadSetting raises OnSettingLoaded;
+    // loadAchievement applies the server achievement batch to a held list;
+    // the switch loaders set their switches.
     virtual void loadShopRebate(const JSONObjectPtr& document);
     virtual void loadNews(const JSONObjectPtr& document);
     virtual void loadDayGift(const JSONObjectPtr& document);
@@ -228,6 +233,17 @@ public:
     // restart when their reset date is not ServerDate (earlier or later),
     // marking the profile dirty.
     virtual void HandleLoadServerDataOk();
+    // The server achievement batch of loadAchievement, on the held
+    // NetAchievementDataList: every row whose GroupId differs from the
+    // profile's stored achievementLastUniqueId restarts its progress record
+    // (counter 0, reward not taken) and the last such GroupId is stored;
+    // every row's GroupId becomes 0; the profile is marked dirty. Nothing
+    // without a profile or a list.
+    void ApplyServerAchievementBatch();
+    // Runs the server-data document's sections through their loaders, in
+    // the fixed order; the reply's success path calls it (then
+    // HandleLoadServerDataOk), and so do the benchmark and the fuzz target.
+    void Dispatch(const JSONObjectPtr& document);
 
     // Read the streaming-asset configuration files "channelfeaturelimit.txt"
     // and "functionenable.txt", each with an agent whose routine runs on the
@@ -252,8 +268,4 @@ protected:
     // On the registered manager only: (un)subscribe the two trigger events.
     void OnEnabled() override;
     void OnDisabled() override;
-
-private:
-    // Runs the server-data document's sections through their loaders.
-    void Dispatch(const JSONObjectPtr& document);
 };

@@ -1,6 +1,6 @@
 #pragma once
 // CrossExtensionGroupDataFormatted — a cross-promotion banner with its two
-// downloaded pictures.
+// downloaded pictures, which it holds.
 
 #include <memory>
 
@@ -13,6 +13,8 @@ class CrossExtensionGroupDataFormatted {
     BD_REFLECT_RECORD(CrossExtensionGroupDataFormatted)
 
     std::shared_ptr<CrossExtensionGroupData> m_CrossExtensionGroupData;  // the server row
-    engine::Ref<engine::Texture2D> m_IconTexture;                       // the downloaded icon
-    engine::Ref<engine::Texture2D> m_ImgTexture;                        // the downloaded banner
+    engine::Ref<engine::Texture2D> m_IconTexture;                       // the downloaded icon (reads m_IconOwner)
+    engine::Ref<engine::Texture2D> m_ImgTexture;                        // the downloaded banner (reads m_ImgOwner)
+    std::shared_ptr<engine::Texture2D> m_IconOwner;                     // keep the pictures for as long as
+    std::shared_ptr<engine::Texture2D> m_ImgOwner;                      // the banner lives
 };

@@ -28,6 +28,7 @@ class DownloadItemmallData : public ResourceData {
 class DownloadItemmallDataFormated {
 public:
     engine::Text ProductIdentifier;                                             // the group's identifier
-    engine::Ref<engine::Texture2D> m_Texture;                                   // the downloaded picture, once there
+    engine::Ref<engine::Texture2D> m_Texture;                                   // the downloaded picture, once there (reads m_TextureOwner)
+    std::shared_ptr<engine::Texture2D> m_TextureOwner;                          // keeps the picture for as long as the group lives
     std::vector<std::shared_ptr<DownloadItemmallData>> m_DownloadItemmallDataList;  // the rows, in server order
 };

@@ -17,6 +17,10 @@
 // - A network error, an HTTP error status, or a body Texture2D::LoadImage
 //   refuses (not a PNG, cut, wider or taller than 4,096 pixels) is a
 //   failed download: succeeded() false and no texture.
+// - The texture belongs to whoever keeps it: a record that shows a picture
+//   holds it through Keep (an owning pointer beside the Ref its readers
+//   read), so the picture lives exactly as long as the record, and a Ref
+//   taken from it reads none once the record is gone (never dangles).
 // - Decoding runs on the main thread in the frame start where the transfer
 //   ended; the operation is done from then on. Dropping the last pointer
 //   before then aborts the transfer.
@@ -28,6 +32,7 @@
 #include <utility>
 
 #include "engine/content/assets/Texture2D.h"
+#include "engine/core/object/Ref.h"
 #include "engine/core/routine/AsyncOperation.h"
 
 namespace engine {
@@ -50,6 +55,13 @@ public:
     bool succeeded() const { return m_Texture != nullptr; }
     // The decoded picture; null until done and after a failure.
     const std::shared_ptr<engine::Texture2D>& texture() const { return m_Texture; }
+    // Hands the decoded picture to a record: `owner` keeps it alive and
+    // `ref`, what the record's readers read, points at it. After a failure
+    // both become none.
+    void Keep(std::shared_ptr<engine::Texture2D>& owner, engine::Ref<engine::Texture2D>& ref) const {
+        owner = m_Texture;
+        ref = engine::Ref<engine::Texture2D>(owner.get());
+    }
 
 private:
     explicit PictureDownload(std::string url) : m_Url(std::move(url)) {}

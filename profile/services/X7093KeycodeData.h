@@ -1,8 +1,10 @@
 #pragma once
 // X7093KeycodeData — one keycode promotion banner of the game-portal
-// edition, as the server sends it; the picture is downloaded beside it.
+// edition, as the server sends it; the picture is downloaded beside it and
+// held by the row.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/content/assets/Texture2D.h"
@@ -14,5 +16,6 @@ class X7093KeycodeData {
 
     int32_t Index = 0;                       // order of the banner
     std::string Url;                         // address of the banner's picture
-    engine::Ref<engine::Texture2D> Texture;  // the downloaded picture (never a column)
+    engine::Ref<engine::Texture2D> Texture;  // the downloaded picture (never a column); reads TextureOwner
+    std::shared_ptr<engine::Texture2D> TextureOwner;  // keeps the picture for as long as the row lives
 };

@@ -1,6 +1,8 @@
 #include "profile/shop/TokenEventDataAgent.h"
 
 #include "engine/core/time/DateTime.h"
+#include "profile/services/ConnectionManager.h"
+#include "profile/services/PictureDownload.h"
 
 engine::Routine TokenEventDataAgent::DoWork(std::any param, Callback callback) {
     const std::shared_ptr<DownloadDataAgentBase> keep = weak_from_this().lock();
@@ -19,8 +21,21 @@ engine::Routine TokenEventDataAgent::DoWork(std::any param, Callback callback) {
     std::vector<std::shared_ptr<TokenEventItemData>> items;
     for (TokenEventItemData& row : ReadPackedJsonObjectArray<TokenEventItemData>(JsonObject->GetField("itemList")))
         items.push_back(std::make_shared<TokenEventItemData>(std::move(row)));
-    detail->EndTime = engine::DateTime::Now().AddSeconds(detail->EndTimeLeft);
+    // The token picture, awaited over the following frames; a failed
+    // download leaves it none.
+    const std::shared_ptr<PictureDownload> picture = PictureDownload::Start(detail->TokenImgUrl.value_or(""));
+    co_yield picture;
+    picture->Keep(detail->TokenImageOwner, detail->TokenImage);
+    detail->EndTime = engine::DateTime::Now().AddSeconds(detail->EndTimeLeft);  // after the download
     TokenEventDetail = std::move(detail);
     TokenEventDataList = std::move(items);
     if (callback) callback(true);
+}
+
+bool TokenEventDataAgent::IsEventRunning() {
+    const ConnectionManager* connection = ConnectionManager::Registered();
+    if (!connection || !connection->TokenEventDetail || !connection->TokenEventDataList ||
+        connection->TokenEventDataList->empty())
+        return false;
+    return connection->TokenEventDetail->EndTime > engine::DateTime::Now();
 }

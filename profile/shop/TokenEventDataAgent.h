@@ -4,7 +4,9 @@
 // section in JsonObject and calls back false unless its "status" text is
 // exactly "ok" and its table "detailList" yields at least one row. Then the
 // first "detailList" row is the event and the rows of "itemList" (any
-// number) its rewards; EndTime becomes the local time of the reading plus
+// number) its rewards; the picture at TokenImgUrl is downloaded
+// (PictureDownload: http and https only) and, when that succeeded, held as
+// TokenImage; EndTime becomes the local time after the download plus
 // EndTimeLeft seconds, and the callback gets true.
 
 #include <memory>
@@ -18,6 +20,11 @@
 class TokenEventDataAgent : public DownloadDataAgentBase {
 public:
     engine::Routine DoWork(std::any param, Callback callback) override;
+
+    // True when the registered connection manager holds the token event's
+    // record and at least one of its rewards, and the event ends later than
+    // the local now.
+    static bool IsEventRunning();
 
     std::shared_ptr<TokenEventDetailData> TokenEventDetail;                         // the event; none until read
     std::optional<std::vector<std::shared_ptr<TokenEventItemData>>> TokenEventDataList;  // its rewards; none until read

@@ -4,6 +4,7 @@
 // token picture downloaded for it and the local moment it ends.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/content/assets/Texture2D.h"
 #include "engine/core/object/Ref.h"
@@ -19,6 +20,7 @@ class TokenEventDetailData {
     int32_t EndTimeLeft = 0;                     // seconds from the reading until the event ends
     engine::Text TokenImgUrl;                    // address of the token picture
     engine::Text Rules;                          // rules text of the hint button
-    engine::Ref<engine::Texture2D> TokenImage;   // the downloaded token picture, or none
+    engine::Ref<engine::Texture2D> TokenImage;   // the downloaded token picture, or none (reads TokenImageOwner)
     engine::DateTime EndTime;                    // local time of the reading plus EndTimeLeft
+    std::shared_ptr<engine::Texture2D> TokenImageOwner;  // keeps the picture for as long as the event is held
 };

@@ -4,7 +4,6 @@
 
 class UITokenEventPanel {
 public:
-    // True when the connection manager holds the token event's record and at
-    // least one of its rewards, and the event ends later than the local now.
+    // Whether the token event runs now (TokenEventDataAgent::IsEventRunning).
     static bool IsRunningActivity();
 };

@@ -1,5 +1,6 @@
 #pragma once
-// FriendManager — the one owner of the player's friend state for the run.
+// FriendManager — the one owner of the player's friend state for the run:
+// friends, recommended players, friend requests and dig-gold runs.
 //
 // One manager per run, kept across scene loads: the first to be created
 // registers, a later copy destroys its own object at creation. Instance()
@@ -8,22 +9,37 @@
 // so a subscriber leaving while the game shuts down can skip the manager
 // rather than make a new one.
 //
-// The menus subscribe to its change events while enabled and leave when
-// disabled; the friend-server requests that raise them are added beside.
+// Every operation is one friend-server request run as a routine on the
+// manager's object (the registration excepted, each begins with "type",
+// "accountId" and "password"). It shows the popup hub's input blocker while
+// it runs, hides it, calls its handler exactly once (a null handler is
+// allowed), then raises its events on NET_SUCCESS only. A failure without
+// a readable status is NET_FAILED; another status maps through
+// ResultCodeToNetCode. Operations are not queued; only the full load is
+// guarded (m_IsReady). The account id and password travel in the query
+// and are never logged.
 //
-// The friend-server requests are virtual. This manager has no friend
-// service behind it: each request reports NET_FAILED to its handler at
-// once, and the first of the run logs that the service is not there.
-// Tests register a scripted manager in its place (a derived component
-// created before anything asks for Instance()).
+// The operations are virtual so that tests and scripted runs can put a
+// manager of their own in place (a derived component created before
+// anything asks for Instance()).
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/core/app/Static.h"
 #include "engine/core/events/Delegate.h"
 #include "engine/core/events/Event.h"
-#include "social/friends/FriendNetCode.h"
+#include "engine/core/routine/Routine.h"
 #include "foundation/util/PeristentSingleton.h"
+#include "profile/services/NetAgentUtil.h"
+#include "social/friends/FriendActionType.h"
+#include "social/friends/FriendDigGoldRecord.h"
+#include "social/friends/FriendNetCode.h"
+#include "social/friends/FriendRequestAttrib.h"
+
+class FriendAttrib;
+class NetDataAgent;
 
 class FriendManager : public PeristentSingleton<FriendManager> {
     BD_REFLECT_OBJECT(FriendManager)
@@ -33,27 +49,64 @@ public:
     // True once the registered manager was destroyed (until a new one registers).
     static bool IsDead() { return IsDestroy(); }
 
-    engine::Event<> onFriendManagerReload;  // the friend lists were loaded again
-    engine::Event<> onFriendListChanged;    // a friend was added or removed
+    engine::Event<> onFriendManagerReload;       // after a successful full load
+    engine::Event<> onFriendListChanged;         // a friend was added or removed
+    engine::Event<> onFriendRequestListChanged;  // a request was accepted or rejected
 
-    bool m_IsReady = true;  // no friend-list load is running
+    bool m_IsReady = true;  // no full load is running
+
+    std::vector<std::shared_ptr<FriendAttrib>> m_FriendList;                // the server's order
+    std::vector<std::shared_ptr<FriendAttrib>> m_SystemRecommandList;       // the server's order
+    std::vector<std::shared_ptr<FriendRequestAttrib>> m_FriendRequestList;  // newest first
+    std::vector<std::shared_ptr<FriendDigGoldRecord>> m_DigRecordList;
+
+    // 20 + 5 x min(6, king level / 5): never enforced here (the server is).
+    static int32_t maxFriendCount();
+    // The code of a reply's "status" text (exact, case-sensitive).
+    static FriendNetCode ResultCodeToNetCode(const std::string& status);
+    // The three common pairs of a request of the type.
+    static NetAgentUtil::Query CreateNetParaByType(FriendActionType type);
 
     using ResultHandler = engine::Delegate<void(FriendNetCode)>;
     // The outcome and the server's message ("" when it sent none).
     using MessageHandler = engine::Delegate<void(FriendNetCode, std::string)>;
-    // Registers a server account under the profile's player name; the
-    // handler hears the outcome.
+    using SearchHandler = engine::Delegate<void(std::shared_ptr<FriendRequestAttrib>)>;
+
+    // Registers a server account under the profile's player name: NET_SUCCESS
+    // (the profile holds the id, password and friend code) or NET_FAILED
+    // (the profile unchanged).
     virtual void RegisterAccount(ResultHandler handler);
-    // Uploads the player's public account data when it changed (else
-    // succeeds at once); the handler hears the outcome and the message.
+    // Uploads the player's public info and party when they changed (else
+    // succeeds at once, without a request).
     virtual void UploadAccountData(MessageHandler handler);
-    // Loads the friend lists; NET_SUCCESS once they are loaded.
+    // Loads the three lists (refused with NET_FAILED while one load runs).
     virtual void InitFriendList(ResultHandler handler);
+    virtual void AccepctFriendRequest(std::shared_ptr<FriendRequestAttrib> targetFriend, ResultHandler handler);
+    virtual void RejectFriendRequest(std::shared_ptr<FriendRequestAttrib> targetFriend, ResultHandler handler);
+    virtual void RejectAllFriendRequest(ResultHandler handler);
+    virtual void SearchFriendByFriendCode(std::string friendCode, SearchHandler handler);
+    virtual void SendFriendRequestByFriendCode(std::string friendCode, ResultHandler handler);
+    virtual void RemoveFriend(std::shared_ptr<FriendAttrib> targetFriend, ResultHandler handler);
 
 protected:
-    // Reports NET_FAILED for a request without a friend service.
-    static void NoService(const char* request, const ResultHandler& handler);
+    void OnCreated() override;
+    void OnDestroyed() override;
 
 private:
-    static engine::Static<bool> s_ToldNoService;  // the missing service was logged this run
+    // The code of a finished agent: NET_SUCCESS on success, else its reply's status.
+    static FriendNetCode CodeOf(bool ok, const NetDataAgent& agent);
+    static void Block();
+    static void Unblock();
+
+    engine::Routine RegisterRoutine(ResultHandler handler);
+    engine::Routine UploadRoutine(MessageHandler handler);
+    engine::Routine LoadRoutine(ResultHandler handler);
+    engine::Routine AcceptRoutine(std::shared_ptr<FriendRequestAttrib> target, ResultHandler handler);
+    engine::Routine RejectRoutine(std::shared_ptr<FriendRequestAttrib> target, ResultHandler handler);
+    engine::Routine RejectAllRoutine(ResultHandler handler);
+    engine::Routine SearchRoutine(std::string code, SearchHandler handler);
+    engine::Routine AskRoutine(std::string code, ResultHandler handler);
+    engine::Routine RemoveRoutine(std::shared_ptr<FriendAttrib> target, ResultHandler handler);
+    // Reports the friend count to the achievements.
+    void ReportFriendCount() const;
 };

@@ -1,6 +1,5 @@
 // The friend manager: one for the run, kept across scene loads, marked dead
-// once destroyed so that leaving subscribers skip it, and without a friend
-// service every request fails.
+// once destroyed so that leaving subscribers skip it, with its two log lines.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,7 @@ using test_scenes::EmptyScenes;
 
 TEST(FriendManagerTest, IsOneForTheRunAndOutlivesSceneLoads) {
     engine::Application app;
+    engine::LogCapture log;
     EmptyScenes scenes;
     FriendManager* manager = FriendManager::Instance();
     ASSERT_NE(manager, nullptr);
@@ -34,6 +34,10 @@ TEST(FriendManagerTest, IsOneForTheRunAndOutlivesSceneLoads) {
     EXPECT_EQ(engine::GameObject::Find("Menu"), nullptr);  // the scene was replaced
     EXPECT_EQ(engine::GameObject::Find("Copy"), nullptr);
     EXPECT_EQ(FriendManager::Registered(), manager);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "FriendManager created"), 1);  // the copy made none
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "FriendManager destroy"), 0);
+    engine::Object::DestroyImmediate(manager->gameObject());
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "FriendManager destroy"), 1);
 }
 
 TEST(FriendManagerTest, ASubscriberLeavingAfterItsDestructionSkipsIt) {
@@ -55,22 +59,5 @@ TEST(FriendManagerTest, ASubscriberLeavingAfterItsDestructionSkipsIt) {
     EXPECT_EQ(reloads, 1);
 }
 
-}  // namespace
 
-TEST(FriendManagerTest, WithoutAFriendServiceEachRequestFailsAndTheRunWarnsOnce) {
-    engine::Application app;
-    engine::LogCapture log;
-    FriendManager* friends = FriendManager::Instance();
-    EXPECT_TRUE(friends->m_IsReady);
-    std::vector<FriendNetCode> codes;
-    std::string message = "unset";
-    friends->RegisterAccount([&](FriendNetCode c) { codes.push_back(c); });
-    friends->UploadAccountData([&](FriendNetCode c, std::string m) {
-        codes.push_back(c);
-        message = m;
-    });
-    friends->InitFriendList([&](FriendNetCode c) { codes.push_back(c); });
-    EXPECT_EQ(codes, std::vector<FriendNetCode>(3, FriendNetCode::NET_FAILED));
-    EXPECT_EQ(message, "");
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the friend service is not there"), 1);
-}
+}  // namespace

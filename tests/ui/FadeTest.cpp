@@ -13,7 +13,7 @@
 #include "ui/popups/ForceInitController.h"
 #include "ui/popups/TransitionController.h"
 #include "ui/popups/UIFadePanel.h"
-#include "ui/popups/UIPopupFadePanel.h"
+#include "ui/base/UIPopupFadePanel.h"
 #include "ui/popups/UITransitionManager.h"
 
 // Counts the two messages a screen sends its direct children.

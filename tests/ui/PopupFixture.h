@@ -25,7 +25,7 @@
 #include "ui/popups/PopupBlockInputPanel.h"
 #include "ui/popups/PopupPanel.h"
 #include "ui/popups/ToastMessagePanel.h"
-#include "ui/popups/UIMainMenuTopBarBase.h"
+#include "ui/base/UIMainMenuTopBarBase.h"
 
 namespace popups_test {
 
@@ -33,6 +33,7 @@ namespace popups_test {
 class RecordingTopBar : public UIMainMenuTopBarBase {
 public:
     int forceUpdates = 0;                         // ForceUIUpdate calls
+    std::vector<int32_t> paused;                  // PauseUIUpdate flags, in order
     std::vector<int32_t> resumed;                 // ResumeUIUpdate flags, in order
     std::vector<UIRewardGetEffect> flown;         // effects of the last fly-to
     int flyToStarts = 0;                          // StartRewardGetAnimation calls
@@ -42,6 +43,7 @@ public:
         ++forceUpdates;
         if (journal) journal->push_back("force");
     }
+    void PauseUIUpdate(int32_t flag) override { paused.push_back(flag); }
     void ResumeUIUpdate(int32_t flag) override { resumed.push_back(flag); }
     engine::Routine StartRewardGetAnimation(std::vector<UIRewardGetEffect> effects, int32_t) override {
         ++flyToStarts;

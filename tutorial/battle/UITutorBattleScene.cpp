@@ -1,5 +1,6 @@
 #include "tutorial/battle/UITutorBattleScene.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "campaign/spawn/EnemySpawner.h"
@@ -8,6 +9,7 @@
 #include "combat/unit/Unit.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/reflect/Reflection.h"
 #include "engine/core/time/Time.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -109,8 +111,36 @@ void UITutorBattleScene::OnCreated() {
 
 void UITutorBattleScene::Begin(const char* name, engine::Routine lesson) {
     m_LessonName = name;
+    Inventory* inv = Profile();
+    m_Running.push_back({name, inv ? inv->tutorFlags : std::vector<uint8_t>()});
+    LessonNotice notice;
+    notice.kind = LessonNotice::Kind::Start;
+    notice.lesson = m_LessonName;
+    LessonWatch->Invoke(notice);
     gameObject()->SetActive(true);
-    StartRoutine(std::move(lesson));
+    StartRoutine(Noticed(name, std::move(lesson)));
+}
+
+engine::Routine UITutorBattleScene::Noticed(std::string name, engine::Routine lesson) {
+    co_yield std::move(lesson);
+    NotifyEnd(name);
+}
+
+void UITutorBattleScene::NotifyEnd(const std::string& name) {
+    auto it = std::find_if(m_Running.begin(), m_Running.end(), [&](const Running& r) { return r.name == name; });
+    if (it == m_Running.end()) return;  // told already
+    const Running ran = std::move(*it);
+    m_Running.erase(it);
+    LessonNotice notice;
+    notice.kind = LessonNotice::Kind::End;
+    notice.lesson = name;
+    if (Inventory* inv = Profile()) {
+        const engine::Type* names = engine::TypeOf<TutorLesson>();
+        for (size_t i = 0; i < inv->tutorFlags.size(); ++i)
+            if (inv->tutorFlags[i] && (i >= ran.flagsAtStart.size() || !ran.flagsAtStart[i]))
+                notice.flags.push_back(names->EnumName(static_cast<int64_t>(i)));
+    }
+    LessonWatch->Invoke(notice);
 }
 
 // ---- checkers ---------------------------------------------------------------
@@ -205,10 +235,12 @@ bool UITutorBattleScene::TutorAutoRes() {
 
 void UITutorBattleScene::ShowResPanel() { m_IsDead = true; }
 
-engine::Delegate<void()> UITutorBattleScene::StoreOnExit(TutorLesson flag) {
-    return engine::Delegate<void()>([flag] {
+engine::Delegate<void()> UITutorBattleScene::StoreOnExit(const char* name, TutorLesson flag) {
+    engine::Ref<UITutorBattleScene> self(this);
+    return engine::Delegate<void()>([name, flag, self] {
         SetTutorFlag(int32_t(flag));
         *InTutorMode = false;
+        if (self) self->NotifyEnd(name);
     });
 }
 
@@ -247,7 +279,10 @@ engine::Routine UITutorBattleScene::TutorBasicControl() {
         engine::Ref<JoystickNormal> copyStick(copy->gameObject()->GetComponent<JoystickNormal>());
         if (copyStick) copyStick->OnValueChange.AddListener([done](engine::Vector2) { *done = true; });
         ShowMiniDetailMessage(copy, 8, false);
+        m_WaitingOn = engine::Ref<engine::GameObject>(copy->gameObject());
+        NotifyStep(8, copy->gameObject());
         while (!*done && copyStick) co_yield nullptr;
+        m_WaitingOn = {};
         HideDetailMessage();
         co_yield engine::WaitForSeconds{2};
         TutorEnemyController(true);
@@ -284,7 +319,10 @@ engine::Routine UITutorBattleScene::TutorBasicControl() {
         auto pressed = std::make_shared<bool>(false);
         copyButton->OnPressed.AddListener([pressed] { *pressed = true; });
         ShowMiniDetailMessage(copy, p.text, true);
+        m_WaitingOn = engine::Ref<engine::GameObject>(copy->gameObject());
+        NotifyStep(p.text, copy->gameObject());
         while (!*pressed && copyButton) co_yield nullptr;
+        m_WaitingOn = {};
         HideDetailMessage();
         TutorEnemyController(true);
         DisableBGButton();
@@ -353,6 +391,7 @@ engine::Routine UITutorBattleScene::TutorUpgradeCharLevel() {
     }
     if (!unitUpgrade || !weaponUpgrade) {
         *InTutorMode = false;
+        NotifyEnd("TutorUpgradeCharLevel");
         engine::Object::Destroy(gameObject());
         co_return;
     }
@@ -360,7 +399,7 @@ engine::Routine UITutorBattleScene::TutorUpgradeCharLevel() {
     co_yield ShowBlockMessageWithTargetButton(17, unitUpgrade, true, false);
     co_yield ShowBlockMessageWithTargetButton(17, weaponUpgrade, true, false);
     // The exit leaves the scene: the flag is stored by the click itself.
-    co_yield ShowBlockMessageWithTargetButton(19, m_ExitGameBtn, false, false, StoreOnExit(TL::FIRST_ENTER_GAME));
+    co_yield ShowBlockMessageWithTargetButton(19, m_ExitGameBtn, false, false, StoreOnExit("TutorUpgradeCharLevel", TL::FIRST_ENTER_GAME));
     SetTutorFlag(int32_t(TL::FIRST_ENTER_GAME));
     *InTutorMode = false;
 }
@@ -375,6 +414,7 @@ engine::Routine UITutorBattleScene::ChangePartner() {
     TutorEnemyController(true);
     SetTutorFlag(int32_t(TL::CHANGE_MEMBER));
     *InTutorMode = false;
+    NotifyEnd("ChangePartner");  // deactivating stops this routine
     gameObject()->SetActive(false);
 }
 
@@ -388,11 +428,13 @@ engine::Routine UITutorBattleScene::ShowHelperHints() {
     co_yield ShowPureBlockMessage(21, nullptr, false, false);
     // The next stage leaves the scene: grant and flag go with the click.
     engine::Ref<CharInfo> helper = m_TryUseHelperInfo;
-    auto store = engine::Delegate<void()>([helper] {
+    engine::Ref<UITutorBattleScene> self(this);
+    auto store = engine::Delegate<void()>([helper, self] {
         Inventory* inv = Profile();
         if (helper && inv) inv->addHelperAttrib(helper.Get(), 1, 1, 3, 3);
         SetTutorFlag(int32_t(TL::HELPER_HINTS));
         *InTutorMode = false;
+        if (self) self->NotifyEnd("ShowHelperHints");
     });
     auto granted = std::make_shared<bool>(false);
     co_yield ShowBlockMessageWithTargetButton(22, m_NextStageBtn, false, false, engine::Delegate<void()>([store, granted] {
@@ -404,10 +446,10 @@ engine::Routine UITutorBattleScene::ShowHelperHints() {
 
 engine::Routine UITutorBattleScene::ForcedExit(const char* name, TutorLesson pre, TutorLesson tutor, bool eventPresent,
                                                int32_t text) {
-    (void)name;
     if (eventPresent) {
         SetTutorFlag(int32_t(pre));
         SetTutorFlag(int32_t(tutor));
+        NotifyEnd(name);
         gameObject()->SetActive(false);
         co_return;
     }
@@ -415,7 +457,7 @@ engine::Routine UITutorBattleScene::ForcedExit(const char* name, TutorLesson pre
     while (!ActiveInHierarchy(m_QuickUpgradePanel)) co_yield nullptr;
     EnableBGButton();
     ShowBlockLayer();
-    co_yield ShowBlockMessageWithTargetButton(text, m_ExitGameBtn, false, false, StoreOnExit(pre));
+    co_yield ShowBlockMessageWithTargetButton(text, m_ExitGameBtn, false, false, StoreOnExit(name, pre));
     SetTutorFlag(int32_t(pre));
     *InTutorMode = false;
 }
@@ -431,7 +473,7 @@ engine::Routine UITutorBattleScene::TutorForceFriendChallenge() {
                       inv && inv->friendChallengeUniqueId > 0, 42);
 }
 
-engine::Routine UITutorBattleScene::BossCard(int32_t textId, int32_t flag, bool skipShort) {
+engine::Routine UITutorBattleScene::BossCard(const char* name, int32_t textId, int32_t flag, bool skipShort) {
     engine::Time::SetTimeScale(0);
     if (m_FaceUI) m_FaceUI->gameObject()->SetActive(false);
     if (m_DefaultGirl) m_DefaultGirl->gameObject()->SetActive(false);
@@ -450,17 +492,18 @@ engine::Routine UITutorBattleScene::BossCard(int32_t textId, int32_t flag, bool 
     }
     if (m_CardGraphicUI) m_CardGraphicUI->gameObject()->SetActive(false);
     engine::Time::SetTimeScale(1);
-    gameObject()->SetActive(false);
     *InTutorMode = false;
+    NotifyEnd(name);  // deactivating stops this routine
+    gameObject()->SetActive(false);
 }
 
 engine::Routine UITutorBattleScene::TutorConstellationChallenge(int32_t chapterStageNum) {
     *InTutorMode = true;
     co_yield engine::WaitForSeconds{2};
-    co_yield BossCard(chapterStageNum, chapterStageNum - 46, true);
+    co_yield BossCard("TutorConstellationChallenge", chapterStageNum, chapterStageNum - 46, true);
 }
 
 engine::Routine UITutorBattleScene::TutorWorldBoss() {
     *InTutorMode = true;
-    co_yield BossCard(78, int32_t(TL::FIRST_ENTER_WORLD_BOSS), false);
+    co_yield BossCard("TutorWorldBoss", 78, int32_t(TL::FIRST_ENTER_WORLD_BOSS), false);
 }

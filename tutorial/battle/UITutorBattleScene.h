@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "campaign/driver/BattleLogicController.h"
 #include "campaign/hud/SkillButton.h"
@@ -98,13 +99,22 @@ public:
     static bool TutorFlag(int32_t flag);
 
 private:
-    // Activates the overlay and starts the lesson on it.
+    // Activates the overlay and starts the lesson on it, between its start
+    // and end notices.
     void Begin(const char* name, engine::Routine lesson);
+    engine::Routine Noticed(std::string name, engine::Routine lesson);
+    // The end notice of the lesson `name`, once: the flags set since its start.
+    void NotifyEnd(const std::string& name);
+    struct Running {
+        std::string name;                   // the lesson
+        std::vector<uint8_t> flagsAtStart;  // the profile's lesson flags when it began
+    };
+    std::vector<Running> m_Running;  // lessons begun whose end was not told (two may run side by side)
     // The lesson's exit: flag stored and InTutorMode cleared, run by the exit click.
-    engine::Delegate<void()> StoreOnExit(TutorLesson flag);
+    engine::Delegate<void()> StoreOnExit(const char* name, TutorLesson flag);
     engine::Routine ForcedExit(const char* name, TutorLesson pre, TutorLesson tutor, bool eventPresent, int32_t text);
     // The boss card over a still game, the text once (skipShort: texts of 3 characters or fewer skipped).
-    engine::Routine BossCard(int32_t textId, int32_t flag, bool skipShort);
+    engine::Routine BossCard(const char* name, int32_t textId, int32_t flag, bool skipShort);
     static void Hide(engine::Transform* t);
     static void Show(engine::Transform* t);
 };

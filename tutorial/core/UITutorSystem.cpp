@@ -15,6 +15,17 @@ BD_REGISTER_TYPE(UITutorSystem)
 
 engine::Static<bool> UITutorSystem::InTutorMode{false};
 engine::Static<bool> UITutorSystem::LessonsOff{false};
+engine::Static<engine::Event<const UITutorSystem::LessonNotice&>> UITutorSystem::LessonWatch;
+
+void UITutorSystem::NotifyStep(int32_t textId, engine::GameObject* copy) {
+    ++m_StepsShown;
+    LessonNotice notice;
+    notice.kind = LessonNotice::Kind::Step;
+    notice.lesson = m_LessonName;
+    notice.textId = textId;
+    notice.copy = copy;
+    LessonWatch->Invoke(notice);
+}
 
 void UITutorSystem::Reflect(engine::TypeBuilder<UITutorSystem>& type) {
     type.Base<engine::Component>()
@@ -187,7 +198,10 @@ engine::Routine UITutorSystem::ShowBlockMessageWithTargetButton(int32_t messageI
     // Shared with the listener: the copy may outlive this routine.
     auto clicked = std::make_shared<bool>(false);
     copy->onClick().AddListener([clicked] { *clicked = true; });
+    m_WaitingOn = engine::Ref<engine::GameObject>(copy->gameObject());
+    NotifyStep(messageId, copy->gameObject());
     while (!*clicked) co_yield nullptr;
+    m_WaitingOn = {};
     HideDetailMessage();
 }
 
@@ -196,6 +210,8 @@ engine::Routine UITutorSystem::ShowPureBlockMessage(int32_t messageId, engine::R
     EnableBGButton();
     ShowStepText(fxLocation.Get(), messageId, miniForm, showOnLeft);
     engine::Ref<engine::GameObject> copy;
+    // The background button, or the copy of a button standing for it.
+    engine::Ref<engine::GameObject> press(m_BGButton ? m_BGButton->gameObject() : nullptr);
     if (fxLocation) {
         if (auto* button = fxLocation->gameObject()->GetComponent<engine::Button>()) {
             engine::Button* buttonCopy = DuplicateTargetUIButton(button, false);
@@ -204,12 +220,16 @@ engine::Routine UITutorSystem::ShowPureBlockMessage(int32_t messageId, engine::R
                 if (self) self->m_BGClicked = true;
             });
             copy = engine::Ref<engine::GameObject>(buttonCopy->gameObject());
+            press = copy;
         } else {
             copy = engine::Ref<engine::GameObject>(DuplicateTargetUI(fxLocation.Get())->gameObject());
         }
     }
     m_BGClicked = false;
+    m_WaitingOn = press;
+    NotifyStep(messageId, copy.Get());
     while (!m_BGClicked) co_yield nullptr;
+    m_WaitingOn = {};
     if (copy) engine::Object::Destroy(copy.Get());
     HideDetailMessage();
 }
@@ -218,6 +238,8 @@ engine::Routine UITutorSystem::ShowCustomBlockMessage(std::string message) {
     EnableBGButton();
     ShowDetailMessage(nullptr, message);
     m_BGClicked = false;
+    m_WaitingOn = engine::Ref<engine::GameObject>(m_BGButton ? m_BGButton->gameObject() : nullptr);
     while (!m_BGClicked) co_yield nullptr;
+    m_WaitingOn = {};
     HideDetailMessage();
 }

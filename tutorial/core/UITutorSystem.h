@@ -14,9 +14,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/app/Static.h"
 #include "engine/core/events/Delegate.h"
+#include "engine/core/events/Event.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/object/Transform.h"
@@ -29,6 +31,19 @@
 class UITutorSystem : public engine::Component {
     BD_REFLECT_OBJECT(UITutorSystem)
 public:
+    // What the lessons show, in order, for whoever follows them: a lesson's
+    // start, each message shown (with the copy its step waits on, or none)
+    // and its end with the lesson flags it set (names, value order).
+    struct LessonNotice {
+        enum class Kind { Start, Step, End };
+        Kind kind = Kind::Step;
+        std::string lesson;                  // the lesson's name
+        int32_t textId = 0;                  // Step: the GuiTutor text id
+        engine::GameObject* copy = nullptr;  // Step: the copy the step waits on, or null
+        std::vector<std::string> flags;      // End: the flags the lesson set
+    };
+    static engine::Static<engine::Event<const LessonNotice&>> LessonWatch;
+
     static engine::Static<bool> InTutorMode;  // a lesson runs; popups that must not interrupt it refuse
     static engine::Static<bool> LessonsOff;   // the directors subscribe to nothing (lessons not asked for)
 
@@ -44,6 +59,12 @@ public:
 
     // Name of the lesson now running, for the warnings of its steps.
     std::string m_LessonName;
+
+    // What the step now shown waits for a press on: the copy of its target,
+    // or the background button of a pure step; null between steps.
+    engine::GameObject* WaitingOn() const { return m_WaitingOn.Get(); }
+    // Messages shown so far: tells two steps waiting on the same object apart.
+    int32_t StepsShown() const { return m_StepsShown; }
 
     // Display operations: each acts at once.
     void ShowBlockLayer();   // layer black at 60 %
@@ -84,6 +105,11 @@ public:
     engine::Routine ShowCustomBlockMessage(std::string message);
 
 protected:
+    // Tells the lesson watchers that the message `textId` is shown, waiting on `copy` (or nothing).
+    void NotifyStep(int32_t textId, engine::GameObject* copy);
+    engine::Ref<engine::GameObject> m_WaitingOn;  // see WaitingOn
+    int32_t m_StepsShown = 0;                     // see StepsShown
+
     // The GuiTutor text of an id (the text table's placeholder without one).
     static std::string TutorText(int32_t textId);
     // Shows a step's text in the bubble or the large panel.

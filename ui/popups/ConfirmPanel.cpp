@@ -3,7 +3,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/object/Transform.h"
 #include "ui/popups/PopupPanel.h"
-#include "ui/popups/UIMainMenuTopBarBase.h"
+#include "ui/base/UIMainMenuTopBarBase.h"
 
 BD_REGISTER_TYPE(ConfirmPanel::ButtonType)
 BD_REGISTER_TYPE(ConfirmPanel::TitleType)

@@ -19,11 +19,12 @@
 #include "shop/popups/PopupKeycodePanel.h"
 #include "shop/popups/PopupRmbRewardEventPanel.h"
 #include "shop/popups/PopupWishingPoolRealPrizePanel.h"
+#include "backend/popups/PopupBindAccountPanel.h"
 #include "backend/popups/PopupRealNameNevigate.h"
 #include "ui/popups/CopyrightPanel.h"
 #include "ui/popups/PopupBlockInputPanel.h"
 #include "ui/popups/ToastMessagePanel.h"
-#include "ui/popups/UIMainMenuTopBarBase.h"
+#include "ui/base/UIMainMenuTopBarBase.h"
 
 BD_REGISTER_TYPE(PopupPanel)
 
@@ -64,6 +65,10 @@ void PopupPanel::OnCreated() {
     s_CurInstance = engine::Ref<PopupPanel>(this);
     // Code below the popups reaches the hub through the seam while it lives.
     PopupHostSeam::Register(this);
+    // The account page's reward icons are item icons, a class above its library.
+    *PopupBindAccountPanel::iconFiller = [](engine::GameObject* icon, const std::shared_ptr<ResourceData>& resource) {
+        if (UIInvItemSlot* slot = icon->GetComponent<UIInvItemSlot>()) slot->SetItemInfo(resource, true);
+    };
     popup_registry::CopyTemplates("PopupPanel", *this, m_PopupPanelList, m_PopupDict);
 }
 

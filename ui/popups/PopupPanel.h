@@ -45,6 +45,7 @@
 #include "profile/services/PopupHostSeam.h"
 #include "profile/shop/ItemmallStatus.h"
 #include "ui/base/PopupBase.h"
+#include "shop/popups/PopupBuyPanel.h"
 #include "ui/popups/ConfirmPanel.h"
 
 class AgreementPanel;
@@ -67,8 +68,8 @@ class ToastMessagePanel;
 class PopupPanel : public engine::Component, public PopupHostSeam {
     BD_REFLECT_OBJECT(PopupPanel)
 public:
-    using Action = engine::Delegate<void()>;
-    using ResourceList = std::vector<std::shared_ptr<ResourceData>>;
+    using Action = PopupHostSeam::Action;
+    using ResourceList = PopupHostSeam::ResourceList;
 
     std::vector<engine::Ref<PopupBase>> m_PopupPanelList;        // the templates; after creation the live copies, same order
     std::map<std::string, engine::Ref<PopupBase>> m_PopupDict;   // the live popups by exact name
@@ -100,20 +101,20 @@ public:
     bool IsAnyPopupDispay();
 
     // --- popup operations ------------------------------------------------
-    ConfirmPanel* Confirm(const std::string& tips);
+    ConfirmPanel* Confirm(const std::string& tips) override;
     ConfirmPanel* ConfirmWithCallback(const std::string& tips, Action okHandler);
-    ConfirmPanel* ConfirmOk(const std::string& tips, Action okHandler);
+    ConfirmPanel* ConfirmOk(const std::string& tips, Action okHandler) override;
     ConfirmPanel* ConfirmCustom(const std::string& tips, const std::string& btnText, Action okHandler);
-    ConfirmPanel* ConfirmGotResources(ResourceList resources);
-    ConfirmPanel* ConfirmRewardGetResources(ResourceList resources);
+    ConfirmPanel* ConfirmGotResources(ResourceList resources) override;
+    ConfirmPanel* ConfirmRewardGetResources(ResourceList resources) override;
     ConfirmPanel* ConfirmCustomGetResources(const std::string& titleText, ResourceList resources);
     ConfirmPanel* ConfirmBuyResources(ResourceList resources, Action okHandler);
     ConfirmPanel* ConfirmBuy(const std::string& tips, Action buyHandler, ConfirmPanel::TitleType titleType,
                              const std::string& title, int32_t fontSize);
     void ConfirmExit();
-    PopupBase* ConfirmItemmallStatus(ItemmallStatus status, ResourceList resources);
+    PopupBase* ConfirmItemmallStatus(ItemmallStatus status, ResourceList resources) override;
     void PopupNotImplemented();
-    PopupBuyPanel* PopupBuyCash();
+    PopupBuyPanel* PopupBuyCash() override;
     void PopupGoodiesGoldcoinPanel(Action closeHandler);
     DrawEggListPanel* PopupDrawEggListPanel();
     DrawEggEffectPanel* PopupDrawEggEffectPanel(std::vector<std::shared_ptr<EggPoolData>> resourceDataList,

@@ -7,7 +7,7 @@
 #include "profile/defs/InvItemInfo.h"
 #include "profile/services/ConnectionManager.h"
 #include "profile/shop/TokenEventDetailData.h"
-#include "shop/popups/UITokenEventPanel.h"
+#include "profile/shop/TokenEventDataAgent.h"
 
 BD_REGISTER_TYPE(UIInvItemSlot)
 
@@ -91,7 +91,7 @@ void UIInvItemSlot::SetItemInfo(const std::shared_ptr<ResourceData>& resourceDat
         return;
     }
     if (r.IsType("token")) {
-        if (!UITokenEventPanel::IsRunningActivity()) {
+        if (!TokenEventDataAgent::IsEventRunning()) {
             gameObject()->SetActive(false);
             return;
         }

@@ -54,6 +54,9 @@ std::vector<std::string> SaveReader::ProfileLines() const {
         lines.push_back("save: party " + std::to_string(i) + " leader " +
                         (leader && !leader->empty() ? *leader : std::string("none")));
     }
+    // The friend account by its public code only (never the id or password).
+    if (inv->playerFriendCode && !inv->playerFriendCode->empty())
+        lines.push_back("save: account code " + engine::Log::EscapeForLine(*inv->playerFriendCode));
     return lines;
 }
 

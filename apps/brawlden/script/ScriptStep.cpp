@@ -60,7 +60,7 @@ struct Named {
     int32_t value;
 };
 constexpr Named kActions[] = {{"click", 0}, {"tap", 1}, {"drag", 2}, {"key", 3},
-                              {"type", 4},  {"dump", 5}, {"wait", 6}, {"until", 7}, {"grant", 8}};
+                              {"type", 4},  {"dump", 5}, {"wait", 6}, {"until", 7}, {"grant", 8}, {"pilot", 9}};
 constexpr Named kUntils[] = {{"scene", 0}, {"active", 1}, {"inactive", 2}, {"clickable", 3}, {"line", 4}};
 
 template <size_t N>
@@ -135,7 +135,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
             actionKey = key;
             step.action = static_cast<ScriptAction>(n->value);
         }
-    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait, until or grant");
+    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait, until, grant or pilot");
     const Json& v = j.at(actionKey);
     const std::string vat = at + "/" + actionKey;
     switch (step.action) {
@@ -153,6 +153,10 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
         case ScriptAction::Type: step.text = Text(v, vat); break;
         case ScriptAction::Wait: step.seconds = Seconds(v, vat); break;
         case ScriptAction::Grant: step.grant = ReadGrant(v, vat); break;
+        case ScriptAction::Pilot:
+            if (!v.is_string() || v.get<std::string>() != "attack") Refuse(vat, "\"attack\"");
+            step.text = v.get<std::string>();
+            break;
         case ScriptAction::Until: {
             if (!v.is_object() || v.size() != 1) Refuse(vat, "an object with one of scene, active, inactive, clickable, line");
             const std::string key = v.begin().key();
@@ -169,13 +173,16 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
     for (const auto& [key, value] : j.items()) {
         const std::string kat = at + "/" + Token(key);
         if (key == actionKey) continue;
-        if (key == "timeout" && Has({A::Click, A::Tap, A::Drag, A::Dump, A::Until, A::Grant}, step.action)) {
+        if (key == "timeout" && Has({A::Click, A::Tap, A::Drag, A::Dump, A::Until, A::Grant, A::Pilot}, step.action)) {
             step.timeout = Seconds(value, kat);
         } else if (key == "optional" && Has({A::Click, A::Tap, A::Drag}, step.action)) {
             if (!value.is_boolean()) Refuse(kat, "true or false");
             step.optional = value.get<bool>();
         } else if (key == "to" && step.action == A::Drag) {
             step.toPath = Path(value, kat);
+        } else if (key == "frames" && step.action == A::Drag) {
+            step.frames = Amount(value, kat);
+            if (step.frames < 1) Refuse(kat, "a whole number of frames >= 1");
         } else if (key == "delta" && step.action == A::Drag) {
             if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
                 !std::isfinite(value[0].get<double>()) || !std::isfinite(value[1].get<double>()))
@@ -198,8 +205,14 @@ ScriptParse ParseScript(const std::string& json) {
     try {
         if (root.is_discarded()) Refuse("", "not JSON");
         if (!root.is_object()) Refuse("", "an object {\"steps\": [...]}");
-        for (const auto& [key, value] : root.items())
-            if (key != "steps") Refuse("/" + Token(key), "unknown key");
+        for (const auto& [key, value] : root.items()) {
+            if (key == "lessons") {
+                if (!value.is_boolean()) Refuse("/lessons", "true or false");
+                out.lessons = value.get<bool>();
+            } else if (key != "steps") {
+                Refuse("/" + Token(key), "unknown key");
+            }
+        }
         if (!root.contains("steps")) Refuse("/steps", "missing");
         const Json& steps = root.at("steps");
         if (!steps.is_array()) Refuse("/steps", "an array of steps");

@@ -1,10 +1,11 @@
 #pragma once
 // ScriptStep — one step of a scripted walk and the reader of a walk's file.
 //
-// A walk is `{"steps": [...]}`; each step is an object with exactly one
+// A walk is `{"steps": [...]}`, with an optional header `"lessons": true`
+// (the battle lessons run); each step is an object with exactly one
 // action key:
 //   {"click": PATH}  {"tap": PATH}     press at the centre of PATH
-//   {"drag": PATH, "to": PATH | "delta": [x, y]}
+//   {"drag": PATH, "to": PATH | "delta": [x, y], "frames": n}   (n >= 1 frames of move, 5 by default)
 //   {"key": KEYNAME} {"type": TEXT}
 //   {"dump": PATH}                     the subtree's "ui:" lines
 //   {"wait": SECONDS}
@@ -15,7 +16,9 @@
 //                                      loaded (every key optional; whole
 //                                      numbers >= 0; "rare" defaults to the
 //                                      definition's initial rarity)
-// click, tap, drag, dump and until take "timeout" (seconds, default 10);
+//   {"pilot": "attack"}                hands the battle to the game's pilot
+//                                      once the battle's controls show
+// click, tap, drag, dump, until and pilot take "timeout" (seconds, default 10);
 // click, tap and drag take "optional" (skip when PATH does not become
 // clickable in time). Anything else is refused: an unknown key, a value of
 // the wrong type, a negative or non-finite time. The error names the JSON
@@ -29,7 +32,7 @@
 #include "engine/math/Vector2.h"
 
 enum class ScriptAction : int32_t {
-    Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7, Grant = 8
+    Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7, Grant = 8, Pilot = 9
 };
 enum class ScriptUntil : int32_t { Scene = 0, Active = 1, Inactive = 2, Clickable = 3, Line = 4 };
 
@@ -53,8 +56,9 @@ struct ScriptStep {
     std::string path;                           // the object aimed at (click, tap, drag, dump)
     std::string toPath;                         // drag: the object dragged onto ("" for a delta)
     engine::Vector2 delta;                      // drag: how far, pixels
+    int32_t frames = 5;                         // drag: frames the move takes
     engine::KeyCode key = engine::KeyCode::None;  // key: the key
-    std::string text;                           // type: the text; until: what is waited for
+    std::string text;                           // type: the text; until: what is waited for; pilot: its mode
     ScriptUntil until = ScriptUntil::Scene;     // until: the condition
     double seconds = 0.0;                       // wait: how long
     double timeout = 10.0;                      // how long it may take
@@ -64,6 +68,7 @@ struct ScriptStep {
 
 struct ScriptParse {
     std::vector<ScriptStep> steps;  // the walk, in order
+    bool lessons = false;           // the header asks for the battle lessons
     std::string error;              // "<pointer>: <what is wrong>", "" when read
 };
 

@@ -426,7 +426,7 @@ bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
             }
             m_DragFrom = from;
             m_DragBy = by;
-            m_DragFrames = 5;
+            m_DragFrames = step.frames;
             m_DragDone = 0;
             m_Dragging = true;
             engine::InputDriver::MoveMouse(m_DragFrom);
@@ -452,6 +452,12 @@ bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
         }
         case ScriptAction::Wait: return now - m_StepStart + 1e-9 >= step.seconds;
         case ScriptAction::Grant: return Grant(step, why);
+        case ScriptAction::Pilot:
+            if (!StartPilot) {
+                why = "no pilot in this game";
+                return false;
+            }
+            return StartPilot(step.text, why);
         case ScriptAction::Until: {
             bool holds = false;
             switch (step.until) {

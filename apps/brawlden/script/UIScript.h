@@ -50,7 +50,8 @@
 // A grant step waits for the loaded profile, gives what it names and
 // prints "grant: applied"; an id the tables lack prints "script: step <n>:
 // <pointer>: no item <id>" (or "no character") and ends the walk with code
-// 2, before anything is given.
+// 2, before anything is given. A pilot step waits (within its timeout)
+// until StartPilot has handed the battle over.
 // Line, which main calls with every line it prints, is what "until line"
 // sees: lines printed after the step began.
 
@@ -99,6 +100,10 @@ public:
     // it (the settings live in a library this runner does not link); none
     // by default.
     static inline std::function<void(const Printer&)> SettingsWatch;
+    // A pilot step: hands the battle to the game's pilot in `mode` and says
+    // true once it did, or false with why it cannot yet (the battle's
+    // controls not shown). The game installs it; none by default.
+    static inline std::function<bool(const std::string& mode, std::string& why)> StartPilot;
     // A printed line, for "until line".
     void Line(const std::string& line);
     bool WalkEnded() const { return m_WalkCode >= 0; }

@@ -20,15 +20,17 @@ engine::Routine NetDataAgent::DoWork(std::any param, Callback callback) {
     engine::Log::Info("friend request: " + page);
     const std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(*url)->Send();
     const double deadline = engine::Time::realtimeSinceStartup() + DEFAULT_TIMEOUT;
-    bool ok = false;
+    bool readable = false, ok = false;
     while (true) {
         if (request->isDone()) {
             if (request->isNetworkError()) {
                 engine::Log::Warning("friend request: " + page + " failed: " + NetAgentUtil::WithoutQuery(request->error(), *url));
             } else if (!request->isHttpError()) {
                 const std::vector<uint8_t>& body = request->data();
-                ok = ParseJsonObject(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), true) &&
-                     IsStatusOk(JsonObject);
+                readable =
+                    ParseJsonObject(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), true) &&
+                    JsonObject;
+                ok = readable && ReadReply();
             }
             break;
         }
@@ -39,6 +41,8 @@ engine::Routine NetDataAgent::DoWork(std::any param, Callback callback) {
         }
         co_yield nullptr;
     }
-    if (!ok) JsonObject = nullptr;
+    if (!readable) JsonObject = nullptr;
     if (callback) callback(ok);
 }
+
+bool NetDataAgent::ReadReply() { return IsStatusOk(JsonObject); }

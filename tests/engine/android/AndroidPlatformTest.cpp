@@ -429,3 +429,118 @@ TEST_F(AndroidPlatformTest, AnalyticsStandInsKeepWhatTheServicesWouldRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// A receiver of the advert plug-ins' callbacks, keeping "method text" lines.
+class AdvertSink : public engine::Component {
+    BD_REFLECT_OBJECT(AdvertSink)
+public:
+    void OnInit(const std::string& t) { Keep("OnInit", t); }
+    void OnPromotionAdOk(const std::string& t) { Keep("OnPromotionAdOk", t); }
+    void OnPromotionAdFailed(const std::string& t) { Keep("OnPromotionAdFailed", t); }
+    void OnVideoAdControlInitOK(const std::string& t) { Keep("OnVideoAdControlInitOK", t); }
+    void onVideoStarted(const std::string& t) { Keep("onVideoStarted", t); }
+    void onVideoReward(const std::string& t) { Keep("onVideoReward", t); }
+    void onVideoAdClose(const std::string& t) { Keep("onVideoAdClose", t); }
+    void onVideoPlayFailed(const std::string& t) { Keep("onVideoPlayFailed", t); }
+    std::vector<std::string> received;
+
+private:
+    void Keep(const char* method, const std::string& text) {
+        received.push_back(text.empty() ? method : std::string(method) + " " + text);
+    }
+};
+
+}  // namespace
+
+BD_REGISTER_TYPE(AdvertSink)
+
+void AdvertSink::Reflect(engine::TypeBuilder<AdvertSink>& type) {
+    type.Base<engine::Component>()
+        .Method("OnInit", &AdvertSink::OnInit)
+        .Method("OnPromotionAdOk", &AdvertSink::OnPromotionAdOk)
+        .Method("OnPromotionAdFailed", &AdvertSink::OnPromotionAdFailed)
+        .Method("OnVideoAdControlInitOK", &AdvertSink::OnVideoAdControlInitOK)
+        .Method("onVideoStarted", &AdvertSink::onVideoStarted)
+        .Method("onVideoReward", &AdvertSink::onVideoReward)
+        .Method("onVideoAdClose", &AdvertSink::onVideoAdClose)
+        .Method("onVideoPlayFailed", &AdvertSink::onVideoPlayFailed);
+}
+
+namespace {
+
+TEST_F(AndroidPlatformTest, AdvertPluginsStartLoadShowAndRewardOnTheReceiverTheyWereGiven) {
+    auto promotion = engine::TarvoPromotionStandIn::Install();
+    auto mob = engine::TarvoMobStandIn::Install();
+    auto* sink = engine::GameObject::Create("Adverts")->AddComponent<AdvertSink>();
+    AndroidBridge::RegisterReceiver("Adverts");
+    const AndroidJavaObject tarvo =
+        AndroidJavaClass(engine::TarvoPromotionStandIn::ClassName).CallStaticObject("instance");
+    const AndroidJavaObject video = AndroidJavaClass(engine::TarvoMobStandIn::ClassName).CallStaticObject("instance");
+
+    // Nothing is sent before "init" named a receiver.
+    tarvo.Call("preloadPromotionAd", {std::string("p1"), false});
+    Frame();
+    EXPECT_TRUE(sink->received.empty());
+
+    tarvo.Call("init", {std::string("A7E0921D4C8F6B05E3DA"), std::string("Adverts"), int32_t{1}});
+    video.Call("init", {std::string("A7E0921D4C8F6B05E3DA"), std::string("Adverts"), int32_t{1}});
+    promotion->FailPreload("p2");
+    tarvo.Call("preloadPromotionAd", {std::string("p1"), false});
+    tarvo.Call("preloadPromotionAd", {std::string("p2"), false});
+    tarvo.Call("showCachedPromotionAd", {std::string("p1")});
+    tarvo.Call("showCachedPromotionAd", {std::string("p2")});
+    EXPECT_TRUE(sink->received.empty());  // answers come at the next frame
+    Frame();
+    EXPECT_EQ(sink->received, (std::vector<std::string>{"OnInit", "OnVideoAdControlInitOK", "OnPromotionAdOk p1",
+                                                        "OnPromotionAdFailed p2"}));
+    EXPECT_EQ(promotion->shown("p1"), 1);
+    EXPECT_EQ(promotion->shown("p2"), 0);  // never loaded
+
+    // Readiness per placement: registered ones are ready unless scripted otherwise.
+    EXPECT_FALSE(engine::JavaBool(video.Call("isVideoBlockIdReady", {std::string("v1")}), "", ""));
+    video.Call("initVideoBlockIds", {std::string("v1;v2;v3")});
+    mob->SetReady("v3", false);
+    mob->FailVideo("v2");
+    struct Case {
+        const char* placement;
+        bool ready;
+        std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {"v1", true, {"onVideoStarted v1", "onVideoReward v1", "onVideoAdClose v1"}},
+        {"v2", true, {"onVideoStarted v2", "onVideoPlayFailed v2"}},
+        {"v3", false, {"onVideoPlayFailed v3"}},
+        {"v9", false, {"onVideoPlayFailed v9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        EXPECT_EQ(engine::JavaBool(video.Call("isVideoBlockIdReady", {std::string(c.placement)}), "", ""), c.ready);
+        sink->received.clear();
+        video.Call("showVideo", {std::string(c.placement)});
+        Frame();
+        EXPECT_EQ(sink->received, c.answers);
+    }
+    EXPECT_EQ(mob->videosRewarded("v1"), 1);
+    EXPECT_EQ(mob->videosRewarded("v2"), 0);
+    EXPECT_EQ(mob->videoBlockIds(), (std::vector<std::string>{"v1", "v2", "v3"}));
+    video.Call("showAd", {std::string("f1")});
+    EXPECT_EQ(mob->adsShown("f1"), 1);
+
+    // Wrong shapes throw as Java does; the journal keeps every call, never the key.
+    EXPECT_THROW(video.Call("showVideo", {int32_t{2}}), AndroidJavaException);
+    EXPECT_THROW(tarvo.Call("init", {std::string("k"), std::string("Adverts")}), AndroidJavaException);
+    EXPECT_THROW(tarvo.Call("onApplicationPause", {std::string("yes")}), AndroidJavaException);
+    tarvo.Call("onApplicationPause", {true});
+    tarvo.Call("onDestroy");
+    const std::vector<std::string> journal = promotion->journal();
+    EXPECT_EQ(journal.front(), "instance");
+    EXPECT_EQ(journal[2], "init Adverts");
+    EXPECT_EQ(journal.back(), "onDestroy");
+    for (const std::string& line : journal) EXPECT_EQ(line.find("A7E0"), std::string::npos) << line;
+    EXPECT_EQ(promotion->instanceFetches(), 1);
+    EXPECT_EQ(mob->receiver(), "Adverts");
+}
+
+}  // namespace

@@ -51,6 +51,8 @@ std::map<std::string, std::string> ValidSettings() {
         {"flurry_api_key_default", "AAAAABBBBBCCCCCDDDD3"},
         {"pavik_app_id", "0123456789abcdef0123"},
         {"pavik_app_key", "fedcba9876543210fedc"},
+        {"tarvo_app_key", "0123456789ABCDEF0123"},
+        {"tarvo_placement_ids", "p1;p2;p3;f1;f2;f3;v1;v2;v3"},
     };
 }
 
@@ -249,6 +251,12 @@ TEST_F(GameConfigLoadTest, BadValuesFailAndChangeNothing) {
         {"pavik_app_id", "0123456789ABCDEF0123"},   // upper case
         {"pavik_app_id", "0123456789abcdef012"},    // 19 digits
         {"pavik_app_key", "fedcba9876543210fedg"},
+        {"tarvo_app_key", "0123456789abcdef0123"},      // lower case
+        {"tarvo_app_key", "0123456789ABCDEF012"},       // 19 digits
+        {"tarvo_placement_ids", "p1;p2;p3;f1;f2;f3;v1;v2"},  // eight
+        {"tarvo_placement_ids", "p1;p2;p3;f1;f2;f3;v1;v2;v3;v4"},
+        {"tarvo_placement_ids", "p1;p2;p3;f1;;f3;v1;v2;v3"},  // an empty one
+        {"tarvo_placement_ids", "p1;p2;p3;f1;f2;f3;v1;v2;"},
     };
     for (const auto& [key, value] : bad) ExpectRefused(key, value);
     GameConfig::Load(Write(ValidSettings()));

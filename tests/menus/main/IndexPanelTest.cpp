@@ -10,19 +10,24 @@
 #include <vector>
 
 #include "MainMenuFixture.h"
+#include "engine/android/AndroidStandIns.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/time/Clock.h"
 #include "engine/core/time/DateTime.h"
+#include "engine/net/HttpRequest.h"
+#include "foundation/config/GameConfig.h"
 #include "engine/ui/PointerEventData.h"
 #include "foundation/text/CompositeFormat.h"
 #include "menus/main/UICrossExtensionPanel.h"
 #include "menus/main/UIIndexDragHandler.h"
 #include "menus/main/UIIndexPanel.h"
+#include "menus/main/UIMainMenuTopBar.h"
 #include "menus/party/UIPlayerChangeNamePanel.h"
 #include "profile/offline/OfflineResourceLoader.h"
 #include "profile/services/ConnectionManager.h"
 #include "profile/services/CrossExtensionGroupDataFormatted.h"
 #include "profile/services/DownloadDayGiftData.h"
+#include "profile/services/HorseLightData.h"
 #include "profile/services/advert/MobManager.h"
 #include "profile/services/advert/NewTarvoData.h"
 #include "profile/records/CharAttrib.h"
@@ -31,6 +36,7 @@
 #include "social/friends/FriendManager.h"
 #include "ui/popups/ConfirmPanel.h"
 #include "ui/popups/PopupPanel.h"
+#include "tests/servers/backend/BackendServer.h"
 
 namespace menus_test {
 namespace {
@@ -633,6 +639,53 @@ TEST_F(IndexPanelTest, CustomerServiceShowsOnlyOnTheIndexScreen) {
     EXPECT_TRUE(Shown(m_Top->m_CSButton.Get()));
     GameConfig::ShowOptionCS = showCs;
     GameConfig::BasicFunctionOnly = basic;
+}
+
+}  // namespace
+}  // namespace menus_test
+
+// ---- against the stand-in backend ---------------------------------------------------
+
+namespace menus_test {
+namespace {
+
+// The index screen of a new game booted against the stand-in backend: the
+// real client's server data drives its dots, the top bar's marquee slots
+// and the cross-promotion icon, pictures included.
+TEST_F(IndexPanelTest, BootedAgainstTheStandInItsDotsMarqueeAndIconComeFromTheServer) {
+    const bool pavik = GameConfig::EnablePavik;
+    GameConfig::EnablePavik = false;
+    backendpeer::BackendServer server(BD_CONTENT_DIR "/backend",
+                                      backendpeer::BackendServer::SaltOf(BD_CONTENT_DIR "/config/build.json"));
+    ASSERT_TRUE(server.Start());
+    GameConfig::UseBackendBase(server.BaseUrl());
+    engine::HttpRequest::SetFrameStartWaits(true);
+    engine::AppInstalledStandIn::Install({"com.nembo.brawlracer"});
+    engine::LogCapture log;
+    MakeProfile([](Inventory& p) { p.worldBossEnergy = 1; });
+    ASSERT_GE(FramesUntil([&] { return m_Connection->m_CrossExtensionGroupDataList.size() == 2; }, 120), 0)
+        << "server data: " << m_Connection->loadServerDataOk;
+    LoadIndex();
+    Step(int(UIMainMenuTopBar::MARQUEE_START_SECONDS * 60) + 60);
+    // The cross-promotion icon shows the first banner's downloaded icon.
+    const CrossExtensionGroupDataFormatted& first = *m_Connection->m_CrossExtensionGroupDataList[0];
+    ASSERT_TRUE(Shown(m_Index->m_CrossExtensionIcon.Get()));
+    engine::Texture2D* icon = m_Index->m_CrossExtensionIcon->texture();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon == first.m_IconTexture.Get() || icon == m_Connection->m_CrossExtensionGroupDataList[1]->m_IconTexture.Get());
+    EXPECT_EQ(icon->width(), 16);
+    // The marquee's slots: three paragraphs of each of the server's two rows.
+    ASSERT_NE(m_Top, nullptr);
+    ASSERT_EQ(m_Top->msgList.size(), 6u);
+    EXPECT_EQ(m_Top->msgList[0].m_Msg, m_Connection->m_HorseLightDataList[0]->Paragraph1);
+    // The dots: the world boss the server switched on (energy left) and the
+    // first login gift of the server's rows.
+    EXPECT_TRUE(m_Connection->m_EnableWorldBoss);
+    EXPECT_TRUE(Shown(m_Index->m_WorldBossRedPoint));
+    EXPECT_TRUE(Shown(m_Index->m_DailyLoginHints));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+    engine::HttpRequest::SetFrameStartWaits(false);
+    GameConfig::EnablePavik = pavik;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/errors/Exceptions.h"
 #include "foundation/savetext/SaveDeserializer.h"
 #include "foundation/savetext/SaveSerializer.h"
@@ -268,6 +270,47 @@ TEST_F(CharRecords, CurrentAttributesCombineDefinitionGemsEquipmentAndSupporter)
     auto s = SupporterAttrib::createSupporterAttrib(info, 0);
     c->calcCurAttrib(cur, s.get(), nullptr, nullptr);
     EXPECT_EQ(cur.phyDef, 60);
+}
+
+// A friend's character arrives with any level and weapon level: the level
+// products saturate at the 32-bit range, in-range values stay as they were.
+TEST_F(CharRecords, HugeLevelsSaturateTheAttributesAndTheBattlePoint) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    m_Char->initCharPrimaryAttrib.str = 5;
+    m_Char->incCharPrimaryAttribArray.str = 3;
+    m_Char->incCharPrimaryAttribArray.vit = 1000;
+    m_Char->initUnitAttrib.hpMax = 1000;
+    m_Char->incUnitAttrib.hpMax = 1000;
+    m_Char->incUnitAttrib.phyAtk = 1000;
+    m_Blade->incUnitAttrib.phyAtk = 1000;
+    struct Case {
+        const char* name;
+        bool primary;
+        int32_t level, weaponLevel;
+        int32_t wantStr, wantVit;
+    };
+    const Case cases[] = {
+        {"level in range", true, 11, 1, 5 + 30, 10 * 1000},
+        {"level past 32-bit products", true, 2'000'000'000, 1, kMax, kMax},
+        {"lowest level", true, std::numeric_limits<int32_t>::min(), 1, 5, 0},
+        {"unit attributes at a huge level", false, 2'000'000'000, 1, kMax, kMax},
+        {"huge weapon level", false, 11, 2'000'000'000, 5 + 30, 10 * 1000},
+        {"lowest weapon level", false, 11, std::numeric_limits<int32_t>::min(), 5 + 30, 10 * 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Char->useCharPrimaryAttrib = c.primary;
+        auto ch = CharAttrib::createCharAttrib(m_Char);
+        ch->level = c.level;
+        ch->defaultWeaponData->modLevel = c.weaponLevel;
+        CharPrimaryAttrib p;
+        ch->calcPrimaryAttrib(p);
+        EXPECT_EQ(p.str, c.wantStr);
+        EXPECT_EQ(p.vit, c.wantVit);
+        const int32_t point = ch->GetBattlePoint();
+        EXPECT_GE(point, 0);
+        if (c.level == 2'000'000'000 || c.weaponLevel == 2'000'000'000) EXPECT_GT(point, 1'000'000'000);
+    }
 }
 
 TEST_F(CharRecords, SoldierSetFollowsPrimaryAttributesRarityAndSupporterGain) {

@@ -152,6 +152,44 @@ TEST(UnitAttrib, LargeAttributesGainInSixtyFourBitsAndSaturate) {
     EXPECT_EQ(a.phyDef, kMax);
 }
 
+// A friend's packed party carries any level: the level products and the
+// battle point's sum work in 64 bits and saturate at the 32-bit range.
+TEST(UnitAttrib, HugeLevelsAndPrimariesSaturateInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* name;
+        int32_t lvInc;
+        int32_t inc;
+        int32_t wantHp;
+        int32_t wantOrder;
+    };
+    const Case cases[] = {
+        {"level far past the table", 2'000'000'000, 1000, kMax, kMax},
+        {"level far below the first", -2'000'000'000, 1000, kMin, kMin},
+        {"level in range keeps its value", 30, 10, (100 + 10 * 30 / 10) * 180 / 100, 5 + 10 * 30 / 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitAttrib a;
+        a.applyLevel(Attrib(100, 0, 0, 0, 0, 0, 0, 0, 5), Attrib(c.inc, 0, 0, 0, 0, 0, 0, 0, c.inc), c.lvInc, 7,
+                     UnitAttrib());
+        EXPECT_EQ(a.hpMax, c.wantHp);
+        EXPECT_EQ(a.orderSpeed, c.wantOrder);
+    }
+    CharPrimaryAttrib p;
+    p.str = p.vit = p.dex = p.lead = kMax;
+    UnitAttrib a;
+    a.applyCharLevel(p, Attrib(1000, 0, 0, 0, 0), 1, 7);
+    EXPECT_EQ(a, Attrib(kMax, 0, kMax, kMax, kMax, int32_t(int64_t(180) * kMax * 12 / 10000), 0, 0, kMax));
+    p.str = p.vit = p.dex = p.lead = kMin;
+    a.applyCharLevel(p, Attrib(1000, 0, 0, 0, 0), 1, 7);
+    EXPECT_EQ(a, Attrib(kMin, 0, kMin, kMin, kMin, int32_t(int64_t(180) * kMin * 12 / 10000), 0, 0, kMin));
+    // The battle point of the largest attributes is past 32 bits in float.
+    EXPECT_EQ(Attrib(kMax, kMax, 0, kMax, kMax).GetTotalBattlePoint(), kMax);
+    EXPECT_EQ(Attrib(kMin, kMin, 0, kMin, kMin).GetTotalBattlePoint(), kMin);
+}
+
 TEST(UnitAttrib, BattlePointAddsInSinglePrecisionAndTruncates) {
     EXPECT_EQ(Attrib(1000, 100, 0, 150, 80).GetTotalBattlePoint(), 209);
     EXPECT_EQ(Attrib(0, 0, 0, 3, 0).GetTotalBattlePoint(), 1);

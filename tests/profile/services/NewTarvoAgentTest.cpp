@@ -94,5 +94,40 @@ TEST_F(NewTarvoAgentTest, ARateOfZeroNeverRolls) {
     EXPECT_EQ(engine::Random::Range(1, 100), 1);  // the scripted draw is still there
 }
 
+TEST_F(NewTarvoAgentTest, DisplayCountsTodayAndStopsAtTheCountersTop) {
+    struct Case {
+        const char* what;
+        int32_t id;
+        std::vector<int32_t> flags;     // before
+        std::vector<int32_t> expected;  // after a counted display
+    };
+    const Case cases[] = {
+        {"first of the day", 7, {3 * 256 + 4}, {3 * 256 + 4, 7 * 256 + 1}},
+        {"second of the day", 7, {7 * 256 + 1, 3 * 256 + 4}, {7 * 256 + 2, 3 * 256 + 4}},
+        {"at 255 the count stays", 7, {7 * 256 + 255}, {7 * 256 + 255}},
+        {"an id beyond 24 bits keeps its low 24", 0x01000007, {7 * 256 + 9}, {7 * 256 + 10}},
+    };
+    m_Row->DayMaxDisplayCount = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Row->Id = c.id;
+        m_Inv->dailyNewTarvoFlagArray = c.flags;
+        m_Inv->IsDirty(false);
+        EXPECT_TRUE(NewTarvoAgent("NewRobotVideo").Display(true));
+        EXPECT_EQ(m_Inv->dailyNewTarvoFlagArray, c.expected);
+        EXPECT_TRUE(m_Inv->IsDirty());
+    }
+    // A limit of two refuses the third display of the day and changes nothing.
+    m_Row->Id = 7;
+    m_Row->DayMaxDisplayCount = 2;
+    m_Inv->dailyNewTarvoFlagArray.clear();
+    EXPECT_TRUE(NewTarvoAgent("NewRobotVideo").Display(true));
+    EXPECT_TRUE(NewTarvoAgent("NewRobotVideo").Display(true));
+    m_Inv->IsDirty(false);
+    EXPECT_FALSE(NewTarvoAgent("NewRobotVideo").Display(true));
+    EXPECT_EQ(m_Inv->dailyNewTarvoFlagArray, std::vector<int32_t>{7 * 256 + 2});
+    EXPECT_FALSE(m_Inv->IsDirty());
+}
+
 }  // namespace
 }  // namespace profile_test

@@ -53,6 +53,7 @@ TEST(ConnectionManagerQuery, TheFirstValueOfAKeyStaysAndPairsKeepTheirOrder) {
 TEST_F(ServerRoadTest, TheQueryIsTheThreeDefaultPairsInOrderWithTheChannelEscaped) {
     GameConfig::PluginChannelId = "ch&x=1 \xC3\xA9";
     GameConfig::SimcardType = 4;
+    server->SetDocument(BackendServer::kServerData, R"({"status":"ok"})");  // no pictures to fetch after it
     Profile();
     ConnectionManager* manager = Manager();
     Frames(4);
@@ -66,6 +67,7 @@ TEST_F(ServerRoadTest, TheQueryIsTheThreeDefaultPairsInOrderWithTheChannelEscape
 
 TEST_F(ServerRoadTest, AReplyOfStatusAndTimeOnlySetsTheDateAndLeavesEverySectionAtItsStart) {
     engine::LogCapture log;
+    server->SetDocument(BackendServer::kServerData, R"({"status":"ok"})");  // the content's document has sections
     Profile();
     ConnectionManager* manager = Manager();
     Frames(4);
@@ -83,6 +85,10 @@ TEST_F(ServerRoadTest, AReplyOfStatusAndTimeOnlySetsTheDateAndLeavesEverySection
     EXPECT_EQ(manager->BindAccountButtonData->EnableBindButton, 0);
     EXPECT_TRUE(manager->NewTarvoDataList.empty());
     EXPECT_TRUE(manager->m_HorseLightDataList.empty());
+    EXPECT_FALSE(manager->DownloadItemmallDataFormatedDict.has_value());
+    EXPECT_TRUE(manager->X7093KeycodeDataList.empty());
+    EXPECT_TRUE(manager->m_CrossExtensionGroupDataList.empty());
+    EXPECT_EQ(manager->TokenEventDetail, nullptr);
     EXPECT_FALSE(manager->enableSocial || manager->enableMonthCard || manager->enableMemberCard ||
                  manager->enableHintsPopup || manager->m_EnableWorldBoss);
     EXPECT_EQ(manager->m_EnableCsBtnType, 0);

@@ -4,14 +4,23 @@
 // stand-in backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/android/AndroidStandIns.h"
 #include "engine/core/app/Log.h"
 #include "foundation/json/JSONObjectParser.h"
 #include "foundation/util/Util.h"
+#include "profile/services/agents/SocialAgent.h"
+#include "profile/rewards/AchievementQuest.h"
+#include "profile/rewards/AchievementQuestData.h"
+#include "profile/services/DownloadItemmallData.h"
+#include "profile/services/X7093KeycodeData.h"
+#include "profile/services/CrossExtensionGroupDataFormatted.h"
 #include "profile/services/sections/SectionAgents.h"
 #include "profile/services/sections/DownloadBossChallengeData.h"
 #include "profile/services/sections/ShopData.h"
@@ -48,6 +57,7 @@ TEST(ServerSectionsTest, SwitchSectionsStoreExactlyOneRowOfAnOkSection) {
         {"buy buttons", Switch(&BuyButtonRegionAgent::BuyButtonRegionData)},
         {"hints popup", Switch(&HintsPopupAgent::hintsPopupData)},
         {"bind account", Switch(&BindAccountButtonAgent::BindAccountButtonData)},
+        {"social", Switch(&SocialAgent::SocialData)},
     };
     struct Case {
         const char* what;
@@ -150,6 +160,10 @@ namespace {
 
 int s_TarvoEvents = 0;
 void CountTarvoEvent() { ++s_TarvoEvents; }
+int s_SocialEvents = 0;
+void CountSocialEvent() { ++s_SocialEvents; }
+int s_CrossEvents = 0;
+void CountCrossEvent() { ++s_CrossEvents; }
 
 class ServerSectionsRoadTest : public ServerRoadFixture {
 protected:
@@ -305,6 +319,84 @@ TEST_F(ServerSectionsRoadTest, LoadersApplyTheirProfileRulesOnSuccessOnly) {
     EXPECT_FALSE(p.IsDirty());
     EXPECT_EQ(manager->DownloadBossChallengeData->UniqueId, 9);  // the earlier record stays
     ConnectionManager::OnNewTarvoDataLoaded->Remove(engine::Delegate<void()>(&CountTarvoEvent));
+}
+
+// The social switch follows each readable section (a cell "0" is off,
+// anything else on) and raises its event; an unreadable one changes nothing.
+TEST_F(ServerSectionsRoadTest, TheSocialSwitchFollowsReadableSectionsOnly) {
+    ConnectionManager* manager = QuietManager();
+    s_SocialEvents = 0;
+    ConnectionManager::OnEnableSocialEvent->Add(engine::Delegate<void()>(&CountSocialEvent));
+    struct Case {
+        const char* section;
+        bool enabled;
+        int events;
+    };
+    const Case cases[] = {
+        {R"({"status":"ok","data":[["Enable"],["1"]]})", true, 1},
+        {R"({"status":"ok","data":[["Enable"],[0]]})", false, 2},
+        {R"({"status":"ok","data":[["Enable"],["yes"]]})", true, 3},
+        {R"({"status":"ok","data":[["Enable"],[0],[0]]})", true, 3},  // two rows: ignored
+        {R"({"status":"MAINTAINANCE","data":[["Enable"],[0]]})", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        manager->loadSocial(Parse(c.section));
+        EXPECT_EQ(manager->enableSocial, c.enabled);
+        EXPECT_EQ(s_SocialEvents, c.events);
+    }
+    ConnectionManager::OnEnableSocialEvent->Remove(engine::Delegate<void()>(&CountSocialEvent));
+}
+
+TEST_F(ServerSectionsRoadTest, ANewAchievementBatchRestartsEveryServerAchievementOnceAndTheSameBatchNothing) {
+    ConnectionManager* manager = QuietManager();
+    Inventory& p = *Inventory::mainInstance();
+    struct Load {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> rows;  // achievement id, group
+        std::vector<int32_t> restarted;                // ids whose progress restarts
+        int32_t stored;                                // the batch remembered after
+    };
+    // One load per run, in this order, from a stored batch 0.
+    const Load loads[] = {
+        {"batch 4 over none", {{901, 4}, {902, 4}}, {901, 902}, 4},
+        {"batch 5 after 4", {{901, 5}, {902, 5}}, {901, 902}, 5},
+        {"batch 5 again", {{901, 5}, {902, 5}}, {}, 5},
+        {"several groups: the last differing one is kept", {{901, 6}, {902, 5}, {903, 7}}, {901, 903}, 7},
+        {"an empty list", {}, {}, 7},
+    };
+    for (const Load& load : loads) {
+        SCOPED_TRACE(load.what);
+        for (const int32_t id : {901, 902, 903}) {
+            const auto quest = p.getAchievementQuest(id);
+            quest->_counter = 3;
+            quest->_gotReward = true;
+        }
+        ConnectionManager::AchievementList rows;
+        for (const auto& [id, group] : load.rows) {
+            auto row = std::make_shared<AchievementQuestData>();
+            row->Id = id;
+            row->GroupId = group;
+            rows.push_back(row);
+        }
+        manager->NetAchievementDataList = rows;
+        p.IsDirty(false);
+        manager->loadAchievement(Parse(R"({"status":"ok"})"));
+        for (const int32_t id : {901, 902, 903}) {
+            const bool restarted = std::count(load.restarted.begin(), load.restarted.end(), id) > 0;
+            EXPECT_EQ(p.getAchievementQuest(id)->_counter, restarted ? 0 : 3) << id;
+            EXPECT_EQ(p.getAchievementQuest(id)->_gotReward, !restarted) << id;
+        }
+        EXPECT_EQ(p.achievementLastUniqueId, load.stored);
+        EXPECT_TRUE(p.IsDirty());
+        for (const auto& row : rows) EXPECT_EQ(row->GroupId, 0) << "server rows keep group 0 for the run";
+    }
+    // Without a held list the load changes nothing.
+    manager->NetAchievementDataList.reset();
+    p.IsDirty(false);
+    manager->loadAchievement(Parse(R"({"status":"ok"})"));
+    EXPECT_FALSE(p.IsDirty());
+    EXPECT_EQ(p.achievementLastUniqueId, 7);
 }
 
 TEST_F(ServerSectionsRoadTest, TheTokenEventKeepsItsRowsAndANewIdStartsWithoutTokens) {
@@ -479,6 +571,65 @@ TEST_F(ServerSectionsRoadTest, TheDispatchOfTheStandInsSectionsSetsTheManagersFi
     ASSERT_EQ(manager->m_HorseLightDataList.size(), 2u);
     EXPECT_EQ(manager->m_HorseLightDataList[1]->LoopWaitSecond, 40);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+}
+
+TEST_F(ServerSectionsRoadTest, TheContentDocumentFillsEverySectionWithItsPicturesAndOneSaveKeepsItsChanges) {
+    engine::LogCapture log;
+    engine::AppInstalledStandIn::Install({"com.nembo.brawlracer"});
+    s_CrossEvents = 0;
+    ConnectionManager::OnUpdateCrossExtensionEvent->Add(engine::Delegate<void()>(&CountCrossEvent));
+    Inventory* profile = Profile();
+    ConnectionManager* manager = Manager();
+    Frames(40);  // the reply, then one picture a frame
+    ConnectionManager::OnUpdateCrossExtensionEvent->Remove(engine::Delegate<void()>(&CountCrossEvent));
+    ASSERT_TRUE(manager->loadServerDataOk);
+    ASSERT_TRUE(manager->DownloadDayGiftDataList.has_value());
+    std::map<std::string, int> tracks;
+    for (const auto& row : *manager->DownloadDayGiftDataList) ++tracks[row->Type.value_or("?")];
+    EXPECT_EQ(tracks, (std::map<std::string, int>{{"DayLogin", 7}, {"Vip1", 3}, {"Vip2", 3}, {"Vip3", 3}, {"Vip4", 3}}));
+    ASSERT_TRUE(manager->DownloadItemmallDataFormatedDict.has_value());
+    ASSERT_EQ(manager->DownloadItemmallDataFormatedDict->size(), 3u);
+    for (const auto& [key, group] : *manager->DownloadItemmallDataFormatedDict) {
+        ASSERT_TRUE(group->m_Texture) << key;
+        EXPECT_EQ(group->m_Texture->width(), 32);
+    }
+    EXPECT_EQ(manager->DownloadItemmallDataFormatedDict->at("goldcoin60")->m_DownloadItemmallDataList.size(), 2u);
+    ASSERT_EQ(manager->X7093KeycodeDataList.size(), 2u);
+    EXPECT_TRUE(manager->X7093KeycodeDataList[0]->Texture);
+    EXPECT_FALSE(manager->X7093KeycodeDataList[1]->Texture);  // its picture is missing on purpose
+    ASSERT_NE(manager->TokenEventDetail, nullptr);
+    ASSERT_TRUE(manager->TokenEventDetail->TokenImage);
+    EXPECT_EQ(manager->TokenEventDetail->TokenImage->width(), 64);
+    EXPECT_EQ(manager->TokenEventDetail->TokenImage->height(), 64);
+    EXPECT_EQ(manager->TokenEventDataList->size(), 4u);
+    ASSERT_EQ(manager->m_CrossExtensionGroupDataList.size(), 2u);
+    EXPECT_EQ(manager->m_CrossExtensionGroupDataList[0]->m_CrossExtensionGroupData->Id, 3);  // sortOrder 1 before 2
+    EXPECT_EQ(s_CrossEvents, 1);
+    EXPECT_EQ(server->CountOf("img/cross_icon2.png"), 0u);  // the installed app's row fetches nothing
+    EXPECT_TRUE(manager->m_EnableWorldBoss);
+    EXPECT_EQ(manager->m_EnableCsBtnType, 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+    // The profile's changes: one save of the frame after, read back by a new run.
+    EXPECT_EQ(profile->tokenEventId, 3);
+    EXPECT_EQ(profile->timedBossChallengeStageId, (std::vector<int32_t>{612, 612, 612}));
+    const engine::DateTime serverDate = manager->ServerDate;
+    Frame();
+    EXPECT_FALSE(profile->IsDirty());
+    EXPECT_GT(manager->ProfileResets, 0);  // a new profile: every counter and the event start afresh
+    // A second run on the same server date restarts nothing.
+    NewRun();
+    engine::AppInstalledStandIn::Install({"com.nembo.brawlracer"});
+    Inventory* again = Profile();
+    ConnectionManager* second = Manager();
+    Frames(40);
+    ASSERT_TRUE(second->loadServerDataOk);
+    ASSERT_TRUE(again->loadGameFinished);
+    EXPECT_EQ(second->ProfileResets, 0);
+    EXPECT_EQ(again->tokenEventId, 3);
+    EXPECT_EQ(again->timedBossChallengeUniqueId, 1);
+    EXPECT_EQ(again->timedBossChallengeStageId, (std::vector<int32_t>{612, 612, 612}));
+    EXPECT_EQ(again->timedBossChallengeResetTime, serverDate);
+    EXPECT_EQ(again->luckyDrawResetTime, serverDate);
 }
 
 }  // namespace

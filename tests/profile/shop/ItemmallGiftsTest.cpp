@@ -143,8 +143,8 @@ TEST_F(ItemmallGifts, TheServersGroupReplacesAProductsGrantAndGifts) {
 }
 
 TEST_F(ItemmallGifts, AProductNamesTheDefinitionOfWhatItGrants) {
-    CharInfo* robot = Char(1004);
-    EXPECT_EQ(ItemmallAgent(3).GetCharInfo(), robot);  // "char" 1004
+    CharInfo* robot = Char(1003);
+    EXPECT_EQ(ItemmallAgent(3).GetCharInfo(), robot);  // "char" 1003
     EXPECT_EQ(ItemmallAgent(3).GetItemInfo(), nullptr);
     EXPECT_EQ(ItemmallAgent(1).GetCharInfo(), nullptr);  // cash
     EXPECT_EQ(ItemmallAgent(9999).GetCharInfo(), nullptr);

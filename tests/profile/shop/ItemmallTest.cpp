@@ -59,9 +59,9 @@ protected:
 };
 
 TEST_F(Itemmall, AConsumableEntrySellsAgainAndEachPurchaseIsCountedAndReported) {
-    EXPECT_TRUE(m_Grants->BuyItemmall(1, Record()));  // 10 000 cash for 10 gold coins
+    EXPECT_TRUE(m_Grants->BuyItemmall(1, Record()));  // 1 000 cash for 10 gold coins
     EXPECT_TRUE(m_Grants->BuyItemmall(1, Record()));
-    EXPECT_EQ(m_Inv->cash, 20000);
+    EXPECT_EQ(m_Inv->cash, 2000);
     EXPECT_EQ(m_Inv->goldcoin, 80);
     ASSERT_EQ(m_Inv->purchasedItemmallArray.size(), 1u);
     EXPECT_EQ(m_Inv->purchasedItemmallArray[0]->_purchasedCount, 2);
@@ -71,19 +71,19 @@ TEST_F(Itemmall, AConsumableEntrySellsAgainAndEachPurchaseIsCountedAndReported) 
 }
 
 TEST_F(Itemmall, RefusedPurchasesChargeAndRecordNothing) {
-    Char(1004);
-    m_Inv->goldcoin = 299;
-    EXPECT_FALSE(m_Grants->BuyItemmall(3, Record()));  // a character for 300
-    m_Inv->goldcoin = 600;
+    Char(1003);
+    m_Inv->cash = 2999;
+    EXPECT_FALSE(m_Grants->BuyItemmall(3, Record()));  // a character for 3 000 cash
+    m_Inv->cash = 6000;
     EXPECT_TRUE(m_Grants->BuyItemmall(3, Record()));
     EXPECT_FALSE(m_Grants->BuyItemmall(3, Record()));  // not consumable
     EXPECT_FALSE(m_Grants->BuyItemmall(9999, Record()));
     EXPECT_FALSE(m_Grants->BuyItemmall(21, Record()));  // a store product, not an exchange
-    EXPECT_EQ(m_Statuses, (std::vector<ItemmallStatus>{ItemmallStatus::GoldcoinNotEnough, ItemmallStatus::Ok,
+    EXPECT_EQ(m_Statuses, (std::vector<ItemmallStatus>{ItemmallStatus::CashNotEnough, ItemmallStatus::Ok,
                                                        ItemmallStatus::AlreadyPurchased, ItemmallStatus::NoItemmallFound,
                                                        ItemmallStatus::NotSupportedType}));
-    EXPECT_EQ(m_Inv->goldcoin, 300);
-    EXPECT_NE(m_Inv->getCharAttrib(1004), nullptr);
+    EXPECT_EQ(m_Inv->cash, 3000);
+    EXPECT_NE(m_Inv->getCharAttrib(1003), nullptr);
 }
 
 TEST_F(Itemmall, AVipProductGrantsItsLevelAndAnUnknownLevelGrantsNone) {

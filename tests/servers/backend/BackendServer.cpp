@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "foundation/crypto/Base64.h"
 #include "foundation/crypto/Hash.h"
@@ -155,12 +156,15 @@ bool BackendServer::Start() {
         if (mark != std::string::npos) request.query = http.target.substr(mark + 1);
         request.pairs = SplitQuery(request.query);
         for (const auto& pair : request.pairs) request.keys.push_back(pair.first);
+        if (IsFriendPage(request.page)) request.type = httplib::detail::decode_url(ValueOf(request, "type"), true);
         std::optional<httppeer::Fault> fault;
         ReplyFault replyFault = ReplyFault::None;
         {
             m_Log.Add(request);
             std::unique_lock<std::mutex> guard(m_Lock);
             auto reply = [&] {
+                if (auto byType = m_TypeFaults.find(request.type); !request.type.empty() && byType != m_TypeFaults.end())
+                    return byType->second;
                 auto it = m_ReplyFaults.find(request.page);
                 return it == m_ReplyFaults.end() ? ReplyFault::None : it->second;
             };
@@ -193,7 +197,8 @@ bool BackendServer::Start() {
             httppeer::SendBody(fault, std::make_shared<const std::string>(*image), "image/png", response);
             return;
         }
-        const std::optional<std::string> document = DocumentOf(request.page, request);
+        std::optional<std::string> document = DocumentOf(request.page, request);
+        if (document) *document = WithBase(std::move(*document));
         if (!document) {
             response.status = 404;
             response.set_content("<html><body>not found</body></html>", "text/html");
@@ -270,6 +275,20 @@ void BackendServer::SetDocument(const std::string& page, std::string jsonText) {
     else m_Documents[page] = std::move(jsonText);
 }
 
+FriendWorld& BackendServer::UseFriendWorld(std::unique_ptr<FriendWorld> world) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_World = std::move(world);
+    return *m_World;
+}
+
+void BackendServer::SetTypeReplyFault(const std::string& type, ReplyFault fault) {
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_TypeFaults[type] = fault;
+    }
+    m_Wake.notify_all();
+}
+
 void BackendServer::SetFault(const std::string& page, httppeer::Fault fault) {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Faults[page] = std::move(fault);
@@ -288,6 +307,7 @@ void BackendServer::ClearFaults() {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Faults.clear();
         m_ReplyFaults.clear();
+        m_TypeFaults.clear();
         m_ArenaFaults.clear();
     }
     m_Wake.notify_all();
@@ -300,6 +320,14 @@ size_t BackendServer::CountOf(const std::string& page) const {
 }
 
 void BackendServer::ClearLog() { m_Log.Clear(); }
+
+std::string BackendServer::WithBase(std::string text) const {
+    static constexpr std::string_view kMark = "{backend}/";
+    const std::string base = BaseUrl();
+    for (size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + base.size()))
+        text.replace(at, kMark.size(), base);
+    return text;
+}
 
 std::optional<std::string> BackendServer::DocumentOf(const std::string& page, const BackendRequest& request) {
     std::lock_guard<std::mutex> guard(m_Lock);
@@ -315,6 +343,14 @@ std::optional<std::string> BackendServer::DocumentOf(const std::string& page, co
             else hashInput += httplib::detail::decode_url(value, true);
         }
         if (hash && (m_FriendSalt.empty() || *hash != Hash::md5(hashInput))) return std::string(R"({"status":"hash_error"})");
+        if (m_World) {
+            FriendWorld::Pairs decoded;
+            for (const auto& [key, value] : request.pairs)
+                decoded.emplace_back(httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
+            const double now = m_Time ? *m_Time
+                                      : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            return m_World->Answer(page, decoded, now);
+        }
         return ReadText(m_Content / "friend" / (page.substr(0, page.size() - 4) + ".json"));
     }
     if (page != kWishingPool) return std::nullopt;

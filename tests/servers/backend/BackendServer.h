@@ -16,7 +16,9 @@
 //                                <content>/friend/<page name>.json; a query
 //                                with "hash" must carry md5(friend salt +
 //                                its other values, decoded, in order), else
-//                                the document is {"status":"hash_error"}
+//                                the document is {"status":"hash_error"};
+//                                with UseFriendWorld the world answers
+//                                instead of the files
 //   GET or POST /Zestrun-CentreServer/IOCentre.php?c=&m=[&t=][&d=]&sign=
 //                                the arena command server: "sign" must be
 //                                md5(c + m + t + d + arena salt) over the
@@ -25,6 +27,10 @@
 //                                <content>/arena/<m>.json (or one a test
 //                                set for the method), answered as a signed
 //                                command reply ("|" form, command salt)
+//
+// In every server-data, shop, wishing-pool and friend document served,
+// "{backend}/" stands for BaseUrl(), so the content's picture addresses
+// point at this server's img/ pages.
 //
 // Every other page's reply is a signed reply (|md5(json + salt)|json) whose
 // document gets "time", the server clock in seconds since 1970 (the system
@@ -53,6 +59,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/servers/backend/FriendWorld.h"
 #include "tests/servers/http/DeliveryServer.h"
 #include "tests/servers/http/RequestLog.h"
 
@@ -88,6 +95,7 @@ enum class ArenaFault {
 
 struct BackendRequest {
     std::string page;                                         // "loadserverdata.php", "img/a.png"
+    std::string type;                                         // the friend request's "type", "" without one
     std::vector<std::string> keys;                            // query keys in order
     std::string query;                                        // raw query text (memory only)
     std::vector<std::pair<std::string, std::string>> pairs;   // raw keys and values (memory only)
@@ -144,6 +152,13 @@ public:
     // unless a fault removes it); an empty text goes back to the file.
     void SetDocument(const std::string& page, std::string jsonText);
 
+    // The friend pages answer from a stateful world (FriendWorld) instead
+    // of their files; the hash check stays. Returns the world.
+    FriendWorld& UseFriendWorld(std::unique_ptr<FriendWorld> world);
+    FriendWorld* World() { return m_World.get(); }
+    // A reply fault for the friend requests of one "type" (any page).
+    void SetTypeReplyFault(const std::string& type, ReplyFault fault);
+
     void SetFault(const std::string& page, httppeer::Fault fault);
     void SetReplyFault(const std::string& page, ReplyFault fault);
     void ClearFaults();
@@ -157,6 +172,8 @@ private:
     std::string ArenaReply(const std::vector<std::pair<std::string, std::string>>& fields);
     // The signed reply text of a document under a reply fault.
     std::string Reply(const std::string& documentText, ReplyFault fault) const;
+    // The text with every "{backend}/" replaced by BaseUrl().
+    std::string WithBase(std::string text) const;
     // The document text of a page for a request (file, override or action).
     std::optional<std::string> DocumentOf(const std::string& page, const BackendRequest& request);
 
@@ -173,6 +190,8 @@ private:
     std::map<std::string, std::string> m_Documents;      // page documents set by tests
     std::map<std::string, httppeer::Fault> m_Faults;     // transport faults per page
     std::map<std::string, ReplyFault> m_ReplyFaults;     // reply faults per page
+    std::map<std::string, ReplyFault> m_TypeFaults;      // reply faults per friend request type
+    std::unique_ptr<FriendWorld> m_World;                // the friend pages' state, when used
     std::string m_ArenaSalt, m_ArenaFrontEndSalt;        // the arena command salts
     std::map<std::string, std::string> m_ArenaDocuments; // arena reply documents set by tests, per method
     std::map<std::string, ArenaFault> m_ArenaFaults;     // arena faults per method

@@ -139,11 +139,16 @@ void DeliveryServer::ClearFaults() {
     m_DefaultFault.reset();
 }
 
-std::optional<Fault> DeliveryServer::FaultFor(const std::string& path) const {
+std::optional<Fault> DeliveryServer::FaultFor(const std::string& path) {
     std::lock_guard<std::mutex> guard(m_Lock);
     auto it = m_Faults.find(path);
-    if (it != m_Faults.end()) return it->second;
-    return m_DefaultFault;
+    if (it == m_Faults.end()) return m_DefaultFault;
+    const Fault fault = it->second;
+    if (!fault.times) return fault;
+    if (*fault.times <= 1) m_Faults.erase(it);
+    else --*it->second.times;
+    if (*fault.times == 0) return m_DefaultFault;
+    return fault;
 }
 
 std::vector<LoggedRequest> DeliveryServer::Log() const { return m_Log.Entries(); }

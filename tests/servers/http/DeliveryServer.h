@@ -12,7 +12,8 @@
 // default fault for paths without one: a status (the body is then a short
 // error page), a cut body (the announced length is the file's, only the
 // first bytes are sent, then the connection closes), a delay before the
-// answer, a stall in the middle of the body, and a redirect.
+// answer, a stall in the middle of the body, and a redirect; each for
+// every request of its path or for the next few only (Fault::Times).
 //
 // With a TlsIdentity the server speaks https only, with that certificate.
 //
@@ -47,6 +48,7 @@ struct Fault {
     std::optional<size_t> stallAfter;                // after this many body bytes, wait `stall`
     std::chrono::milliseconds stall{0};              // how long the body stalls
     std::string redirectTo;                          // answer 302 to this URL
+    std::optional<size_t> times;                     // only the next this many requests of the path (none: all)
 
     static Fault Status(int status) {
         Fault f;
@@ -72,6 +74,12 @@ struct Fault {
     static Fault Redirect(std::string url) {
         Fault f;
         f.redirectTo = std::move(url);
+        return f;
+    }
+    // This fault for the next `n` requests only; later ones are served plainly.
+    Fault Times(size_t n) const {
+        Fault f = *this;
+        f.times = n;
         return f;
     }
 };
@@ -109,7 +117,8 @@ public:
     void ClearLog();
 
 private:
-    std::optional<Fault> FaultFor(const std::string& path) const;
+    // The fault of a request of the path (counting down a limited one).
+    std::optional<Fault> FaultFor(const std::string& path);
 
     std::filesystem::path m_Root;                    // the served folder
     std::optional<TlsIdentity> m_Tls;                // https with this identity; plain http without

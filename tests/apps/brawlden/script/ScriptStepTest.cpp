@@ -12,16 +12,18 @@ TEST(ScriptStepTest, ReadsEachActionWithItsDefaultsAndOptions) {
         {"click": "/A/B"},
         {"tap": "/A", "timeout": 2.5, "optional": true},
         {"drag": "/A", "delta": [10, -4]},
-        {"drag": "/A", "to": "/C"},
+        {"drag": "/A", "to": "/C", "frames": 20},
         {"key": "Escape"},
         {"type": "hi"},
         {"dump": "/A"},
         {"wait": 0.25},
         {"until": {"line": "popup: X"}, "timeout": 0},
-        {"until": {"inactive": "/A/B"}}
+        {"until": {"inactive": "/A/B"}},
+        {"pilot": "attack", "timeout": 30}
     ]})");
     ASSERT_EQ(p.error, "");
-    ASSERT_EQ(p.steps.size(), 10u);
+    EXPECT_FALSE(p.lessons);
+    ASSERT_EQ(p.steps.size(), 11u);
     EXPECT_EQ(p.steps[0].action, ScriptAction::Click);
     EXPECT_EQ(p.steps[0].path, "/A/B");
     EXPECT_EQ(p.steps[0].timeout, 10.0);
@@ -31,7 +33,9 @@ TEST(ScriptStepTest, ReadsEachActionWithItsDefaultsAndOptions) {
     EXPECT_TRUE(p.steps[1].optional);
     EXPECT_EQ(p.steps[2].delta, engine::Vector2(10, -4));
     EXPECT_EQ(p.steps[2].toPath, "");
+    EXPECT_EQ(p.steps[2].frames, 5);
     EXPECT_EQ(p.steps[3].toPath, "/C");
+    EXPECT_EQ(p.steps[3].frames, 20);
     EXPECT_EQ(p.steps[4].key, engine::KeyCode::Escape);
     EXPECT_EQ(p.steps[5].text, "hi");
     EXPECT_EQ(p.steps[6].action, ScriptAction::Dump);
@@ -41,6 +45,10 @@ TEST(ScriptStepTest, ReadsEachActionWithItsDefaultsAndOptions) {
     EXPECT_EQ(p.steps[8].timeout, 0.0);
     EXPECT_EQ(p.steps[9].until, ScriptUntil::Inactive);
     EXPECT_EQ(p.steps[9].text, "/A/B");
+    EXPECT_EQ(p.steps[10].action, ScriptAction::Pilot);
+    EXPECT_EQ(p.steps[10].text, "attack");
+    EXPECT_EQ(p.steps[10].timeout, 30.0);
+    EXPECT_TRUE(ParseScript(R"({"lessons": true, "steps": []})").lessons);
 }
 
 TEST(ScriptStepTest, RefusalsNameTheJsonPointerAtFault) {
@@ -76,6 +84,11 @@ TEST(ScriptStepTest, RefusalsNameTheJsonPointerAtFault) {
         {"{\"steps\": [{\"until\": {\"active\": \"A\"}}]}", "/steps/0/until/active: an object path"},
         {"{\"steps\": [{\"until\": {\"line\": 2}}]}", "/steps/0/until/line: a string"},
         {"{\"steps\": [{\"click\": \"/A\", \"a/b~\": 1}]}", "/steps/0/a~1b~0: unknown key"},
+        {"{\"steps\": [], \"lessons\": 1}", "/lessons: true or false"},
+        {"{\"steps\": [{\"pilot\": \"idle\"}]}", "/steps/0/pilot: \"attack\""},
+        {"{\"steps\": [{\"pilot\": \"attack\", \"optional\": true}]}", "/steps/0/optional: unknown key for a pilot step"},
+        {"{\"steps\": [{\"drag\": \"/A\", \"delta\": [1, 2], \"frames\": 0}]}", "/steps/0/frames: a whole number of frames >= 1"},
+        {"{\"steps\": [{\"click\": \"/A\", \"frames\": 3}]}", "/steps/0/frames: unknown key for a click step"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -4,8 +4,9 @@
 // The top bar itself (counters, face, marquee) belongs to the main menu and
 // derives from this base; popups reach it through Instance and use only the
 // members here: the cash button that the buy-cash operation clicks in the
-// channel-4 build, the counter jump before a handler runs, and the reward
-// fly-to with the pause bits it resumes. One top bar exists per scene: the
+// channel-4 build, the counters' pause and resume bits, the counter jump
+// before a handler runs, and the reward fly-to with its three targets (the
+// cash and gold-coin texts and the leader's face). One top bar exists per scene: the
 // first created registers itself, a later one (while the first lives)
 // warns "Multiple Top Bar Detected" and destroys its own object.
 
@@ -19,6 +20,7 @@
 #include "engine/core/routine/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIText.h"
 
 class UIMainMenuTopBarBase : public engine::Component {
     BD_REFLECT_OBJECT(UIMainMenuTopBarBase)
@@ -34,10 +36,16 @@ public:
     // The top bar of the loaded scene, or null once it has been destroyed.
     static UIMainMenuTopBarBase* Instance();
 
-    engine::Ref<engine::Button> m_CashBtn;  // the cash counter's button; its action is bound in the scene
+    engine::Ref<engine::Button> m_CashBtn;        // the cash counter's button; its action is bound in the scene
+    engine::Ref<engine::UIText> m_CashText;       // shown cash; the cash fly-to target
+    engine::Ref<engine::UIText> m_GoldCoinText;   // shown gold coins; the gold-coin fly-to target
+    engine::Ref<engine::Component> m_UnitFace;    // the party leader's face icon; the face fly-to target
 
     // The counters jump to the profile's values; running counts stop.
     virtual void ForceUIUpdate() = 0;
+    // The counters of the given bits (RewardTargetType values added up) hold
+    // where they stand; the held set becomes exactly `pauseFlag`.
+    virtual void PauseUIUpdate(int32_t pauseFlag) = 0;
     // Clears the given pause bits of the counters.
     virtual void ResumeUIUpdate(int32_t resumeFlag) = 0;
     // The reward fly-to; the caller starts it as a routine of the top bar.

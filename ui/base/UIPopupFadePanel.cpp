@@ -1,4 +1,4 @@
-#include "ui/popups/UIPopupFadePanel.h"
+#include "ui/base/UIPopupFadePanel.h"
 
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"

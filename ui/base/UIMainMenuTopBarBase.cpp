@@ -1,4 +1,4 @@
-#include "ui/popups/UIMainMenuTopBarBase.h"
+#include "ui/base/UIMainMenuTopBarBase.h"
 
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
@@ -14,7 +14,11 @@ void Reflect(engine::EnumBuilder<UIMainMenuTopBarBase::RewardTargetType>& e) {
 }
 
 void UIMainMenuTopBarBase::Reflect(engine::TypeBuilder<UIMainMenuTopBarBase>& type) {
-    type.Base<engine::Component>().Field("m_CashBtn", &UIMainMenuTopBarBase::m_CashBtn);
+    type.Base<engine::Component>()
+        .Field("m_CashBtn", &UIMainMenuTopBarBase::m_CashBtn)
+        .Field("m_CashText", &UIMainMenuTopBarBase::m_CashText)
+        .Field("m_GoldCoinText", &UIMainMenuTopBarBase::m_GoldCoinText)
+        .Field("m_UnitFace", &UIMainMenuTopBarBase::m_UnitFace);
 }
 
 UIMainMenuTopBarBase* UIMainMenuTopBarBase::Instance() { return s_Instance->Get(); }

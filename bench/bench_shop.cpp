@@ -1,0 +1,263 @@
+// The item mall's purchase check and the shop's item page, against their
+// plain parts, in the same run:
+//   Itemmall/CheckBuyStatus  a fresh (cold) agent's check over a catalogue of
+//                            200 rows and 300 purchase records (the product
+//                            looked up, the record looked up), ≤ 5 µs per
+//                            check; against Itemmall/plain (the same first-
+//                            match scans over plain vectors of plain records):
+//                            median of paired ratios, target ≤ 2.
+//   ShopItemPage/refill      a reply of 40 offers given to an item page that
+//                            shows 40 slots: each slot reused in place and
+//                            refreshed, ≤ 200 µs.
+// BD_BENCH_SHORT=1 runs fewer pairs and rounds.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PairedTiming.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/io/Folders.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIText.h"
+#include "foundation/config/GameConfig.h"
+#include "foundation/tables/OfflineTable.h"
+#include "profile/Inventory.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/defs/InvItemInfo.h"
+#include "profile/offline/ItemmallData.h"
+#include "profile/offline/OfflineResourceLoader.h"
+#include "profile/rewards/ItemmallPurchased.h"
+#include "profile/services/ConnectionManager.h"
+#include "profile/services/sections/ShopData.h"
+#include "profile/shop/ItemmallAgent.h"
+#include "shop/mall/UIShopItemPanel.h"
+#include "ui/widgets/UIInvItemSlot.h"
+
+namespace {
+
+constexpr int kRows = 200;     // catalogue rows
+constexpr int kRecords = 300;  // purchase records
+constexpr int kOffers = 40;    // offers of the item page
+
+bool Short() {
+    const char* s = std::getenv("BD_BENCH_SHORT");
+    return s && std::string(s) == "1";
+}
+
+engine::GameObject* UIObject(const std::string& name, engine::GameObject* parent) {
+    return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+
+// One engine over a resources folder of its own whose catalogue has 200
+// exchange rows; a profile with 300 purchase records (ids not in the
+// catalogue but the last, so both scans run far), money for everything.
+struct World {
+    std::filesystem::path root;
+    engine::Application app;
+    std::unique_ptr<engine::ContentLoader> loader;
+    Inventory* inv = nullptr;
+    int32_t probeId = 0;  // the product the checks look up: the last row
+
+    World() {
+        engine::Log::SetSink([](const engine::LogEntry&) {});
+        GameConfig::Load(BD_CONTENT_DIR "/config/build.json");
+        GameConfig::OnlineMode = false;
+        root = std::filesystem::temp_directory_path() / ("bd_bench_shop_" + std::to_string(getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "resources" / "offline");
+        std::string csv =
+            "ResourceType,ItemOrCharInfoId,Qty,Quality,Rare,Level,Id,Type,SortOrder,CostCash,CostGoldcoin,"
+            "ProductIdentifier,Consumable,BuildTargetBitFlag,EnableDoubleGain,Name,AvailableDay,Rmb,HideFlag\n";
+        for (int i = 0; i < kRows; ++i)
+            csv += "cash,0,100,0,0,0," + std::to_string(1 + i) + ",exchange," + std::to_string(i) + ",0,10,cash" +
+                   std::to_string(i) + ",0,-1,0,Pack,0,0,0\n";
+        OfflineTable::Scramble(csv, OfflineResourceLoader::XorBit());
+        std::ofstream(root / "resources" / "offline" / "itemmall.bytes", std::ios::binary) << csv;
+        engine::Folders::SetContentRoot(root);
+        loader = std::make_unique<engine::ContentLoader>(root.string());
+        loader->Install();
+        probeId = kRows;
+
+        engine::GameObject* go = engine::GameObject::Create("Profile");
+        go->SetActive(false);
+        inv = go->AddComponent<Inventory>();
+        inv->charInfoRes = go->AddComponent<CharInfoRes>();
+        inv->invItemInfoRes = go->AddComponent<InvItemInfoRes>();
+        go->SetActive(true);
+        engine::Application::StepFrame(1.0 / 60.0);
+        inv->cash = 1'000'000;
+        inv->goldcoin = 1'000'000;
+        inv->purchasedItemmallArray.clear();
+        for (int i = 0; i < kRecords - 1; ++i)
+            inv->purchasedItemmallArray.push_back(std::make_shared<ItemmallPurchased>(10'000 + i));
+        inv->purchasedItemmallArray.push_back(std::make_shared<ItemmallPurchased>(probeId));
+        if (!OfflineResourceLoader::GetItemmallDataList() || OfflineResourceLoader::GetItemmallDataList()->size() != kRows)
+            throw std::runtime_error("the benchmark catalogue did not load");
+    }
+    ~World() {
+        loader.reset();
+        engine::Folders::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+World& TheWorld() {
+    static World world;
+    return world;
+}
+
+// The plain peer: the same rows and records as plain values.
+struct PlainRow {
+    int32_t id, costCash, costGoldcoin;
+    bool exchange, consumable;
+};
+struct PlainRecord {
+    int32_t id, count;
+};
+
+ItemmallStatus PlainCheck(const std::vector<PlainRow>& rows, const std::vector<PlainRecord>& records, int32_t id,
+                          int32_t cash, int32_t goldcoin) {
+    const PlainRow* row = nullptr;
+    for (const PlainRow& r : rows)
+        if (r.id == id) {
+            row = &r;
+            break;
+        }
+    if (!row) return ItemmallStatus::NoItemmallFound;
+    if (!row->exchange) return ItemmallStatus::NotSupportedType;
+    if (row->costCash > 0 && cash < row->costCash) return ItemmallStatus::CashNotEnough;
+    if (row->costGoldcoin > 0 && goldcoin < row->costGoldcoin) return ItemmallStatus::GoldcoinNotEnough;
+    if (!row->consumable)
+        for (const PlainRecord& r : records)
+            if (r.id == id) return ItemmallStatus::AlreadyPurchased;
+    return ItemmallStatus::Ok;
+}
+
+void BM_Itemmall_CheckBuyStatus(benchmark::State& state) {
+    World& world = TheWorld();
+    std::vector<PlainRow> rows;
+    for (const auto& r : *OfflineResourceLoader::GetItemmallDataList())
+        rows.push_back({r->Id, r->CostCash, r->CostGoldcoin, r->Type == std::string("exchange"), r->Consumable});
+    std::vector<PlainRecord> records;
+    for (const auto& r : world.inv->purchasedItemmallArray) records.push_back({r->_itemmallId, r->_purchasedCount});
+    const int32_t id = world.probeId;
+    if (ItemmallAgent(id).CheckBuyStatus() != PlainCheck(rows, records, id, world.inv->cash, world.inv->goldcoin))
+        throw std::runtime_error("the plain check answers differently");
+
+    constexpr int kCalls = 200;  // checks per timed side
+    const size_t pairs = Short() ? 50 : 400;
+    ItemmallStatus sink = ItemmallStatus::Ok;
+    bench::PairedFigures f;
+    for (auto _ : state) {
+        f = bench::TimePairs(
+            pairs,
+            [&] {
+                for (int i = 0; i < kCalls; ++i) sink = ItemmallAgent(id).CheckBuyStatus();
+            },
+            [&] {
+                for (int i = 0; i < kCalls; ++i) sink = PlainCheck(rows, records, id, world.inv->cash, world.inv->goldcoin);
+            });
+        benchmark::DoNotOptimize(sink);
+    }
+    state.counters["us_per_check"] = f.oursMedian / kCalls * 1e6;
+    state.counters["target_us"] = 5;
+    state.counters["plain_us_per_check"] = f.peerMedian / kCalls * 1e6;
+    state.counters["vs_plain_median"] = f.medianRatio;
+    state.counters["target_vs_plain"] = 2;
+    std::printf("Itemmall/CheckBuyStatus: %.3f us per check (target <= 5); vs Itemmall/plain %.2fx (target <= 2)\n",
+                f.oursMedian / kCalls * 1e6, f.medianRatio);
+}
+BENCHMARK(BM_Itemmall_CheckBuyStatus)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ShopItemPage_refill(benchmark::State& state) {
+    World& world = TheWorld();
+    auto* item = engine::GameObject::Create("Item")->AddComponent<InvItemInfo>();
+    item->itemId = 4001;
+    item->itemClass = InvItemClass::MATERIAL;
+    world.inv->invItemInfoRes->itemInfoArray.resize(1);
+    world.inv->invItemInfoRes->firstInfoId = 4001;
+    world.inv->invItemInfoRes->itemInfoArray[0] = engine::Ref<InvItemInfo>(item);
+    ConnectionManager* server = ConnectionManager::Instance();
+
+    engine::GameObject* go = UIObject("ShopItem", nullptr);
+    go->SetActive(false);
+    auto* page = go->AddComponent<UIShopItemPanel>();
+    engine::GameObject* view = UIObject("Grid", go);
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->SetContent(static_cast<engine::RectTransform*>(UIObject("Content", view)->transform()));
+    page->m_ShopCharSlotGrid = engine::Ref<engine::ScrollRect>(scroll);
+    engine::GameObject* slotGo = UIObject("Slot", go);
+    slotGo->SetActive(false);
+    auto* slot = slotGo->AddComponent<UIShopBuyItemSlot>();
+    engine::GameObject* iconGo = UIObject("Icon", slotGo);
+    iconGo->SetActive(false);
+    auto* icon = iconGo->AddComponent<UIInvItemSlot>();
+    icon->m_ItemName = engine::Ref<engine::UIText>(UIObject("Name", iconGo)->AddComponent<engine::UIText>());
+    icon->m_ItemQty = engine::Ref<engine::UIText>(UIObject("Qty", iconGo)->AddComponent<engine::UIText>());
+    slot->m_ItemTemplate = engine::Ref<UIInvItemSlot>(icon);
+    slot->m_ItemPos = engine::Ref<engine::Transform>(UIObject("At", slotGo)->transform());
+    for (auto field : {&UIShopBuyItemSlot::m_ItemName, &UIShopBuyItemSlot::m_GoldcoinText, &UIShopBuyItemSlot::m_CashText,
+                       &UIShopBuyItemSlot::m_Qty, &UIShopBuyItemSlot::m_Purchased})
+        slot->*field = engine::Ref<engine::UIText>(UIObject("Text", slotGo)->AddComponent<engine::UIText>());
+    for (auto field : {&UIShopBuyItemSlot::m_GoldcoinImg, &UIShopBuyItemSlot::m_CashImg, &UIShopBuyItemSlot::m_Buy})
+        slot->*field = engine::Ref<engine::GameObject>(UIObject("Part", slotGo));
+    page->m_ShopBuyItemSlotTemplate = engine::Ref<UIShopBuyItemSlot>(slot);
+    // Without network the enabling asks nothing; the benchmark hands the replies.
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    go->SetActive(true);
+    page->m_CMInstance = engine::Ref<ConnectionManager>(server);
+
+    auto reply = [&](int32_t first) {
+        std::vector<std::shared_ptr<ShopData>> offers;
+        for (int i = 0; i < kOffers; ++i) {
+            auto o = std::make_shared<ShopData>();
+            o->UniqueId = first + i;
+            o->Type = std::string("exchange");
+            o->ResourceType = std::string("item");
+            o->ItemOrCharInfoId = 4001;
+            o->Qty = 1 + i;
+            o->CostGoldcoin = 10 + i;
+            o->Consumable = true;
+            offers.push_back(o);
+        }
+        server->ShopDataList = std::move(offers);
+    };
+    reply(500);
+    page->InitShopBuyList();
+    engine::Application::StepFrame(1.0 / 60.0);
+    if (page->ShopBuyList.size() != size_t(kOffers)) throw std::runtime_error("the item page built no slots");
+    const auto built = page->ShopBuyList;
+
+    const int rounds = Short() ? 50 : 500;
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            reply(500 + (round % 2) * 100);
+            const auto start = std::chrono::steady_clock::now();
+            page->InitShopBuyList();
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    if (page->ShopBuyList != built) throw std::runtime_error("the refill rebuilt the slots");
+    const double median = bench::MedianOf(times) * 1e6;
+    state.counters["us_per_refill"] = median;
+    state.counters["target_us"] = 200;
+    std::printf("ShopItemPage/refill: %.1f us per refill of %d offers (target <= 200)\n", median, kOffers);
+}
+BENCHMARK(BM_ShopItemPage_refill)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
