@@ -12,10 +12,15 @@
 // BattleStage/601/hud and BattleStage/601/nohud: stage 601 as
 // `brawlden --stage 601` plays it (seed 1, the attacking pilot), with its
 // battle HUD and with --no-hud, as interleaved pairs; each side's figure is
-// simulated seconds per CPU second of the thread (sim_x_cpu). Target: the
-// median over the pairs of nohud's sim_x_cpu over hud's at most 1.15;
-// hud_pct beside it is the step profile's Hud share of the HUD run's time.
-// The short mode plays one pair of 10 simulated seconds each.
+// simulated seconds per CPU second of the thread (sim_x_cpu). Both sides
+// play the same game: without the HUD the pilot's taps go through the HUD's
+// stand-in (HudStandIn), which passes them on as the HUD's buttons do. A
+// first pair, untimed, must end at the same simulated time with the same
+// outcome on both sides, and so must every timed pair, or nothing is
+// reported. Target: the median over nine pairs of nohud's sim_x_cpu over
+// hud's at most 1.15; hud_pct beside it is the step profile's Hud share of
+// the HUD run's time. The short mode plays one pair of 10 simulated seconds
+// each.
 //
 // HudFrame/idle and HudFrame/hit: stage 601's HUD after two seconds of the
 // running battle (idle pilot), with the engine no longer stepped: one frame
@@ -208,7 +213,7 @@ public:
             if (!engine::Application::StepFrame(kFrame)) return false;
         return m_Runner && m_ExitCode == 5;
     }
-    bool won() const { return m_Runner && m_Runner->result() == StageRunner::Result::Won; }
+    StageRunner::Result result() const { return m_Runner ? m_Runner->result() : StageRunner::Result::None; }
 
 private:
     // The narrator is kept quiet (set once the application is made) until
@@ -238,8 +243,15 @@ private:
 struct StageRun {
     double simXCpu = 0, hudPct = 0;
     double startCpu = 0;  // CPU seconds until the battle runs (the level's load and the start)
+    double simSeconds = 0;  // simulated seconds played until the result or the limit
+    StageRunner::Result result = StageRunner::Result::None;
     bool won = false, played = false;
 };
+
+constexpr const char* kDifferentGames = "with and without the HUD, stage 601 played different games";
+
+// Whether the two sides of a pair played the same game.
+bool SameGame(const StageRun& a, const StageRun& b) { return a.simSeconds == b.simSeconds && a.result == b.result; }
 
 StageRun PlayStage(bool hud, double limit) {
     StageRunner::Options options;
@@ -263,29 +275,47 @@ StageRun PlayStage(bool hud, double limit) {
     const double cpu = ThreadCpu() - c0;
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
     engine::StepProfile::SetEnabled(false);
-    out.simXCpu = cpu > 0 ? (engine::Time::time() - t0) / cpu : 0;
+    out.simSeconds = engine::Time::time() - t0;
+    out.simXCpu = cpu > 0 ? out.simSeconds / cpu : 0;
     out.hudPct = real > 0 ? 100.0 * engine::StepProfile::Seconds(engine::StepProfile::Hud) / real : 0;
-    out.won = session.won();
+    out.result = session.result();
+    out.won = out.result == StageRunner::Result::Won;
     return out;
 }
 
 void BM_BattleStageHud(benchmark::State& state) {
     const double limit = Short() ? 10.0 : 600.0;
-    const size_t pairs = Short() ? 1 : 3;
+    const size_t pairs = Short() ? 1 : 9;
     std::vector<double> ratios, hudPcts;
-    StageRun withHud, without;
+    StageRun withHud = PlayStage(true, limit), without = PlayStage(false, limit);
+    if (!withHud.played || !without.played) {
+        state.SkipWithError("stage 601 was refused or its level did not load");
+        return;
+    }
+    bool same = SameGame(withHud, without);
+    if (!same) {
+        state.SkipWithError(kDifferentGames);
+        return;
+    }
     for (auto _ : state) {
-        bench::TimePairs(
-            pairs, [&] { withHud = PlayStage(true, limit); },
-            [&] {
+        // Interleaved pairs, the order alternating; each pair's ratio is
+        // taken once both of its sides have played.
+        for (size_t pair = 0; pair < pairs; ++pair) {
+            if (pair % 2 == 0) {
+                withHud = PlayStage(true, limit);
                 without = PlayStage(false, limit);
-                if (withHud.simXCpu > 0) ratios.push_back(without.simXCpu / withHud.simXCpu);
-                hudPcts.push_back(withHud.hudPct);
-            });
-        if (!withHud.played || !without.played) {
-            state.SkipWithError("stage 601 was refused or its level did not load");
-            return;
+            } else {
+                without = PlayStage(false, limit);
+                withHud = PlayStage(true, limit);
+            }
+            same = same && SameGame(withHud, without);
+            if (withHud.simXCpu > 0) ratios.push_back(without.simXCpu / withHud.simXCpu);
+            hudPcts.push_back(withHud.hudPct);
         }
+    }
+    if (!same) {
+        state.SkipWithError(kDifferentGames);
+        return;
     }
     state.counters["sim_x_cpu"] = withHud.simXCpu;
     state.counters["nohud_sim_x_cpu"] = without.simXCpu;
@@ -295,6 +325,7 @@ void BM_BattleStageHud(benchmark::State& state) {
     state.counters["start_ms"] = withHud.startCpu * 1e3;
     state.counters["nohud_start_ms"] = without.startCpu * 1e3;
     state.counters["won"] = withHud.won && without.won ? 1 : 0;
+    state.counters["sim_s"] = withHud.simSeconds;
     state.SetLabel("target nohud sim_x_cpu / hud sim_x_cpu <= 1.15 (median of pairs)");
 }
 BENCHMARK(BM_BattleStageHud)->Name("BattleStage/601/hud")->Iterations(1)->Unit(benchmark::kMillisecond);

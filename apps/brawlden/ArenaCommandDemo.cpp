@@ -68,11 +68,14 @@ void ArenaCommandDemo::OnStarted() {
 engine::Routine ArenaCommandDemo::Run() {
 #if BD_HAVE_BACKEND_PEER
     backendpeer::BackendServer& peer = *Peer;
-    // 1. The friend request, signed with the build's friend salt.
+    // 1. The friend request, signed with the build's friend salt: the fixture
+    // account of the stand-in's friend world uploads its player record.
     *NetAgentUtil::HASH_SALT = GameConfig::GetBuildSetting("friend_hash_salt");
     const std::string friendUrl = NetAgentUtil::BuildUrlWithParam(
         peer.BaseUrl() + backendpeer::BackendServer::kFriendAccount,
-        {{"type", "uploadPlayerInfo"}, {"accountId", "7001"}, {"password", "pw-fixture-88"}}, true);
+        {{"type", "uploadPlayerInfo"}, {"accountId", "7001"}, {"password", "pw-fixture-88"}, {"nickname", "Fixture"},
+         {"level", "1"}, {"vipLevel", "0"}, {"ladderRank", "0"}, {"leaderCharInfoId", "1001"}, {"packedData", ""}},
+        true);
     auto friendAgent = std::make_shared<NetDataAgent>();
     auto friendOk = std::make_shared<std::optional<bool>>();
     co_yield friendAgent->DoWork(friendUrl, [friendOk](bool ok) { *friendOk = ok; });
@@ -80,7 +83,9 @@ engine::Routine ArenaCommandDemo::Run() {
 
     // The arena session of a logged-in player.
     *Zestrun::RuntimeDataManager::Token = "tkn-fixture-5521";
-    Zestrun::InventoryNet::I().playerInfo->Id = 5521;
+    Zestrun::InventoryNet::I();
+    co_yield nullptr;  // the record fills itself from the stored preferences before its first frame
+    Zestrun::InventoryNet::I()->playerInfo->Id = 5521;
     Zestrun::NetRequestManager* manager = Zestrun::NetRequestManager::I();
 
     // 2. A keycode that succeeds.
@@ -89,7 +94,7 @@ engine::Routine ArenaCommandDemo::Run() {
     while (!outcome->done) co_yield nullptr;
     Say("arena: useKeycode " + Number(command) + (outcome->fail ? " fail " + std::to_string(outcome->fail)
                                                                 : " ok, " + std::to_string(command->Result()->Resources.size()) + " resources"));
-    const auto& player = *Zestrun::InventoryNet::I().playerInfo;
+    const auto& player = *Zestrun::InventoryNet::I()->playerInfo;
     Say("arena: player Cash " + std::to_string(player.Cash) + " Goldcoin " + std::to_string(player.Goldcoin));
 
     // 3. The first reply held past the deadline: resent once.

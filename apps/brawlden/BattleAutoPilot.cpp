@@ -14,8 +14,9 @@
 #include "engine/core/time/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UIDriver.h"
-#include "profile/defs/CharInfo.h"
 #include "campaign/hud/SkillButton.h"
 #include "engine/ui/Button.h"
 #include "tutorial/core/UITutorSystem.h"
@@ -37,8 +38,11 @@ float HpShare(Unit* u) {
 }  // namespace
 
 bool BattleAutoPilot::Tap(const std::string& path, int finger, bool report) {
-    const engine::UIReadout r = engine::UIDriver::Read(path);
-    if (!r.found || !r.active) return false;
+    const engine::GameObject* go = engine::UIDriver::Find(path);
+    return go && go->activeInHierarchy() && QueueTap(path, finger, report);
+}
+
+bool BattleAutoPilot::QueueTap(const std::string& path, int finger, bool report) {
     if (!engine::UIDriver::QueueTap(path, finger).ok) return false;
     if (report) {
         std::printf("hud: tap %s\n", path.c_str());
@@ -85,27 +89,46 @@ void BattleAutoPilot::setStick(UISceneBattle* hub, const engine::Vector2& v) {
     hub->OnJoystickValueChanged(v);
 }
 
-void BattleAutoPilot::setAttack(UISceneBattle* hub, bool down) {
-    if (hud || down == m_Attack) return;  // the HUD's attack is tapped
-    m_Attack = down;
-    hub->OnAttackButtonPressed(down);
-    if (down) hub->OnAttackButtonOneTimePressed();
-}
-
-void BattleAutoPilot::setSkill(UISceneBattle* hub, int index) {
-    if (hud || index == m_Skill) return;  // the HUD's skills are tapped
-    if (m_Skill == 0) hub->OnBtnSkillOnePressed(false);
-    if (m_Skill == 1) hub->OnBtnSkillTwoPressed(false);
-    m_Skill = index;
-    if (index == 0) hub->OnBtnSkillOnePressed(true);
-    if (index == 1) hub->OnBtnSkillTwoPressed(true);
-}
-
 void BattleAutoPilot::release(UISceneBattle* hub) {
-    if (!hub) return;
-    setStick(hub, {});
-    setAttack(hub, false);
-    setSkill(hub, -1);
+    if (hub) setStick(hub, {});
+}
+
+std::string BattleAutoPilot::controlPath(const HudStandIn::Control& control) {
+    switch (control.kind) {
+        case HudStandIn::Kind::Attack: return ATTACK_PATH;
+        case HudStandIn::Kind::Skill: return SKILL_PATHS[control.index];
+        case HudStandIn::Kind::Member: return MEMBER_PATH + std::to_string(control.index);
+    }
+    return {};
+}
+
+engine::GameObject* BattleAutoPilot::control(const HudStandIn::Control& c) {
+    // The controls stay for the battle: each is looked up by its path once.
+    const int at = c.kind == HudStandIn::Kind::Attack  ? 0
+                   : c.kind == HudStandIn::Kind::Skill ? 1 + c.index
+                                                       : 1 + HudStandIn::SKILL_SLOTS + c.index;
+    if (engine::GameObject* go = m_Controls[at].Get()) return go;
+    engine::GameObject* go = engine::UIDriver::Find(controlPath(c));
+    m_Controls[at] = go;
+    m_Selectables[at] = go ? go->GetComponent<engine::Selectable>() : nullptr;
+    return go;
+}
+
+bool BattleAutoPilot::tap(const HudStandIn::Control& c, int finger) {
+    if (!hud) return m_StandIn.Tap(c, finger);
+    // As Tap, with the control's object kept: only a shown control is tapped.
+    const engine::GameObject* go = control(c);
+    return go && go->activeInHierarchy() && QueueTap(controlPath(c), finger, report);
+}
+
+bool BattleAutoPilot::skillUsable(int slot) {
+    if (!hud) return m_StandIn.SkillUsable(slot);
+    // What UIDriver::Read gives as found, active and interactable.
+    const HudStandIn::Control c{HudStandIn::Kind::Skill, slot};
+    const engine::GameObject* go = control(c);
+    if (!go || !go->activeInHierarchy()) return false;
+    const engine::Selectable* s = m_Selectables[1 + slot].Get();
+    return s ? s->IsInteractable() : engine::CanvasGroup::EffectiveInteractable(go);
 }
 
 bool BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now) {
@@ -123,15 +146,12 @@ bool BattleAutoPilot::trySwitch(UISceneBattle* hub, BattleLogicController& drive
     }
     if (best < 0) return false;
     // The driver hands over only from a member that stands or walks: let go
-    // of every control and ask once the member has come to rest.
+    // of the stick and ask once the member has come to rest.
     release(hub);
     const ActionEnum act = me.LatestActionEnum();
     if (act != ActionEnum::IDLE && act != ActionEnum::WALK) return true;
     m_NextSwitch = now + SWITCH_PAUSE;
-    if (hud)
-        Tap(MEMBER_PATH + std::to_string(best), 3, report);
-    else
-        hub->OnControlMemberChanged(best);
+    tap({HudStandIn::Kind::Member, best}, 3);
     return true;
 }
 
@@ -154,6 +174,12 @@ void BattleAutoPilot::OnFrame() {
     BattleLogicController* driver = m_Driver.Get();
     UISceneBattle* hub = driver ? driver->m_PlayerInputInterface.Get() : nullptr;
     if (!hub) return;
+    if (!hud) {
+        // The stand-in's buttons take this frame's touches before anything
+        // decides, as the event system does.
+        m_StandIn.Attach(*driver);
+        m_StandIn.Frame(hub);
+    }
     using S = BattleLogicController::BattleState;
     const S state = driver->m_GameState;
     const bool decided = state == S::PRE_WINNING || state == S::WINNING || state == S::ENDED;
@@ -194,40 +220,17 @@ void BattleAutoPilot::OnFrame() {
         const float deflection = inReach ? 0.3f : 1.0f;
         setStick(hub, {(wx * c - wz * s) * deflection, (wx * s + wz * c) * deflection});
     }
-    if (hud) {
-        tapHud(inReach, now);
-        return;
-    }
-    setAttack(hub, inReach && std::fmod(now, 1.0f) > 0.05f);
-
-    if (m_Skill >= 0) {
-        if (now >= m_SkillUntil) {
-            setSkill(hub, -1);
-            m_NextSkill = now + SKILL_PAUSE;
-        }
-    } else if (inReach && now >= m_NextSkill) {
-        CharInfo* info = me->charInfo();
-        UnitAttribCPN* stats = me->stats();
-        for (int i = 0; info && stats && i < 2 && static_cast<size_t>(i) < info->skillAttacks.size(); ++i) {
-            SkillInfo* skill = info->skillAttacks[static_cast<size_t>(i)].Get();
-            if (!skill || !me->canPaySkillCost(ActionEnum::SKILL_ATTACK, skill, i, stats->getSkilllevel(i, skill)))
-                continue;
-            setSkill(hub, i);
-            m_SkillUntil = now + SKILL_HOLD;
-            break;
-        }
-    }
+    tapControls(inReach, now);
 }
 
-void BattleAutoPilot::tapHud(bool inReach, float now) {
+void BattleAutoPilot::tapControls(bool inReach, float now) {
     if (!inReach) return;
-    if (now >= m_NextAttackTap && Tap(ATTACK_PATH, 1, report)) m_NextAttackTap = now + ATTACK_TAP_PERIOD;
+    if (now >= m_NextAttackTap && tap({HudStandIn::Kind::Attack, 0}, 1)) m_NextAttackTap = now + ATTACK_TAP_PERIOD;
     if (now < m_NextSkill) return;
     m_NextSkill = now + SKILL_LOOK_PERIOD;
     for (int i = 0; i < 2; ++i) {
-        const engine::UIReadout r = engine::UIDriver::Read(SKILL_PATHS[i]);
-        if (!r.found || !r.active || !r.interactable) continue;
-        if (Tap(SKILL_PATHS[i], 2, report)) m_NextSkill = now + SKILL_PAUSE;
+        if (!skillUsable(i)) continue;
+        if (tap({HudStandIn::Kind::Skill, i}, 2)) m_NextSkill = now + SKILL_PAUSE;
         break;
     }
 }
@@ -236,3 +239,5 @@ void BattleAutoPilot::OnDisabled() {
     BattleLogicController* driver = m_Driver.Get();
     release(driver ? driver->m_PlayerInputInterface.Get() : nullptr);
 }
+
+void BattleAutoPilot::OnDestroyed() { m_StandIn.Detach(); }

@@ -8,24 +8,25 @@
 //   - the stick toward the target its controller would pick
 //     (UnitPlayer::searchNearestTarget), turned into the main camera's frame
 //     as the controller reads it, full deflection while closing in and a
-//     light touch once in reach, so attacks face the target;
-//   - the attack button held while the target is within the member's normal
-//     attack range, let go for one frame each second (a held button
-//     repeats, and a press or release breaks a captured unit out);
-//   - a skill button pressed for a moment when the target is in reach and
-//     the member can pay that skill's cost (skill one first, then two);
+//     light touch once in reach, so attacks face the target; the stick is
+//     set on the hub;
+//   - while the target is within the member's normal attack range, a tap on
+//     attack every ATTACK_TAP_PERIOD, and every SKILL_LOOK_PERIOD a look at
+//     the skill buttons: the first one that shows as usable (shown and
+//     interactable: its cooling and the MP decide, as for a player) is
+//     tapped, and the next look waits SKILL_PAUSE;
 //   - below 30 % of its HP, a switch to the living member with the largest
-//     share of its HP, when that share is larger.
-// With the battle HUD (`hud`), attack, skills and member switches are taps
-// on the HUD's buttons through the input module, as a player's fingers
-// (engine::UIDriver::QueueTap, one finger per button, each press printed as
-// "hud: tap <path>" unless `report` is off): attack is tapped every
-// ATTACK_TAP_PERIOD while in reach; a skill button only while it shows as
-// usable (active and interactable: its cooling and the MP decide, as for a
-// player); a switch on the member's header of the switch panel. The stick
-// stays on the hub.
-// Controls are sent only when their value changes (the stick by at least
-// its resolution on an axis). The target is kept while the member fights it
+//     share of its HP, when that share is larger: a tap on that member's
+//     header of the switch panel.
+// One finger per button. With the battle HUD (`hud`) the taps go to the
+// HUD's buttons through the input module, as a player's fingers
+// (engine::UIDriver::QueueTap), each printed as "hud: tap <path>" unless
+// `report` is off, and the skill buttons are read off the HUD. Without it a
+// HudStandIn takes the same taps and shows the same buttons, passing them on
+// to the hub in the frames and the order the HUD's buttons would: both runs
+// take the same decisions at the same moments and play the same game.
+// The stick is sent only when it changes by at least its resolution on an
+// axis. The target is kept while the member fights it
 // in reach; otherwise it is searched again every SEARCH_PERIOD of game time,
 // and at once when the last one is gone or no longer targetable (a search
 // copies the target list and looks up each target's unit: asked every frame
@@ -40,15 +41,19 @@
 #include <cstdint>
 #include <string>
 
+#include "HudStandIn.h"
+
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/math/Vector2.h"
 
-class BattleLogicController;
 namespace engine {
 class GameObject;
-}
+class Selectable;
+}  // namespace engine
+
+class BattleLogicController;
 class IAttacked;
 class UISceneBattle;
 class Unit;
@@ -60,12 +65,11 @@ public:
     enum class Mode { Attack, Idle };
     static constexpr float SWITCH_BELOW_HP_SHARE = 0.3f;  // switch away below this share of HP
     static constexpr float SWITCH_PAUSE = 3.0f;           // game seconds between two switch requests
-    static constexpr float SKILL_HOLD = 0.3f;             // game seconds a skill button stays down
-    static constexpr float SKILL_PAUSE = 1.0f;            // game seconds between two skill presses
+    static constexpr float SKILL_PAUSE = 1.0f;            // game seconds from a skill tap to the next look
     static constexpr float SEARCH_PERIOD = 0.5f;          // game seconds between two target searches
     static constexpr float STICK_RESOLUTION = 0.02f;      // smallest change of a stick axis that is sent
-    static constexpr float ATTACK_TAP_PERIOD = 0.15f;     // game seconds between two attack taps (HUD)
-    static constexpr float SKILL_LOOK_PERIOD = 0.1f;      // game seconds between two looks at the skill buttons (HUD)
+    static constexpr float ATTACK_TAP_PERIOD = 0.15f;     // game seconds between two attack taps
+    static constexpr float SKILL_LOOK_PERIOD = 0.1f;      // game seconds between two looks at the skill buttons
     static constexpr const char* ATTACK_PATH = "/HUD/Controls/Attack";
     static constexpr const char* STICK_PATH = "/HUD/Controls/Stick";
     static constexpr const char* SKILL_PATHS[2] = {"/HUD/SkillPanel/Normal/Skill1", "/HUD/SkillPanel/Normal/Skill2"};
@@ -79,23 +83,33 @@ public:
     static std::string PathOf(const engine::GameObject* go);
 
     Mode mode = Mode::Attack;
-    bool hud = false;     // press the battle HUD's buttons rather than calling the hub
+    bool hud = false;     // tap the battle HUD's buttons (else its stand-in's)
     bool report = true;   // print the HUD taps
     bool lessons = false; // answer the lesson steps first
 
     void OnFrame() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
 
 private:
+    // Queues the tap and prints it unless `report` is off.
+    static bool QueueTap(const std::string& path, int finger, bool report);
     void release(UISceneBattle* hub);
     void setStick(UISceneBattle* hub, const engine::Vector2& v);
-    void setAttack(UISceneBattle* hub, bool down);
-    void setSkill(UISceneBattle* hub, int index);  // -1: none down
+    // A tap on a control, through the HUD or its stand-in; false when the
+    // control is not shown.
+    bool tap(const HudStandIn::Control& control, int finger);
+    // The HUD's path of a control, and its object (found once, again once
+    // gone; null when there is none) with its selectable.
+    static std::string controlPath(const HudStandIn::Control& control);
+    engine::GameObject* control(const HudStandIn::Control& control);
+    // Whether a skill button shows as usable.
+    bool skillUsable(int slot);
     // Below the HP share, with a member to switch to: true while it lets go
-    // of the controls and asks for the switch (the frame's work is done).
+    // of the stick and asks for the switch (the frame's work is done).
     bool trySwitch(UISceneBattle* hub, BattleLogicController& driver, Unit& me, float now);
-    // The HUD's attack and skill taps for a member with its target in reach or not.
-    void tapHud(bool inReach, float now);
+    // The attack and skill taps for a member with its target in reach or not.
+    void tapControls(bool inReach, float now);
     // The controlled member's target: the last one while it lasts and the
     // search period has not run out, else a new search.
     IAttacked* target(UnitPlayer& player, float now);
@@ -103,12 +117,13 @@ private:
     bool followLesson(UISceneBattle* hub);
 
     engine::Vector2 m_Stick;   // the stick as last sent
-    bool m_Attack = false;     // attack button as last sent
-    int m_Skill = -1;          // skill button down (0 one, 1 two), or -1
-    float m_SkillUntil = 0;    // game time the skill button is let go
-    float m_NextSkill = 0;     // game time of the next skill press
+    float m_NextSkill = 0;     // game time of the next look at the skill buttons
     float m_NextSwitch = 0;    // game time of the next switch request
-    float m_NextAttackTap = 0; // game time of the next attack tap (HUD)
+    float m_NextAttackTap = 0; // game time of the next attack tap
+    HudStandIn m_StandIn;      // the HUD's buttons without the HUD
+    static constexpr int CONTROLS = 1 + HudStandIn::SKILL_SLOTS + HudStandIn::MEMBER_HEADERS;
+    engine::Ref<engine::GameObject> m_Controls[CONTROLS];  // the HUD's controls as found
+    engine::Ref<engine::Selectable> m_Selectables[CONTROLS];  // their selectables, or none
     engine::Ref<BattleLogicController> m_Driver;  // the driver, found once
     engine::Ref<Unit> m_Controlled;               // the member m_Player belongs to
     engine::Ref<UnitPlayer> m_Player;             // its player controller

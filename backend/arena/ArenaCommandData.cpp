@@ -23,7 +23,7 @@ BD_REGISTER_TYPE(Zestrun::RewardCommandResult)
 namespace Zestrun {
 
 LogonCommandData::LogonCommandData()
-    : PlayerId(InventoryNet::I().playerInfo->Id), Token(*RuntimeDataManager::Token) {}
+    : PlayerId(InventoryNet::I() ? InventoryNet::I()->playerInfo->Id : 0), Token(*RuntimeDataManager::Token) {}
 
 void LogonCommandData::Reflect(engine::TypeBuilder<LogonCommandData>& type) {
     type.Field("PlayerId", &LogonCommandData::PlayerId).Field("Token", &LogonCommandData::Token);

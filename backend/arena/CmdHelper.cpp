@@ -35,34 +35,36 @@ double SecondsOf(const JSONObjectPtr& value) {
 }  // namespace
 
 bool CmdHelper::ReadPlayerLoginInfo(const JSONObjectPtr& json, InventoryNet* player) {
-    InventoryNet& record = player ? *player : InventoryNet::I();
+    InventoryNet* record = player ? player : InventoryNet::I();
     if (!json) return true;
-    if (JSONObjectPtr info = json->GetField("PlayerInfo")) record.playerInfo->ReadFromJson(info);
     if (JSONObjectPtr token = json->GetField("Token"); IsKind(token, JSONObject::Type::STRING))
         *RuntimeDataManager::Token = token->str().value_or(std::string());
-    record.OnlineLoadFinish();
+    if (record == nullptr) return true;  // the record ended with the run: nothing to fill
+    if (JSONObjectPtr info = json->GetField("PlayerInfo")) record->playerInfo->ReadFromJson(info);
+    record->OnlineLoadFinish();
     return true;
 }
 
 bool CmdHelper::ReadJsonUpdatePlayerInfo(const JSONObjectPtr& json, InventoryNet* player) {
-    InventoryNet& record = player ? *player : InventoryNet::I();
+    InventoryNet* record = player ? player : InventoryNet::I();
     if (!json) return true;
     if (json->HasField("ServerTime")) {
         const double seconds = SecondsOf(json->GetField("ServerTime")) + SERVER_TIME_OFFSET;
         *RuntimeDataManager::ServerDateTime = engine::DateTime(1970, 1, 1, engine::DateTimeKind::Utc).AddSeconds(seconds);
         RuntimeDataManager::StartServerTimer();
     }
+    if (record == nullptr) return ReadJsonActivityData(json, nullptr);  // the record ended with the run
     if (JSONObjectPtr info = json->GetField("PlayerInfo"); IsKind(info, JSONObject::Type::OBJECT))
-        record.playerInfo->ReadFromJson(info);
+        record->playerInfo->ReadFromJson(info);
     if (JSONObjectPtr quantity = json->GetField("PlayerQuantityInfo"); IsKind(quantity, JSONObject::Type::OBJECT))
-        record.playerInfo->ReadFromJson(quantity);
+        record->playerInfo->ReadFromJson(quantity);
     if (JSONObjectPtr units = json->GetField("PlayerUnitInfo"); IsKind(units, JSONObject::Type::ARRAY)) {
         for (NetUnitInfo& row : Util::ReadPackedJsonObjectArray<NetUnitInfo>(units)) {
             if (!row.charInfo()) continue;  // a character the arena tables do not hold
-            record.unitGroup.UpdateNetObject(std::make_shared<NetUnitInfo>(row));
+            record->unitGroup.UpdateNetObject(std::make_shared<NetUnitInfo>(row));
         }
     }
-    ReadJsonActivityData(json, &record);
+    ReadJsonActivityData(json, record);
     return true;
 }
 

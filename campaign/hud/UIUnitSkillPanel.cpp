@@ -42,14 +42,15 @@ void Show(engine::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
 }
 CharAttribCPN* CharStats(Unit* unit) { return unit ? dynamic_cast<CharAttribCPN*>(unit->stats()) : nullptr; }
-bool Owned(const SkillInfo& skill) {
+}  // namespace
+
+bool UIUnitSkillPanel::IsOwned(const SkillInfo& skill) {
     if (skill.NeedUnlockCharList.empty()) return true;
     Inventory* inv = Inventory::mainInstance();
     if (!inv) return false;
     return std::all_of(skill.NeedUnlockCharList.begin(), skill.NeedUnlockCharList.end(),
                        [&](int32_t id) { return inv->getCharAttrib(id) != nullptr; });
 }
-}  // namespace
 
 void UIUnitSkillPanel::OnStarted() {
     BattleLogicController* driver = BattleLogicController::findInstance();
@@ -104,7 +105,7 @@ void UIUnitSkillPanel::Hook(Unit* unit) {
         }
         const int slot = static_cast<int>(i);
         const int level = stats ? stats->getSkilllevel(slot, skill) : 0;
-        Show(button, Owned(*skill));
+        Show(button, IsOwned(*skill));
         button->SetSkillInfo(skill, level);
         if (level < 1) {
             button->StartCoolDown(0);

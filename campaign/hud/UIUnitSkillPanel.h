@@ -50,6 +50,10 @@ public:
     engine::Ref<engine::UIText> m_TSCountDownText;           // its seconds
     engine::Ref<BattleLogicController> m_BattleLogic;        // the driver
 
+    // Whether the player owns every character the skill's button needs (a
+    // skill that needs none is owned): a skill not owned shows no button.
+    static bool IsOwned(const SkillInfo& skill);
+
     void OnControlUnitChanged(Unit* oldUnit, Unit* nextUnit);
     void OnUnitHPMPChanged(Unit* targetUnit);
     void OnPlayerSkillUsed(SkillInfo* targetSkill, float realCoolDown);

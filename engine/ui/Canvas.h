@@ -103,10 +103,17 @@ public:
     // Values already in place are not written again (no change stamp).
     void UpdateRootRect(bool applyTree = true);
 
+    // A root canvas's tree raycast version: a new value whenever a canvas
+    // or graphic of its tree is enabled or disabled or a graphic there is
+    // made a raycast target or not (UIModule::MarkRaycastChanged).
+    uint64_t treeRaycastVersion() const { return m_TreeRaycastVersion; }
+    void SetTreeRaycastVersion(uint64_t version) { m_TreeRaycastVersion = version; }
+
     void OnEnabled() override;
     void OnDisabled() override;
 
 private:
+    uint64_t m_TreeRaycastVersion = 0;                          // see treeRaycastVersion()
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;  // how the canvas meets the screen
     Ref<Camera> m_WorldCamera;                                  // camera of camera mode
     float m_PlaneDistance = 100.0f;                             // camera mode: plane distance ahead

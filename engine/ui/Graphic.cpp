@@ -120,7 +120,7 @@ bool Graphic::Raycast(const Vector3& worldPoint) const {
 void Graphic::SetRaycastTarget(bool v) {
     if (m_RaycastTarget == v) return;
     m_RaycastTarget = v;
-    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged();
+    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged(canvas());
 }
 
 void Graphic::SetLayoutDirty() {
@@ -131,12 +131,12 @@ void Graphic::OnEnabled() {
     m_Dirty = false;  // a graphic that was marked while disabled is marked again
     SetVerticesDirty();
     SetLayoutDirty();
-    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged();
+    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged(canvas());
 }
 
 void Graphic::OnDisabled() {
     SetLayoutDirty();
-    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged();
+    if (UIModule* ui = UIModule::Current()) ui->MarkRaycastChanged(canvas());
 }
 
 void Graphic::OnRectTransformDimensionsChange() {

@@ -137,6 +137,7 @@ void GraphicRaycaster::Build(Canvas* own) {
     Walker{this, depth}.Visit(root->transform(), -1, false, -1, -1);
     const UIModule* ui = UIModule::Current();
     m_Version = ui ? ui->raycastVersion() : 0;
+    m_TreeVersion = root->treeRaycastVersion();
     Refresh();
     m_Stamp = Transform::LastStamp();
     m_Hierarchy = Transform::LastHierarchyStamp();
@@ -198,10 +199,13 @@ bool GraphicRaycaster::Refresh() {
     return true;
 }
 
+bool GraphicRaycaster::VersionsMoved(const UIModule* ui) const {
+    const Canvas* root = m_Root.Get();
+    return (ui ? ui->raycastVersion() : 0) != m_Version || (root ? root->treeRaycastVersion() : 0) != m_TreeVersion;
+}
+
 bool GraphicRaycaster::Validate(Canvas* own) {
-    const UIModule* ui = UIModule::Current();
-    const uint64_t version = ui ? ui->raycastVersion() : 0;
-    if (m_Builds == 0 || m_Own.Get() != own || !m_Root || version != m_Version) {
+    if (m_Builds == 0 || m_Own.Get() != own || !m_Root || VersionsMoved(UIModule::Current())) {
         Build(own);
         return true;
     }
@@ -233,13 +237,13 @@ bool GraphicRaycaster::NodesChanged() const {
     return false;
 }
 
-uint64_t GraphicRaycaster::Revalidate(uint64_t raycastVersion) {
+uint64_t GraphicRaycaster::Revalidate(const UIModule& ui) {
     Canvas* own = canvas();
     if (!own || !isActiveAndEnabled()) return m_Builds + m_Refreshes;
     // The kept objects' stamps tell without a walk whether a rect it can
     // hit may have moved; only then is the cache made current.
-    if (m_Builds == 0 || m_Own.Get() != own || !m_Root || raycastVersion != m_Version ||
-        own->rootCanvas() != m_Root.Get() || NodesChanged())
+    if (m_Builds == 0 || m_Own.Get() != own || !m_Root || VersionsMoved(&ui) || own->rootCanvas() != m_Root.Get() ||
+        NodesChanged())
         Validate(own);
     return m_Builds + m_Refreshes;
 }

@@ -17,9 +17,11 @@
 // canvas's graphics in draw order, each with its rect in world space
 // (where the tree from the root down has no rotation), the masks and groups
 // above it, and its depth:
-//   - when UIModule::raycastVersion() moved (a canvas, raycaster, graphic,
-//     mask or group enabled or disabled, added or destroyed, an object
-//     activated, a raycastTarget set) the list is built again;
+//   - when UIModule::raycastVersion() moved (a raycaster, mask or group
+//     enabled or disabled, added or destroyed, an object activated), or
+//     Canvas::treeRaycastVersion() of its root (a canvas or graphic of that
+//     tree enabled or disabled, a raycastTarget set there), the list is
+//     built again;
 //   - when only a transform change stamp was handed out since to a
 //     transform in the root canvas's tree or above it, or a children list
 //     in the tree changed (a move, a resize, a re-parent, a sibling change;
@@ -57,6 +59,7 @@ class Mask;
 class PointerEventData;
 class RectTransform;
 class Transform;
+class UIModule;
 
 class GraphicRaycaster : public UIBehaviour {
     BD_REFLECT_OBJECT(GraphicRaycaster)
@@ -75,11 +78,11 @@ public:
     uint64_t cacheBuilds() const { return m_Builds; }
     uint64_t cacheRefreshes() const { return m_Refreshes; }
     // Makes the cache current when a kept object changed or the UI module's
-    // raycastVersion() (passed in) moved (see above; while the raycaster is
-    // active, enabled and on an enabled canvas) and returns cacheBuilds() +
+    // raycast versions moved (see above; while the raycaster is active,
+    // enabled and on an enabled canvas) and returns cacheBuilds() +
     // cacheRefreshes(): while that count stays, every rect it can hit is
     // where it was (UIModule::RaycastStateKey).
-    uint64_t Revalidate(uint64_t raycastVersion);
+    uint64_t Revalidate(const UIModule& ui);
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -122,6 +125,8 @@ private:
 
     // Makes the cache current: builds it, refreshes its rects, or leaves it.
     bool Validate(Canvas* own);
+    // Whether the UI module's versions moved since the build.
+    bool VersionsMoved(const UIModule* ui) const;
     // Whether a kept object or a transform above the root changed since
     // m_Stamp (or a children list of a kept object since m_Hierarchy).
     bool NodesChanged() const;
@@ -141,6 +146,7 @@ private:
     Ref<Canvas> m_Root;                // the root canvas the cache was built for
     Ref<Canvas> m_Own;                 // this object's canvas then
     uint64_t m_Version = 0;            // UIModule::raycastVersion() at the build
+    uint64_t m_TreeVersion = 0;        // the root's Canvas::treeRaycastVersion() then
     uint64_t m_Stamp = 0;              // Transform::LastStamp() at the last build or refresh
     uint64_t m_Hierarchy = 0;          // Transform::LastHierarchyStamp() then
     TreeWatch m_Watch;                 // the root canvas's tree, asked without a walk while unchanged

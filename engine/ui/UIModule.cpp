@@ -119,14 +119,20 @@ std::vector<T*> Living(const std::vector<Ref<T>>& list) {
 
 }  // namespace
 
+// A canvas enabled or disabled changes what raycasts into its root's tree
+// see (a canvas put above a root canvas makes a new root, which its
+// raycasters notice by their canvas's root).
 void UIModule::RegisterCanvas(Canvas* canvas) {
     AddOnce(m_Canvases, canvas);
-    MarkRaycastChanged();
+    MarkRaycastChanged(canvas);
 }
 void UIModule::UnregisterCanvas(Canvas* canvas) {
     RemoveFrom(m_Canvases, canvas);
     m_TreeWatches.erase(canvas);
-    MarkRaycastChanged();
+    MarkRaycastChanged(canvas);
+}
+void UIModule::MarkRaycastChanged(Canvas* nearest) {
+    if (nearest) nearest->rootCanvas()->SetTreeRaycastVersion(++m_TreeRaycastSerial);
 }
 void UIModule::RegisterRaycaster(GraphicRaycaster* r) {
     AddOnce(m_Raycasters, r);
@@ -162,7 +168,7 @@ uint64_t UIModule::RaycastStateKey() const {
     // raycaster moving in the 3D world changes neither.
     for (const Ref<GraphicRaycaster>& r : m_Raycasters)
         if (GraphicRaycaster* raycaster = r.Get()) {
-            mix(raycaster->Revalidate(m_RaycastVersion));
+            mix(raycaster->Revalidate(*this));
             const Canvas* own = raycaster->canvas();
             const Camera* eye = own ? own->rootCanvas()->eventCamera() : nullptr;
             mix(eye ? eye->transform()->worldChangeStamp() : 0);

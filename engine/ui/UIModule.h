@@ -25,9 +25,14 @@
 // own mode and scale are compared with the root's placement every update.
 //
 // Raycast state. raycastVersion() grows whenever the set of things a UI
-// raycast can see changes: a canvas, raycaster, graphic, mask or canvas
-// group enabled or disabled (added, destroyed, activated), a graphic's
-// raycastTarget set. RaycastStateKey() combines it with each enabled
+// raycast can see changes: a raycaster, mask or canvas group enabled or
+// disabled (added, destroyed, activated). A canvas or a graphic enabled or
+// disabled, or a graphic's raycastTarget set, changes only what raycasts
+// into its root canvas's tree see: Canvas::treeRaycastVersion() of that
+// root moves (none for a graphic under no enabled canvas, which no
+// raycaster sees), so a head bar or a damage number appearing on a world
+// canvas of its own leaves the battle screen's raycaster with its list.
+// RaycastStateKey() combines raycastVersion() with each enabled
 // raycaster's cache made current (GraphicRaycaster::Revalidate: its count
 // moves when a transform or children list of its canvas tree, or above it,
 // changed), the stamp of each camera or world root's event camera, and the
@@ -91,6 +96,11 @@ public:
     // changes calls MarkRaycastChanged.
     uint64_t raycastVersion() const { return m_RaycastVersion; }
     void MarkRaycastChanged() { ++m_RaycastVersion; }
+    // A change seen only by raycasts into the tree of `nearest`'s root
+    // canvas (`nearest` the change's nearest enabled canvas; null: none):
+    // that root's Canvas::treeRaycastVersion() takes a value from this
+    // module's count, never given twice.
+    void MarkRaycastChanged(Canvas* nearest);
     uint64_t RaycastStateKey() const;
     void RegisterGroup(CanvasGroup* group);
     void UnregisterGroup(CanvasGroup* group);
@@ -115,6 +125,7 @@ private:
     std::vector<Ref<Graphic>> m_Dirty;     // graphics whose meshes wait for a rebuild
     std::vector<Ref<CanvasGroup>> m_Groups;  // enabled canvas groups, creation order
     uint64_t m_RaycastVersion = 1;         // grows with every change of what raycasts see
+    uint64_t m_TreeRaycastSerial = 0;      // the last tree raycast version given
     uint64_t m_AppliedStamp = 0;           // the last transform stamp the canvas update saw
     uint64_t m_AppliedHierarchy = 0;       // the last hierarchy stamp the canvas update saw
     bool m_Applied = false;                // a canvas update has placed the trees once

@@ -167,12 +167,15 @@ public:
     }
     EngineModule& AddModule(std::unique_ptr<EngineModule> module);
     // The current Application's module of type T (or derived from it); null
-    // when it has none or no Application exists.
+    // when it has none or no Application exists. The answer is kept until a
+    // module is added, so asking in every frame costs no type tests.
     template <class T>
     static T* GetModule() {
-        return dynamic_cast<T*>(
+        return static_cast<T*>(
             FindModule([](const EngineModule& m) { return dynamic_cast<const T*>(&m) != nullptr; }));
     }
+    // The first module `matches` accepts; `matches` answers by the module's
+    // type alone (its answer for a module is kept, see ModuleSet::Find).
     static EngineModule* FindModule(bool (*matches)(const EngineModule&));
 
     // Engine-internal: the object world of the current Application.

@@ -55,13 +55,21 @@ EngineModule& ModuleSet::Add(std::unique_ptr<EngineModule> module) {
                                             Describe(held));
     }
     m_Modules.insert(std::upper_bound(m_Modules.begin(), m_Modules.end(), module, Before), std::move(module));
+    m_Found.clear();
     return adding;
 }
 
 EngineModule* ModuleSet::Find(bool (*matches)(const EngineModule&)) const {
+    for (const Found& f : m_Found)
+        if (f.matches == matches) return f.module;
+    EngineModule* found = nullptr;
     for (const auto& m : m_Modules)
-        if (matches(*m)) return m.get();
-    return nullptr;
+        if (matches(*m)) {
+            found = m.get();
+            break;
+        }
+    m_Found.push_back({matches, found});
+    return found;
 }
 
 EngineModule* ModuleSet::Next(int order) const {
@@ -97,10 +105,12 @@ void ModuleSet::Close() {
     // One at a time from the back, so that a destructor that looks for a
     // module finds the ones still alive and never one half destroyed.
     while (!m_Modules.empty()) {
+        m_Found.clear();  // a destructor's lookup finds only the modules still there
         std::unique_ptr<EngineModule> last = std::move(m_Modules.back());
         m_Modules.pop_back();
         last.reset();
     }
+    m_Found.clear();
 }
 
 void ModuleSet::Report(const EngineModule& m, const char* hook, const char* message) {

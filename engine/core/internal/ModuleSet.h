@@ -40,6 +40,10 @@ public:
     // type or at the same module order is there, or the set is closed.
     EngineModule& Add(std::unique_ptr<EngineModule> module);
     // The first module (in module order) that `matches` accepts, or null.
+    // The answer for each `matches` is kept until a module is added or the
+    // set closes: `matches` answers by the module's type alone (as
+    // Application::GetModule's tests do), so a lookup in every frame tests
+    // no types.
     EngineModule* Find(bool (*matches)(const EngineModule&)) const;
 
     // Calls every module's hook of `position`, in module order.
@@ -73,7 +77,12 @@ private:
     // The first module whose order comes after `order`, or null.
     EngineModule* Next(int order) const;
 
+    struct Found {
+        bool (*matches)(const EngineModule&);
+        EngineModule* module;  // null: none matched
+    };
     std::vector<std::unique_ptr<EngineModule>> m_Modules;  // in module order
+    mutable std::vector<Found> m_Found;                    // Find's answers since the last change
     bool m_Running[static_cast<int>(ModulePosition::Count)] = {};  // positions being run now
     bool m_Closed = false;                                 // the Application is ending
 };

@@ -4,7 +4,10 @@
 // configuration's salts, GameConfig::HttpServerUrl pointed at the stand-in,
 // and a count of the arena title scene's loads.
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +20,7 @@
 #include "backend/arena/HttpCommandExecuter.h"
 #include "backend/arena/NetRequestManager.h"
 #include "engine/core/scene/SceneManager.h"
+#include "engine/io/Folders.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/ZestrunGameConfig.h"
 #include "tests/servers/backend/BackendServer.h"
@@ -49,7 +53,13 @@ protected:
         manager = Zestrun::NetRequestManager::I();
         ASSERT_NE(manager, nullptr);
         *Zestrun::RuntimeDataManager::Token = "tkn-fixture-5521";
-        Zestrun::InventoryNet::I().playerInfo->Id = 4242;
+        // The record fills itself (a random id) before its first frame; the fixture's id comes after.
+        m_DataDir = std::filesystem::temp_directory_path() / ("bd_arena_fixture_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_DataDir);
+        engine::Folders::SetPersistentDataPath(m_DataDir);
+        Zestrun::InventoryNet::I();
+        engine::Application::StepFrame(0.002);
+        Zestrun::InventoryNet::I()->playerInfo->Id = 4242;
         engine::SceneManager::AddSceneLoadedListener([this](engine::Scene scene, engine::LoadSceneMode) {
             if (scene.name() == "GameStart") ++titleLoads;
         });
@@ -57,7 +67,9 @@ protected:
     void TearDown() override {
         Zestrun::NetRequestManager::SetSendHook({});
         server.reset();
-        ArenaPopupFixture::TearDown();
+        ArenaPopupFixture::TearDown();  // the player record stores its currencies here
+        engine::Folders::Reset();
+        std::filesystem::remove_all(m_DataDir);
     }
 
     // What a command's handlers were called with.
@@ -122,6 +134,7 @@ protected:
     Zestrun::ConfirmPanel* confirm = nullptr;
     Zestrun::NetRequestManager* manager = nullptr;
     int titleLoads = 0;  // loads of the arena title scene
+    std::filesystem::path m_DataDir;  // the stored preferences of one test
 };
 
 }  // namespace arena_test

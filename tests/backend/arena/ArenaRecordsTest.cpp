@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 #include "backend/arenarecords/NetUnitInfo.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
+#include "engine/io/Folders.h"
 #include "foundation/json/JSONObjectParser.h"
 
 namespace {
@@ -25,8 +29,17 @@ JSONObjectPtr Json(const std::string& text) { return JSONObjectParser::parseJSON
 
 class ArenaRecordsTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_App = std::make_unique<engine::Application>(); }
-    void TearDown() override { m_App.reset(); }
+    void SetUp() override {
+        m_App = std::make_unique<engine::Application>();
+        m_DataDir = std::filesystem::temp_directory_path() / ("bd_arena_records_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_DataDir);
+        engine::Folders::SetPersistentDataPath(m_DataDir);  // the player record stores its currencies at the end
+    }
+    void TearDown() override {
+        m_App.reset();
+        engine::Folders::Reset();
+        std::filesystem::remove_all(m_DataDir);
+    }
 
     static std::shared_ptr<NetUnitInfo> Unit(int id, int level = 1) {
         auto unit = std::make_shared<NetUnitInfo>();
@@ -35,6 +48,7 @@ protected:
         return unit;
     }
     std::unique_ptr<engine::Application> m_App;
+    std::filesystem::path m_DataDir;
 };
 
 TEST_F(ArenaRecordsTest, ReadFromJsonChangesOnlyTheNamedFieldsAndTellsOnce) {
@@ -107,7 +121,7 @@ TEST_F(ArenaRecordsTest, UnitRowsOfCharactersTheTablesDoNotHoldAreDropped) {
     Zestrun::CharInfo known;
     known.charInfoId = 10006;
     Zestrun::StaticResManager::SetCharInfos({known});
-    Zestrun::InventoryNet player;
+    Zestrun::InventoryNet& player = *Zestrun::InventoryNet::I();
     ASSERT_TRUE(Zestrun::CmdHelper::ReadJsonUpdatePlayerInfo(
         Json(R"({"PlayerUnitInfo":[["CharInfoId","Level","Star"],[10006,3,1],[99999,5,2]]})"), &player));
     ASSERT_EQ(player.unitGroup.GetNetObjectCount(), 1u);

@@ -45,16 +45,20 @@ TEST_F(HttpCommandExecuterTest, AnOkReplyFillsTheResultThePlayerAndTheServerCloc
     ASSERT_EQ(command->Result()->Resources.size(), 2u);
     EXPECT_EQ(command->Result()->Resources[0].ResourceType, "Char");
     EXPECT_EQ(command->Result()->Resources[0].ResourceId, 10006);
-    const auto& player = *Zestrun::InventoryNet::I().playerInfo;
+    const auto& player = *Zestrun::InventoryNet::I()->playerInfo;
     EXPECT_EQ(player.Cash, 120);
     EXPECT_EQ(player.Goldcoin, 30);
     EXPECT_EQ(player.Id, 4242) << "fields the reply does not name stay";
     const engine::DateTime expected =
         engine::DateTime(1970, 1, 1, engine::DateTimeKind::Utc).AddSeconds(1798761600.0 + 28800.0);
     EXPECT_EQ(*Zestrun::RuntimeDataManager::ServerDateTime, expected);
-    engine::Application::StepFrame(1.01);  // a real second
+    // The clock follows real time: after a real second it has gained the real seconds since it last advanced.
+    const float checked = *Zestrun::RuntimeDataManager::LastCheckTime;
+    engine::Application::StepFrame(1.01);
     engine::Application::StepFrame(0.01);
-    EXPECT_EQ(*Zestrun::RuntimeDataManager::ServerDateTime, expected.AddSeconds(1)) << "the server clock runs";
+    const float elapsed = *Zestrun::RuntimeDataManager::LastCheckTime - checked;
+    EXPECT_GE(elapsed, 1.0f) << "the server clock runs";
+    EXPECT_EQ(*Zestrun::RuntimeDataManager::ServerDateTime, expected.AddSeconds(static_cast<double>(elapsed)));
 }
 
 // Every row of the error reaction, pressing the popup's buttons.
@@ -193,7 +197,7 @@ TEST_F(HttpCommandExecuterTest, ALoginReadsThePlayerTheTokenAndTheNews) {
     Zestrun::HttpCommandExecuter::ExcuteCmd(login, [&] { ++outcome.oks; }, [&](int c) { outcome.fails.push_back(c); });
     ASSERT_TRUE(Settle());
     ASSERT_EQ(outcome.oks, 1);
-    const auto& player = Zestrun::InventoryNet::I();
+    const auto& player = *Zestrun::InventoryNet::I();
     EXPECT_TRUE(player.isLoaded());
     EXPECT_EQ(player.playerInfo->Id, 77);
     EXPECT_EQ(player.playerInfo->Nickname, "Ann");

@@ -17,6 +17,7 @@
 #include "engine/core/scene/SceneBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
 #include "engine/render/TextMesh.h"
@@ -242,6 +243,24 @@ TEST_F(RenderStateTest, ATextMeshShowsTheTextItsContentOrCodeGaveIt) {
     EXPECT_EQ(mesh->text(), "0.0 fps");
     mesh->SetText("59.9 fps");
     EXPECT_EQ(mesh->text(), "59.9 fps");
+}
+
+TEST_F(RenderStateTest, OutlinesKeepTheirColourAndTheEffectIsSwitchedByItsEnabledFlag) {
+    SceneBuilder scene;
+    ContentLoader::BuildText(R"({"objects": [
+        {"name": "Robot", "components": [{"type": "Outline", "fields": {"colorIndex": 2}}]},
+        {"name": "Main Camera", "components": [{"type": "OutlineEffect", "enabled": false}]}]})",
+                             "outline.json", scene);
+    ASSERT_EQ(scene.Roots().size(), 2u);
+    auto* outline = scene.Roots()[0]->GetComponent<Outline>();
+    auto* effect = scene.Roots()[1]->GetComponent<OutlineEffect>();
+    ASSERT_TRUE(outline);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(outline->colorIndex, 2);
+    EXPECT_EQ(Outline().colorIndex, 0);
+    EXPECT_FALSE(effect->enabled());
+    effect->SetEnabled(true);
+    EXPECT_TRUE(effect->enabled());
 }
 
 }  // namespace

@@ -158,6 +158,59 @@ TEST_F(UIFixture, TheListIsKeptWhileNothingChangesAndRectsAreRefreshedAfterAMove
     EXPECT_EQ(raycaster->cacheBuilds(), builds + 1) << "a new graphic builds the list again";
 }
 
+// A canvas or graphic shown or hidden, or a graphic made a raycast target,
+// changes only what rays into its own root canvas's tree can hit: a head
+// bar appearing on a canvas of its own leaves the battle screen's list alone.
+TEST_F(UIFixture, ACanvasOrGraphicShownOrHiddenBuildsOnlyTheListOfItsOwnRootCanvas) {
+    GameObject* hud = MakeCanvas("Hud");
+    GameObject* a = MakeImage("A", hud, {-100, 0}, {100, 100});
+    GameObject* nested = MakeRect("Nested", hud, {200, 0}, {100, 100});
+    nested->AddComponent<engine::Canvas>();
+    GameObject* n = MakeImage("N", nested, {0, 0}, {50, 50});
+    GameObject* other = MakeCanvas("Other", 1);
+    GameObject* x = MakeImage("X", other, {100, 0}, {100, 100});
+    GameObject* loose = MakeImage("Loose", GameObject::Create<engine::RectTransform>("NoCanvas"), {0, 0}, {10, 10});
+    GameObject* headBar = GameObject::Create<engine::RectTransform>("HeadBar");
+    headBar->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+    MakeImage("Bar", headBar, {0, 0}, {100, 20});
+    engine::Application::StepFrame(1.0 / 60.0);
+    auto* hudCaster = hud->GetComponent<engine::GraphicRaycaster>();
+    auto* otherCaster = other->GetComponent<engine::GraphicRaycaster>();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool hudBuilt, otherBuilt;
+    };
+    const Case cases[] = {
+        {"an image of another root canvas hidden", [&] { x->SetActive(false); }, false, true},
+        {"and shown", [&] { x->SetActive(true); }, false, true},
+        {"its raycast target turned off", [&] { x->GetComponent<engine::Image>()->SetRaycastTarget(false); }, false,
+         true},
+        {"an image under no canvas hidden", [&] { loose->SetActive(false); }, false, false},
+        {"a head bar's canvas hidden", [&] { headBar->SetActive(false); }, false, false},
+        {"and shown", [&] { headBar->SetActive(true); }, false, false},
+        {"an image of the HUD hidden", [&] { a->SetActive(false); }, true, false},
+        {"its raycast target turned off while hidden, then shown", [&] {
+             a->GetComponent<engine::Image>()->SetRaycastTarget(false);
+             a->SetActive(true);
+         }, true, false},
+        {"an image in a canvas nested in the HUD disabled", [&] { n->GetComponent<engine::Image>()->SetEnabled(false); },
+         true, false},
+        {"the nested canvas disabled", [&] { nested->GetComponent<engine::Canvas>()->SetEnabled(false); }, true, false},
+    };
+    for (const Case& c : cases) {
+        HitsAt(m_UI, {540, 360});
+        const uint64_t hudBuilds = hudCaster->cacheBuilds(), otherBuilds = otherCaster->cacheBuilds();
+        c.change();
+        HitsAt(m_UI, {540, 360});
+        EXPECT_EQ(hudCaster->cacheBuilds() > hudBuilds, c.hudBuilt) << c.name;
+        EXPECT_EQ(otherCaster->cacheBuilds() > otherBuilds, c.otherBuilt) << c.name;
+    }
+    EXPECT_EQ(HitsAt(m_UI, {540, 360}), std::vector<std::string>{}) << "A is no raycast target any more";
+    a->GetComponent<engine::Image>()->SetRaycastTarget(true);
+    EXPECT_EQ(HitsAt(m_UI, {540, 360}), std::vector<std::string>{"A"});
+}
+
 // An image that counts the raycasts that reach it.
 class CountingImage : public engine::Image {
 public:
@@ -180,7 +233,7 @@ TEST_F(ModuleFixture, AStillPointerCastsNoRayUntilTheUIUnderItChanges) {
     GameObject* unit = GameObject::Create("Unit");
     GameObject* headBar = GameObject::Create<engine::RectTransform>("HeadBar", unit->transform());
     headBar->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
-    MakeImage("Bar", headBar, {0, 0}, {100, 20});
+    GameObject* bar = MakeImage("Bar", headBar, {0, 0}, {100, 20});
     MouseTo(540, 360);
     Run();
     ASSERT_EQ(Of("A"), Strings{"Enter"});
@@ -194,6 +247,8 @@ TEST_F(ModuleFixture, AStillPointerCastsNoRayUntilTheUIUnderItChanges) {
         {"idle", [] {}, {}, false},
         {"a unit and its head bar moved", [&] { unit->transform()->SetPosition({1, 2, 3}); }, {}, false},
         {"the head bar's own rect moved", [&] { UIFixture::Rect(headBar)->SetAnchoredPosition({5, 0}); }, {}, false},
+        {"the head bar's image hidden", [&] { bar->SetActive(false); }, {}, false},
+        {"and shown again", [&] { bar->SetActive(true); }, {}, false},
         {"a button pressed and released in place", [] { Press(); Release(); }, {"A:Down", "A:Up", "A:Click"}, false},
         {"the pointer moved", [] { MouseTo(541, 360); }, {}, true},
         {"a sibling moved over the pointer", [&] { UIFixture::Rect(b->gameObject())->SetAnchoredPosition({-100, 0}); },

@@ -45,6 +45,58 @@ TEST_F(ModuleTest, ModulesRunAtEachPositionInModuleOrderWhateverOrderTheyWereAdd
     EXPECT_EQ(Calls(), expected);
 }
 
+// A lookup's answer is kept until a module is added: asking in every frame
+// tests no module's type, and a module added later is found.
+int g_TypeTests = 0;
+template <class T>
+bool CountedTest(const engine::EngineModule& m) {
+    ++g_TypeTests;
+    return dynamic_cast<const T*>(&m) != nullptr;
+}
+
+TEST_F(ModuleTest, ALookupIsAnsweredFromItsLastAnswerUntilAModuleIsAdded) {
+    auto& input = app.AddModule<InputModule>();
+    auto& physics = app.AddModule<PhysicsModule>();
+    g_TypeTests = 0;
+    EXPECT_EQ(Application::FindModule(CountedTest<PhysicsModule>), &physics);
+    EXPECT_EQ(Application::FindModule(CountedTest<UIModule>), nullptr);
+    const int firstLooks = g_TypeTests;
+    EXPECT_GT(firstLooks, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Application::FindModule(CountedTest<PhysicsModule>), &physics);
+        EXPECT_EQ(Application::FindModule(CountedTest<UIModule>), nullptr);
+        EXPECT_EQ(Application::GetModule<InputModule>(), &input);
+    }
+    EXPECT_EQ(g_TypeTests, firstLooks) << "answered from the last answers";
+    auto& ui = app.AddModule<UIModule>();
+    EXPECT_EQ(Application::FindModule(CountedTest<UIModule>), &ui) << "a module added is found";
+    EXPECT_GT(g_TypeTests, firstLooks);
+    EXPECT_EQ(Application::FindModule(CountedTest<PhysicsModule>), &physics);
+}
+
+// While an Application's modules go, a destructor's lookup finds only the
+// modules not yet destroyed, though the lookup was answered before; the
+// next Application answers for its own.
+TEST(ModuleLookup, ADestroyedModuleIsNotFoundOnceItIsGone) {
+    static Strings seen;
+    seen.clear();
+    struct Early : engine::EngineModule {
+        Early() : EngineModule(ModuleOrder::Input) {}
+        ~Early() override { seen.push_back(Application::GetModule<UIModule>() ? "UI there" : "UI gone"); }
+    };
+    {
+        Application first;
+        first.AddModule<Early>();
+        first.AddModule<UIModule>();
+        ASSERT_NE(Application::GetModule<UIModule>(), nullptr);
+    }
+    EXPECT_EQ(seen, Strings{"UI gone"});
+    Application second;
+    EXPECT_EQ(Application::GetModule<UIModule>(), nullptr);
+    auto& ui = second.AddModule<UIModule>();
+    EXPECT_EQ(Application::GetModule<UIModule>(), &ui);
+}
+
 TEST_F(ModuleTest, ALoadedSceneReachesTheModulesBeforeItsListenersAndItsOnCreated) {
     MemorySceneSource source;
     SceneManager::SetSceneSource(&source);
