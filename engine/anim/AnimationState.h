@@ -7,12 +7,23 @@
 // the component is destroyed; do not keep its pointer across frames.
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipPlayback.h"
 #include "engine/core/object/Ref.h"
 
 namespace engine {
+
+class Transform;
+
+// A transform a layered state is meant to move (with its children when
+// `recursive`). Kept as the state's setting for game code and tools; the
+// mixer blends whole clips and does not mask by it.
+struct MixingTransform {
+    Ref<Transform> transform;  // tests false once the transform is gone
+    bool recursive = true;     // its children too
+};
 
 class AnimationState {
 public:
@@ -41,6 +52,10 @@ public:
     void SetWrapMode(WrapMode mode) { m_WrapMode = mode; }
     int layer() const { return m_Layer; }
     void SetLayer(int layer) { m_Layer = layer; }
+    // Adds `mix` (null is refused with a warning and false) to the state's
+    // mixing transforms; adding one already there updates its `recursive`.
+    bool AddMixingTransform(Transform* mix, bool recursive = true);
+    const std::vector<MixingTransform>& mixingTransforms() const { return m_MixingTransforms; }
 
 private:
     friend class Animation;
@@ -59,6 +74,7 @@ private:
     float m_FadeLength = 0;                // seconds the fade lasts
     float m_FadeElapsed = 0;               // seconds of it gone
     ResolvedCurves m_Curves;               // curve targets on the animated object
+    std::vector<MixingTransform> m_MixingTransforms;  // the transforms it is meant to move, in adding order
 };
 
 }  // namespace engine

@@ -18,12 +18,14 @@
 namespace engine::detail {
 
 struct DatagramState;
+struct WebSocketCore;
 
 struct NetCore {
     asio::io_context io;                                                 // run by `thread` alone
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;  // keeps run() going
     std::thread thread;                                                  // the receive thread
     std::vector<std::weak_ptr<DatagramState>> sockets;                   // opened here (main thread)
+    std::vector<std::weak_ptr<WebSocketCore>> webSockets;                // connections made here (main thread)
 
     bool OnThread() const { return std::this_thread::get_id() == thread.get_id(); }
 };
@@ -46,6 +48,11 @@ struct DatagramState : std::enable_shared_from_this<DatagramState> {
     // Closes on the receive thread and waits for it (main thread).
     void CloseAndWait();
 };
+
+// The module's end: every WebSocket connection is ended on the thread
+// (before it is joined), then its Asio objects are released (after).
+void CloseWebSocketsOf(NetCore& net);
+void ReleaseWebSocketsOf(NetCore& net);
 
 NetEndpoint ToNetEndpoint(const asio::ip::udp::endpoint& e);
 asio::ip::udp::endpoint ToAsio(const NetEndpoint& e);

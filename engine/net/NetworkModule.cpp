@@ -33,8 +33,10 @@ NetworkModule::~NetworkModule() {
     for (auto& weak : m_Core->sockets) {
         if (auto state = weak.lock()) state->CloseAndWait();
     }
+    detail::CloseWebSocketsOf(*m_Core);
     m_Core->work.reset();
     m_Core->thread.join();
+    detail::ReleaseWebSocketsOf(*m_Core);
     // The thread is gone: the sockets' Asio objects can go before the
     // io_context they belong to, whoever still holds their state.
     for (auto& weak : m_Core->sockets) {

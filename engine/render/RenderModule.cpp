@@ -18,6 +18,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gui/IGuiHandler.h"
+#include "engine/render/internal/HandlerPass.h"
 
 namespace engine {
 
@@ -158,17 +159,7 @@ bool RenderModule::ScreenClip(Rect& clip) const {
 }
 
 void RenderModule::RunGuiPass() {
-    // The handlers of this pass, in callback order, held by Ref: one destroyed
-    // or disabled by an earlier call is skipped, never touched.
-    struct Entry {
-        Ref<Component> component;
-        IGuiHandler* handler;
-    };
-    std::vector<Component*> order;
-    for (IGuiHandler* h : detail::GuiHandlers()) {
-        auto* c = dynamic_cast<Component*>(h);
-        if (c && c->gameObject() && c->gameObject()->isBuilt() && c->isActiveAndEnabled()) order.push_back(c);
-    }
+    const auto entries = detail::HandlersInCallbackOrder(detail::GuiHandlers());
     draws.clear();
     press.reset();
     pressUsed = false;
@@ -176,15 +167,11 @@ void RenderModule::RunGuiPass() {
         press = presses.front();
         presses.erase(presses.begin());
     }
-    if (order.empty()) return;
-    std::stable_sort(order.begin(), order.end(), detail::CallbackList::Before);
-    std::vector<Entry> entries;
-    entries.reserve(order.size());
-    for (Component* c : order) entries.push_back({Ref<Component>(c), dynamic_cast<IGuiHandler*>(c)});
+    if (entries.empty()) return;
 
     for (GUIEventType pass : {GUIEventType::Layout, GUIEventType::Press, GUIEventType::Repaint}) {
         if (pass == GUIEventType::Press && !press) continue;
-        for (const Entry& e : entries) {
+        for (const auto& e : entries) {
             Component* c = e.component.Get();
             if (!c || !c->isActiveAndEnabled()) continue;
             if (pass == GUIEventType::Layout && !e.handler->useGuiLayout()) continue;

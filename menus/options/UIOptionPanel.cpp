@@ -7,6 +7,8 @@
 #include "foundation/config/GameConfig.h"
 #include "foundation/text/TextResLang.h"
 #include "profile/Inventory.h"
+#include "profile/defs/InvItemInfo.h"
+#include "profile/defs/StageInfo.h"
 #include "profile/services/ConnectionManager.h"
 #include "profile/services/pavik/PavikPlugin.h"
 #include "profile/services/pavik/PavikPluginMsgManager.h"
@@ -37,6 +39,7 @@ void UIOptionPanel::Reflect(engine::TypeBuilder<UIOptionPanel>& type) {
         .Method("PopupKeycodePanel", &UIOptionPanel::PopupKeycodePanel)
         .Method("PlayVideo", &UIOptionPanel::PlayVideo)
         .Method("OnBindAccountPressed", &UIOptionPanel::OnBindAccountPressed)
+        .Method("DebugMode", &UIOptionPanel::DebugMode)
         .Method("Show", &UIOptionPanel::Show)
         .Method("Hide", &UIOptionPanel::Hide);
 }
@@ -92,6 +95,31 @@ void UIOptionPanel::OnStarted() {
     SetShown(m_QQGroup.Get(), false);
     SetShown(m_WeGroup.Get(), false);
     m_Inited = true;
+}
+
+void UIOptionPanel::DebugMode() {
+    if (GameConfig::GameBuildTarget != Target::DEBUG) return;
+    Inventory* profile = Inventory::mainInstance();
+    if (!profile) return;
+    profile->luckyDrawCount = 0;
+    profile->ladderFightCount = 0;
+    if (const StageInfoRes* stages = profile->stageInfoRes.Get()) {
+        const std::vector<engine::Ref<StageInfo>> list = stages->stageInfoArray;
+        for (const engine::Ref<StageInfo>& stage : list)
+            if (stage && stage->stageType == StageType::Normal)
+                profile->updateStageProgress(stage->stageId, true, true, 0, 0, 0, true, true, true, false);
+    }
+    if (const InvItemInfoRes* items = profile->invItemInfoRes.Get()) {
+        const std::vector<engine::Ref<InvItemInfo>> list = items->itemInfoArray;
+        for (const engine::Ref<InvItemInfo>& item : list)
+            if (item && (item->itemClass == InvItemClass::MATERIAL || item->itemClass == InvItemClass::CHAR_SHARD))
+                profile->addInvItemQty(item.Get(), item->maxQty);
+    }
+    const std::pair<QuantityResourceEnum, int32_t> amounts[] = {
+        {QuantityResourceEnum::EXP, 99999999},      {QuantityResourceEnum::CASH, 99999999},
+        {QuantityResourceEnum::GOLDCOIN, 99999999}, {QuantityResourceEnum::FC_CRYSTAL, 999999},
+        {QuantityResourceEnum::FC_POINT, 999999},   {QuantityResourceEnum::TOKEN, 99999}};
+    for (const auto& [kind, amount] : amounts) profile->addQuantityResource(kind, amount, engine::Text("DebugMode"));
 }
 
 void UIOptionPanel::RefreshAccountButtons(bool hideDotWithoutBind) {

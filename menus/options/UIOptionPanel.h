@@ -57,6 +57,13 @@ public:
     void PlayVideo() {}
     // The bind-account button: the bind-account popup (PopupPanel::PopupBindAccount).
     void OnBindAccountPressed();
+    // The debug button (debug edition only: GameConfig::GameBuildTarget 1,
+    // else nothing): clears the lucky-draw and ladder fight counts, wins
+    // every Normal stage with its three quests, fills every material and
+    // character shard to its largest stack, then adds EXP, CASH, GOLDCOIN
+    // (99999999 each), FC_CRYSTAL, FC_POINT (999999 each) and TOKEN (99999)
+    // with the reason "DebugMode", in that order.
+    void DebugMode();
     // Opening and closing the screen (its buttons in the scene).
     void Show() { gameObject()->SetActive(true); }
     void Hide() { gameObject()->SetActive(false); }

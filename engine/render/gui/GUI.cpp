@@ -1,5 +1,6 @@
 #include "engine/render/gui/GUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/assets/Texture2D.h"
@@ -24,9 +25,9 @@ bool Finite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
-void Record(RenderModule& m, GUIDrawKind kind, const Rect& rect, std::string_view text, std::string_view style,
-            Texture2D* texture = nullptr) {
-    if (m.event != GUIEventType::Repaint) return;
+GUIDraw* Record(RenderModule& m, GUIDrawKind kind, const Rect& rect, std::string_view text, std::string_view style,
+                Texture2D* texture = nullptr) {
+    if (m.event != GUIEventType::Repaint) return nullptr;
     GUIDraw d;
     d.kind = kind;
     d.rect = m.ToScreen(rect);
@@ -36,6 +37,19 @@ void Record(RenderModule& m, GUIDrawKind kind, const Rect& rect, std::string_vie
     d.texture = Ref<Texture2D>(texture);
     d.textureName = texture ? texture->GetName() : std::string();
     m.draws.push_back(std::move(d));
+    return &m.draws.back();
+}
+
+// The point of this press pass's press when it lands on `rect` (the first
+// control under it takes it); none otherwise.
+const Vector2* PressOn(RenderModule& m, const Rect& rect) {
+    if (m.event != GUIEventType::Press || !m.press || m.pressUsed || !Finite(rect)) return nullptr;
+    const Rect onScreen = m.ToScreen(rect);
+    Rect clip;
+    if (!onScreen.Contains(*m.press)) return nullptr;
+    if (m.ScreenClip(clip) && !clip.Contains(*m.press)) return nullptr;
+    m.pressUsed = true;
+    return &*m.press;
 }
 
 }  // namespace
@@ -88,13 +102,7 @@ bool GUI::Button(const Rect& rect, std::string_view text, std::string_view style
     RenderModule* m = Pass("Button");
     if (!m) return false;
     Record(*m, GUIDrawKind::Button, rect, text, style);
-    if (m->event != GUIEventType::Press || !m->press || m->pressUsed || !Finite(rect)) return false;
-    const Rect onScreen = m->ToScreen(rect);
-    Rect clip;
-    if (!onScreen.Contains(*m->press)) return false;
-    if (m->ScreenClip(clip) && !clip.Contains(*m->press)) return false;
-    m->pressUsed = true;
-    return true;
+    return PressOn(*m, rect) != nullptr;
 }
 
 void GUI::Label(const Rect& rect, std::string_view text, std::string_view style) {
@@ -103,6 +111,36 @@ void GUI::Label(const Rect& rect, std::string_view text, std::string_view style)
 
 void GUI::DrawTexture(const Rect& rect, Texture2D* texture) {
     if (RenderModule* m = Pass("DrawTexture")) Record(*m, GUIDrawKind::Texture, rect, {}, {}, texture);
+}
+
+bool GUI::Toggle(const Rect& rect, bool value, std::string_view text, std::string_view style) {
+    RenderModule* m = Pass("Toggle");
+    if (!m) return value;
+    if (GUIDraw* d = Record(*m, GUIDrawKind::Toggle, rect, text, style)) d->value = value ? 1.0f : 0.0f;
+    return PressOn(*m, rect) ? !value : value;
+}
+
+float GUI::HorizontalSlider(const Rect& rect, float value, float left, float right, std::string_view style) {
+    RenderModule* m = Pass("HorizontalSlider");
+    const float lo = std::min(left, right), hi = std::max(left, right);
+    float held = std::isnan(value) ? left : std::clamp(value, lo, hi);
+    if (!m) return held;
+    if (const Vector2* at = PressOn(*m, rect)) {
+        const Rect onScreen = m->ToScreen(rect);
+        const float t = onScreen.width > 0 ? std::clamp((at->x - onScreen.x) / onScreen.width, 0.0f, 1.0f) : 0.0f;
+        held = left + (right - left) * t;
+    }
+    if (GUIDraw* d = Record(*m, GUIDrawKind::HorizontalSlider, rect, {}, style)) {
+        d->value = held;
+        d->left = left;
+        d->right = right;
+    }
+    return held;
+}
+
+std::string GUI::TextArea(const Rect& rect, std::string_view text, std::string_view style) {
+    if (RenderModule* m = Pass("TextArea")) Record(*m, GUIDrawKind::TextArea, rect, text, style);
+    return std::string(text);
 }
 
 }  // namespace engine

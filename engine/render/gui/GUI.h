@@ -35,6 +35,18 @@ public:
     static bool Button(const Rect& rect, std::string_view text, std::string_view style = "button");
     static void Label(const Rect& rect, std::string_view text, std::string_view style = "label");
     static void DrawTexture(const Rect& rect, Texture2D* texture);
+    // A check box: in the press pass a press landing on it returns the
+    // value flipped; otherwise the value as given.
+    static bool Toggle(const Rect& rect, bool value, std::string_view text, std::string_view style = "toggle");
+    // A slider between `left` and `right` (either order): in the press pass
+    // a press landing on it returns the value at the press's x across the
+    // rect; otherwise the value held within the range. A value that is not
+    // a number reads as `left`.
+    static float HorizontalSlider(const Rect& rect, float value, float left, float right,
+                                  std::string_view style = "horizontalslider");
+    // A text area showing `text`; typing does not reach it headless, so it
+    // returns the text as given.
+    static std::string TextArea(const Rect& rect, std::string_view text, std::string_view style = "textarea");
 };
 
 }  // namespace engine

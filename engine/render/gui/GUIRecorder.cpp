@@ -13,6 +13,9 @@ const char* GUIDrawKindName(GUIDrawKind kind) {
         case GUIDrawKind::Label: return "Label";
         case GUIDrawKind::Texture: return "Texture";
         case GUIDrawKind::Group: return "Group";
+        case GUIDrawKind::Toggle: return "Toggle";
+        case GUIDrawKind::HorizontalSlider: return "HorizontalSlider";
+        case GUIDrawKind::TextArea: return "TextArea";
     }
     return "?";
 }
@@ -35,6 +38,10 @@ std::vector<std::string> GUIRecorder::Describe() {
             line += buf;
         }
         if (!d.style.empty()) line += " style=" + d.style;
+        if (d.kind == GUIDrawKind::Toggle || d.kind == GUIDrawKind::HorizontalSlider) {
+            std::snprintf(buf, sizeof buf, " value=%g", d.value);
+            line += buf;
+        }
         if (d.kind == GUIDrawKind::Texture)
             line += " texture=" + (d.textureName.empty() ? std::string("(none)") : d.textureName);
         else

@@ -17,7 +17,9 @@ namespace engine {
 
 class Texture2D;
 
-enum class GUIDrawKind : int32_t { Box = 0, Button = 1, Label = 2, Texture = 3, Group = 4 };
+enum class GUIDrawKind : int32_t {
+    Box = 0, Button = 1, Label = 2, Texture = 3, Group = 4, Toggle = 5, HorizontalSlider = 6, TextArea = 7
+};
 const char* GUIDrawKindName(GUIDrawKind kind);
 
 struct GUIDraw {
@@ -29,13 +31,16 @@ struct GUIDraw {
     Ref<Texture2D> texture;               // the texture drawn (textures)
     std::string textureName;              // its name when drawn ("" for none)
     std::string style;                    // style name ("box", "button", "label" or the caller's)
+    float value = 0;                      // a slider's value, a toggle's state (0 or 1), as drawn
+    float left = 0, right = 0;            // a slider's range
 };
 
 class GUIRecorder {
 public:
     // The draws of the last GUI pass of the current Application.
     static const std::vector<GUIDraw>& draws();
-    // "Kind rect=(x,y,w,h) clip=(...) style text" lines, one per draw.
+    // "Kind rect=(x,y,w,h) clip=(...) style text" lines, one per draw
+    // (toggles and sliders add "value=v").
     static std::vector<std::string> Describe();
 };
 

@@ -218,3 +218,35 @@ TEST_F(AnimationTest, ACurveFadesAPartOfAValueFieldSuchAsATextsAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+// Layered states keep the transforms they are meant to move, in adding
+// order; adding one again updates it, a null one is refused, a destroyed one
+// reads as gone.
+TEST_F(AnimationTest, MixingTransformsAreKeptInAddingOrderOnTheState) {
+    Animation* a = MakeAnimation({MakeClip("Walk", 1, WrapMode::Loop)});
+    AnimationState* walk = a->GetState("Walk");
+    ASSERT_NE(walk, nullptr);
+    GameObject* hips = GameObject::Create("Hips", a->transform());
+    GameObject* leg = GameObject::Create("LeftUpLeg", hips->transform());
+    EXPECT_TRUE(walk->AddMixingTransform(hips->transform(), false));
+    EXPECT_TRUE(walk->AddMixingTransform(leg->transform()));
+    EXPECT_TRUE(walk->AddMixingTransform(hips->transform(), true));
+    LogCapture log;
+    EXPECT_FALSE(walk->AddMixingTransform(nullptr));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "AddMixingTransform"), 1);
+    const std::vector<MixingTransform>& mix = walk->mixingTransforms();
+    ASSERT_EQ(mix.size(), 2u);
+    EXPECT_EQ(mix[0].transform.Get(), hips->transform());
+    EXPECT_TRUE(mix[0].recursive);
+    EXPECT_EQ(mix[1].transform.Get(), leg->transform());
+    EXPECT_TRUE(mix[1].recursive);
+    Object::DestroyImmediate(leg);
+    EXPECT_FALSE(walk->mixingTransforms()[1].transform);
+    EXPECT_TRUE(a->Play("Walk"));  // the setting changes nothing of playback
+    Step(0.1);
+    EXPECT_TRUE(a->IsPlaying("Walk"));
+}
+
+}  // namespace

@@ -29,6 +29,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/net/HttpRequest.h"
+#include "tests/engine/net/StepUntil.h"
 #include "tests/servers/http/DeliveryServer.h"
 #include "tests/servers/http/TestCertificate.h"
 
@@ -37,17 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Steps frames (each with the wall time it took, so curl's clocks and the
-// game's agree) until `done` holds, for at most five seconds.
-bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        engine::Application::StepFrame(0.002);
-    }
-    return true;
-}
+using nettest::StepUntil;
 
 class HttpRequestTest : public ::testing::Test {
 protected:

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentError.h"
+#include "engine/content/assets/AssetStore.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
@@ -18,6 +20,7 @@
 #include "engine/render/gui/GUI.h"
 #include "engine/render/gui/GUIDriver.h"
 #include "engine/render/gui/GUIRecorder.h"
+#include "engine/render/gui/GUISkin.h"
 #include "engine/render/gui/IGuiHandler.h"
 
 using engine::Application;
@@ -108,6 +111,21 @@ const std::vector<DrawCase> kDraws = {
          GUI::Box(Rect(1, 1, 1, 1), "");
      },
      {"Box rect=(1,1,1,1) style=box \"\""}},
+    {"ControlsShowTheirValuesHeldInRange",
+     [](TestGui&) {
+         GUI::Toggle(Rect(0, 0, 20, 20), true, "Loop");
+         GUI::HorizontalSlider(Rect(0, 30, 100, 16), 5, 0, 10);
+         GUI::HorizontalSlider(Rect(0, 50, 100, 16), 20, 0, 10);
+         GUI::HorizontalSlider(Rect(0, 70, 100, 16), std::numeric_limits<float>::quiet_NaN(), 2, 10);
+         GUI::HorizontalSlider(Rect(0, 90, 100, 16), -3, 10, 0, "thin");
+         GUI::TextArea(Rect(0, 110, 200, 30), "Click Here", "demo");
+     },
+     {"Toggle rect=(0,0,20,20) style=toggle value=1 \"Loop\"",
+      "HorizontalSlider rect=(0,30,100,16) style=horizontalslider value=5 \"\"",
+      "HorizontalSlider rect=(0,50,100,16) style=horizontalslider value=10 \"\"",
+      "HorizontalSlider rect=(0,70,100,16) style=horizontalslider value=2 \"\"",
+      "HorizontalSlider rect=(0,90,100,16) style=thin value=0 \"\"",
+      "TextArea rect=(0,110,200,30) style=demo \"Click Here\""}},
 };
 
 class GuiDraws : public GuiTest, public ::testing::WithParamInterface<DrawCase> {};
@@ -169,6 +187,57 @@ INSTANTIATE_TEST_SUITE_P(Gui, GuiPresses, ::testing::ValuesIn(kPresses),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using GuiPass = GuiTest;
+
+// Toggles and sliders take a press like buttons (the first control under
+// it); a toggle flips, a slider jumps to the value under the press's x, a
+// reversed range counting from its left end.
+TEST_F(GuiTest, TogglesAndSlidersTakeAPressOfTheirOwn) {
+    bool loop = false;
+    float speed = 1, reversed = 0;
+    Make("Viewer", [&](TestGui&) {
+        loop = GUI::Toggle(Rect(0, 0, 20, 20), loop, "Loop");
+        speed = GUI::HorizontalSlider(Rect(100, 0, 200, 16), speed, 0, 4);
+        reversed = GUI::HorizontalSlider(Rect(100, 50, 100, 16), reversed, 10, 0);
+    });
+    struct Row {
+        Vector2 point;
+        bool loop;
+        float speed, reversed;
+    };
+    const Row rows[] = {{{5, 5}, true, 1, 0},  {{200, 8}, true, 2, 0}, {{250, 8}, true, 3, 0},
+                        {{5, 5}, false, 3, 0}, {{125, 55}, false, 3, 7.5f}, {{99, 8}, false, 3, 7.5f}};
+    Step();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(GUIDriver::Press(rows[i].point));
+        Step();
+        EXPECT_FLOAT_EQ(speed, rows[i].speed);
+        EXPECT_EQ(loop, rows[i].loop);
+        EXPECT_FLOAT_EQ(reversed, rows[i].reversed);
+    }
+}
+
+TEST_F(GuiTest, ASkinNamesTheStylesAndRefusesAnEmptyOne) {
+    auto assets = engine::AssetStore::BuildDocument(
+        R"({"assets": [{"type": "GUISkin", "name": "Demo", "fields": {"m_TextArea": "demoarea"}}]})", "Skins/Demo.json",
+        "Skins/Demo");
+    ASSERT_EQ(assets.size(), 1u);
+    auto* skin = dynamic_cast<engine::GUISkin*>(assets[0].get());
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->m_TextArea, "demoarea");
+    EXPECT_EQ(skin->m_Button, "button");
+    Make("Demo", [&](TestGui&) { GUI::TextArea(Rect(0, 0, 10, 10), "x", skin->m_TextArea); });
+    Step();
+    ASSERT_EQ(GUIRecorder::draws().size(), 1u);
+    EXPECT_EQ(GUIRecorder::draws()[0].style, "demoarea");
+    try {
+        engine::AssetStore::BuildDocument(R"({"assets": [{"type": "GUISkin", "name": "Bad", "fields": {"m_Toggle": ""}}]})",
+                                          "Skins/Bad.json", "Skins/Bad");
+        ADD_FAILURE() << "an empty style name loaded";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("m_Toggle"), std::string::npos) << e.what();
+    }
+}
 using Ev = engine::GUIEventType;
 
 TEST_F(GuiPass, LayoutCallOnlyForHandlersThatAskPressPassOnlyWithAPress) {

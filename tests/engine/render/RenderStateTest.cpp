@@ -20,6 +20,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -229,6 +230,19 @@ TEST_F(RenderStateTest, TrailsAndProjectorsKeepTheirSettings) {
     EXPECT_FLOAT_EQ(trail->time(), 0.25f);
     EXPECT_EQ(trail->clearCount(), 1);
     EXPECT_FLOAT_EQ(ring->orthographicSize(), 3);
+}
+
+TEST_F(RenderStateTest, ATextMeshShowsTheTextItsContentOrCodeGaveIt) {
+    ASSERT_NE(TypeOf<TextMesh>(), nullptr);  // links its registration, as the game's code using it does
+    SceneBuilder built;
+    ContentLoader::BuildText(R"({"objects": [{"name": "Readout", "components": [{"type": "TextMesh", "fields": {
+        "m_Text": "0.0 fps"}}]}]})", "text.json", built);
+    ASSERT_EQ(built.Roots().size(), 1u);
+    auto* mesh = built.Roots()[0]->GetComponent<TextMesh>();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->text(), "0.0 fps");
+    mesh->SetText("59.9 fps");
+    EXPECT_EQ(mesh->text(), "59.9 fps");
 }
 
 TEST_F(RenderStateTest, OutlinesKeepTheirColourAndTheEffectIsSwitchedByItsEnabledFlag) {

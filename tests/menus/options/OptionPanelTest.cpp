@@ -11,6 +11,8 @@
 #include "engine/android/AndroidStandIns.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/options/UIOptionPanel.h"
+#include "profile/defs/InvItemInfo.h"
+#include "profile/defs/StageInfo.h"
 #include "profile/services/pavik/PavikPlugin.h"
 #include "profile/services/pavik/PavikPluginMsgManager.h"
 #include "ui/popups/ConfirmPanel.h"
@@ -172,6 +174,66 @@ TEST_F(OptionPanelTest, TheQuestionnaireAndTheClipboardGetOnlyTheirValues) {
     panel->CopyQQNumToClipboard(text);
     engine::AndroidBridge::RunOnUiThreadAndWait([] {});  // the copy runs on the UI thread
     EXPECT_EQ(clipboard->text(), "12345");
+}
+
+}  // namespace
+
+namespace {
+
+// The debug button fills the profile in the debug edition only.
+TEST_F(OptionPanelTest, TheDebugButtonFillsTheProfileInTheDebugEditionOnly) {
+    using T = GameConfig::BuildTarget;
+    for (T target : {T::DEBUG, T::PAVIK_DEFAULT}) {
+        SCOPED_TRACE(static_cast<int>(target));
+        GameConfig::GameBuildTarget = target;
+        InvItemInfo* material = nullptr;
+        InvItemInfo* shard = nullptr;
+        InvItemInfo* gear = nullptr;
+        Inventory* inv = MakeProfile([&](Inventory& p) {
+            auto* stages = p.gameObject()->AddComponent<StageInfoRes>();
+            p.stageInfoRes = stages;
+            for (auto [id, type] : {std::pair{601, StageType::Normal}, std::pair{602, StageType::BossChallenge}}) {
+                auto* s = engine::GameObject::Create("Stage" + std::to_string(id), p.transform())->AddComponent<StageInfo>();
+                s->stageId = id;
+                s->stageType = type;
+                stages->stageInfoArray.emplace_back(s);
+            }
+            auto item = [&](int id, InvItemClass cls, int maxQty) {
+                // Under the profile, which outlives the scene load.
+                auto* i = engine::GameObject::Create("Item" + std::to_string(id), p.transform())
+                              ->AddComponent<InvItemInfo>();
+                i->itemId = id;
+                i->itemClass = cls;
+                i->maxQty = maxQty;
+                p.invItemInfoRes->itemInfoArray.emplace_back(i);
+                return i;
+            };
+            material = item(4001, InvItemClass::MATERIAL, 99);
+            shard = item(4002, InvItemClass::CHAR_SHARD, 50);
+            gear = item(4003, InvItemClass::EQUIP, 1);
+            p.luckyDrawCount = 3;
+            p.ladderFightCount = 2;
+        });
+        UIOptionPanel* panel = OpenOptions();
+        ASSERT_NE(panel, nullptr);
+        const int exp = inv->getQuantityResource(QuantityResourceEnum::EXP);
+        const int token = inv->getQuantityResource(QuantityResourceEnum::TOKEN);
+        panel->m_BtnDebug->gameObject()->SetActive(true);  // pressable in either edition
+        panel->m_BtnDebug->Press();
+        Step();
+        const bool debug = target == T::DEBUG;
+        EXPECT_EQ(inv->luckyDrawCount, debug ? 0 : 3);
+        EXPECT_EQ(inv->ladderFightCount, debug ? 0 : 2);
+        EXPECT_EQ(inv->isStageCleared(601), debug);
+        EXPECT_FALSE(inv->isStageCleared(602)) << "only Normal stages";
+        EXPECT_EQ(inv->getItemQtyX(material->itemId), debug ? 99 : 0);
+        EXPECT_EQ(inv->getItemQtyX(shard->itemId), debug ? 50 : 0);
+        EXPECT_EQ(inv->getItemQtyX(gear->itemId), 0);
+        EXPECT_GT(inv->getQuantityResource(QuantityResourceEnum::EXP), debug ? exp : exp - 1);
+        EXPECT_EQ(inv->getQuantityResource(QuantityResourceEnum::TOKEN) - token, debug ? 99999 : 0);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

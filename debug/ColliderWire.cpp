@@ -1,0 +1,73 @@
+#include "debug/ColliderWire.h"
+
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/gizmos/Gizmos.h"
+
+namespace debugtools {
+
+using engine::Gizmos;
+using engine::Vector3;
+
+namespace {
+
+void DrawBox(const engine::BoxCollider& box, const ColliderWireStyle& style) {
+    const Vector3 c = box.center(), s = box.size();
+    Gizmos::DrawWireCube(c, s);
+    const float len = style.extendLineLength;
+    if (!(len > 0)) return;
+    Gizmos::SetColor(style.extendColor);
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sz : {-1.0f, 1.0f}) {
+            const Vector3 corner = c + Vector3(sx * s.x / 2, 0, sz * s.z / 2);
+            Gizmos::DrawLine(corner, corner + Vector3(sx * len, 0, 0));
+            Gizmos::DrawLine(corner, corner + Vector3(0, 0, sz * len));
+        }
+    }
+    Gizmos::SetColor(style.wireColor);
+}
+
+void DrawCapsule(const engine::CapsuleCollider& cap) {
+    const Vector3 c = cap.center();
+    const float r = cap.radius(), d = cap.height() / 2 - r;
+    Vector3 axis, side1, side2;
+    switch (cap.direction()) {
+        case 0: axis = Vector3::right, side1 = Vector3::up, side2 = Vector3::forward; break;
+        case 1: axis = Vector3::up, side1 = Vector3::right, side2 = Vector3::forward; break;
+        case 2: axis = Vector3::forward, side1 = Vector3::right, side2 = Vector3::up; break;
+        default: break;  // no axis: both spheres at the centre, lines of length 0
+    }
+    const Vector3 bottom = c - axis * d, top = c + axis * d, along = axis * (2 * d);
+    Gizmos::DrawWireSphere(bottom, r);
+    Gizmos::DrawWireSphere(top, r);
+    for (const Vector3& offset : {side1 * -r, side1 * r, side2 * -r, side2 * r})
+        Gizmos::DrawLine(bottom + offset, bottom + offset + along);
+}
+
+}  // namespace
+
+void DrawColliderWires(engine::GameObject& root, const ColliderWireStyle& style) {
+    const engine::Color savedColor = Gizmos::color();
+    const engine::Matrix4x4 savedMatrix = Gizmos::matrix();
+    Gizmos::SetColor(style.wireColor);
+    for (engine::Collider* collider : root.GetComponentsInChildren<engine::Collider>()) {
+        Gizmos::SetMatrix(collider->transform()->localToWorldMatrix());
+        if (auto* box = dynamic_cast<engine::BoxCollider*>(collider)) {
+            DrawBox(*box, style);
+        } else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(collider)) {
+            Gizmos::DrawWireSphere(sphere->center(), sphere->radius());
+        } else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(collider)) {
+            DrawCapsule(*capsule);
+        } else if (auto* mesh = dynamic_cast<engine::MeshCollider*>(collider); mesh && style.meshes) {
+            Gizmos::DrawWireMesh(mesh->vertices(), mesh->triangles());
+        }
+    }
+    Gizmos::SetColor(savedColor);
+    Gizmos::SetMatrix(savedMatrix);
+}
+
+}  // namespace debugtools
