@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "arena/hud/BattleCameraController.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationModule.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
@@ -139,6 +142,48 @@ TEST_F(BattleCameraTest, CuttingTheViewTwiceKeepsTheFirstSavedFarClip) {
     m_Main->farClipPlane = 5.0f;
     rig->SetSafeDisabled(false);
     EXPECT_FLOAT_EQ(m_Main->farClipPlane, 5.0f);
+}
+
+// The pivot's two effect clips: the shake moves the pitch node sideways, the
+// vibration moves it up, for a fifth of a second each.
+TEST_F(BattleCameraTest, ShakeAndVibratePlayTheirOwnClipOnThePivotAndNothingWithoutOne) {
+    m_App->AddModule<engine::AnimationModule>();
+    auto* animation = rig->m_CameraPivot->gameObject()->AddComponent<engine::Animation>();
+    animation->m_PlayAutomatically = false;
+    const struct {
+        const char* name;
+        const char* field;
+        void (BattleCameraController::*play)();
+    } cases[] = {{"CameraEffectShake", "localPosition.x", &BattleCameraController::CameraShake},
+                 {"CameraEffectSkillLastHit", "localPosition.y", &BattleCameraController::CameraVibrate}};
+    std::unique_ptr<engine::AnimationClip> clips[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        clips[i] = std::make_unique<engine::AnimationClip>();
+        clips[i]->m_Length = 0.2f;
+        clips[i]->m_Curves.push_back(
+            {"EulerX", "Transform", cases[i].field, engine::AnimationCurve{{0.0f, 0.0f}, {0.1f, 0.4f}, {0.2f, 0.0f}}});
+        animation->AddClip(clips[i].get(), cases[i].name);
+    }
+    const engine::Transform* pitch = rig->m_EulerX.Get();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        (rig->*cases[i].play)();
+        EXPECT_TRUE(animation->IsPlaying(cases[i].name));
+        EXPECT_FALSE(animation->IsPlaying(cases[1 - i].name));
+        for (int f = 0; f < 5; ++f) Frame();  // 0.1 s: the clip's peak
+        const engine::Vector3 moved = pitch->localPosition();
+        EXPECT_NEAR(i == 0 ? moved.x : moved.y, 0.4f, 1e-3f);
+        EXPECT_FLOAT_EQ(i == 0 ? moved.y : moved.x, 0.0f) << "only its own clip plays";
+        for (int f = 0; f < 10; ++f) Frame();
+        EXPECT_FALSE(animation->IsPlaying(cases[i].name)) << "a one-off effect";
+    }
+
+    // Without a pivot neither plays anything.
+    rig->m_CameraPivot = engine::Ref<engine::Transform>();
+    for (const auto& c : cases) {
+        (rig->*c.play)();
+        EXPECT_FALSE(animation->IsPlaying(c.name)) << c.name;
+    }
 }
 
 TEST_F(BattleCameraTest, LookupFindsTheRigOfTheTaggedCameraOnceAfterDestroy) {
