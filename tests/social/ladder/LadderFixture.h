@@ -32,22 +32,8 @@
 
 namespace ladder_test {
 
-class LadderFixture : public profile_test::ProfileFixture {
-protected:
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        m_Loader = std::make_unique<engine::ContentLoader>(BD_CONTENT_DIR);
-        m_Loader->Install();
-        TextResLang::findTextResInstance(engine::Resources::Load<LanguageString>("textres/TextRes"));
-        m_Inv->playerName = std::string("Pilot7");
-        m_Inv->kingLevel = 12;
-    }
-    void TearDown() override {
-        engine::Random::SetSource(nullptr);
-        m_Loader.reset();
-        ProfileFixture::TearDown();
-    }
-
+// The screen objects, each display a plain object.
+struct LadderScreens {
     static engine::UIText* Label(engine::GameObject* parent, const std::string& name) {
         engine::GameObject* go =
             engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
@@ -60,7 +46,7 @@ protected:
     }
 
     // The battle-ready panel with both rows (names and battle points only).
-    UILadderBattlePanel* BattlePanel() {
+    static UILadderBattlePanel* BattlePanel() {
         engine::GameObject* go = engine::GameObject::Create("BattleReadyPanel");
         auto* panel = go->AddComponent<UILadderBattlePanel>();
         for (auto* slot : {&panel->m_PlayerSlot, &panel->m_EnemySlot}) {
@@ -75,7 +61,7 @@ protected:
     }
 
     // The ladder screen, not yet started; its battle-ready panel hidden.
-    UILadderPanel* Screen() {
+    static UILadderPanel* Screen() {
         engine::GameObject* go = engine::GameObject::Create("LadderPanel");
         go->SetActive(false);
         auto* p = go->AddComponent<UILadderPanel>();
@@ -97,6 +83,24 @@ protected:
         ready->gameObject()->SetActive(false);
         p->m_BattleReadyPanel = ready;
         return p;
+    }
+
+};
+
+class LadderFixture : public profile_test::ProfileFixture, protected LadderScreens {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        m_Loader = std::make_unique<engine::ContentLoader>(BD_CONTENT_DIR);
+        m_Loader->Install();
+        TextResLang::findTextResInstance(engine::Resources::Load<LanguageString>("textres/TextRes"));
+        m_Inv->playerName = std::string("Pilot7");
+        m_Inv->kingLevel = 12;
+    }
+    void TearDown() override {
+        engine::Random::SetSource(nullptr);
+        m_Loader.reset();
+        ProfileFixture::TearDown();
     }
 
     // A definition with an element whose characters have `hp` hit points at level 1.
