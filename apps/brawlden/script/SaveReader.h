@@ -53,6 +53,10 @@ public:
     // line "save: no save file accepted".
     std::vector<std::string> ShopLines() const;
 
+    // "save: ladder rank <r> star <s> event <id> fights <n> enemy <id>"; when
+    // the file could not be read: "save: no save file accepted".
+    std::string LadderLine() const;
+
 private:
     engine::Ref<Inventory> m_Profile;  // the reader's own, never started
     bool m_Loaded = false;

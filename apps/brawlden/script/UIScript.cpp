@@ -341,6 +341,7 @@ void UIScript::Walk() {
             Print(reader.TutorLine());
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
+        if (reader.loaded()) Print(reader.LadderLine());
     }
     Print("script: done");
     m_WalkCode = 0;

@@ -47,7 +47,8 @@
 // the walk goes on; once the last step is done, a run with a profile
 // prints what its save file holds ("save: cash", "save: goldcoin", "save:
 // purchased <id> <count>", SaveReader::ShopLines; "save: tutor ..."; "save:
-// agreement ...", "save: party <i> leader <uid>", SaveReader::ProfileLines),
+// agreement ...", "save: party <i> leader <uid>", SaveReader::ProfileLines;
+// "save: ladder ...", SaveReader::LadderLine),
 // then "script: done" (code 0).
 // A grant step waits for the loaded profile, gives what it names and
 // prints "grant: applied"; an id the tables lack prints "script: step <n>:

@@ -224,6 +224,7 @@ void UILadderPanel::OnLadderReply(bool success, const LadderAgent& agent) {
     }
     ReloadClientDisplay();
     ReleaseInput();
+    replyHandled.Invoke();
 }
 
 // --- the profile's part ---------------------------------------------------------------

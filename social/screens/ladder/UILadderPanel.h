@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/events/Event.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
@@ -89,6 +90,7 @@ public:
     // --- state ------------------------------------------------------------------
     std::shared_ptr<std::vector<LadderRankRewardGroup>> m_RewardItemGroup;  // made at start; filled once
     bool m_Inited = false;                                   // the screen started
+    engine::Event<> replyHandled;                            // an event reply was handled, whatever its outcome
 
     // Loads the ladder event and refreshes the screen (also called by name).
     void ReloadDisplay();
