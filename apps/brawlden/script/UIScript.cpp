@@ -337,11 +337,11 @@ void UIScript::Walk() {
     if (const Inventory* inv = Inventory::mainInstance()) {
         const SaveReader reader(inv);
         if (reader.loaded()) {
+            Print(reader.LadderLine());
             for (const std::string& line : reader.ShopLines()) Print(line);
             Print(reader.TutorLine());
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
-        if (reader.loaded()) Print(reader.LadderLine());
     }
     Print("script: done");
     m_WalkCode = 0;
