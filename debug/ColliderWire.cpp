@@ -62,16 +62,17 @@ void ForEachCollider(const engine::GameObject& go, F&& draw) {
         engine::Component* c = go.GetComponentAt(i);
         // A class without a type of its own (null) has no collider among its bases either.
         const engine::Type* type = c && c->IsAlive() ? c->GetType() : nullptr;
-        if (type && type->DerivesFrom(kCollider)) draw(*static_cast<engine::Collider*>(c));
+        if (type && type->DerivesFrom(kCollider)) draw(*static_cast<engine::Collider*>(c), *type);
     }
     const engine::Transform* t = go.transform();
     for (size_t i = 0; i < t->childCount(); ++i) ForEachCollider(*t->GetChild(i)->gameObject(), draw);
 }
 
+// The collider as a T when its type is or derives from T's.
 template <class T>
-T* As(engine::Collider& collider) {
+T* As(engine::Collider& collider, const engine::Type& type) {
     static const engine::Type* const kType = engine::TypeOf<T>();
-    return collider.GetType()->DerivesFrom(kType) ? static_cast<T*>(&collider) : nullptr;
+    return type.DerivesFrom(kType) ? static_cast<T*>(&collider) : nullptr;
 }
 
 }  // namespace
@@ -80,15 +81,15 @@ void DrawColliderWires(engine::GameObject& root, const ColliderWireStyle& style)
     const engine::Color savedColor = Gizmos::color();
     const engine::Matrix4x4 savedMatrix = Gizmos::matrix();
     Gizmos::SetColor(style.wireColor);
-    ForEachCollider(root, [&](engine::Collider& collider) {
+    ForEachCollider(root, [&](engine::Collider& collider, const engine::Type& type) {
         Gizmos::SetMatrix(collider.transform()->localToWorldMatrix());
-        if (auto* box = As<engine::BoxCollider>(collider)) {
+        if (auto* box = As<engine::BoxCollider>(collider, type)) {
             DrawBox(*box, style);
-        } else if (auto* sphere = As<engine::SphereCollider>(collider)) {
+        } else if (auto* sphere = As<engine::SphereCollider>(collider, type)) {
             Gizmos::DrawWireSphere(sphere->center(), sphere->radius());
-        } else if (auto* capsule = As<engine::CapsuleCollider>(collider)) {
+        } else if (auto* capsule = As<engine::CapsuleCollider>(collider, type)) {
             DrawCapsule(*capsule);
-        } else if (auto* mesh = As<engine::MeshCollider>(collider); mesh && style.meshes) {
+        } else if (auto* mesh = As<engine::MeshCollider>(collider, type); mesh && style.meshes) {
             Gizmos::DrawWireMesh(mesh->vertices(), mesh->triangles());
         }
     });

@@ -30,8 +30,10 @@ std::vector<HandlerEntry<Handler>> HandlersInCallbackOrder(const std::vector<Han
         auto* c = dynamic_cast<Component*>(h);
         if (c && c->gameObject() && c->gameObject()->isBuilt() && c->isActiveAndEnabled()) order.emplace_back(c, h);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return CallbackList::Before(a.first, b.first); });
+    // Handlers mostly register in callback order already; the sort (and its
+    // buffer) is only for those that do not.
+    const auto before = [](const auto& a, const auto& b) { return CallbackList::Before(a.first, b.first); };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
     std::vector<HandlerEntry<Handler>> entries;
     entries.reserve(order.size());
     for (const auto& [c, h] : order) entries.push_back({Ref<Component>(c), h});
