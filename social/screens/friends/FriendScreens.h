@@ -5,6 +5,7 @@
 // the end of the frame), so the grid holds only the rows of the last build.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,11 @@ inline void Show(const engine::Ref<engine::GameObject>& part, bool shown) {
     if (engine::GameObject* object = part.Get()) object->SetActive(shown);
 }
 
+// The copy is named "<template name> <key>", so that paths tell rows apart.
 template <class Row>
-Row* CopyRow(Row* tmpl, engine::Transform* grid) {
+Row* CopyRow(Row* tmpl, engine::Transform* grid, const std::string& key) {
     Row* row = engine::Instantiate(tmpl, grid);
+    row->gameObject()->SetName(tmpl->gameObject()->GetName() + " " + key);
     row->transform()->SetLocalScale(tmpl->transform()->localScale());
     row->gameObject()->SetActive(true);
     return row;

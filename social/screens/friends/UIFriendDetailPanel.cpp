@@ -4,6 +4,7 @@
 
 #include "engine/core/events/Delegate.h"
 #include "foundation/text/TextResLang.h"
+#include "profile/defs/CharInfo.h"
 #include "profile/friends/FriendAttrib.h"
 #include "profile/records/CharAttrib.h"
 #include "social/friends/FriendManager.h"
@@ -34,12 +35,13 @@ std::shared_ptr<CharAttrib> MemberAt(const FriendAttrib& shown, size_t index) {
     return shown.m_PartyList.size() > index ? shown.m_PartyList[index] : nullptr;
 }
 
-// The slot's shown character name, or "-" for a hidden or missing slot.
-std::string SlotName(const engine::Ref<UIFriendUnitAttribSlot>& slot) {
+// A shown slot's character by its definition's name (the same in every
+// language), or "-" for a hidden or missing slot.
+std::string SlotName(const engine::Ref<UIFriendUnitAttribSlot>& slot, const std::shared_ptr<CharAttrib>& character) {
     const UIFriendUnitAttribSlot* s = slot.Get();
-    if (!s || !s->gameObject()->activeSelf()) return "-";
-    const engine::UIText* name = s->m_CharName.Get();
-    return name && !name->text().empty() ? name->text() : std::string("?");
+    if (!s || !s->gameObject()->activeSelf() || !character) return "-";
+    const CharInfo* info = character->charInfo.Get();
+    return info ? info->gameObject()->GetName() : std::string("?");
 }
 
 }  // namespace
@@ -86,7 +88,9 @@ void UIFriendDetailPanel::OnRemoved(FriendNetCode code) {
 void UIFriendDetailPanel::Report() const {
     if (!MenuWalkReport::Listening() || !m_TargetAttrib) return;
     const engine::GameObject* hint = m_UpdateHints.Get();
-    MenuWalkReport::Say("friends: detail " + m_TargetAttrib->m_PlayerName + ", slots " + SlotName(m_LeaderSlot) + " " +
-                        SlotName(m_MemberOneSlot) + " " + SlotName(m_MemberTwoSlot) + ", update hint " +
+    const FriendAttrib& shown = *m_TargetAttrib;
+    MenuWalkReport::Say("friends: detail " + shown.m_PlayerName + ", slots " + SlotName(m_LeaderSlot, shown.m_LeaderAttrib()) +
+                        " " + SlotName(m_MemberOneSlot, MemberAt(shown, 1)) + " " +
+                        SlotName(m_MemberTwoSlot, MemberAt(shown, 2)) + ", update hint " +
                         (hint && hint->activeSelf() ? "on" : "off"));
 }

@@ -63,7 +63,7 @@ void UIFriendListPanel::ReloadDisplay() {
         friend_screens::LogMissingOnce(m_MissingLogged, *gameObject(), !tmpl ? "row template" : "grid");
     } else {
         for (const std::shared_ptr<FriendAttrib>& shown : friends->m_FriendList) {
-            UIFriendSelectBox* row = friend_screens::CopyRow(tmpl, grid);
+            UIFriendSelectBox* row = friend_screens::CopyRow(tmpl, grid, shown ? shown->m_PlayerFriendCode : std::string());
             row->SetFriendAttrib(shown);
             row->onDetailPressed = engine::Delegate<void(UIFriendSelectBox*)>(this, &UIFriendListPanel::OnRowDetailPressed);
         }
@@ -72,7 +72,7 @@ void UIFriendListPanel::ReloadDisplay() {
         count->SetText(CompositeFormat::Format("{0}/{1}", int(friends->m_FriendList.size()), FriendManager::maxFriendCount()));
     if (engine::GameObject* hint = m_EmptyListHints.Get()) hint->SetActive(friends->m_FriendList.empty());
     CheckFriendAchievement();
-    Report();
+    m_ReportPending = true;
 }
 
 void UIFriendListPanel::OnRowDetailPressed(UIFriendSelectBox* row) {
@@ -115,7 +115,9 @@ void UIFriendListPanel::OnAddFriendPressed() {
     if (engine::GameObject* search = m_FriendSearchPanel.Get()) search->SetActive(true);
 }
 
-void UIFriendListPanel::Report() const {
+void UIFriendListPanel::OnLateFrame() {
+    if (!m_ReportPending) return;
+    m_ReportPending = false;
     if (!MenuWalkReport::Listening()) return;
     const FriendManager* friends = FriendManager::Registered();
     std::string names;

@@ -7,7 +7,9 @@
 // A row's detail press fills the detail window with the row's friend and
 // shows it. The page listens to the manager's reload and friend-list
 // changes while it is enabled and redraws only while the manager is ready.
-// Every authored part is optional; without a row template or a grid no row
+// The walk's "friends: list" line follows at the end of the frame of a
+// redraw, after the frame's popups. Every authored part is optional;
+// without a row template or a grid no row
 // is built and one error names the page's path (the count, the hint and the
 // achievement still follow).
 
@@ -47,10 +49,11 @@ protected:
     void OnStarted() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnLateFrame() override;
 
 private:
     void OnRowDetailPressed(UIFriendSelectBox* row);
-    void Report() const;
 
     bool m_MissingLogged = false;  // the missing template or grid was logged
+    bool m_ReportPending = false;  // a redraw happened in this frame
 };

@@ -53,8 +53,10 @@ void UIFriendMsgListPanel::ReloadDisplay() {
         friend_screens::LogMissingOnce(m_MissingLogged, *gameObject(), !tmpl ? "row template" : "grid");
     } else {
         const size_t shown = std::min(friends->m_FriendRequestList.size(), size_t(MAX_DISPLAY_REQUEST));
-        for (size_t i = 0; i < shown; ++i)
-            friend_screens::CopyRow(tmpl, grid)->SetFriendAttrib(friends->m_FriendRequestList[i]);
+        for (size_t i = 0; i < shown; ++i) {
+            const std::shared_ptr<FriendRequestAttrib>& request = friends->m_FriendRequestList[i];
+            friend_screens::CopyRow(tmpl, grid, request ? request->m_PlayerFriendCode : std::string())->SetFriendAttrib(request);
+        }
     }
     UpdateRequestCount();
 }
@@ -65,7 +67,16 @@ void UIFriendMsgListPanel::UpdateRequestCount() {
     const std::string text = std::to_string(count) + "/" + std::to_string(MAX_DISPLAY_REQUEST);
     if (engine::UIText* label = m_RequestCount.Get()) label->SetText(text);
     if (engine::GameObject* hint = m_EmptyListHints.Get()) hint->SetActive(count == 0);
+    m_ReportPending = true;
+}
+
+void UIFriendMsgListPanel::OnLateFrame() {
+    if (!m_ReportPending) return;
+    m_ReportPending = false;
     if (!MenuWalkReport::Listening()) return;
+    const FriendManager* friends = FriendManager::Registered();
+    const std::string text = std::to_string(friends ? friends->m_FriendRequestList.size() : 0) + "/" +
+                             std::to_string(MAX_DISPLAY_REQUEST);
     std::string names;
     for (const UIFriendRequestSelectBox* row : Rows()) {
         names += names.empty() ? " " : ", ";

@@ -9,7 +9,9 @@
 // only the count follows the manager's request changes. The page listens
 // while it is enabled and redraws only while the manager is ready.
 // Reject-all with an empty list does nothing; a failed one changes
-// nothing. Every authored part is optional; without a row template or a
+// nothing. The walk's "friends: requests" line follows at the end of the
+// frame of a redraw or count change, after the frame's popups. Every
+// authored part is optional; without a row template or a
 // grid no row is built and one error names the page's path.
 
 #include <vector>
@@ -44,9 +46,11 @@ protected:
     void OnStarted() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnLateFrame() override;
 
 private:
     void OnCleanedAll(FriendNetCode code);
 
     bool m_MissingLogged = false;  // the missing template or grid was logged
+    bool m_ReportPending = false;  // the count changed in this frame
 };

@@ -99,12 +99,13 @@ void UIFriendPanel::SwitchToMsgListPanel() {
     UpdatePanelStatus();
 }
 
+// The tab is reported before its page shows (and redraws).
 void UIFriendPanel::UpdatePanelStatus() {
+    Report();
     friend_screens::Show(m_ChallengePanel, Selected(m_ChallengeBtn));
     friend_screens::Show(m_DigGoldPanel, Selected(m_DigGoldBtn));
     friend_screens::Show(m_FdListPanel, Selected(m_FdListBtn));
     friend_screens::Show(m_MsgListPanel, Selected(m_MsgListBtn));
-    Report();
 }
 
 std::string UIFriendPanel::SelectedTab() const {
