@@ -57,6 +57,12 @@ public:
     // the file could not be read: "save: no save file accepted".
     std::string LadderLine() const;
 
+    // "save: achievement <id> <counter> <0|1>" (the reward taken) for each
+    // saved achievement record, in the file's order, whose offline
+    // definition is of the kind (an AchievementTypeEnum name). When the
+    // file could not be read: the one line "save: no save file accepted".
+    std::vector<std::string> AchievementLines(const std::string& kind) const;
+
 private:
     engine::Ref<Inventory> m_Profile;  // the reader's own, never started
     bool m_Loaded = false;

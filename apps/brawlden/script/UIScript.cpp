@@ -340,6 +340,7 @@ void UIScript::Walk() {
             Print(reader.LadderLine());
             for (const std::string& line : reader.ShopLines()) Print(line);
             Print(reader.TutorLine());
+            for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }
