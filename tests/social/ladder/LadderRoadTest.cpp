@@ -85,6 +85,30 @@ TEST_F(LadderRoadTest, AReloadLoadsTheEventWithItsRowsInRankOrder) {
     ASSERT_TRUE(Until([&] { return s->m_RetryConnectionPanel->activeSelf(); }));
     EXPECT_FALSE(s->m_FightBtn->activeSelf());
     EXPECT_EQ(m_Inv->ladderEventId, 3);
+
+    // Amounts beyond 32 bits: the reader refuses the cell (it keeps 0, with a
+    // warning) and the rest of the event loads.
+    struct Case {
+        const char* document;
+        const char* column;
+        int32_t event;
+    };
+    const Case cases[] = {
+        {R"({"status":"ok","detailList":[["EventId","RankDecay","DayTryCount"],[4,4294967296,5]],"itemList":[["Rank"],[1]]})",
+         "RankDecay", 4},
+        {R"({"status":"ok","detailList":[["EventId","DayTryCount"],[5,5]],"itemList":[["ResourceType","Qty","Rank"],["cash",9999999999,1]]})",
+         "Qty", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        engine::LogCapture log;
+        server->SetDocument(BackendServer::kFriendSystem, c.document);
+        s->ReloadDisplay();
+        ASSERT_TRUE(Until([&] { return s->m_FightBtn->activeSelf(); }));
+        EXPECT_EQ(m_Inv->ladderEventId, c.event);
+        EXPECT_EQ(m_Inv->ladderRank, 40);  // no decay, never a wrapped one
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, c.column), 1);
+    }
 }
 
 TEST_F(LadderRoadTest, TheWorldsRivalsAreOfferedAndTheNamedOneKept) {
