@@ -41,15 +41,6 @@ namespace {
 
 const char* kLoadingScene = "Brawlden_LoadingNextBattle";  // loads the stage's scene
 
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-DamageElementType ElementOf(const CharAttrib* c) {
-    return c->charInfo ? c->charInfo->defaultDamageElementType : DamageElementType::NONE;
-}
-
 }  // namespace
 
 void UILadderBattlePanel::OnEnabled() {
@@ -104,26 +95,6 @@ void UILadderBattlePanel::NextParty() {
 void UILadderBattlePanel::SwitchHelper() {
     Inventory* inv = Inventory::mainInstance();
     if (inv && inv->vipLevel() > 0) inv->HelperUnitNextAdvance();
-}
-
-int32_t UILadderBattlePanel::GetCalBattlePoint(int32_t base, const CharAttrib* attacker,
-                                               const CharAttrib* defender) const {
-    const int a = engine::Random::Range(0, 3);
-    const size_t i = static_cast<size_t>(std::clamp(a, 0, 2));  // a script may hand any number
-    int32_t factor = 100;
-    if (attacker && defender) {
-        factor = BASE_RANDOM[i];
-        const DamageElementType mine = ElementOf(attacker);
-        const DamageElementType theirs = ElementOf(defender);
-        if (mine != DamageElementType::NONE && theirs != DamageElementType::NONE) {
-            const int d = static_cast<int>(mine) - static_cast<int>(theirs);
-            if (d == 1 || d == -4)
-                factor = COUNTER_RANDOM[i];
-            else if (d == -1 || d == 4)
-                factor = BEING_COUNTER_RANDOM[i];
-        }
-    }
-    return Saturate(int64_t(base) * factor / 100);
 }
 
 std::pair<int32_t, int32_t> UILadderBattlePanel::SideTotals(const std::vector<std::shared_ptr<CharAttrib>>& mine,

@@ -20,17 +20,21 @@
 //     ladder stage is missing and nothing is loaded.
 //   - While active the panel follows the profile's party and helper changes.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
+#include "engine/core/random/Random.h"
 #include "engine/core/reflect/Reflection.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/records/CharAttrib.h"
 
-class CharAttrib;
 class FriendAttrib;
 class UILadderPartySlot;
 
@@ -63,9 +67,27 @@ public:
     void SwitchHelper();
     void OnBtnFightPressed();
 
-    // The randomised battle point of one position (draws one number in every case).
+    // The randomised battle point of one position (draws one number in every
+    // case). Inline: the fight and the benchmark call it in tight loops.
     int32_t GetCalBattlePoint(int32_t baseBattlePoint, const CharAttrib* attackerAttrib,
-                              const CharAttrib* defenderAttrib) const;
+                              const CharAttrib* defenderAttrib) const {
+        const int a = engine::Random::Range(0, 3);
+        const size_t i = static_cast<size_t>(std::clamp(a, 0, 2));  // a script may hand any number
+        int32_t factor = 100;
+        if (attackerAttrib && defenderAttrib) {
+            factor = BASE_RANDOM[i];
+            const DamageElementType mine = ElementOf(attackerAttrib);
+            const DamageElementType theirs = ElementOf(defenderAttrib);
+            if (mine != DamageElementType::NONE && theirs != DamageElementType::NONE) {
+                const int d = static_cast<int>(mine) - static_cast<int>(theirs);
+                if (d == 1 || d == -4)
+                    factor = COUNTER_RANDOM[i];
+                else if (d == -1 || d == 4)
+                    factor = BEING_COUNTER_RANDOM[i];
+            }
+        }
+        return Saturate(int64_t(baseBattlePoint) * factor / 100);
+    }
     // Both sides' totals over the first four positions, in the order of the
     // draws: my position, then theirs, position by position.
     std::pair<int32_t, int32_t> SideTotals(const std::vector<std::shared_ptr<CharAttrib>>& mine,
@@ -73,7 +95,19 @@ public:
     // A side as it fights: its party in order, then its helper when present.
     static std::vector<std::shared_ptr<CharAttrib>> FightSide(const FriendAttrib* side);
 
+    // A 64-bit value clamped to the 32-bit range.
+    static int32_t Saturate(int64_t v) {
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
+
 protected:
     void OnEnabled() override;
     void OnDisabled() override;
+
+private:
+    static DamageElementType ElementOf(const CharAttrib* c) {
+        const CharInfo* info = c->charInfo.Get();  // one look-up of the reference
+        return info ? info->defaultDamageElementType : DamageElementType::NONE;
+    }
 };
