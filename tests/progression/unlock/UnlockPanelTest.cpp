@@ -7,6 +7,8 @@
 #include "profile/rewards/AchievementQuest.h"
 #include "profile/rewards/AchievementQuestData.h"
 #include "profile/rewards/AchievementTypeEnum.h"
+#include "profile/shop/LuckyDrawDetailData.h"
+#include "profile/shop/LuckyDrawItemData.h"
 
 namespace progression_test {
 namespace {
@@ -80,6 +82,29 @@ TEST_F(UnlockPanel, SourceGroupsFillThreeSlotsInTableOrder) {
             EXPECT_EQ(Target(), 0);
         }
     }
+}
+
+TEST_F(UnlockPanel, ALuckyDrawRowTakesASlotAndPushesTheStagesOut) {
+    Def(1082, 3)->crystalUnlockCost = 30;
+    Stage(601, StageType::Normal, m_Shard);
+    ConnectionManager* server = ConnectionManager::Instance();
+    auto entry = [](int32_t group) {
+        auto e = std::make_shared<LuckyDrawDetailData>();
+        e->ItemGroupId = group;
+        return e;
+    };
+    auto prize = std::make_shared<LuckyDrawItemData>();
+    prize->ResourceType = engine::Text("item");
+    prize->ItemOrCharInfoId = 4207;
+    // The first entry is no key of the prize table and is skipped; the second decides.
+    server->LuckyDrawDetail.emplace(std::vector<std::shared_ptr<LuckyDrawDetailData>>{entry(9), entry(5)});
+    server->LuckyDrawDataList.emplace();
+    (*server->LuckyDrawDataList)[5] = {prize};
+    m_Panel->SetSelectedCharInfo(1082);
+    EXPECT_EQ(Shown(), "m_AdFreeUnlockGroup,m_LuckyDrawGroup,m_CrystalUnlockGroup");
+    prize->ItemOrCharInfoId = 4300;  // another item
+    m_Panel->SetSelectedCharInfo(1082);
+    EXPECT_EQ(Shown(), "m_AdFreeUnlockGroup,m_StageGroup");
 }
 
 TEST_F(UnlockPanel, TheTargetPrefersPassableNormalThenPassableChallengeThenTheFirstDrop) {
