@@ -30,13 +30,14 @@ void UICharacterUnlockGroup::Reflect(engine::TypeBuilder<UICharacterUnlockGroup>
         .Method("SetSelectedCharInfo_AdTarvo", &UICharacterUnlockGroup::SetSelectedCharInfo_AdTarvo)
         .Method("OnPrevUnitBtnPress", &UICharacterUnlockGroup::OnPrevUnitBtnPress)
         .Method("OnNextUnitBtnPress", &UICharacterUnlockGroup::OnNextUnitBtnPress)
+        .Method("Show", &UICharacterUnlockGroup::Show)
         .Method("OnCloseBtnPress", &UICharacterUnlockGroup::OnCloseBtnPress)
         .Method("OnGoDemonstrationPressed", &UICharacterUnlockGroup::OnGoDemonstrationPressed);
 }
 
 namespace {
 
-void Show(engine::Component* part, bool shown) {
+void ShowPart(engine::Component* part, bool shown) {
     if (part) part->gameObject()->SetActive(shown);
 }
 
@@ -83,8 +84,8 @@ void UICharacterUnlockGroup::SetLightMode(int32_t charInfoId) {
 }
 
 void UICharacterUnlockGroup::ShowLightMode() {
-    Show(m_CardPanel.Get(), false);
-    Show(m_CardBackPanel.Get(), false);
+    ShowPart(m_CardPanel.Get(), false);
+    ShowPart(m_CardBackPanel.Get(), false);
     if (engine::GameObject* arrows = m_LeftRigthBtnGroup.Get()) arrows->SetActive(false);
 }
 
@@ -97,9 +98,9 @@ CharInfo* UICharacterUnlockGroup::GetTargetAttrib() {
 }
 
 void UICharacterUnlockGroup::ShowParts(bool shown) {
-    Show(m_CardPanel.Get(), shown);
-    Show(m_CardBackPanel.Get(), shown);
-    Show(m_UnlockPanel.Get(), shown);
+    ShowPart(m_CardPanel.Get(), shown);
+    ShowPart(m_CardBackPanel.Get(), shown);
+    ShowPart(m_UnlockPanel.Get(), shown);
     if (engine::GameObject* arrows = m_LeftRigthBtnGroup.Get()) arrows->SetActive(shown);
 }
 
@@ -139,6 +140,8 @@ void UICharacterUnlockGroup::OnNextUnitBtnPress() {
     ++m_CurrentIndex;
     RefreshDetail();
 }
+
+void UICharacterUnlockGroup::Show() { gameObject()->SetActive(true); }
 
 void UICharacterUnlockGroup::OnCloseBtnPress() {
     m_AdTarvoMode = false;

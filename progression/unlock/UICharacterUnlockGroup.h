@@ -57,6 +57,8 @@ public:
     CharInfo* GetTargetAttrib();
     void OnPrevUnitBtnPress();
     void OnNextUnitBtnPress();
+    // Shows the group (the screens' events call it beside SetSelectedCharInfo).
+    void Show();
     void OnCloseBtnPress();
     void OnGoDemonstrationPressed();
 
