@@ -68,6 +68,24 @@ TEST_F(UnlockGroup, FreeShardModeBrowsesTheNotOwnedListedRobotsFromTheFirst) {
     EXPECT_FALSE(m_Group->gameObject()->activeSelf());
 }
 
+TEST_F(UnlockGroup, LightModeOfAnOwnedCharacterWithItsNextRarityShardsShowsNoGroup) {
+    engine::Transform* owned = Child(m_Group, "OwnedGrid")->transform();
+    m_Group->m_CharOwnedCharPanel = owned;
+    UICharSelectBox* box = NewSelectBox();
+    box->transform()->SetParent(owned, false);
+    box->m_CharInfo(Def(1001, 3));
+    m_Inv->addCharAttrib(m_Inv->charInfoRes->getCharInfo(1001), 3, 0, 1, false);
+    Shards(80);  // what rarity 3 needs for the next
+    m_Group->SetLightMode(1001);
+    m_Group->ShowLightMode();
+    EXPECT_EQ(m_Panel->m_SelectedCharInfoId, 1001);
+    EXPECT_EQ(Shown(), "-");
+    EXPECT_FALSE(m_Panel->m_ShardUnlockGroup->activeSelf());
+    EXPECT_EQ(Text(m_Panel->m_ShardCount), "80/80");
+    EXPECT_FALSE(m_Group->m_LeftRigthBtnGroup->activeSelf());
+    EXPECT_TRUE(m_Panel->gameObject()->activeSelf());
+}
+
 TEST_F(UnlockGroup, TryUseMakesAStrongUnownedCopyAndTheDemonstrationStageTheBattle) {
     Boxes({1001});
     CharInfo* d = m_Inv->charInfoRes->getCharInfo(1001);
