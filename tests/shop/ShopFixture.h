@@ -87,16 +87,20 @@ protected:
         Prices(slot, go);
         return slot;
     }
+    // A reward icon template (inactive) with its name text.
+    static UIInvItemSlot* IconTemplate(engine::GameObject* parent) {
+        engine::GameObject* icon = Rect("Icon", parent);
+        icon->SetActive(false);
+        auto* inv = icon->AddComponent<UIInvItemSlot>();
+        inv->m_ItemName = engine::Ref<engine::UIText>(Text("Name", icon));
+        return inv;
+    }
     // The item slot template (inactive), with its icon template.
     static UIShopBuyItemSlot* ItemSlotTemplate(engine::GameObject* parent) {
         engine::GameObject* go = Rect("ItemSlot", parent);
         go->SetActive(false);
         auto* slot = go->AddComponent<UIShopBuyItemSlot>();
-        engine::GameObject* icon = Rect("Icon", go);
-        icon->SetActive(false);
-        auto* inv = icon->AddComponent<UIInvItemSlot>();
-        inv->m_ItemName = engine::Ref<engine::UIText>(Text("Name", icon));
-        slot->m_ItemTemplate = engine::Ref<UIInvItemSlot>(inv);
+        slot->m_ItemTemplate = engine::Ref<UIInvItemSlot>(IconTemplate(go));
         slot->m_ItemPos = engine::Ref<engine::Transform>(Rect("ItemPos", go)->transform());
         slot->m_ItemName = engine::Ref<engine::UIText>(Text("ItemName", go));
         slot->m_Qty = engine::Ref<engine::UIText>(Text("Qty", go));
