@@ -102,19 +102,6 @@ protected:
         ItemmallAgent vip(engine::Text(std::string("vip2")), engine::Text(std::string()));
         m_Grants->PayItemmallResultOK(vip);
     }
-    void CloseConfirm() {
-        if (ConfirmPanel* confirm = m_Hub->GetConfirmPanel(); confirm && confirm->IsDisplay()) confirm->Hide();
-    }
-    // The entries the confirmation lists, as "type qty".
-    std::vector<std::string> Listed() const {
-        std::vector<std::string> out;
-        ConfirmPanel* confirm = m_Hub->GetConfirmPanel();
-        if (!confirm || !confirm->IsDisplay()) return out;
-        for (const auto& ref : confirm->m_InvItemSlotList)
-            if (UIInvItemSlot* icon = ref.Get(); icon && icon->gameObject()->activeSelf() && icon->m_Data)
-                out.push_back(icon->m_Data->ResourceType.value_or("?") + " " + std::to_string(icon->m_Data->Qty));
-        return out;
-    }
     static std::string Popup(int32_t index) { return TextResLang::get(TextResGroupEnum::Popup, index); }
 
     RecordingAdverts* m_Adverts = nullptr;
@@ -164,7 +151,7 @@ TEST_F(DayLoginPanelTest, GainTakesTheNextDayThenTheOneTakenTodayAndOnlyTheLogin
     panel->Gain();
     EXPECT_EQ(m_Inv->gotDayLoginGiftCount, 1);
     EXPECT_EQ(m_Inv->cash, cash + 1);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"cash 1"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"cash 0 1"}));
     EXPECT_EQ(m_Adverts->fullScreen, (std::vector<MobBase::ShowPlace>{MobBase::ShowPlace::DayLogin}));
     EXPECT_EQ(m_Bar->paused, (std::vector<int32_t>{7}));
     EXPECT_FALSE(panel->m_GainBtn->activeSelf());  // day 2 waits for the next server day

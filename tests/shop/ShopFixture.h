@@ -125,6 +125,21 @@ protected:
         return confirm && confirm->IsDisplay() ? confirm->m_Text->text() : std::string();
     }
 
+    void CloseConfirm() {
+        if (ConfirmPanel* confirm = m_Hub->GetConfirmPanel(); confirm && confirm->IsDisplay()) confirm->Hide();
+    }
+    // The entries the shown confirmation lists, as "type id qty".
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> out;
+        ConfirmPanel* confirm = m_Hub->GetConfirmPanel();
+        if (!confirm || !confirm->IsDisplay()) return out;
+        for (const auto& ref : confirm->m_InvItemSlotList)
+            if (UIInvItemSlot* icon = ref.Get(); icon && icon->gameObject()->activeSelf() && icon->m_Data)
+                out.push_back(icon->m_Data->ResourceType.value_or("?") + " " + std::to_string(icon->m_Data->ItemOrCharInfoId) +
+                              " " + std::to_string(icon->m_Data->Qty));
+        return out;
+    }
+
     OfflineManager* m_Grants = nullptr;
     ConnectionManager* m_Server = nullptr;
     PopupPanel* m_Hub = nullptr;
