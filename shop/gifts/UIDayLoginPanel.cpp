@@ -130,7 +130,7 @@ std::vector<UIDayLoginSlotBase*> UIDayLoginPanel::Slots(DisplayType type) const 
 void UIDayLoginPanel::BuildSlots() {
     for (const T track : kTracks)
         if (!Slots(track).empty()) return;
-    const ConnectionManager* server = ConnectionManager::isDead() ? nullptr : ConnectionManager::Instance();
+    const ConnectionManager* server = ConnectionManager::Registered();
     if (!server || !server->DownloadDayGiftDataList || server->DownloadDayGiftDataList->empty()) return;
     engine::ScrollRect* grid = m_DayLoginSlotGrid.Get();
     engine::Transform* content = grid && grid->content() ? static_cast<engine::Transform*>(grid->content()) : nullptr;

@@ -24,8 +24,7 @@ namespace {
 
 // The stored gift with a UniqueId other than 0, or null.
 const FreeLoginGiftDataFormatted* StoredGift() {
-    if (ConnectionManager::isDead()) return nullptr;
-    const ConnectionManager* server = ConnectionManager::Instance();
+    const ConnectionManager* server = ConnectionManager::Registered();
     const FreeLoginGiftDataFormatted* gift = server ? server->FreeLoginGiftDataFormatted.get() : nullptr;
     if (!gift || !gift->m_FreeLoginGiftData || gift->m_FreeLoginGiftData->UniqueId == 0) return nullptr;
     return gift;
@@ -66,7 +65,7 @@ void PopupFreeLoginGiftPanel::OnOK() {
     }
     const FreeLoginGiftDataFormatted* gift = StoredGift();
     Inventory* inv = Inventory::mainInstance();
-    const ConnectionManager* server = ConnectionManager::Instance();
+    const ConnectionManager* server = ConnectionManager::Registered();
     PopupHostSeam::ResourceList got;
     if (server->FreeLoginGiftResourceDataList)
         for (const auto& reward : *server->FreeLoginGiftResourceDataList)

@@ -39,8 +39,7 @@ void Show(engine::GameObject* go, bool shown) {
 }
 
 ConnectionManager* LoadedServer() {
-    if (ConnectionManager::isDead()) return nullptr;
-    ConnectionManager* server = ConnectionManager::Instance();
+    ConnectionManager* server = ConnectionManager::Registered();
     return server && server->loadServerDataOk ? server : nullptr;
 }
 
@@ -85,7 +84,7 @@ void PopupGoodiesGoldcoinPanel::Hide() {
 }
 
 void PopupGoodiesGoldcoinPanel::UpdateDisplay() {
-    ConnectionManager* server = ConnectionManager::isDead() ? nullptr : ConnectionManager::Instance();
+    ConnectionManager* server = ConnectionManager::Registered();
     const Inventory* inv = Inventory::mainInstance();
     if (!server || !inv) return;
     const engine::DateTime today = server->ServerDate;

@@ -11,7 +11,7 @@ void PopupKeycodePanel7093::Reflect(engine::TypeBuilder<PopupKeycodePanel7093>& 
 }
 
 void PopupKeycodePanel7093::OnEnabled() {
-    const ConnectionManager* server = ConnectionManager::isDead() ? nullptr : ConnectionManager::Instance();
+    const ConnectionManager* server = ConnectionManager::Registered();
     for (int i = 0; i < ICON_COUNT && i < int(icon.size()); ++i) {
         engine::RawImage* image = icon[size_t(i)].Get();
         if (!image) continue;
