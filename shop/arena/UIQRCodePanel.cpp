@@ -62,6 +62,7 @@ void UIQRCodePanel::OnScanned(std::string text) {
 }
 
 void UIQRCodePanel::Send(const std::string& code) {
+    if (code.empty()) return;  // as for an empty input: nothing to redeem
     auto command = std::make_shared<CmdUseKeycode>();
     command->Data()->Keycode = code;
     engine::Ref<UIQRCodePanel> self(this);

@@ -8,7 +8,7 @@
 // A failure shows the arena Popup text of its error code (508: 7, 509: 9,
 // 510: 8, 511: 6, 512: 10, any other 6).
 //
-// Codes are never logged. A scanned query holding a key twice is refused:
+// An empty code (typed or scanned) is not sent. Codes are never logged. A scanned query holding a key twice is refused:
 // nothing sent, arena Popup 6 and one warning without the text.
 
 #include <cstdint>

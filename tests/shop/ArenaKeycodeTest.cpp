@@ -120,6 +120,10 @@ TEST_F(ArenaKeycodePage, AScannedCodeIsCutAndAQueryWithAKeyTwiceSendsNothing) {
     ASSERT_TRUE(Settle());
     ASSERT_EQ(Commands().size(), 1u);
     EXPECT_NE(SentData()[0].find("%22EFGHIJKLMNOPQRST%22"), std::string::npos) << SentData()[0];
+    page->OnScanned("");  // an empty code is not sent
+    page->OnScanned("https://x.test/k?keycode=");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Commands().size(), 1u);
     engine::LogCapture log;
     page->OnScanned("https://x.test/k?keycode=SECRETONE&keycode=SECRETTWO");
     ASSERT_TRUE(Settle());
