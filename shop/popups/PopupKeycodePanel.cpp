@@ -56,8 +56,10 @@ void PopupKeycodePanel::OnButtonOk() {
 
 void PopupKeycodePanel::OnKeycodeOk(const std::string& text) {
     if (UIMainMenuTopBarBase* bar = UIMainMenuTopBarBase::Instance()) bar->PauseUIUpdate(7);
+    // An empty text names no product: catalogue rows without an identifier
+    // (exchange offers) would otherwise match it and be delivered.
     ItemmallAgent agent{engine::Text(text), engine::Text(std::string())};
-    if (!agent.itemmallData()) {
+    if (text.empty() || !agent.itemmallData()) {
         handleCustomKeycode(text);
         return;
     }

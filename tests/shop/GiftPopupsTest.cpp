@@ -241,6 +241,24 @@ TEST_F(KeycodePopupTest, APrizeListGrantsItsWholeEntriesAndAnUnreadableOneNothin
     EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(KeycodePopupTest, TextsWithoutAWholeEntryShowPopup22AndGrantNothing) {
+    Open();
+    const int32_t before = m_Inv->getItemQtyX(4001);
+    const int32_t cash = m_Inv->cash, coins = m_Inv->goldcoin;
+    const size_t purchases = m_Inv->purchasedItemmallArray.size();
+    engine::LogCapture log;
+    for (const std::string& text : {std::string(), std::string("||||"), std::string(",,,"), std::string(1u << 20, 'x'),
+                                    std::string("item|4001|1|99999999999")}) {
+        Sdk(text);
+        EXPECT_EQ(Confirmed(), Popup(22)) << text.size();
+        CloseConfirm();
+    }
+    EXPECT_EQ(m_Inv->getItemQtyX(4001), before);
+    EXPECT_EQ(m_Inv->cash, cash);  // an empty text names no catalogue product
+    EXPECT_EQ(m_Inv->goldcoin, coins);
+    EXPECT_EQ(m_Inv->purchasedItemmallArray.size(), purchases);
+}
+
 TEST_F(KeycodePopupTest, AnAnswerWhileThePopupIsHiddenGrantsNothing) {
     PopupKeycodePanel* popup = Open();
     popup->Hide();
