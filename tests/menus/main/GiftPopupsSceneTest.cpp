@@ -1,6 +1,7 @@
 // The menu scene's gift popups as the content authors them: the hub holds
 // the free login gift, goodies, keycode and portal keycode popups, each with
-// its parts wired, and their buttons reach their operations.
+// its parts wired, and their buttons reach their operations; the daily
+// login screen builds its slots from the server list and takes a day.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "profile/Inventory.h"
 #include "profile/services/ConnectionManager.h"
+#include "profile/services/DownloadDayGiftData.h"
+#include "shop/gifts/UIDayLoginPanel.h"
 #include "profile/shop/FreeLoginGiftData.h"
 #include "shop/popups/PopupFreeLoginGiftPanel.h"
 #include "shop/popups/PopupGoodiesGoldcoinPanel.h"
@@ -83,6 +86,49 @@ TEST_F(GiftPopupsScene, TheHubHoldsTheGiftPopupsWithTheirPartsAndButtons) {
         ASSERT_TRUE(icon);
         EXPECT_FALSE(icon->gameObject()->activeSelf());
     }
+}
+
+}  // namespace
+}  // namespace menus_test
+
+namespace menus_test {
+namespace {
+
+TEST_F(GiftPopupsScene, TheDailyLoginScreenBuildsItsSlotsAndTakesTheFirstDay) {
+    MakeProfile([](Inventory& p) { p.tutorFlags.assign(Inventory::TUTOR_LESSON_COUNT, 1); });
+    LoadMenuReady();
+    ConnectionManager* server = ConnectionManager::Instance();
+    server->loadServerDataOk = true;
+    server->ServerDate = engine::DateTime(2026, 12, 27);
+    server->DownloadDayGiftDataList.emplace();
+    for (const auto& [type, days] : {std::pair{"DayLogin", 7}, std::pair{"Vip2", 3}})
+        for (int32_t day = 1; day <= days; ++day) {
+            auto row = std::make_shared<DownloadDayGiftData>();
+            row->Type = std::string(type);
+            row->Day = day;
+            row->ResourceType = std::string("goldcoin");
+            row->Qty = day;
+            server->DownloadDayGiftDataList->push_back(row);
+        }
+    UIFadePanel* screen = Screen("DayLoginPanel");
+    ASSERT_NE(screen, nullptr);
+    m_Middle->ShowPanel(screen);
+    ASSERT_GE(FramesUntil([&] { return Ready(screen); }), 0);
+    auto* panel = screen->gameObject()->GetComponent<UIDayLoginPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetDayLoginSlotList().size(), 7u);
+    EXPECT_EQ(panel->GetDayLoginVipSlotList(2).size(), 3u);
+    ASSERT_TRUE(panel->m_GainBtn && panel->m_GainBtn->activeSelf());
+    const int32_t coins = m_Inv->goldcoin;
+    panel->m_GainBtn->GetComponent<engine::Button>()->onClick().Invoke();
+    EXPECT_EQ(m_Inv->gotDayLoginGiftCount, 1);
+    EXPECT_EQ(m_Inv->goldcoin, coins + 1);
+    EXPECT_FALSE(panel->m_GainBtn->activeSelf());
+    EXPECT_TRUE(panel->m_AlreadyGainHints->activeSelf());
+    // The VIP 2 tab: without the level the gain button still shows.
+    engine::GameObject::Find("/2DCanvas/MiddlePanel/DayLoginPanel/Vip2Tab")->GetComponent<engine::Button>()->onClick().Invoke();
+    EXPECT_EQ(panel->m_DisplayType, UIDayLoginPanel::DisplayType::Vip2);
+    EXPECT_TRUE(panel->m_GainBtn->activeSelf());
 }
 
 }  // namespace
