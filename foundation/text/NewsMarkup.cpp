@@ -62,6 +62,15 @@ std::vector<std::string> SplitUnicode(const icu::RegexPattern& pattern, const ic
 
 }  // namespace
 
+const char* NewsMarkup::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Text: return "Text";
+        case Kind::HyperLink: return "HyperLink";
+        case Kind::Image: return "Image";
+    }
+    return "Unknown";
+}
+
 const icu::RegexPattern& NewsMarkup::ImageRegex() {
     static const std::unique_ptr<icu::RegexPattern> pattern = Compile(ImagePattern);
     return *pattern;

@@ -39,6 +39,8 @@ U_NAMESPACE_END
 class NewsMarkup {
 public:
     enum class Kind : int32_t { Text = 0, HyperLink = 1, Image = 2 };
+    // "Text", "HyperLink" or "Image".
+    static const char* KindName(Kind kind);
 
     // One display piece, neutral form; each agent copies it into its own type.
     struct Piece {
