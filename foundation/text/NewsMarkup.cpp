@@ -23,19 +23,39 @@ std::string ToUtf8(const icu::UnicodeString& text) {
     return out;
 }
 
-// The first match of `pattern` in the line and whether there is a second:
-// enough for the image rule, which never needs the whole split.
+// The values of the first match of a pattern in a line: enough for the
+// image rule, which never needs the whole split.
 struct FirstMatch {
     bool found = false;
     std::string value;    // group 2
     std::string enclosed; // group 3
 };
 
+// The matcher of one of the two markup patterns for this thread, reset to
+// the line (building a matcher allocates, so each thread keeps one of each);
+// any other pattern gets a new one, held by `own`.
+icu::RegexMatcher* MatcherFor(const icu::RegexPattern& pattern, const icu::UnicodeString& line,
+                              std::unique_ptr<icu::RegexMatcher>& own) {
+    thread_local std::unique_ptr<icu::RegexMatcher> image, link;
+    std::unique_ptr<icu::RegexMatcher>* slot = &own;
+    if (&pattern == &NewsMarkup::ImageRegex()) slot = &image;
+    if (&pattern == &NewsMarkup::LinkRegex()) slot = &link;
+    if (!*slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        slot->reset(pattern.matcher(status));
+        if (U_FAILURE(status)) slot->reset();
+        if (!*slot) return nullptr;
+    }
+    (*slot)->reset(line);
+    return slot->get();
+}
+
 FirstMatch FindFirst(const icu::RegexPattern& pattern, const icu::UnicodeString& line) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(line, status));
+    std::unique_ptr<icu::RegexMatcher> own;
+    icu::RegexMatcher* matcher = MatcherFor(pattern, line, own);
     FirstMatch first;
-    if (U_FAILURE(status) || !matcher || !matcher->find(status) || U_FAILURE(status)) return first;
+    if (!matcher || !matcher->find(status) || U_FAILURE(status)) return first;
     first.found = true;
     first.value = ToUtf8(matcher->group(2, status));
     first.enclosed = ToUtf8(matcher->group(3, status));
@@ -45,8 +65,9 @@ FirstMatch FindFirst(const icu::RegexPattern& pattern, const icu::UnicodeString&
 std::vector<std::string> SplitUnicode(const icu::RegexPattern& pattern, const icu::UnicodeString& line) {
     std::vector<std::string> parts;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(line, status));
-    if (U_FAILURE(status) || !matcher) return {ToUtf8(line)};
+    std::unique_ptr<icu::RegexMatcher> own;
+    icu::RegexMatcher* matcher = MatcherFor(pattern, line, own);
+    if (!matcher) return {ToUtf8(line)};
     const int32_t groups = matcher->groupCount();
     int32_t last = 0;
     while (matcher->find(status) && U_SUCCESS(status)) {

@@ -21,8 +21,8 @@
 // every conversion: ICU's matcher keeps its backtracking state on the heap,
 // so a long line cannot exhaust the call stack. Lines are matched in UTF-16;
 // matched parts come back as UTF-8 (ill-formed input reads as U+FFFD).
-// Thread-safe: the compiled patterns are immutable, every call has its own
-// matcher.
+// Thread-safe: the compiled patterns are immutable, and each thread keeps
+// its own matcher of each (building one allocates).
 
 #include <cstdint>
 #include <optional>

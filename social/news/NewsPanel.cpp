@@ -80,7 +80,11 @@ engine::GameObject* NewsPanel::Copy(engine::GameObject* original, const std::str
     if (parent == nullptr) return copy;
     engine::Ref<engine::GameObject>& last = m_LastCopy[parent];
     const engine::GameObject* after = last ? last.Get() : original;
-    copy->transform()->SetSiblingIndex(after->transform()->GetSiblingIndex() + 1);
+    // A new copy is its parent's last child: it moves only when something
+    // other than copies follows the template.
+    const size_t count = parent->childCount();
+    if (count < 2 || parent->GetChild(count - 2) != after->transform())
+        copy->transform()->SetSiblingIndex(after->transform()->GetSiblingIndex() + 1);
     last = engine::Ref<engine::GameObject>(copy);
     return copy;
 }
