@@ -1,6 +1,10 @@
 #include "foundation/text/NewsMarkup.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <stdexcept>
 
 #include <unicode/regex.h>
@@ -50,12 +54,87 @@ icu::RegexMatcher* MatcherFor(const icu::RegexPattern& pattern, const icu::Unico
     return slot->get();
 }
 
+// Where the markup patterns match, found in one pass. Their structure
+// leaves no choice: the tag's value runs to the first "]" after "[tag#"
+// (and must not be empty), the enclosed text to the next "[", which must
+// open "[/tag]". A matcher trying every "[tag#" in turn rescans the value
+// each time, quadratic in a line of many unclosed openings; these tables
+// name the one place a match can start, where ICU's matcher then matches.
+class TagScan {
+public:
+    TagScan(const icu::UnicodeString& line, const char* tag) : m_Line(line) {
+        for (const char* c = tag; *c; ++c) m_Tag.push_back(static_cast<char16_t>(*c));
+        const int32_t n = line.length();
+        m_NextClose.assign(static_cast<size_t>(n) + 1, n);
+        m_NextOpen.assign(static_cast<size_t>(n) + 1, n);
+        for (int32_t i = n - 1; i >= 0; --i) {
+            const char16_t c = line.charAt(i);
+            m_NextClose[static_cast<size_t>(i)] = c == u']' ? i : m_NextClose[static_cast<size_t>(i) + 1];
+            m_NextOpen[static_cast<size_t>(i)] = c == u'[' ? i : m_NextOpen[static_cast<size_t>(i) + 1];
+        }
+    }
+    // The start of the first match at or after `from`, or -1.
+    int32_t Next(int32_t from) const {
+        const int32_t n = m_Line.length();
+        const auto tagLength = static_cast<int32_t>(m_Tag.size());
+        for (int32_t p = m_NextOpen[static_cast<size_t>(std::min(std::max(from, 0), n))]; p < n;
+             p = m_NextOpen[static_cast<size_t>(p) + 1]) {
+            if (!Holds(p, u"[", tagLength, u"#")) continue;
+            const int32_t valueStart = p + 2 + tagLength;
+            const int32_t close = m_NextClose[static_cast<size_t>(std::min(valueStart, n))];
+            if (close >= n || close == valueStart) continue;
+            const int32_t closing = m_NextOpen[static_cast<size_t>(close) + 1];
+            if (closing < n && Holds(closing, u"[/", tagLength, u"]")) return p;
+        }
+        return -1;
+    }
+
+private:
+    // Whether the line holds `before`, the tag and `after` at `at`.
+    bool Holds(int32_t at, const char16_t* before, int32_t tagLength, const char16_t* after) const {
+        const std::u16string_view b(before), a(after);
+        const int32_t length = static_cast<int32_t>(b.size()) + tagLength + static_cast<int32_t>(a.size());
+        if (at + length > m_Line.length()) return false;
+        int32_t i = at;
+        for (char16_t c : b)
+            if (m_Line.charAt(i++) != c) return false;
+        for (char16_t c : m_Tag)
+            if (m_Line.charAt(i++) != c) return false;
+        for (char16_t c : a)
+            if (m_Line.charAt(i++) != c) return false;
+        return true;
+    }
+
+    const icu::UnicodeString& m_Line;
+    std::u16string m_Tag;
+    std::vector<int32_t> m_NextClose;  // the first "]" at or after each place (the length: none)
+    std::vector<int32_t> m_NextOpen;   // the first "[" at or after each place
+};
+
+// The tag of one of the two markup patterns; none for any other pattern.
+const char* TagOf(const icu::RegexPattern& pattern) {
+    if (&pattern == &NewsMarkup::ImageRegex()) return "img";
+    if (&pattern == &NewsMarkup::LinkRegex()) return "url";
+    return nullptr;
+}
+
+// The next match of the matcher's pattern from `from`: straight at the place
+// the scan names for the markup patterns, else ICU's own search.
+bool FindFrom(icu::RegexMatcher& matcher, const TagScan* scan, int32_t from, UErrorCode& status) {
+    if (scan == nullptr) return from == 0 ? matcher.find(status) : matcher.find(from, status);
+    const int32_t start = scan->Next(from);
+    return start >= 0 && matcher.find(start, status) && U_SUCCESS(status);
+}
+
 FirstMatch FindFirst(const icu::RegexPattern& pattern, const icu::UnicodeString& line) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> own;
     icu::RegexMatcher* matcher = MatcherFor(pattern, line, own);
     FirstMatch first;
-    if (!matcher || !matcher->find(status) || U_FAILURE(status)) return first;
+    if (!matcher) return first;
+    const char* tag = TagOf(pattern);
+    const std::optional<TagScan> scan = tag ? std::optional<TagScan>(std::in_place, line, tag) : std::nullopt;
+    if (!FindFrom(*matcher, scan ? &*scan : nullptr, 0, status) || U_FAILURE(status)) return first;
     first.found = true;
     first.value = ToUtf8(matcher->group(2, status));
     first.enclosed = ToUtf8(matcher->group(3, status));
@@ -69,8 +148,10 @@ std::vector<std::string> SplitUnicode(const icu::RegexPattern& pattern, const ic
     icu::RegexMatcher* matcher = MatcherFor(pattern, line, own);
     if (!matcher) return {ToUtf8(line)};
     const int32_t groups = matcher->groupCount();
+    const char* tag = TagOf(pattern);
+    const std::optional<TagScan> scan = tag ? std::optional<TagScan>(std::in_place, line, tag) : std::nullopt;
     int32_t last = 0;
-    while (matcher->find(status) && U_SUCCESS(status)) {
+    while (FindFrom(*matcher, scan ? &*scan : nullptr, last, status) && U_SUCCESS(status)) {
         const int32_t start = matcher->start(status);
         const int32_t end = matcher->end(status);
         parts.push_back(ToUtf8(icu::UnicodeString(line, last, start - last)));

@@ -19,7 +19,9 @@
 // The patterns (ImagePattern, LinkPattern; case-sensitive, no options) run
 // on ICU's regular expressions, compiled once on first use and shared by
 // every conversion: ICU's matcher keeps its backtracking state on the heap,
-// so a long line cannot exhaust the call stack. Lines are matched in UTF-16;
+// so a long line cannot exhaust the call stack. Where a match can start is
+// found in one pass over the line (the patterns leave no choice), so lines
+// of many unclosed tags cost linear time; ICU matches at those places. Lines are matched in UTF-16;
 // matched parts come back as UTF-8 (ill-formed input reads as U+FFFD).
 // Thread-safe: the compiled patterns are immutable, and each thread keeps
 // its own matcher of each (building one allocates).

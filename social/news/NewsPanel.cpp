@@ -72,11 +72,11 @@ void NewsPanel::OnEnabled() {
 
 void NewsPanel::OnStarted() { UpdateNewsContent(0, true); }
 
-engine::GameObject* NewsPanel::Copy(engine::GameObject* original, const std::string& suffix) {
+engine::GameObject* NewsPanel::Copy(engine::GameObject* original, const std::string* suffix) {
     engine::Transform* parent = original->transform()->parent();
     engine::GameObject* copy = engine::Instantiate(original, parent);
     if (copy == nullptr) return nullptr;
-    copy->SetName(original->GetName() + " " + suffix);
+    if (suffix) copy->SetName(original->GetName() + " " + *suffix);
     if (parent == nullptr) return copy;
     engine::Ref<engine::GameObject>& last = m_LastCopy[parent];
     const engine::GameObject* after = last ? last.Get() : original;
@@ -98,7 +98,6 @@ void NewsPanel::InitNewsContent() {
         std::vector<NewsContentUI>& page = m_NewsContentListArray.emplace_back();
         if (item)
             for (const std::shared_ptr<NewsContent>& piece : item->NewsContentList) {
-                const std::string suffix = std::to_string(j) + "." + std::to_string(page.size());
                 engine::GameObject* shown = nullptr;
                 switch (piece->Type) {
                     case NewsContentEnum::Text:
@@ -106,14 +105,15 @@ void NewsPanel::InitNewsContent() {
                         engine::UIText* line =
                             piece->Type == NewsContentEnum::Text ? m_TextTemplate.Get() : m_LinkTextTemplate.Get();
                         if (!line) break;
-                        shown = Copy(line->gameObject(), suffix);
+                        shown = Copy(line->gameObject(), nullptr);
                         if (shown) shown->GetComponent<engine::UIText>()->SetText(piece->Text);
                         break;
                     }
                     case NewsContentEnum::Image: {
                         engine::Texture2D* picture = piece->Image.Get();
                         if (!picture || !m_ImageBtnTemplate) break;
-                        shown = Copy(m_ImageBtnTemplate->gameObject(), suffix);
+                        const std::string suffix = std::to_string(j) + "." + std::to_string(page.size());
+                        shown = Copy(m_ImageBtnTemplate->gameObject(), &suffix);
                         if (!shown) break;
                         if (auto* raw = shown->GetComponent<engine::RawImage>()) raw->SetTexture(picture);
                         if (auto* layout = shown->GetComponent<engine::LayoutElement>())
@@ -131,7 +131,8 @@ void NewsPanel::InitNewsContent() {
                 page.push_back({piece, engine::Ref<engine::GameObject>(shown)});
             }
         if (!m_PageToggleTemplate) continue;
-        engine::GameObject* copy = Copy(m_PageToggleTemplate->gameObject(), std::to_string(j));
+        const std::string suffix = std::to_string(j);
+        engine::GameObject* copy = Copy(m_PageToggleTemplate->gameObject(), &suffix);
         if (!copy) continue;
         copy->SetActive(true);
         auto* toggle = copy->GetComponent<engine::Toggle>();

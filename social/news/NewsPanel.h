@@ -17,9 +17,10 @@
 // image button whose preferred height is the picture's height and whose
 // press runs HandleLink with the piece's text; an image without picture is
 // left out, so a page may be empty. Each copy goes under its template's
-// parent after the template and the copies made there before it, named
-// after its template with "<item>.<place>" ("Image 1.0"; a page toggle
-// "Toggle <item>"), so scripts can reach each one by its path.
+// parent after the template and the copies made there before it. The
+// pressable copies are named after their template with "<item>.<place>"
+// ("Image 1.0") or, for a page toggle, "<item>" ("Toggle 2"), so scripts
+// reach each one by its path; text lines keep the copy's own name.
 //
 // Toggles: one per item, the first on; every change of a toggle's value,
 // either way, shows the page of its place among its siblings minus 1 (the
@@ -102,8 +103,8 @@ public:
 
 private:
     // A copy of the template under its parent, after the template and the
-    // earlier copies there, named "<template> <suffix>".
-    engine::GameObject* Copy(engine::GameObject* original, const std::string& suffix);
+    // earlier copies there, named "<template> <suffix>" when a suffix is given.
+    engine::GameObject* Copy(engine::GameObject* original, const std::string* suffix);
 
     int32_t m_NewsIndex = 0;
     std::vector<std::vector<NewsContentUI>> m_NewsContentListArray;

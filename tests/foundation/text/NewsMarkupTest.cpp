@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
 #include "foundation/text/NewsMarkup.h"
 
 // Failures print a piece as its kind, text and address.
@@ -61,6 +66,28 @@ TEST(NewsMarkupTest, SplitKeepsTheTextsAroundAndTheFourGroupsOfEveryMatch) {
     EXPECT_EQ(NewsMarkup::Split(NewsMarkup::ImageRegex(), "plain"), (std::vector<std::string>{"plain"}));
 }
 
+// The markup finds where its patterns match in one pass; ICU's search with
+// the same pattern texts compiled apart must split every line alike.
+TEST(NewsMarkupTest, TheOnePassSearchSplitsLikeIcusOwn) {
+    UParseError where{};
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::RegexPattern> image(
+        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(NewsMarkup::ImagePattern), 0, where, status));
+    const std::unique_ptr<icu::RegexPattern> link(
+        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(NewsMarkup::LinkPattern), 0, where, status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    const char* lines[] = {
+        "",           "plain",        "[url#u]a[/url]",    "x[url#u]a[/url]y[url#v]b[/url]z", "[url#a[b]c[/url]",
+        "[url#]x[/url][url#y]z[/url]", "[url#a]b[c[/url][url#d]e[/url]", "[img#[img#p]x[/img]", "[[img#p]]x[/img]",
+        "[img#p]x[/img][/img]", "[url#u]a[/ur][url#v]b[/url]", "\xC3\xA9[img#\xE4\xB8\xAD]\xF0\x9F\x98\x80[/img]",
+        "[img#p]x[/img", "[url#u]]a[/url]",
+    };
+    for (const char* line : lines) {
+        EXPECT_EQ(NewsMarkup::Split(NewsMarkup::ImageRegex(), line), NewsMarkup::Split(*image, line)) << line;
+        EXPECT_EQ(NewsMarkup::Split(NewsMarkup::LinkRegex(), line), NewsMarkup::Split(*link, line)) << line;
+    }
+}
+
 TEST(NewsMarkupTest, LinesOfTwoHundredThousandCharactersConvert) {
     const std::string words(200000, 'w');
     EXPECT_EQ(NewsMarkup::Pieces("[url#u]" + words + "[/url]"), (std::vector<Piece>{L(words, "u")}));
@@ -69,6 +96,12 @@ TEST(NewsMarkupTest, LinesOfTwoHundredThousandCharactersConvert) {
     EXPECT_EQ(NewsMarkup::Pieces(open), (std::vector<Piece>{T(open)}));
     const std::string value = "[img#" + words + "]x[/img]";
     EXPECT_EQ(NewsMarkup::Pieces(value), (std::vector<Piece>{I("x", words)}));
+    // Forty thousand openings that never close: trying each in turn would
+    // rescan the rest of the line every time.
+    std::string openings;
+    for (int i = 0; i < 40000; ++i) openings += i % 2 ? "[img#" : "[url#";
+    openings += "][[/img]";
+    EXPECT_EQ(NewsMarkup::Pieces(openings), (std::vector<Piece>{T(openings)}));
 }
 
 }  // namespace
