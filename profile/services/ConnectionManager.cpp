@@ -25,6 +25,7 @@
 #include "profile/services/agents/OfflineChannelFeatureLimit.h"
 #include "profile/services/agents/OfflineFunctionEnableAgent.h"
 #include "profile/services/agents/SocialAgent.h"
+#include "profile/services/news/NewsAgent.h"
 #include "profile/services/sections/DownloadShopAgent.h"
 #include "profile/services/sections/PictureSectionAgents.h"
 #include "profile/services/sections/SectionAgents.h"
@@ -221,7 +222,6 @@ void ConnectionManager::loadSocial(const JSONObjectPtr& section) {
 
 // Loaders whose agents are not built yet (docs/DECISIONS.md): their fields
 // keep their initial values.
-void ConnectionManager::loadNews(const JSONObjectPtr&) {}
 void ConnectionManager::loadWishingPool(const JSONObjectPtr&) {}
 void ConnectionManager::loadLuckyDraw(const JSONObjectPtr&) {}
 void ConnectionManager::loadPromoteChar(const JSONObjectPtr&) {}
@@ -255,6 +255,14 @@ void RaiseRedDot(Inventory& inv, IntFlagEnum flag) {
 }
 
 }  // namespace
+
+// A failed read keeps the list in force (none before the first success).
+void ConnectionManager::loadNews(const JSONObjectPtr& document) {
+    RunRoutine<NewsAgent>(*this, document, [](ConnectionManager& self, NewsAgent& agent) {
+        self.NewsDataFormattedList = std::move(agent.NewsDataFormatedList);
+        self.OnNewsLoaded.Invoke();
+    });
+}
 
 void ConnectionManager::loadDayGift(const JSONObjectPtr& document) {
     RunRoutine<DownloadDayGiftAgent>(*this, document, [](ConnectionManager& self, DownloadDayGiftAgent& agent) {
