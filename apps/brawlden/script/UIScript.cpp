@@ -337,6 +337,7 @@ void UIScript::Walk() {
     if (const Inventory* inv = Inventory::mainInstance()) {
         const SaveReader reader(inv);
         if (reader.loaded()) {
+            for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             Print(reader.TutorLine());
             for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
@@ -372,8 +373,11 @@ bool UIScript::Grant(const ScriptStep& step, std::string& why) {
     if (g.kingLevel >= 0) inv->kingLevel = g.kingLevel;
     if (g.cash > 0) inv->addQuantityResource(QuantityResourceEnum::CASH, g.cash, std::string("ScriptGrant"));
     if (g.goldcoin > 0) inv->addQuantityResource(QuantityResourceEnum::GOLDCOIN, g.goldcoin, std::string("ScriptGrant"));
-    for (size_t i = 0; i < items.size(); ++i)
+    for (size_t i = 0; i < items.size(); ++i) {
         if (g.items[i].amount > 0) inv->addInvItemQty(items[i], g.items[i].amount);
+        if (std::find(m_GrantedItems.begin(), m_GrantedItems.end(), g.items[i].id) == m_GrantedItems.end())
+            m_GrantedItems.push_back(g.items[i].id);
+    }
     for (size_t i = 0; i < chars.size(); ++i) {
         CharInfo* info = chars[i];
         const int32_t rare = g.chars[i].amount >= 0 ? g.chars[i].amount : info->initRare;
