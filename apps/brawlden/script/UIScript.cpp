@@ -342,6 +342,7 @@ void UIScript::Walk() {
             for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             Print(reader.TutorLine());
+            for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }
