@@ -6,6 +6,7 @@
 
 #include "arena/data/StaticResManager.h"
 #include "arena/hud/radar/UIUnitRadarClient.h"
+#include "arena/room/LobbyManager.h"
 #include "arena/unit/AnimatorParameter.h"
 #include "arena/unit/BattleUnitBillboard.h"
 #include "arena/weapons/GunModule.h"
@@ -125,9 +126,9 @@ bool DummyUnit::IsOwnPlayer() const {
 }
 
 bool DummyUnit::IsOnOwnTeam() const {
+    if (const LobbyManager* room = LobbyManager::I()) return room->IsSameTeam(PlayerIndex, room->PlayerIndex);
     const IRoomReplica* replica = ArenaSeam::Replica();
-    const uint32_t own = replica ? replica->PlayerIndex : 0;
-    return own == PlayerIndex;
+    return (replica ? replica->PlayerIndex : 0) == PlayerIndex;
 }
 
 // --- snapshots ---------------------------------------------------------------

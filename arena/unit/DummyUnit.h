@@ -21,8 +21,8 @@
 // - A character change destroys both model copies (robot and transform) and
 //   clears both animators and the gun before the new ones are made.
 //
-// The team test goes through the registered room replica (ArenaSeam): in
-// free-for-all a unit is on nobody's team but its own.
+// The team test is the room replica's (LobbyManager::IsSameTeam); without
+// one a unit is on nobody's team but its own.
 
 #include <cstdint>
 #include <map>
