@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "arena/weapons/BulletManager.h"
 #include "arena/weapons/Pickups.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
@@ -30,7 +31,8 @@ void LobbyManager::Reflect(engine::TypeBuilder<LobbyManager>& type) {
         .Field("m_DummyTemplate", &LobbyManager::m_DummyTemplate)
         .Field("m_CrystalTemplate", &LobbyManager::m_CrystalTemplate)
         .Field("m_WeaponChestTemplate", &LobbyManager::m_WeaponChestTemplate)
-        .Field("m_HealthPackTemplate", &LobbyManager::m_HealthPackTemplate);
+        .Field("m_HealthPackTemplate", &LobbyManager::m_HealthPackTemplate)
+        .Field("m_LandmineTemplates", &LobbyManager::m_LandmineTemplates);
 }
 
 LobbyManager* LobbyManager::I() { return s_Instance.Get(); }
@@ -289,10 +291,16 @@ void LobbyManager::DestroyWeaponChest(uint32_t entityId) { DestroyPickup(m_Lobby
 
 void LobbyManager::InstantiateLandmine(std::shared_ptr<Pb::CreateLandmineInfo> info) {
     if (!info || info->landminelevel() == 0) return;
-    engine::Log::Info("landmine " + std::to_string(info->landmineinfoid()));
     const size_t slot = info->landmineinfoid();
+    const bool sameTeam = IsSameTeam(info->playerindex(), PlayerIndex);
+    engine::Log::Info("landmine " + std::to_string(info->landmineinfoid()));
     // An empty slot below the count places nothing, as an index past the end does.
     if (slot >= m_LandmineTemplates.size() || !m_LandmineTemplates[slot] || !Finite(info->xpos(), info->zpos())) return;
+    BaseBullet* mine = BulletManager::CreateBullet(m_LandmineTemplates[slot].Get());
+    if (!mine) return;
+    mine->transform()->SetPosition(engine::Vector3(info->xpos(), 0.2f, info->zpos()));
+    mine->InitBullet(nullptr, info->playerindex(), 0, info->landmineentityid(), kLandmineSubIndex, engine::Vector3::zero,
+                     info->landminelevel() - 1, 1, sameTeam ? 0 : 1);
 }
 
 // --- hits --------------------------------------------------------------------

@@ -178,8 +178,9 @@ void DummyUnit::HandleNetworkMsg(const Pb::CmdUnitSnapShot& s) {
     const engine::Vector3 position = transform()->position();
     const float now = engine::Time::time();
     if (state == ActionEnum::MELEE_ATTACK) {
-        // Firing goes through the gun (when its object is active); the sample
-        // below steadies the aim of bots at this unit either way.
+        if (m_UnitGunModule && m_UnitGunModule->gameObject()->activeInHierarchy())
+            m_UnitGunModule->Activate(PlayerIndex, s.para1(), s.para2(), engine::Vector3(t.facevecx(), 0, t.facevecz()),
+                                      m_UnitAttrib->gunattrib(), m_UnitAttrib->spikinglevel(), IsOnOwnTeam() ? 0 : 1);
         if (!CurrentGunBulletInfo) return;
         StoreSample({std::atan2(t.facevecx(), t.facevecz()) * kRadToDeg, position, now,
                      CurrentGunBulletInfo->m_BulletStayTime, 1});

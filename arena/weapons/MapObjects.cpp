@@ -2,12 +2,15 @@
 
 #include "arena/room/LobbyManager.h"
 #include "arena/unit/DummyUnit.h"
+#include "arena/weapons/BaseBullet.h"
 #include "arena/weapons/Pickups.h"
+#include "engine/math/LayerMask.h"
 #include "engine/render/Renderer.h"
 
 BD_REGISTER_TYPE(Zestrun::TrapTrigger)
 BD_REGISTER_TYPE(Zestrun::VelocityModifier)
 BD_REGISTER_TYPE(Zestrun::NavMeshBakingRoot)
+BD_REGISTER_TYPE(Zestrun::ShootingTarget)
 BD_REGISTER_TYPE(Zestrun::SpawnPointGenerater)
 
 namespace Zestrun {
@@ -19,6 +22,12 @@ void TrapTrigger::Reflect(engine::TypeBuilder<TrapTrigger>& type) {
 }
 void VelocityModifier::Reflect(engine::TypeBuilder<VelocityModifier>& type) {
     type.Base<engine::Component>().Field("m_ApplyVelocity", &VelocityModifier::m_ApplyVelocity);
+}
+void ShootingTarget::Reflect(engine::TypeBuilder<ShootingTarget>& type) {
+    type.Base<engine::Component>()
+        .Field("EntityId", &ShootingTarget::EntityId)
+        .Field("HitEvent", &ShootingTarget::HitEvent)
+        .Field("DieEvent", &ShootingTarget::DieEvent);
 }
 void NavMeshBakingRoot::Reflect(engine::TypeBuilder<NavMeshBakingRoot>& type) {
     type.Base<engine::Component>()
@@ -86,6 +95,16 @@ void VelocityModifier::OnZoneEntered(engine::Collider& other) {
 
 void VelocityModifier::OnZoneLeft(engine::Collider& other) {
     if (DummyUnit* unit = other.gameObject()->GetComponent<DummyUnit>()) unit->RemoveExtraVelocity(this);
+}
+
+// --- shooting target ------------------------------------------------------------
+
+void ShootingTarget::OnZoneEntered(engine::Collider& other) {
+    if (other.gameObject()->layer() != engine::LayerMask::NameToLayer("IOBullet")) return;
+    const BaseBullet* bullet = other.gameObject()->GetComponent<BaseBullet>();
+    LobbyManager* room = LobbyManager::I();
+    if (!bullet || !room) return;
+    if (DummyUnit* shooter = room->UnitOf(bullet->m_PlayerIndex)) shooter->HitShootingTarget(this);
 }
 
 // --- navigation baking root ----------------------------------------------------

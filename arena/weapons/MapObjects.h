@@ -11,6 +11,9 @@
 // Zestrun::VelocityModifier — a zone that pushes the units inside it by its
 // velocity turned into world space; a unit keeps one push per zone.
 //
+// Zestrun::ShootingTarget — a practice target: a bullet on "IOBullet"
+// entering it is reported to its shooter's unit, when the room knows one.
+//
 // Zestrun::NavMeshBakingRoot — holds the geometry the navigation mesh is
 // baked from: at creation it turns the renderers under its roots off and
 // deactivates its own object.
@@ -23,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/events/BoundEvent.h"
 #include "engine/core/events/IZoneEnteredHandler.h"
 #include "engine/core/events/IZoneLeftHandler.h"
 #include "engine/core/object/Component.h"
@@ -72,6 +76,16 @@ public:
 
 protected:
     void OnStarted() override { Recalculate(); }
+};
+
+class ShootingTarget : public engine::Component, public engine::IZoneEnteredHandler {
+    BD_REFLECT_OBJECT(ShootingTarget)
+public:
+    uint32_t EntityId = 0;  // the target's number, from 1
+    engine::BoundEvent<> HitEvent;
+    engine::BoundEvent<> DieEvent;
+
+    void OnZoneEntered(engine::Collider& other) override;
 };
 
 class NavMeshBakingRoot : public engine::Component {
