@@ -144,6 +144,11 @@ public:
 
 BulletWorld::BulletWorld() {
     m_Filter = std::make_unique<Filter>(*this);
+    // The configuration's pools and the dispatcher built on them live as
+    // long as the world: an empty world's manifolds and algorithms are all
+    // back in the pools, and nothing orders contacts by where they sit.
+    m_Config = std::make_unique<btDefaultCollisionConfiguration>();
+    m_Dispatcher = std::make_unique<Dispatcher>(m_Config.get());
     MakeBullet();
     const ProjectSettings& s = ProjectSettings::Current();
     m_Ignore = s.ignoreMasks;
@@ -155,10 +160,6 @@ void BulletWorld::MakeBullet() {
     m_World.reset();
     m_Solver.reset();
     m_Broadphase.reset();
-    m_Dispatcher.reset();
-    m_Config.reset();
-    m_Config = std::make_unique<btDefaultCollisionConfiguration>();
-    m_Dispatcher = std::make_unique<Dispatcher>(m_Config.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
@@ -170,13 +171,15 @@ void BulletWorld::MakeBullet() {
     m_Used = false;
 }
 
-void BulletWorld::RenewIfEmpty() {
-    // Bullet keeps history past its last object (the broadphase tree's
-    // optimisation path and stage, the pair cache's ids and tables), which
-    // orders the contacts of whatever comes next. A world that has emptied
-    // starts over, so a scene built again steps as in a fresh Application.
-    if (m_Used && m_Colliders.empty() && m_Bodies.empty() && !m_Sending) MakeBullet();
-    m_Used = true;
+void BulletWorld::RenewIfEmptied() {
+    // The broadphase (its tree's optimisation path and stage, its pair
+    // cache's proxy ids and tables), the solver and the world keep history
+    // past their last object, which orders the contacts of whatever comes
+    // next. Once they have held an object and hold none, they start over
+    // before the next object goes in, so a scene built again steps as in a
+    // fresh Application. Objects go in only here, in the refresh, so
+    // colliders and bodies that come and go between two refreshes cost nothing.
+    if (m_Used && !m_Sending && m_World->getNumCollisionObjects() == 0) MakeBullet();
 }
 
 BulletWorld::~BulletWorld() {
@@ -219,7 +222,6 @@ void BulletWorld::SetIgnore(int a, int b, bool ignore) {
 // --- membership ---------------------------------------------------------------
 
 void BulletWorld::Add(Collider* c) {
-    RenewIfEmpty();
     auto e = std::make_unique<ColliderEntry>();
     e->collider = c;
     e->order = c->creationOrder();
@@ -248,7 +250,6 @@ void BulletWorld::Remove(Collider* c) {
 }
 
 void BulletWorld::Add(Rigidbody* rb) {
-    RenewIfEmpty();
     auto b = std::make_unique<BodyEntry>();
     b->rigidbody = rb;
     b->order = rb->creationOrder();
@@ -405,6 +406,7 @@ void BulletWorld::AddOwnObject(ColliderEntry& e) {
     e.object = std::move(o);
     PushPose(e);
     m_World->addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    m_Used = true;
 }
 
 void BulletWorld::RemoveOwnObject(ColliderEntry& e) {
@@ -518,6 +520,7 @@ void BulletWorld::BuildBody(BodyEntry& b) {
         b.body->forceActivationState(b.children.empty() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     }
     m_World->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    m_Used = true;
     b.inWorld = true;
     ApplyBodySettings(b);
     if (b.simulated) {
@@ -538,6 +541,7 @@ btRigidBody* BulletWorld::BulletBody(const Rigidbody* rb) const {
 void BulletWorld::Refresh() {
     const uint64_t clock = Transform::LastStamp();
     if (!m_StructureDirty && clock == m_SeenClock) return;
+    RenewIfEmptied();
     const bool structure = m_StructureDirty;
     if (m_StructureDirty) RefreshStructure();
     if (m_ListsDirty) {

@@ -186,10 +186,12 @@ public:
     btDiscreteDynamicsWorld& world() { return *m_World; }
 
 private:
-    // Makes the Bullet objects anew (the constructor, and a world that has
-    // emptied before its next collider or body).
+    // Makes the broadphase, solver and Bullet world anew (the constructor,
+    // and RenewIfEmptied).
     void MakeBullet();
-    void RenewIfEmpty();
+    // Starts Bullet over when it has held an object and holds none (at the
+    // top of a refresh that has work, before any object goes in).
+    void RenewIfEmptied();
     void BuildShape(ColliderEntry& e);
     void AddOwnObject(ColliderEntry& e);
     void RemoveOwnObject(ColliderEntry& e);
@@ -244,7 +246,7 @@ private:
     std::vector<std::pair<std::pair<uint64_t, uint64_t>, size_t>> m_SortKeys;  // pair keys and places, for sorting
     std::vector<PairState> m_SortScratch;  // the pairs in key order while they are sorted
     bool m_StructureDirty = false;   // colliders or bodies came or went
-    bool m_Used = false;             // the Bullet objects have held a collider or body
+    bool m_Used = false;             // an object has gone into Bullet since it was made
     uint64_t m_SeenClock = 0;        // the transform stamp clock at the last refresh
     Vector3 m_Gravity;               // world gravity
     bool m_QueriesHitTriggers = true;  // the trigger rule of UseGlobal
