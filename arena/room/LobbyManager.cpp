@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "arena/room/ArenaHost.h"
 #include "arena/weapons/BulletManager.h"
+#include "engine/core/app/Static.h"
 #include "arena/weapons/Pickups.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
@@ -22,8 +24,8 @@ BD_REGISTER_TYPE(Zestrun::LobbyManager)
 namespace Zestrun {
 
 namespace {
-engine::Ref<LobbyManager> s_Instance;
-bool s_IsDestroyed = true;  // set only until the first replica is made
+engine::Static<engine::Ref<LobbyManager>> s_Instance;  // the replica, or none
+engine::Static<bool> s_IsDestroyed{true};               // set only until the first replica is made
 }  // namespace
 
 void LobbyManager::Reflect(engine::TypeBuilder<LobbyManager>& type) {
@@ -35,16 +37,17 @@ void LobbyManager::Reflect(engine::TypeBuilder<LobbyManager>& type) {
         .Field("m_LandmineTemplates", &LobbyManager::m_LandmineTemplates);
 }
 
-LobbyManager* LobbyManager::I() { return s_Instance.Get(); }
-bool LobbyManager::IsDestroy() { return s_IsDestroyed; }
+LobbyManager* LobbyManager::I() { return s_Instance->Get(); }
+bool LobbyManager::IsDestroy() { return *s_IsDestroyed; }
 
 void LobbyManager::OnCreated() {
-    if (s_Instance && s_Instance.Get() != this) {
+    if (*s_Instance && s_Instance->Get() != this) {
         engine::Object::Destroy(gameObject());
         return;
     }
-    s_Instance = this;
-    s_IsDestroyed = false;
+    *s_Instance = engine::Ref<LobbyManager>(this);
+    *s_IsDestroyed = false;
+    ArenaHost::Ensure();
     gameObject()->SetName("LobbyManager");
     engine::GameObject::DontDestroyOnLoad(gameObject());
     ArenaSeam::RegisterReplica(this);
@@ -54,7 +57,8 @@ void LobbyManager::OnCreated() {
 void LobbyManager::OnDestroyed() {
     if (!m_Registered) return;
     ArenaSeam::UnregisterReplica(this);
-    if (s_Instance.Get() == this) s_Instance = nullptr;
+    // The reference already reads none while its object is being destroyed: compare ids.
+    if (s_Instance->InstanceID() == GetInstanceID()) *s_Instance = engine::Ref<LobbyManager>();
 }
 
 // --- match life --------------------------------------------------------------
