@@ -1,6 +1,7 @@
 // The arena's host for the realtime client: registered once for the run,
 // answering with the player record, the matching and the stage table, and
-// switching scenes through the loading scene.
+// switching scenes through the loading scene (which keeps the target for
+// the loading scene; a plain load adds no battle scene).
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,18 @@ private:
 };
 
 void Frame() { engine::Application::StepFrame(1.0 / 50.0); }
+
+TEST(ArenaLoadingSceneTest, LoadSceneGoesThroughTheLoadingSceneWithTheTargetKept) {
+    engine::Application app;
+    RecordedScenes scenes;
+    *Zestrun::UILoadingScene::m_LoadingBattleScene = "BattleScene";  // left by an earlier match
+    Zestrun::UILoadingScene::LoadScene("GameStart");
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(scenes.built, std::vector<std::string>{"LoadingScene"});
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LoadingScene");
+    EXPECT_EQ(*Zestrun::UILoadingScene::m_LoadingScene, "GameStart");
+    EXPECT_FALSE(Zestrun::UILoadingScene::m_LoadingBattleScene->has_value());
+}
 
 TEST(ArenaHostTest, OneHostAnswersForThePlayerTheMatchingAndTheStages) {
     engine::Application app;
