@@ -16,6 +16,7 @@
 #include "engine/anim/AnimationModule.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/content/Resources.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
@@ -24,6 +25,7 @@
 #include "engine/nav/NavigationModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Outline.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -106,6 +108,8 @@ protected:
     void SetUp() override {
         (void)engine::TypeOf<engine::SkinnedMeshRenderer>(), (void)engine::TypeOf<engine::TrailRenderer>();
         (void)engine::TypeOf<engine::Outline>(), (void)engine::TypeOf<Zestrun::GunModule>();
+        (void)engine::TypeOf<engine::SphereCollider>();
+        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
         m_App.AddModule<engine::PhysicsWorld>();
         m_App.AddModule<engine::AnimationModule>();
         m_Loader.Install();
