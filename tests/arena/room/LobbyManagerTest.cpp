@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "arena/data/InfoTables.h"
 #include "arena/data/StaticResManager.h"
 #include "arena/room/LobbyManager.h"
+#include "arena/weapons/BaseBullet.h"
+#include "tests/arena/room/RoomInputDriver.h"
 #include "arena/unit/BattleUnitBillboard.h"
 #include "arena/unit/DummyUnit.h"
 #include "arena/weapons/GunModule.h"
@@ -467,6 +471,29 @@ TEST_F(LobbyManagerTest, TheBakingRootHidesItsRenderersAndItself) {
     baking->ChildRendererOn();
     baking->ChildRendererOff();
     EXPECT_FALSE(inactive->enabled());
+}
+
+// Whatever the server sends (unknown members, huge levels and ids,
+// non-finite floats, states outside the list), a live replica survives it
+// and keeps its units at finite places. The templates are the content's,
+// the landmine slots one filled and one empty.
+TEST_F(LobbyManagerTest, ARoomSurvivesAnyStreamOfServerMessages) {
+    room->m_LandmineTemplates = {engine::Resources::Load<Zestrun::BaseBullet>("Arena/Templates/LandmineSpike"), nullptr};
+    size_t most = 0;  // the stream does reach members
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        arena_input::RoomInputDriver input([&] { return static_cast<uint8_t>(rng()); });
+        room->GameStart();
+        for (int step = 0; step < 300; ++step) {
+            for (int m = 0; m < 4; ++m) input.Message(*room);
+            Frame();
+            ASSERT_TRUE(arena_input::RoomInputDriver::UnitsFinite(*room)) << "seed " << seed << " step " << step;
+            most = std::max(most, room->m_LobbyPlayerMap.size());
+        }
+        room->CleanUp();
+        Frame();
+    }
+    EXPECT_GE(most, 3u);
 }
 
 TEST(SpawnPointQueries, NearestAndAnyCrossingOverABoxTree) {
