@@ -2,6 +2,7 @@
 
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
+#include "engine/core/reflect/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -48,24 +49,50 @@ void DrawCapsule(const engine::CapsuleCollider& cap) {
         Gizmos::DrawLine(bottom + offset, bottom + offset + along);
 }
 
+// Each box, sphere, capsule and mesh collider of `go` and of its
+// descendants, depth first, skipping inactive objects (as
+// GetComponentsInChildren does). The pass runs for every wired object each
+// time it is asked for, so it keeps no lists and tells the kinds by their
+// registered types (pointer comparisons) rather than by casts.
+template <class F>
+void ForEachCollider(const engine::GameObject& go, F&& draw) {
+    if (!go.IsAlive() || !go.activeInHierarchy()) return;
+    static const engine::Type* const kCollider = engine::TypeOf<engine::Collider>();
+    for (size_t i = 0, n = go.ComponentCount(); i < n; ++i) {
+        engine::Component* c = go.GetComponentAt(i);
+        // A class without a type of its own (null) has no collider among its bases either.
+        const engine::Type* type = c && c->IsAlive() ? c->GetType() : nullptr;
+        if (type && type->DerivesFrom(kCollider)) draw(*static_cast<engine::Collider*>(c), *type);
+    }
+    const engine::Transform* t = go.transform();
+    for (size_t i = 0; i < t->childCount(); ++i) ForEachCollider(*t->GetChild(i)->gameObject(), draw);
+}
+
+// The collider as a T when its type is or derives from T's.
+template <class T>
+T* As(engine::Collider& collider, const engine::Type& type) {
+    static const engine::Type* const kType = engine::TypeOf<T>();
+    return type.DerivesFrom(kType) ? static_cast<T*>(&collider) : nullptr;
+}
+
 }  // namespace
 
 void DrawColliderWires(engine::GameObject& root, const ColliderWireStyle& style) {
     const engine::Color savedColor = Gizmos::color();
     const engine::Matrix4x4 savedMatrix = Gizmos::matrix();
     Gizmos::SetColor(style.wireColor);
-    for (engine::Collider* collider : root.GetComponentsInChildren<engine::Collider>()) {
-        Gizmos::SetMatrix(collider->transform()->localToWorldMatrix());
-        if (auto* box = dynamic_cast<engine::BoxCollider*>(collider)) {
+    ForEachCollider(root, [&](engine::Collider& collider, const engine::Type& type) {
+        Gizmos::SetMatrix(collider.transform()->localToWorldMatrix());
+        if (auto* box = As<engine::BoxCollider>(collider, type)) {
             DrawBox(*box, style);
-        } else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(collider)) {
+        } else if (auto* sphere = As<engine::SphereCollider>(collider, type)) {
             Gizmos::DrawWireSphere(sphere->center(), sphere->radius());
-        } else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(collider)) {
+        } else if (auto* capsule = As<engine::CapsuleCollider>(collider, type)) {
             DrawCapsule(*capsule);
-        } else if (auto* mesh = dynamic_cast<engine::MeshCollider*>(collider); mesh && style.meshes) {
+        } else if (auto* mesh = As<engine::MeshCollider>(collider, type); mesh && style.meshes) {
             Gizmos::DrawWireMesh(mesh->vertices(), mesh->triangles());
         }
-    }
+    });
     Gizmos::SetColor(savedColor);
     Gizmos::SetMatrix(savedMatrix);
 }

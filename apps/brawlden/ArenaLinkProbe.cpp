@@ -12,6 +12,7 @@ void ArenaLinkProbe::Reflect(engine::TypeBuilder<ArenaLinkProbe>& type) {
     type.Base<engine::Component>()
         .Field("m_PlayerName", &ArenaLinkProbe::m_PlayerName)
         .Field("m_Pongs", &ArenaLinkProbe::m_Pongs)
+        .Field("m_Report", &ArenaLinkProbe::m_Report)
         .Field("m_Seen", &ArenaLinkProbe::m_Seen, engine::NonSerialized);
 }
 
@@ -26,7 +27,7 @@ void ArenaLinkProbe::OnStarted() {
 }
 
 void ArenaLinkProbe::OnFrame() {
-    if (!m_Connected || Zestrun::NetworkManager::IsDestroy()) return;
+    if (!m_Report || !m_Connected || Zestrun::NetworkManager::IsDestroy()) return;
     Zestrun::NetworkManager* nm = Zestrun::NetworkManager::I();
     if (nm->m_ConnectionSpeed == m_LastSpeed) return;
     m_LastSpeed = nm->m_ConnectionSpeed;

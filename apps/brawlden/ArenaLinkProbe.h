@@ -5,7 +5,9 @@
 // player record and no stages), connects the realtime client, logs each
 // pong's ping time with the traffic counters (zeroing them as the traffic
 // overlay does), disconnects after a number of pongs and logs the client's
-// disconnect event.
+// disconnect event. Without reporting it only keeps the link up: no pong
+// lines, the counters left to the traffic panel that reads them, and no
+// disconnect (the debug tools scene).
 
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ class ArenaLinkProbe : public engine::Component {
     BD_REFLECT_OBJECT(ArenaLinkProbe)
     std::string m_PlayerName = "Probe";  // the name the connect sends
     int m_Pongs = 3;                     // pongs to see before disconnecting
+    bool m_Report = true;                // log each pong and zero the counters; off: the link only
     int m_Seen = 0;                      // pongs seen so far
 
     void OnStarted() override;

@@ -80,10 +80,27 @@ void TestQRCode::OnFrame() {
     if (result) ShowLog(*result);
 }
 
-void TestQRCode::DecodeQR() {
+std::string TestQRCode::DecodeFrame(const std::vector<engine::Color32>& pixels, int width, int height) {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryRotate(false);  // ZXing 1.4 has no inverted-image search to switch off
+    const size_t w = width > 0 ? static_cast<size_t>(width) : 0, h = height > 0 ? static_cast<size_t>(height) : 0;
+    if (w == 0 || h == 0 || pixels.size() != w * h) return kUndecodable;
+    try {
+        // Rows run from the bottom: the view starts at the last row and steps back.
+        const int rowBytes = static_cast<int>(w) * 4;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.data());
+        const ZXing::ImageView view(bytes + (h - 1) * static_cast<size_t>(rowBytes), static_cast<int>(w),
+                                    static_cast<int>(h), ZXing::ImageFormat::RGBX, -rowBytes);
+        const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+        if (r.isValid()) return r.text();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("TestQRCode: the decoder failed: ") + e.what());
+    }
+    return kUndecodable;
+}
+
+void TestQRCode::DecodeQR() {
     while (m_IsScanning) {
         bool present;
         {
@@ -92,20 +109,7 @@ void TestQRCode::DecodeQR() {
         }
         if (present) {
             // The main thread leaves a present frame alone until it is emptied.
-            std::string text = "Cant Decode Colors";
-            const size_t w = static_cast<size_t>(m_CamWidth), h = static_cast<size_t>(m_CamHeight);
-            try {
-                if (w > 0 && h > 0 && m_ColorData.size() == w * h) {
-                    const int rowBytes = static_cast<int>(w) * 4;
-                    const auto* bytes = reinterpret_cast<const uint8_t*>(m_ColorData.data());
-                    const ZXing::ImageView view(bytes + (h - 1) * static_cast<size_t>(rowBytes), static_cast<int>(w),
-                                                static_cast<int>(h), ZXing::ImageFormat::RGBX, -rowBytes);
-                    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-                    if (r.isValid()) text = r.text();
-                }
-            } catch (const std::exception& e) {
-                engine::Log::Error(std::string("TestQRCode: the decoder failed: ") + e.what());
-            }
+            std::string text = DecodeFrame(m_ColorData, m_CamWidth, m_CamHeight);
             std::lock_guard lock(m_Lock);
             m_Result = std::move(text);
             m_ColorData.clear();

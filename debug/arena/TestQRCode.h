@@ -34,6 +34,12 @@ class TestQRCode : public engine::Component {
     BD_REFLECT_OBJECT(TestQRCode)
 public:
     static constexpr int kCamSize = 512;  // the size asked of the camera
+    static constexpr const char* kUndecodable = "Cant Decode Colors";  // shown for a frame without a code
+
+    // The text of the QR code in a width x height frame whose rows run from
+    // the bottom; kUndecodable when there is none or the frame is not of
+    // that size (it is never read past its end).
+    static std::string DecodeFrame(const std::vector<engine::Color32>& pixels, int width, int height);
 
     ~TestQRCode() override;
     void StartScan();

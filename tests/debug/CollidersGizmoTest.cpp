@@ -63,6 +63,14 @@ const Shape kShapes[] = {
     {"SphereInAChild",
      [](GameObject& g) { GameObject::Create("Child", g.transform())->AddComponent<SphereCollider>(); }, 0, 1, 0, 0,
      0, 0},
+    {"BoxInAnInactiveChild",
+     [](GameObject& g) {
+         GameObject* child = GameObject::Create("Child", g.transform());
+         child->AddComponent<BoxCollider>();
+         GameObject::Create("Grandchild", child->transform())->AddComponent<SphereCollider>();
+         child->SetActive(false);
+     },
+     0, 0, 0, 0, 0, 0},
     {"MeshCollider",
      [](GameObject& g) {
          g.AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});

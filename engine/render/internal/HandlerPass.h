@@ -5,6 +5,7 @@
 // earlier call is skipped, never touched.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/internal/CallbackList.h"
@@ -22,15 +23,20 @@ struct HandlerEntry {
 
 template <class Handler>
 std::vector<HandlerEntry<Handler>> HandlersInCallbackOrder(const std::vector<Handler*>& living) {
-    std::vector<Component*> order;
+    // Each handler is cast to its component once; the pair keeps both sides.
+    std::vector<std::pair<Component*, Handler*>> order;
+    order.reserve(living.size());
     for (Handler* h : living) {
         auto* c = dynamic_cast<Component*>(h);
-        if (c && c->gameObject() && c->gameObject()->isBuilt() && c->isActiveAndEnabled()) order.push_back(c);
+        if (c && c->gameObject() && c->gameObject()->isBuilt() && c->isActiveAndEnabled()) order.emplace_back(c, h);
     }
-    std::stable_sort(order.begin(), order.end(), CallbackList::Before);
+    // Handlers mostly register in callback order already; the sort (and its
+    // buffer) is only for those that do not.
+    const auto before = [](const auto& a, const auto& b) { return CallbackList::Before(a.first, b.first); };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
     std::vector<HandlerEntry<Handler>> entries;
     entries.reserve(order.size());
-    for (Component* c : order) entries.push_back({Ref<Component>(c), dynamic_cast<Handler*>(c)});
+    for (const auto& [c, h] : order) entries.push_back({Ref<Component>(c), h});
     return entries;
 }
 

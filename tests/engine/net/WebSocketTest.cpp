@@ -80,6 +80,9 @@ TEST_F(WebSocketTest, APingIsAnsweredAndAServersCloseIsReturned) {
     ASSERT_TRUE(bye.Connect(peer.Url("/bye")));
     ASSERT_TRUE(StepUntil([&] { return bye.state() == WebSocketState::Closed; }));
     EXPECT_EQ(bye.error(), "");
+    // The client is closed once its answering close is sent; the peer reads
+    // that answer on its own thread, maybe later.
+    ASSERT_TRUE(StepUntil([&] { return !peer.CloseCodes().empty(); }));
     EXPECT_EQ(peer.CloseCodes(), std::vector<int>{1000});
 }
 

@@ -49,6 +49,22 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "bd-menu-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_Data = pattern;
+        StartEngine();
+    }
+    void TearDown() override {
+        StopEngine();
+        std::error_code ec;
+        std::filesystem::remove_all(m_Data, ec);
+    }
+    // A new run of the game over the same data folder: the engine stopped
+    // and started again, without a profile.
+    void Restart() {
+        StopEngine();
+        m_Inv = nullptr;
+        StartEngine();
+    }
+
+    void StartEngine() {
         GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");
         GameConfig::OnlineMode = false;
         m_App = std::make_unique<engine::Application>();
@@ -63,12 +79,10 @@ public:
         engine::Folders::SetContentRoot(BD_CONTENT_DIR);
         engine::Folders::SetPersistentDataPath(m_Data);
     }
-    void TearDown() override {
+    void StopEngine() {
         m_Loader.reset();
         m_App.reset();
         engine::CredentialStore::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_Data, ec);
     }
 
     static void Step(int frames = 1) {

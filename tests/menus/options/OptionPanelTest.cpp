@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../main/MainMenuFixture.h"
@@ -181,36 +182,36 @@ TEST_F(OptionPanelTest, TheQuestionnaireAndTheClipboardGetOnlyTheirValues) {
 namespace {
 
 // The debug button fills the profile in the debug edition only.
+// The debug button's changes, on the live profile and as a new run of the
+// game reads them back from the save it wrote.
 TEST_F(OptionPanelTest, TheDebugButtonFillsTheProfileInTheDebugEditionOnly) {
     using T = GameConfig::BuildTarget;
-    for (T target : {T::DEBUG, T::PAVIK_DEFAULT}) {
+    // The stage and item tables, the same in both runs.
+    auto tables = [](Inventory& p) {
+        auto* stages = p.gameObject()->AddComponent<StageInfoRes>();
+        p.stageInfoRes = stages;
+        for (auto [id, type] : {std::pair{601, StageType::Normal}, std::pair{602, StageType::BossChallenge}}) {
+            auto* s = engine::GameObject::Create("Stage" + std::to_string(id), p.transform())->AddComponent<StageInfo>();
+            s->stageId = id;
+            s->stageType = type;
+            stages->stageInfoArray.emplace_back(s);
+        }
+        const std::tuple<int, InvItemClass, int> items[] = {
+            {4001, InvItemClass::MATERIAL, 99}, {4002, InvItemClass::CHAR_SHARD, 50}, {4003, InvItemClass::EQUIP, 1}};
+        for (const auto& [id, cls, maxQty] : items) {
+            // Under the profile, which outlives the scene load.
+            auto* i = engine::GameObject::Create("Item" + std::to_string(id), p.transform())->AddComponent<InvItemInfo>();
+            i->itemId = id;
+            i->itemClass = cls;
+            i->maxQty = maxQty;
+            p.invItemInfoRes->itemInfoArray.emplace_back(i);
+        }
+    };
+    for (T target : {T(0), T::DEBUG}) {
         SCOPED_TRACE(static_cast<int>(target));
         GameConfig::GameBuildTarget = target;
-        InvItemInfo* material = nullptr;
-        InvItemInfo* shard = nullptr;
-        InvItemInfo* gear = nullptr;
         Inventory* inv = MakeProfile([&](Inventory& p) {
-            auto* stages = p.gameObject()->AddComponent<StageInfoRes>();
-            p.stageInfoRes = stages;
-            for (auto [id, type] : {std::pair{601, StageType::Normal}, std::pair{602, StageType::BossChallenge}}) {
-                auto* s = engine::GameObject::Create("Stage" + std::to_string(id), p.transform())->AddComponent<StageInfo>();
-                s->stageId = id;
-                s->stageType = type;
-                stages->stageInfoArray.emplace_back(s);
-            }
-            auto item = [&](int id, InvItemClass cls, int maxQty) {
-                // Under the profile, which outlives the scene load.
-                auto* i = engine::GameObject::Create("Item" + std::to_string(id), p.transform())
-                              ->AddComponent<InvItemInfo>();
-                i->itemId = id;
-                i->itemClass = cls;
-                i->maxQty = maxQty;
-                p.invItemInfoRes->itemInfoArray.emplace_back(i);
-                return i;
-            };
-            material = item(4001, InvItemClass::MATERIAL, 99);
-            shard = item(4002, InvItemClass::CHAR_SHARD, 50);
-            gear = item(4003, InvItemClass::EQUIP, 1);
+            tables(p);
             p.luckyDrawCount = 3;
             p.ladderFightCount = 2;
         });
@@ -221,16 +222,33 @@ TEST_F(OptionPanelTest, TheDebugButtonFillsTheProfileInTheDebugEditionOnly) {
         panel->m_BtnDebug->gameObject()->SetActive(true);  // pressable in either edition
         panel->m_BtnDebug->Press();
         Step();
+        inv->saveGame();  // the other edition changed nothing, so its frame wrote nothing
         const bool debug = target == T::DEBUG;
-        EXPECT_EQ(inv->luckyDrawCount, debug ? 0 : 3);
-        EXPECT_EQ(inv->ladderFightCount, debug ? 0 : 2);
-        EXPECT_EQ(inv->isStageCleared(601), debug);
-        EXPECT_FALSE(inv->isStageCleared(602)) << "only Normal stages";
-        EXPECT_EQ(inv->getItemQtyX(material->itemId), debug ? 99 : 0);
-        EXPECT_EQ(inv->getItemQtyX(shard->itemId), debug ? 50 : 0);
-        EXPECT_EQ(inv->getItemQtyX(gear->itemId), 0);
-        EXPECT_GT(inv->getQuantityResource(QuantityResourceEnum::EXP), debug ? exp : exp - 1);
-        EXPECT_EQ(inv->getQuantityResource(QuantityResourceEnum::TOKEN) - token, debug ? 99999 : 0);
+        auto check = [&](const Inventory& p) {
+            EXPECT_EQ(p.luckyDrawCount, debug ? 0 : 3);
+            EXPECT_EQ(p.ladderFightCount, debug ? 0 : 2);
+            EXPECT_EQ(p.isStageCleared(601), debug);
+            EXPECT_FALSE(p.isStageCleared(602)) << "only Normal stages";
+            EXPECT_EQ(p.getItemQtyX(4001), debug ? 99 : 0);
+            EXPECT_EQ(p.getItemQtyX(4002), debug ? 50 : 0);
+            EXPECT_EQ(p.getItemQtyX(4003), 0);
+            EXPECT_GT(p.getQuantityResource(QuantityResourceEnum::EXP), debug ? exp : exp - 1);
+            EXPECT_EQ(p.getQuantityResource(QuantityResourceEnum::TOKEN) - token, debug ? 99999 : 0);
+        };
+        {
+            SCOPED_TRACE("the live profile");
+            check(*inv);
+        }
+        Restart();
+        Inventory* loaded = MakeProfile([&](Inventory& p) {
+            tables(p);
+            p.initLoadGame = true;
+        });
+        {
+            SCOPED_TRACE("read back by a new run");
+            EXPECT_NE(loaded->saveVersion, 0) << "the new run loaded the save";
+            check(*loaded);
+        }
         TearDown();
         SetUp();
     }

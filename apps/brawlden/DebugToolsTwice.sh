@@ -1,0 +1,48 @@
+#!/bin/sh
+# The debug tools scene as `make run SCENE=DebugTools SECONDS=6 ARGS=--arena-peer`
+# plays it, twice, each in a fresh data folder:
+#   DebugToolsTwice.sh <brawlden> <content> <scratch folder>
+# The arena peer puts the run on the real clock, so the frame rates, the
+# traffic and the run's length differ from run to run; every other line
+# must be the same in both. Then each line the tools must show is looked
+# for in the first run. Prints "debug tools: alike and complete" when all hold.
+game=$1 content=$2 scratch=$3
+varying='^\[info\] debug: (fps|traffic) |^ran [0-9]+ frames|^arena peer on '
+status=0
+for k in 1 2; do
+  rm -rf "$scratch-$k"
+  "$game" --content "$content" --scene DebugTools --seconds 6 --arena-peer --data-dir "$scratch-$k" \
+    >"$scratch-$k.out" 2>&1
+  echo "exit $?" >>"$scratch-$k.out"
+  grep -Ev "$varying" "$scratch-$k.out" >"$scratch-$k.kept"
+done
+cat "$scratch-1.out"
+if ! cmp -s "$scratch-1.kept" "$scratch-2.kept"; then
+  echo "the two runs differ:"
+  diff "$scratch-1.kept" "$scratch-2.kept"
+  status=1
+fi
+# Whole lines, as regular expressions.
+while read -r line; do
+  if ! grep -Eqx -- "$line" "$scratch-1.out"; then
+    echo "missing: $line"
+    status=1
+  fi
+done <<'LINES'
+\[info\] debug: fps [1-9][0-9]*\.[0-9]{2} FPS
+\[info\] debug: fps [1-9][0-9]*\.[0-9] fps
+\[info\] debug: traffic <color=cyan>Send:\\t[1-9][0-9]*P\\t[1-9][0-9]*B\\nRecv:\\t[0-9]+P\\t[0-9]+B\\nPing:\\t\\t[0-9]+ms\\n</color>
+\[info\] debug: viewer slider 258
+\[info\] debug: viewer label 0\.000/1\.000
+\[info\] debug: viewer label z:1\.500
+\[info\] debug: navmesh near -?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2} hit -?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2}
+\[info\] debug: gizmos DrawColliderWire cubes 1 spheres 3 lines 12 meshes 0
+\[info\] debug: gizmos Zestrun::DrawColliderWire cubes 1 spheres 3 lines 12 meshes 1
+\[info\] debug: qr BRAWLDEN-DEBUG-TOOLS
+\[info\] debug: echo Hi there0
+errors logged: 0
+exit 0
+LINES
+rm -rf "$scratch-1" "$scratch-2" "$scratch-1.out" "$scratch-2.out" "$scratch-1.kept" "$scratch-2.kept"
+[ $status -eq 0 ] && echo "debug tools: alike and complete"
+exit $status
