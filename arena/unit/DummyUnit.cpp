@@ -72,6 +72,7 @@ bool IsZero(float x, float z) { return x == 0 && z == 0; }
 void DummyUnit::OnCreated() {
     std::fill(std::begin(m_Modifiers), std::end(m_Modifiers), 0);
     m_UnitController = gameObject()->GetComponent<engine::CharacterController>();
+    if (!m_UnitController) engine::Log::Error("unit " + gameObject()->GetName() + " has no character controller: it stays still");
     m_Rigibody = gameObject()->GetComponent<engine::Rigidbody>();
     m_RadarIcon = gameObject()->GetComponent<UIUnitRadarClient>();
     m_UnitBillboard = gameObject()->GetComponentInChildren<BattleUnitBillboard>(true);
@@ -279,12 +280,12 @@ void DummyUnit::SetStrafeParameters(const engine::Vector3& velocity) {
 }
 
 void DummyUnit::StepMovement() {
-    if (m_LastState == ActionEnum::DIE || m_Invisible) return;
+    if (m_LastState == ActionEnum::DIE || m_Invisible || !m_UnitController) return;
     const engine::Vector3 extra = GetTotalExtraVelocity();
     const engine::Vector3 velocity =
         m_Modifiers[3] != 0 ? m_CurVelocity * (static_cast<float>(m_Modifiers[3] + 100) / 100.0f) + extra
                             : m_CurVelocity + extra;
-    if (m_UnitController) m_UnitController->SimpleMove(velocity);
+    m_UnitController->SimpleMove(velocity);
     if (IsLocal) {
         const FaceDirectionSample sample{Yaw(), transform()->position(), engine::Time::time(), 0.3f, 0};
         if (!m_LastFaceDirSampleExist || m_LastFaceDirSample.m_Priority < 0 ||

@@ -17,7 +17,9 @@
 //   created-unit message with a non-finite float is dropped (one warning
 //   per kind and member, logged by index); a buff's EffectType of 7 or more
 //   fills no slot (one warning); a barrel level past the spread table takes
-//   its last entry; the level-speed term is computed in 64 bits.
+//   its last entry; the level-speed term is computed in 64 bits. A unit
+//   made without a character controller logs its object's name and stays
+//   still.
 // - A character change destroys both model copies (robot and transform) and
 //   clears both animators and the gun before the new ones are made.
 //

@@ -524,6 +524,18 @@ TEST_F(DummyUnitTest, ALocalUnitMovesBySpeedBuffAndSamplesItsOwnPosition) {
     EXPECT_NEAR(unit->StablizedPosition().x, unit->transform()->position().x, 0.3f * 2 * unit->m_MovementSpeed);
 }
 
+TEST_F(DummyUnitTest, AUnitWithoutAControllerLogsItsNameAndStaysStill) {
+    engine::LogCapture log;
+    engine::GameObject* go = engine::GameObject::Create("Bare");
+    DummyUnit* unit = go->AddComponent<DummyUnit>();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "unit Bare has no character controller"), 1);
+    unit->ApplyUnitAttrib(Attrib(kRobot));
+    unit->HandleNetworkMsg(Snapshot(1, ActionEnum::WALK, 1, 0));
+    const engine::Vector3 at = go->transform()->position();
+    Seconds(0.2f);
+    EXPECT_EQ(go->transform()->position(), at);
+}
+
 // --- team display and billboard -----------------------------------------------
 
 TEST_F(DummyUnitTest, TeamDisplayColoursOutlinesRadarAndBillboard) {
