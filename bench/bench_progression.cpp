@@ -14,6 +14,12 @@
 //                       model is prepared); nothing is held between pairs,
 //                       so each side loads what it shows from cold; median
 //                       of paired ratios, target <= 1.5.
+//   UnlockRefresh/300   the unlock panel's refresh of a character whose shard
+//                       drops from 20 of 300 stages, with a lucky-draw prize
+//                       group and both world-boss tables of 200 rows naming
+//                       it nowhere, against UnlockRefresh/copies (the 20
+//                       stage buttons copied alone); median of paired
+//                       ratios, target <= 1.5.
 // BD_BENCH_SHORT=1 runs fewer pairs.
 #include <benchmark/benchmark.h>
 
@@ -50,6 +56,18 @@
 #include "profile/records/CharAttrib.h"
 #include "progression/lists/UICharacterPanel.h"
 #include "progression/preview/UICharModelRTLoader.h"
+#include "progression/unlock/UICharacterUnlockPanel.h"
+#include "foundation/tables/OfflineTable.h"
+#include "menus/stage/UIStageBtn.h"
+#include "profile/defs/StageInfo.h"
+#include "profile/offline/OfflineResourceLoader.h"
+#include "profile/services/ConnectionManager.h"
+#include "profile/shop/LuckyDrawDetailData.h"
+#include "profile/shop/LuckyDrawItemData.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -312,5 +330,123 @@ void BM_CharSort(benchmark::State& state) {
     World::Drop(list);
 }
 BENCHMARK(BM_CharSort)->Name("CharSort/300/boxes")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UnlockRefresh(benchmark::State& state) {
+    World& w = World::Get();
+    constexpr int kStages = 300, kDrops = 20, kRows = 200;
+    // The world-boss tables come from a resources folder of the run's own.
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("bd_bench_unlock_" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "resources" / "offline");
+    GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");
+    for (const char* name : {"worldBossTopReward", "worldBossAccReward"}) {
+        std::string csv = "Damage,ResourceType,ItemOrCharInfoId,Qty\n";
+        for (int i = 0; i < kRows; ++i) csv += std::to_string(1000 * (i / 10 + 1)) + ",item," + std::to_string(5000 + i) + ",1\n";
+        OfflineTable::Scramble(csv, OfflineResourceLoader::XorBit());
+        std::ofstream(root / "resources" / "offline" / (std::string(name) + ".bytes"), std::ios::binary) << csv;
+    }
+    engine::Folders::SetContentRoot(root);
+    engine::ContentLoader loader(root.string());
+    loader.Install();
+    // A character nobody owns, its shard dropping from every 15th stage.
+    auto* shard = engine::GameObject::Create("UnlockShard")->AddComponent<InvItemInfo>();
+    shard->itemId = 4400;
+    auto* other = engine::GameObject::Create("OtherItem")->AddComponent<InvItemInfo>();
+    other->itemId = 4401;
+    auto* d = engine::GameObject::Create("UnlockChar")->AddComponent<CharInfo>();
+    d->charInfoId = 1001 + kChars;
+    d->initRare = 3;
+    d->maxRare = 7;
+    d->shardItem = shard;
+    d->hideDrawEggBtn = true;
+    w.inv->charInfoRes->charInfoArray.emplace_back(d);
+    auto* stages = w.inv->gameObject()->AddComponent<StageInfoRes>();
+    w.inv->stageInfoRes = stages;
+    for (int i = 0; i < kStages; ++i) {
+        auto* st = engine::GameObject::Create("Stage")->AddComponent<StageInfo>();
+        st->stageId = StageInfoRes::FIRST_STAGE_ID + i;
+        for (int r = 0; r < 3; ++r) {
+            auto rec = std::make_shared<RewardItemRec>();
+            rec->itemInfo = (r == 2 && i % (kStages / kDrops) == 0) ? shard : other;
+            st->rewardRandomItems.push_back(rec);
+        }
+        stages->stageInfoArray.emplace_back(st);
+    }
+    ConnectionManager* server = ConnectionManager::Instance();
+    auto entry = std::make_shared<LuckyDrawDetailData>();
+    entry->ItemGroupId = 5;
+    server->LuckyDrawDetail.emplace(std::vector<std::shared_ptr<LuckyDrawDetailData>>{entry});
+    server->LuckyDrawDataList.emplace();
+    for (int i = 0; i < kRows; ++i) {
+        auto prize = std::make_shared<LuckyDrawItemData>();
+        prize->ResourceType = engine::Text("item");
+        prize->ItemOrCharInfoId = 5000 + i;
+        (*server->LuckyDrawDataList)[5].push_back(prize);
+    }
+    // The panel with every group and its stage button template.
+    engine::GameObject* host = UIObject("UnlockPanel", nullptr);
+    auto* panel = host->AddComponent<UICharacterUnlockPanel>();
+    engine::GameObject* tmpl = UIObject("StageBtn", host);
+    tmpl->SetActive(false);
+    tmpl->AddComponent<engine::Image>();
+    panel->m_StageBtnTemplate = tmpl->AddComponent<UIStageBtn>();
+    panel->m_StageBtnTemplate->m_StageNumber = UIObject("Number", tmpl)->AddComponent<engine::UIText>();
+    panel->m_DropStageParent = UIObject("Drops", host)->transform();
+    for (auto* group : {&panel->m_ShardUnlockGroup, &panel->m_NotImplementedGroup, &panel->m_CrystalUnlockGroup,
+                        &panel->m_LuckyDrawGroup, &panel->m_LadderGroup, &panel->m_FriendChallengeGroup,
+                        &panel->m_ConstellationGroup, &panel->m_StageGroup, &panel->m_GachaUnlockGroup,
+                        &panel->m_ShopUnlockGroup, &panel->m_LimitExchangeGroup, &panel->m_AdFreeUnlockGroup,
+                        &panel->m_WorldBossUnlockGroup})
+        *group = engine::Ref<engine::GameObject>(UIObject("Group", host));
+    for (auto* label : {&panel->m_ShardCount, &panel->m_ShardName, &panel->m_CrystalCost})
+        *label = engine::Ref<engine::UIText>(UIObject("Label", host)->AddComponent<engine::UIText>());
+    engine::Application::StepFrame(1.0 / 60.0);
+    panel->SetSelectedCharInfo(d->charInfoId);
+    // Sound: 20 buttons, the later stages' target, the shop only (nothing else holds).
+    const bool sound = panel->StageButtons().size() == size_t(kDrops) && panel->m_TargetStage &&
+                       panel->m_StageGroup->activeSelf() && OfflineResourceLoader::GetTopWorldBossRewardDataList() &&
+                       OfflineResourceLoader::GetAccWorldBossRewardDataList();
+    engine::Transform* copies = UIObject("Copies", nullptr)->transform();
+    std::vector<StageInfo*> dropping;
+    for (UIStageBtn* b : panel->StageButtons()) dropping.push_back(b->stageInfo());
+    if (!sound) {
+        state.SkipWithError("UnlockRefresh: the refresh did not show 20 drop stages with a target, or a table is missing");
+    } else {
+        for (auto _ : state) {
+            const bench::PairedFigures f = bench::TimePairs(
+                Short() ? 5 : 200,
+                [&] {
+                    panel->ResetPanel();
+                    panel->m_SelectedCharInfoId = d->charInfoId;
+                    engine::Application::StepFrame(1.0 / 60.0);
+                },
+                [&] {
+                    panel->RefreshPanel();
+                    benchmark::DoNotOptimize(panel->m_TargetStage.Get());
+                },
+                [&] {
+                    for (size_t i = copies->childCount(); i > 0; --i)
+                        engine::Object::Destroy(copies->GetChild(i - 1)->gameObject());
+                    engine::Application::StepFrame(1.0 / 60.0);
+                },
+                [&] {
+                    for (StageInfo* st : dropping) {
+                        UIStageBtn* b = engine::Instantiate(panel->m_StageBtnTemplate.Get(), copies);
+                        b->miniMode(true);
+                        b->stageInfo(st);
+                        b->gameObject()->SetActive(true);
+                    }
+                    benchmark::DoNotOptimize(copies->childCount());
+                });
+            PairCounters(state, f, "copies", 1.5);
+        }
+    }
+    engine::Object::Destroy(host);
+    engine::Object::Destroy(copies->gameObject());
+    engine::Application::StepFrame(1.0 / 60.0);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+BENCHMARK(BM_UnlockRefresh)->Name("UnlockRefresh/300")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

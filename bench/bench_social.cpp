@@ -11,6 +11,10 @@
 //   stand-in friend world on 127.0.0.1, frame starts waiting for the
 //   transfers as under --backend-peer; the figure is the median call
 //   (median_ms) beside its target (50 ms), with no peer to pair it with.
+// - NewsPager/init/10x20: the news pager's pages built (InitNewsContent on
+//   a shown window) for ten items of twenty pieces (text, link and pictured
+//   image lines) against NewsPager/copies, the same 210 template copies
+//   alone on a window of the same shape; target 1.5.
 // BD_BENCH_SHORT=1 runs fewer pairs and calls on the same inputs.
 #include <benchmark/benchmark.h>
 
@@ -39,6 +43,13 @@
 #include "profile/services/NetAgentUtil.h"
 #include "social/friends/FriendAgents.h"
 #include "social/friends/FriendManager.h"
+#include "social/news/NewsPanel.h"
+#include "engine/content/Instantiate.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "profile/services/ConnectionManager.h"
 #include "tests/servers/backend/BackendServer.h"
 
 namespace {
@@ -230,5 +241,147 @@ BENCHMARK(BM_ManagerInitFriendList)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(ShortRun() ? 10 : 100);
+
+// The pager's window: templates first in their containers, inactive.
+struct PagerWindow {
+    engine::GameObject* window = nullptr;
+    NewsPanel* pager = nullptr;
+};
+
+engine::GameObject* UiChild(engine::GameObject* parent, const char* name) {
+    return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+
+PagerWindow MakePagerWindow() {
+    PagerWindow w;
+    w.window = UiChild(nullptr, "NewsPanel");
+    w.window->SetActive(false);
+    w.pager = w.window->AddComponent<NewsPanel>();
+    engine::GameObject* content = UiChild(w.window, "Content");
+    w.pager->m_TextTemplate = engine::Ref<engine::UIText>(UiChild(content, "Text")->AddComponent<engine::UIText>());
+    engine::GameObject* link = UiChild(content, "Link");
+    w.pager->m_LinkTextTemplate = engine::Ref<engine::UIText>(link->AddComponent<engine::UIText>());
+    link->SetActive(false);
+    engine::GameObject* image = UiChild(content, "Image");
+    image->AddComponent<engine::RawImage>();
+    image->AddComponent<engine::LayoutElement>();
+    w.pager->m_ImageBtnTemplate = engine::Ref<engine::Button>(image->AddComponent<engine::Button>());
+    engine::GameObject* toggles = UiChild(w.window, "Toggles");
+    auto* group = toggles->AddComponent<engine::ToggleGroup>();
+    auto* toggle = UiChild(toggles, "Toggle")->AddComponent<engine::Toggle>();
+    toggle->m_Group = engine::Ref<engine::ToggleGroup>(group);
+    w.pager->m_PageToggleTemplate = engine::Ref<engine::Toggle>(toggle);
+    return w;
+}
+
+// Ten items of twenty pieces on the manager: text, link and pictured image lines in turn.
+void SetPagerNews() {
+    static std::shared_ptr<engine::Texture2D> picture = std::make_shared<engine::Texture2D>(64, 40);
+    ConnectionManager* manager = ConnectionManager::Registered();
+    if (!manager) manager = engine::GameObject::Create("ConnectionManager")->AddComponent<ConnectionManager>();
+    std::vector<std::shared_ptr<NewsDataFormatted>> items;
+    for (int j = 0; j < 10; ++j) {
+        auto item = std::make_shared<NewsDataFormatted>();
+        for (int i = 0; i < 20; ++i) {
+            auto piece = std::make_shared<NewsContent>();
+            piece->Type = static_cast<NewsContentEnum>(i % 3);
+            piece->Text = i % 3 == 2 ? "http://brawlden.example/" + std::to_string(i) : "line " + std::to_string(i);
+            if (i % 3 == 2) {
+                piece->ImageOwner = picture;
+                piece->Image = engine::Ref<engine::Texture2D>(picture.get());
+            }
+            item->NewsContentList.push_back(std::move(piece));
+        }
+        items.push_back(std::move(item));
+    }
+    manager->NewsDataFormattedList = std::move(items);
+}
+
+// A window shown with its pager switched off and three templates hidden,
+// as the pager's activation leaves it just before it builds its pages.
+PagerWindow Prepared() {
+    PagerWindow w = MakePagerWindow();
+    w.pager->SetEnabled(false);
+    w.window->SetActive(true);
+    w.pager->m_TextTemplate->gameObject()->SetActive(false);
+    w.pager->m_ImageBtnTemplate->gameObject()->SetActive(false);
+    w.pager->m_PageToggleTemplate->gameObject()->SetActive(false);
+    return w;
+}
+
+void BM_NewsPagerInit(benchmark::State& state) {
+    Kept();
+    SetPagerNews();
+    PagerWindow ours, peer;
+    size_t built = 0, copied = 0;
+    auto drop = [](PagerWindow& w) {
+        if (w.window) engine::Object::DestroyImmediate(w.window);
+        w = {};
+    };
+    auto prepareOurs = [&] {
+        drop(ours);
+        ours = Prepared();
+    };
+    auto runOurs = [&] {
+        ours.pager->InitNewsContent();
+        built = ours.pager->Pages().size() * 20 + ours.pager->PageToggles().size();
+        benchmark::DoNotOptimize(built);
+    };
+    auto preparePeer = [&] {
+        drop(peer);
+        peer = Prepared();
+    };
+    auto runPeer = [&] {
+        engine::GameObject* templates[] = {peer.pager->m_TextTemplate->gameObject(),
+                                           peer.pager->m_LinkTextTemplate->gameObject(),
+                                           peer.pager->m_ImageBtnTemplate->gameObject()};
+        size_t n = 0;
+        for (int j = 0; j < 10; ++j) {
+            for (int i = 0; i < 20; ++i, ++n) {
+                engine::GameObject* original = templates[i % 3];
+                engine::Instantiate(original, original->transform()->parent());
+            }
+            engine::GameObject* toggle = peer.pager->m_PageToggleTemplate->gameObject();
+            engine::Instantiate(toggle, toggle->transform()->parent())->SetActive(true);
+            ++n;
+        }
+        copied = n;
+        benchmark::DoNotOptimize(copied);
+    };
+    prepareOurs();
+    runOurs();
+    preparePeer();
+    runPeer();
+    if (built != copied) throw std::runtime_error("the pager and the plain copies made different numbers of objects");
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareOurs();
+        state.ResumeTiming();
+        runOurs();
+    }
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 10 : 100, prepareOurs, runOurs, preparePeer, runPeer);
+    state.counters["ours_us"] = f.oursMedian * 1e6;
+    state.counters["copies_us"] = f.peerMedian * 1e6;
+    state.counters["vs_copies_median"] = f.medianRatio;
+    state.counters["vs_copies_target_max"] = 1.5;
+    drop(ours);
+    drop(peer);
+}
+BENCHMARK(BM_NewsPagerInit)->Name("NewsPager/init/10x20")->Iterations(5);
+
+void BM_NewsPagerCopies(benchmark::State& state) {
+    Kept();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PagerWindow w = Prepared();
+        engine::GameObject* text = w.pager->m_TextTemplate->gameObject();
+        state.ResumeTiming();
+        for (int n = 0; n < 210; ++n) engine::Instantiate(text, text->transform()->parent());
+        state.PauseTiming();
+        engine::Object::DestroyImmediate(w.window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NewsPagerCopies)->Name("NewsPager/copies")->Iterations(5);
 
 }  // namespace

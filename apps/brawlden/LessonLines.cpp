@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BattleAutoPilot.h"
+#include "campaign/driver/BattleLogicController.h"
 #include "engine/content/Resources.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
@@ -57,7 +58,19 @@ std::function<void()> InstallLessons(bool on, const std::function<void(const std
     };
 }
 
+namespace {
+
+// The scene's autopilot, or none.
+BattleAutoPilot* PilotOf(const engine::Scene& scene) {
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        if (auto* pilot = root->GetComponentInChildren<BattleAutoPilot>(true)) return pilot;
+    return nullptr;
+}
+
+}  // namespace
+
 bool StartWalkPilot(bool lessons, std::string& why) {
+    if (PilotOf(engine::SceneManager::GetActiveScene())) return true;
     const engine::GameObject* stick = engine::UIDriver::Find(BattleAutoPilot::STICK_PATH);
     if (!stick || !stick->activeInHierarchy()) {
         why = std::string("the battle's stick (") + BattleAutoPilot::STICK_PATH + ") is not shown";
@@ -68,4 +81,22 @@ bool StartWalkPilot(bool lessons, std::string& why) {
     pilot->report = false;
     pilot->lessons = lessons;
     return true;
+}
+
+void InstallScriptPilot(bool attack, bool lessons) {
+    engine::SceneManager::AddSceneLoadedListener([attack, lessons](engine::Scene scene, engine::LoadSceneMode) {
+        bool driver = false;
+        bool hud = false;
+        for (engine::GameObject* root : scene.GetRootGameObjects()) {
+            if (root->GetName() == "BattleLogicController" && root->GetComponent<BattleLogicController>()) driver = true;
+            if (root->GetName() == "HUD" && root->activeSelf()) hud = true;
+        }
+        if (!driver) return;
+        // Made during the loaded notice, the object lands in the new scene.
+        auto* pilot = engine::GameObject::Create("BattleAutoPilot")->AddComponent<BattleAutoPilot>();
+        pilot->mode = attack ? BattleAutoPilot::Mode::Attack : BattleAutoPilot::Mode::Idle;
+        pilot->hud = hud;
+        pilot->report = false;
+        pilot->lessons = lessons;
+    });
 }

@@ -16,10 +16,18 @@
 // StartWalkPilot(lessons, why) is a walk's pilot step: once the battle's
 // stick shows, a BattleAutoPilot plays the battle through its HUD (its
 // taps unprinted), answering the lesson steps first when lessons run;
-// false with why until then.
+// false with why until then; true at once when the battle has its pilot
+// already (InstallScriptPilot).
+//
+// InstallScriptPilot(attack, lessons) is `--pilot` with `--script`: each
+// scene that loads with a battle driver (the root "BattleLogicController")
+// gets a BattleAutoPilot in that scene at its load, attacking or idle,
+// through the scene's HUD ("/HUD") when it has one, its taps unprinted; the
+// pilot goes with the scene and the walk goes on after the battle.
 
 #include <functional>
 #include <string>
 
 std::function<void()> InstallLessons(bool on, const std::function<void(const std::string&)>& print);
 bool StartWalkPilot(bool lessons, std::string& why);
+void InstallScriptPilot(bool attack, bool lessons);

@@ -30,7 +30,9 @@
 //
 // --script plays a walk (UIScript, ScriptStep) from the first frame after
 // the load; the walk ends the run, and --frames or --seconds, optional with
-// it, only bound it (a walk cut short by them has timed out).
+// it, only bound it (a walk cut short by them has timed out). With --pilot,
+// a BattleAutoPilot plays every stage scene the walk enters, from its load
+// until it goes (InstallScriptPilot), and the walk goes on after the battle.
 //
 // --new-game-level N starts a new game at king level N (NewGameLevel); a
 // loaded save is untouched.
@@ -48,7 +50,8 @@
 // Its friend pages answer from a FriendWorld seeded from
 // content/backend/friend/world.json and kept in <data-dir>/backend-peer/
 // friends.json. A run of the start scene reports its server data
-// (ServerDataReport) and its friend lines (FriendReport).
+// (ServerDataReport), its friend lines (FriendReport) and its news lines
+// (NewsReport).
 //
 // Exit codes: 0 after a run, 2 for bad arguments (and a stage outside the
 // stage table or refused by its requirements), 3 when the scene (or the
@@ -67,6 +70,7 @@
 #include <system_error>
 
 #include "FriendReport.h"
+#include "NewsReport.h"
 #include "NewGameLevel.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
@@ -128,6 +132,7 @@ struct Options {
     bool backendPeer = false;  // run the in-process stand-in setting server
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
+    bool pilot = false;        // --pilot was given
     bool offline = false;      // --offline: the device reaches no network
     int32_t newGameLevel = 1;  // --new-game-level: the king level a new game starts at
     bool lessons = false;      // --lessons or the walk's header: the battle lessons run
@@ -244,6 +249,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--pilot") {
             if (!value(v) || (v != "attack" && v != "idle")) return Usage("--pilot needs attack or idle");
             o.stageRun.pilot = v == "idle" ? StageRunner::Pilot::Idle : StageRunner::Pilot::Attack;
+            o.pilot = true;
         } else if (arg == "--ladder-result") {
             if (!value(v) || (v != "win" && v != "lose")) return Usage("--ladder-result needs win or lose");
             o.stageRun.ladderWin = v == "win";
@@ -343,6 +349,8 @@ int main(int argc, char** argv) {
         // The device's SDKs and plug-ins.
         InstallDeviceStandIns();
         const std::function<void()> tutorLines = InstallLessons(o.lessons, printLine);
+        if (o.pilot && !o.script.empty())
+            InstallScriptPilot(o.stageRun.pilot == StageRunner::Pilot::Attack, o.lessons);
         // Navigation reads the agents of the settings just applied; the
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();
@@ -417,6 +425,7 @@ int main(int argc, char** argv) {
         if (o.newGameLevel > 1) NewGameLevel::Install(o.newGameLevel);
         ServerDataReport serverData(printLine);
         FriendReport friendReport(printLine);
+        NewsReport newsReport(printLine);
         engine::ContentLoader loader(o.content);
         loader.Install();
         // UI objects in content carry the "rect" key and their canvases update each frame.
@@ -465,6 +474,7 @@ int main(int argc, char** argv) {
                     ++frames;
                     serverData.Frame();
                     friendReport.Frame();
+                    newsReport.Frame();
                 }
                 serverData.End();
                 if (UIScript* r = runner.Get()) {

@@ -323,10 +323,7 @@ void UIIndexPanel::UpdateTarvoNewRobotGiftBtn() {
 
 bool UIIndexPanel::HasTarvoNewRobot() const {
     const Inventory* inv = Inventory::mainInstance();
-    if (!inv) return false;
-    for (const int32_t id : UICharacterUnlockPanelBase::adFreeRobotList)
-        if (!inv->getCharAttrib(id)) return true;
-    return false;
+    return inv && UICharacterUnlockPanelBase::HasAnyNotOwned(*inv);
 }
 
 void UIIndexPanel::OnBtnNewTarvoFreeGift() {

@@ -5,6 +5,9 @@
 #include "engine/core/object/Object.h"
 #include "engine/core/reflect/Reflection.h"
 #include "profile/Inventory.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/records/CharAttrib.h"
+#include "profile/records/InvItemData.h"
 #include "profile/records/PartyGroup.h"
 #include "profile/rewards/ItemmallPurchased.h"
 #include "profile/records/StageProgress.h"
@@ -79,5 +82,25 @@ std::vector<std::string> SaveReader::ShopLines() const {
         if (record)
             lines.push_back("save: purchased " + std::to_string(record->_itemmallId) + " " +
                             std::to_string(record->_purchasedCount));
+    return lines;
+}
+
+std::vector<std::string> SaveReader::CharLines(const std::vector<int32_t>& itemIds) const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    std::vector<std::string> lines;
+    for (const std::shared_ptr<CharAttrib>& c : inv->charAttribArray) {
+        if (!c) continue;
+        const CharInfo* info = c->charInfo.Get();
+        std::string gems;
+        for (const int32_t g : c->charGemLevel) gems += (gems.empty() ? "" : ",") + std::to_string(g);
+        lines.push_back("save: char " + (c->charUniqueId ? *c->charUniqueId : std::string("none")) + " " +
+                        std::to_string(info ? info->charInfoId : 0) + " level " + std::to_string(c->level) +
+                        " rare " + std::to_string(c->charRare) + " quality " + std::to_string(c->charQuality) +
+                        " weapon " + std::to_string(c->defaultWeaponData ? c->defaultWeaponData->modLevel : 0) +
+                        " gems " + gems + " st " + std::to_string(c->superTransformLevel));
+    }
+    for (const int32_t id : itemIds)
+        lines.push_back("save: item " + std::to_string(id) + " " + std::to_string(inv->getItemQtyX(id)));
     return lines;
 }

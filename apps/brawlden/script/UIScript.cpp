@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/android/AndroidJava.h"
 #include "engine/core/app/Log.h"
+#include "profile/services/pavik/PavikPlugin.h"
 #include "engine/core/time/Time.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/Scene.h"
@@ -337,6 +339,7 @@ void UIScript::Walk() {
     if (const Inventory* inv = Inventory::mainInstance()) {
         const SaveReader reader(inv);
         if (reader.loaded()) {
+            for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             Print(reader.TutorLine());
         }
@@ -371,8 +374,11 @@ bool UIScript::Grant(const ScriptStep& step, std::string& why) {
     if (g.kingLevel >= 0) inv->kingLevel = g.kingLevel;
     if (g.cash > 0) inv->addQuantityResource(QuantityResourceEnum::CASH, g.cash, std::string("ScriptGrant"));
     if (g.goldcoin > 0) inv->addQuantityResource(QuantityResourceEnum::GOLDCOIN, g.goldcoin, std::string("ScriptGrant"));
-    for (size_t i = 0; i < items.size(); ++i)
+    for (size_t i = 0; i < items.size(); ++i) {
         if (g.items[i].amount > 0) inv->addInvItemQty(items[i], g.items[i].amount);
+        if (std::find(m_GrantedItems.begin(), m_GrantedItems.end(), g.items[i].id) == m_GrantedItems.end())
+            m_GrantedItems.push_back(g.items[i].id);
+    }
     for (size_t i = 0; i < chars.size(); ++i) {
         CharInfo* info = chars[i];
         const int32_t rare = g.chars[i].amount >= 0 ? g.chars[i].amount : info->initRare;
@@ -462,6 +468,15 @@ bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
                 return false;
             }
             return StartPilot(step.text, why);
+        case ScriptAction::Sdk:
+            // The stand-in SDK's callback, to its registered receiver only;
+            // the text is outside input and never printed.
+            if (!engine::AndroidBridge::IsReceiver(PavikPlugin::ReceiverName)) {
+                why = std::string("no SDK receiver ") + PavikPlugin::ReceiverName;
+                return false;
+            }
+            engine::AndroidBridge::SendToGame(PavikPlugin::ReceiverName, step.method, step.text);
+            return true;
         case ScriptAction::Until: {
             bool holds = false;
             switch (step.until) {

@@ -45,7 +45,9 @@
 // (n counts from 0, as the step's JSON pointer does) and ends the walk with
 // code 5; an optional action prints "script: step <n> skipped: <why>" and
 // the walk goes on; once the last step is done, a run with a profile
-// prints what its save file holds ("save: cash", "save: goldcoin", "save:
+// prints what its save file holds ("save: char ..." for every owned
+// character and "save: item <id> <qty>" for each item a grant step named,
+// SaveReader::CharLines; "save: cash", "save: goldcoin", "save:
 // purchased <id> <count>", SaveReader::ShopLines; "save: tutor ..."; "save:
 // agreement ...", "save: party <i> leader <uid>", SaveReader::ProfileLines),
 // then "script: done" (code 0).
@@ -155,6 +157,7 @@ private:
     double m_StepStart = -1.0;            // when it began (-1: not yet)
     bool m_LineSeen = false;              // "until line" saw its line
     int m_WalkCode = -1;                  // how it ended, -1 while running
+    std::vector<int32_t> m_GrantedItems;  // the item ids the grant steps named, in order, once each
     std::string m_Scene;                  // the active scene last reported
     engine::Ref<PopupPanel> m_Hub;        // the hub last looked at
     std::vector<bool> m_Shown;            // its popups' states then
