@@ -23,6 +23,13 @@
 //   a shown window) for ten items of twenty pieces (text, link and pictured
 //   image lines) against NewsPager/copies, the same 210 template copies
 //   alone on a window of the same shape; target 1.5.
+// - FriendListPanel/reload/50: the friend-list page redrawn with 50 friends
+//   (rows torn down and built from the template, filled, counted) against
+//   FriendListPanel/copies/50, the same 50 template copies alone; target 1.5.
+// - RequestPanel/reload/60: the requests page redrawn with 60 requests (50
+//   rows built, the count of all 60) against RequestPanel/copies/50; target 1.5.
+//   Both sides of the two pages end their frame untimed, so the rows torn
+//   down are gone before the next pair.
 // BD_BENCH_SHORT=1 runs fewer pairs and calls on the same inputs.
 #include <benchmark/benchmark.h>
 
@@ -65,6 +72,10 @@
 #include "engine/ui/layout/LayoutElement.h"
 #include "profile/services/ConnectionManager.h"
 #include "tests/servers/backend/BackendServer.h"
+#include "social/screens/friends/FriendScreens.h"
+#include "social/screens/friends/UIFriendListPanel.h"
+#include "social/screens/friends/UIFriendMsgListPanel.h"
+#include "bench/PairedTiming.h"
 
 namespace {
 
@@ -572,5 +583,140 @@ void BM_NewsPagerCopies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NewsPagerCopies)->Name("NewsPager/copies")->Iterations(5);
+
+
+// ---- the friend pages -----------------------------------------------------
+
+engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent) {
+    return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+engine::UIText* Label(const std::string& name, engine::GameObject* parent) {
+    return UiObject(name, parent)->AddComponent<engine::UIText>();
+}
+UIFaceIcon* Face(engine::GameObject* parent) {
+    engine::GameObject* go = UiObject("Face", parent);
+    UIFaceIcon* face = go->AddComponent<UIFaceIcon>();
+    face->m_FaceIcon = go->AddComponent<engine::RawImage>();
+    return face;
+}
+
+// The two pages' row templates, inactive under `root`.
+UIFriendSelectBox* FriendRowTemplate(engine::GameObject* root) {
+    engine::GameObject* row = UiObject("Row", root);
+    UIFriendSelectBox* tmpl = row->AddComponent<UIFriendSelectBox>();
+    tmpl->m_FaceIcon = Face(row);
+    tmpl->m_LevelText = Label("Level", row);
+    tmpl->m_NameText = Label("Name", row);
+    tmpl->m_BPText = Label("BattlePoint", row);
+    tmpl->m_SelectedMask = UiObject("Selected", row);
+    row->SetActive(false);
+    return tmpl;
+}
+UIFriendRequestSelectBox* RequestRowTemplate(engine::GameObject* root) {
+    engine::GameObject* row = UiObject("Row", root);
+    UIFriendRequestSelectBox* tmpl = row->AddComponent<UIFriendRequestSelectBox>();
+    tmpl->m_FaceIcon = Face(row);
+    tmpl->m_NameText = Label("Name", row);
+    row->SetActive(false);
+    return tmpl;
+}
+
+// A page's template copies alone: the last copies torn down, then 50
+// copies under the grid, as the pages place them.
+template <class Row>
+void CopiesAlone(Row* tmpl, engine::Transform* grid) {
+    friend_screens::DestroyRowsBelow<Row>(grid);
+    for (int i = 0; i < 50; ++i) friend_screens::CopyRow(tmpl, grid, std::to_string(100000 + i));
+}
+
+// The page's redraw against its copies alone, each side's frame ended
+// untimed; `built` checks the page's first redraw.
+template <class Page, class Row, class Built>
+void TimePage(benchmark::State& state, Page* page, Row* tmpl, Built built) {
+    engine::Transform* copies = UiObject("CopiesGrid", page->gameObject())->transform();
+    auto ours = [&] { page->ReloadDisplay(); };
+    auto peer = [&] { CopiesAlone(tmpl, copies); };
+    auto endFrame = [] { engine::Application::StepFrame(1.0 / 60.0); };
+    ours();
+    if (!built()) throw std::runtime_error("the page did not build its rows");
+    for (auto _ : state) {
+        ours();
+        endFrame();
+    }
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 20 : 200, endFrame, ours, endFrame, peer);
+    state.counters["ours_us"] = f.oursMedian * 1e6;
+    state.counters["copies_us"] = f.peerMedian * 1e6;
+    state.counters["vs_copies_median"] = f.medianRatio;
+    state.counters["vs_copies_target_max"] = 1.5;
+    engine::Object::DestroyImmediate(page->gameObject());
+}
+
+// The copies alone, each frame ended.
+template <class Row>
+void TimeCopies(benchmark::State& state, Row* (*makeTemplate)(engine::GameObject*)) {
+    Kept();
+    engine::GameObject* root = UiObject("Copies", nullptr);
+    Row* tmpl = makeTemplate(root);
+    engine::Transform* grid = UiObject("Grid", root)->transform();
+    for (auto _ : state) {
+        CopiesAlone(tmpl, grid);
+        engine::Application::StepFrame(1.0 / 60.0);
+    }
+    engine::Object::DestroyImmediate(root);
+}
+
+void BM_FriendListPanelReload(benchmark::State& state) {
+    Profile& profile = Kept();
+    FriendManager* friends = FriendManager::Instance();
+    friends->m_IsReady = true;
+    friends->m_FriendList.clear();
+    for (int i = 0; i < 50; ++i) {
+        auto f = std::make_shared<FriendAttrib>();
+        f->m_PlayerName = "Player " + std::to_string(i);
+        f->m_PlayerFriendCode = std::to_string(100000 + i);
+        f->m_PlayerLevel = 10 + i % 40;
+        for (const Line& l : Lines(i))
+            f->m_PartyList.push_back(CharAttrib::createCharAttrib(profile.inv->charInfoRes->getCharInfo(l.id), 0));
+        f->RecalBattlePoint();
+        friends->m_FriendList.push_back(f);
+    }
+    engine::GameObject* root = UiObject("FdListPage", nullptr);
+    UIFriendListPanel* page = root->AddComponent<UIFriendListPanel>();
+    page->m_FriendSelectBoxTemplate = FriendRowTemplate(root);
+    page->m_FriendListGrid = UiObject("Grid", root)->transform();
+    page->m_FriendCount = Label("Count", root);
+    page->m_EmptyListHints = UiObject("EmptyHint", root);
+    TimePage(state, page, page->m_FriendSelectBoxTemplate.Get(), [&] { return page->Rows().size() == 50; });
+}
+BENCHMARK(BM_FriendListPanelReload)->Name("FriendListPanel/reload/50");
+
+void BM_FriendListPanelCopies(benchmark::State& state) { TimeCopies(state, &FriendRowTemplate); }
+BENCHMARK(BM_FriendListPanelCopies)->Name("FriendListPanel/copies/50");
+
+void BM_RequestPanelReload(benchmark::State& state) {
+    Kept();
+    FriendManager* friends = FriendManager::Instance();
+    friends->m_IsReady = true;
+    friends->m_FriendRequestList.clear();
+    for (int i = 0; i < 60; ++i) {
+        auto r = std::make_shared<FriendRequestAttrib>();
+        r->m_PlayerName = "Sender " + std::to_string(i);
+        r->m_PlayerFriendCode = std::to_string(300000 + i);
+        r->m_FaceCharInfoId = 1001 + i % 40;  // some outside the table
+        friends->m_FriendRequestList.push_back(r);
+    }
+    engine::GameObject* root = UiObject("MsgListPage", nullptr);
+    UIFriendMsgListPanel* page = root->AddComponent<UIFriendMsgListPanel>();
+    page->m_FriendRequestSelectBoxTemplate = RequestRowTemplate(root);
+    page->m_FriendMsgListGrid = UiObject("Grid", root)->transform();
+    page->m_RequestCount = Label("Count", root);
+    page->m_EmptyListHints = UiObject("EmptyHint", root);
+    TimePage(state, page, page->m_FriendRequestSelectBoxTemplate.Get(),
+             [&] { return page->Rows().size() == 50 && page->m_RequestCount->text() == "60/50"; });
+}
+BENCHMARK(BM_RequestPanelReload)->Name("RequestPanel/reload/60");
+
+void BM_RequestPanelCopies(benchmark::State& state) { TimeCopies(state, &RequestRowTemplate); }
+BENCHMARK(BM_RequestPanelCopies)->Name("RequestPanel/copies/50");
 
 }  // namespace

@@ -195,17 +195,6 @@ public:
         for (const UIFriendRequestSelectBox* row : rows) names.push_back(row->m_NameText->text());
         return names;
     }
-    static ConfirmPanel* Confirm() { return PopupPanel::Instance() ? PopupPanel::Instance()->GetConfirmPanel() : nullptr; }
-    // The shown confirmation's text, closing it; "" when none shows.
-    static std::string TakePopup() {
-        ConfirmPanel* c = Confirm();
-        if (!c || !c->IsDisplay()) return "";
-        const std::string text = c->m_Text->text();
-        c->Hide();
-        Step();
-        return text;
-    }
-    static std::string PopupText(int32_t index) { return index < 0 ? "" : TextResLang::get(TextResGroupEnum::Popup, index); }
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
     template <class T>
     static bool Shown(const engine::Ref<T>& c) {
