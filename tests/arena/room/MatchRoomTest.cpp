@@ -11,35 +11,19 @@
 #include <optional>
 #include <string>
 
-#include "arena/data/InfoTables.h"
-#include "arena/data/StaticResManager.h"
 #include "arena/room/LobbyManager.h"
-#include "arena/unit/BattleUnitBillboard.h"
 #include "arena/unit/DummyUnit.h"
-#include "arena/weapons/GunModule.h"
-#include "arena/weapons/Pickups.h"
-#include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/content/ProjectSettings.h"
-#include "engine/content/Resources.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
-#include "engine/core/object/GameObject.h"
 #include "engine/core/time/Clock.h"
 #include "engine/core/time/Time.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/Outline.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/TrailRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "foundation/config/ZestrunGameConfig.h"
 #include "realtime/client/ArenaSeam.h"
 #include "realtime/client/NetworkManager.h"
 #include "realtime/messages/RoomMode.h"
 #include "realtime/net/NetMessage.h"
+#include "tests/arena/room/RoomWithContent.h"
 #include "tests/servers/arena/MatchRoom.h"
 #include "tests/servers/arena/WireSettle.h"
 
@@ -64,26 +48,9 @@ public:
 class MatchRoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)engine::TypeOf<engine::SkinnedMeshRenderer>(), (void)engine::TypeOf<engine::TrailRenderer>();
-        (void)engine::TypeOf<engine::Outline>(), (void)engine::TypeOf<Zestrun::GunModule>();
-        (void)engine::TypeOf<engine::Canvas>(), (void)engine::TypeOf<engine::Image>();
-        (void)engine::TypeOf<Zestrun::BattleUnitBillboard>(), (void)engine::TypeOf<engine::SphereCollider>();
         engine::Clock::SetWallClockMs(1'800'000'000'000);
-        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
-        m_App.AddModule<engine::PhysicsWorld>();
-        m_App.AddModule<engine::AnimationModule>();
-        m_Loader.Install();
-        Zestrun::StaticResManager::LoadTableFrom(*engine::Resources::Load<Zestrun::CharInfoRes>("Arena/Tables/CharInfoRes"));
-        Zestrun::StaticResManager::LoadTableFrom(*engine::Resources::Load<Zestrun::BulletInfoRes>("Arena/Tables/BulletInfoRes"));
-        engine::GameObject* floor = engine::GameObject::Create("Floor");
-        floor->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(100, 1, 100));
-        floor->transform()->SetPosition(engine::Vector3(0, -0.5f, 0));
-        room = engine::GameObject::Create("Room")->AddComponent<LobbyManager>();
-        room->m_DummyTemplate = engine::Resources::Load<DummyUnit>("Arena/Templates/Unit");
-        room->m_CrystalTemplate = engine::Resources::Load<Zestrun::Crystal>("Arena/Templates/Crystal");
-        room->m_HealthPackTemplate = engine::Resources::Load<Zestrun::HealthPack>("Arena/Templates/HealthPack");
-        room->m_WeaponChestTemplate = engine::Resources::Load<Zestrun::WeaponChest>("Arena/Templates/WeaponChest");
-        ASSERT_TRUE(room->m_DummyTemplate && room->m_CrystalTemplate);
+        room = arena_room::MakeRoomWithContent(m_App, m_Loader);
+        ASSERT_NE(room, nullptr);
         Zestrun::ArenaSeam::RegisterHost(&host);
         ASSERT_TRUE(peer.Start());
         Zestrun::GameConfig::KcpAddress = "127.0.0.1";

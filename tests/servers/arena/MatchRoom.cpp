@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "realtime/messages/PbMessages.h"
-#include "realtime/pb.pb.h"
+#include "tests/servers/arena/RoomFrames.h"
 
 namespace arenapeer {
 namespace {
@@ -16,36 +15,19 @@ constexpr int32_t kReviveFrames = 150;   // a dead remote member comes back afte
 constexpr int32_t kBuffFrames = 100;     // a transform buff lasts 2 s
 constexpr uint32_t kWalkState = 4, kFireState = 5;
 
-Frame Make(uint16_t id, const google::protobuf::Message& message) {
-    return Frame{id, Zestrun::PbMessages::Encode(message)};
+void Face(pb::TransformAttrib* t, float x, float z, float dirX, float dirZ) {
+    t->set_xpos(x);
+    t->set_zpos(z);
+    t->set_facevecx(dirX);
+    t->set_facevecz(dirZ);
 }
 
 pb::CreateCharInfo Info(const MatchRoom::Member& m) {
-    pb::CreateCharInfo info;
-    info.set_playerindex(m.index);
-    info.set_name(m.name);
-    info.mutable_transformattrib()->set_xpos(m.x);
-    info.mutable_transformattrib()->set_zpos(m.z);
-    info.mutable_transformattrib()->set_facevecx(m.dirX);
-    info.mutable_transformattrib()->set_facevecz(m.dirZ);
-    pb::UnitAttrib* a = info.mutable_unitattrib();
-    a->set_level(m.level);
-    a->set_curhp(static_cast<uint32_t>(std::max(m.hp, 0)));
-    a->set_maxhp(MatchRoom::kMaxHp);
-    a->set_charinfoid(10006);
-    a->mutable_gunattrib()->set_guntype(20001);
-    a->mutable_gunattrib()->set_gundamagelevel(1);
-    a->mutable_gunattrib()->set_gunfrontlevel(1);
+    pb::CreateCharInfo info = Player(m.index, m.name, m.x, m.z, static_cast<uint32_t>(std::max(m.hp, 0)));
+    Face(info.mutable_transformattrib(), m.x, m.z, m.dirX, m.dirZ);
+    info.mutable_unitattrib()->set_level(m.level);
     info.set_revivecount(m.revives);
     return info;
-}
-
-pb::RoomStateSync StateSync(uint32_t frame, int32_t timeLeft, int32_t state) {
-    pb::RoomStateSync sync;
-    sync.set_frameindex(frame);
-    sync.set_timeleft(timeLeft);
-    sync.set_roomstate(state);
-    return sync;
 }
 
 }  // namespace
@@ -310,10 +292,7 @@ void MatchRoom::Step() {
             walk.set_curstate(kWalkState);
             walk.set_movevecx(m.dirX);
             walk.set_movevecz(m.dirZ);
-            walk.mutable_transformattrib()->set_xpos(m.x);
-            walk.mutable_transformattrib()->set_zpos(m.z);
-            walk.mutable_transformattrib()->set_facevecx(m.dirX);
-            walk.mutable_transformattrib()->set_facevecz(m.dirZ);
+            Face(walk.mutable_transformattrib(), m.x, m.z, m.dirX, m.dirZ);
             out.push_back(Make(23, walk));
         }
         if (played % kShotFrames == index % kShotFrames) {
@@ -322,10 +301,7 @@ void MatchRoom::Step() {
             fire.set_frameindex(m_Frame);
             fire.set_curstate(kFireState);
             fire.set_para2(++m_BulletIndex);
-            fire.mutable_transformattrib()->set_xpos(m.x);
-            fire.mutable_transformattrib()->set_zpos(m.z);
-            fire.mutable_transformattrib()->set_facevecx(m.dirX);
-            fire.mutable_transformattrib()->set_facevecz(m.dirZ);
+            Face(fire.mutable_transformattrib(), m.x, m.z, m.dirX, m.dirZ);
             m.shots++;
             out.push_back(Make(26, fire));
             // A third of the peer's shots hit another member, seeded.
