@@ -47,6 +47,7 @@ public:
 
 class MatchRoomTest : public ::testing::Test {
 protected:
+    explicit MatchRoomTest(arenapeer::MatchRoom::Options options = {}) : match(peer, options) {}
     void SetUp() override {
         engine::Clock::SetWallClockMs(1'800'000'000'000);
         room = arena_room::MakeRoomWithContent(m_App, m_Loader);
@@ -98,7 +99,7 @@ protected:
     engine::ContentLoader m_Loader{BD_CONTENT_DIR};
     StayingHost host;
     arenapeer::ArenaPeer peer;
-    arenapeer::MatchRoom match{peer};
+    arenapeer::MatchRoom match;
     LobbyManager* room = nullptr;
     Zestrun::NetworkManager* link = nullptr;
     uint64_t sentBase = 0;
@@ -138,6 +139,37 @@ TEST_F(MatchRoomTest, TheReplicaPlaysTheSeededMatchAndItsHitReportIsAnsweredOnce
     EXPECT_GT(match.Sent(29), 0);
     EXPECT_GT(match.Sent(37), 0);
     EXPECT_EQ(match.Sent(9), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+arenapeer::MatchRoom::Options PeerBots() {
+    arenapeer::MatchRoom::Options o;
+    o.peerPlaysBots = true;
+    o.matchFrames = 300;
+    return o;
+}
+
+class PeerBotsTest : public MatchRoomTest {
+protected:
+    PeerBotsTest() : MatchRoomTest(PeerBots()) {}
+};
+
+// On the replay road the peer plays the bots: none is handed over, they
+// walk by its snapshots; a transform gets its buff and the buff's end.
+TEST_F(PeerBotsTest, ThePeerWalksTheBotsAndATransformGetsABuffAndItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(JoinAndStart());
+    EXPECT_EQ(match.Sent(45), 0);
+    EXPECT_TRUE(room->m_LobbyAIMap.empty());
+    const engine::Vector3 seat = UnitOf(10)->transform()->position();
+    Pb::CmdTransform transform;
+    transform.set_playerindex(7);
+    link->Send(Zestrun::NetMessage::ToBytes(24, transform));
+    ASSERT_TRUE(FramesUntil([&] { return match.Sent(30) == 1; }, 20));
+    EXPECT_EQ(match.Sent(31), 0);
+    for (int i = 0; i < 100; ++i) Frame();
+    EXPECT_EQ(match.Sent(31), 1) << "the buff ends 2 s later";
+    const engine::Vector3 now = UnitOf(10)->transform()->position();
+    EXPECT_GT(std::hypot(now.x - seat.x, now.z - seat.z), 1.0f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
