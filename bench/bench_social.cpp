@@ -11,6 +11,14 @@
 //   stand-in friend world on 127.0.0.1, frame starts waiting for the
 //   transfers as under --backend-peer; the figure is the median call
 //   (median_ms) beside its target (50 ms), with no peer to pair it with.
+// - Ladder/GetCalBattlePoint: 1000 randomised battle points of the element
+//   match-ups against Ladder/plainFactor, the same draw, table lookup and
+//   product in a bare loop; target 1.5, and at most 50 ns a call (ns_per_call
+//   beside target_ns).
+// - Ladder/eventReply/40: the ladder screen's handling of an event reply of
+//   40 items in ten rank groups (grouping, sorting, a row per group with an
+//   icon per item) on a fresh screen against Ladder/rowCopies, the same rows
+//   and icons copied alone; target 1.5.
 // - NewsPager/init/10x20: the news pager's pages built (InitNewsContent on
 //   a shown window) for ten items of twenty pieces (text, link and pictured
 //   image lines) against NewsPager/copies, the same 210 template copies
@@ -35,7 +43,11 @@
 
 #include "bench/PeerCounters.h"
 #include "engine/core/app/Application.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
+#include "engine/core/random/Random.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/net/HttpRequest.h"
 #include "foundation/config/GameConfig.h"
@@ -47,13 +59,15 @@
 #include "profile/friends/FriendAttrib.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/InvItemData.h"
+#include "ui/widgets/UIInvItemSlot.h"
 #include "profile/services/NetAgentUtil.h"
 #include "social/friends/FriendAgents.h"
 #include "social/friends/FriendManager.h"
+#include "social/screens/ladder/UILadderBattlePanel.h"
+#include "social/screens/ladder/UILadderPanel.h"
+#include "social/screens/ladder/UILadderRewardItemSlot.h"
 #include "social/news/NewsPanel.h"
-#include "engine/content/Instantiate.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "profile/services/ConnectionManager.h"
@@ -253,6 +267,181 @@ BENCHMARK(BM_ManagerInitFriendList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(ShortRun() ? 10 : 100);
 
+// --- the ladder -------------------------------------------------------------------
+
+constexpr int kPoints = 1000;  // battle points per timed side
+
+// Attacker and defender pairs covering every element match-up and NONE.
+std::vector<std::pair<std::shared_ptr<CharAttrib>, std::shared_ptr<CharAttrib>>> MatchUps() {
+    Profile& profile = Kept();
+    std::vector<std::shared_ptr<CharAttrib>> chars;
+    for (int e = 0; e <= 5; ++e) {
+        CharInfo* info = profile.inv->charInfoRes->getCharInfo(1001 + e);
+        info->defaultDamageElementType = static_cast<DamageElementType>(e);
+        chars.push_back(CharAttrib::createCharAttrib(info, 0));
+    }
+    std::vector<std::pair<std::shared_ptr<CharAttrib>, std::shared_ptr<CharAttrib>>> pairs;
+    for (const auto& a : chars)
+        for (const auto& d : chars) pairs.emplace_back(a, d);
+    return pairs;
+}
+
+using MatchUpList = std::vector<std::pair<std::shared_ptr<CharAttrib>, std::shared_ptr<CharAttrib>>>;
+
+// The bare loop: the same draw, the factor table by the same match-up rule and the product.
+int64_t PlainFactorSum(const MatchUpList& pairs, const UILadderBattlePanel& tables) {
+    engine::Random::InitState(7);
+    int64_t sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        const auto& [a, d] = pairs[size_t(i) % pairs.size()];
+        const size_t k = size_t(engine::Random::Range(0, 3));
+        const int ea = int(a->charInfo->defaultDamageElementType), ed = int(d->charInfo->defaultDamageElementType);
+        const int diff = ea - ed;
+        const int32_t factor = ea == 0 || ed == 0          ? tables.BASE_RANDOM[k]
+                               : diff == 1 || diff == -4   ? tables.COUNTER_RANDOM[k]
+                               : diff == -1 || diff == 4   ? tables.BEING_COUNTER_RANDOM[k]
+                                                           : tables.BASE_RANDOM[k];
+        sum += int64_t(1000 + i) * factor / 100;
+    }
+    return sum;
+}
+
+// The panel's randomised battle points over the same loop.
+int64_t CalSum(const MatchUpList& pairs, const UILadderBattlePanel& panel) {
+    engine::Random::InitState(7);
+    int64_t sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        const auto& [a, d] = pairs[size_t(i) % pairs.size()];
+        sum += panel.GetCalBattlePoint(1000 + i, a.get(), d.get());
+    }
+    return sum;
+}
+
+void BM_LadderGetCalBattlePoint(benchmark::State& state) {
+    Kept();
+    const MatchUpList pairs = MatchUps();
+    UILadderBattlePanel* panel = engine::GameObject::Create("Ready")->AddComponent<UILadderBattlePanel>();
+    int64_t oursSum = 0, plainSum = 0;
+    auto ours = [&] {
+        oursSum = CalSum(pairs, *panel);
+        benchmark::DoNotOptimize(oursSum);
+    };
+    auto plain = [&] {
+        plainSum = PlainFactorSum(pairs, *panel);
+        benchmark::DoNotOptimize(plainSum);
+    };
+    ours();
+    plain();
+    if (oursSum != plainSum) throw std::runtime_error("the battle points and the plain factors disagree");
+    TimeAgainstPeer(state, ours, plain, "plainFactor", 1.5);
+    state.counters["ns_per_call"] = state.counters["ours_us"] * 1000.0 / kPoints;
+    state.counters["target_ns"] = 50;
+    engine::Object::Destroy(panel->gameObject());
+}
+BENCHMARK(BM_LadderGetCalBattlePoint)->Name("Ladder/GetCalBattlePoint");
+
+void BM_LadderPlainFactor(benchmark::State& state) {
+    Kept();
+    const MatchUpList pairs = MatchUps();
+    UILadderBattlePanel* tables = engine::GameObject::Create("Ready")->AddComponent<UILadderBattlePanel>();
+    for (auto _ : state) benchmark::DoNotOptimize(PlainFactorSum(pairs, *tables));
+    engine::Object::Destroy(tables->gameObject());
+}
+BENCHMARK(BM_LadderPlainFactor)->Name("Ladder/plainFactor");
+
+engine::GameObject* Rect(const std::string& name, engine::GameObject* parent) {
+    return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+
+// The ladder screen's reward parts: the row template with its icon template
+// (quantity and name labels) and the container, under one root.
+struct LadderRows {
+    engine::GameObject* root = nullptr;
+    UILadderPanel* screen = nullptr;
+    LadderRows() {
+        root = Rect("LadderPanel", nullptr);
+        root->SetActive(false);
+        screen = root->AddComponent<UILadderPanel>();
+        screen->m_RewardItemSlotParent = Rect("Rewards", root);
+        engine::GameObject* row = Rect("RowTemplate", root);
+        row->SetActive(false);
+        auto* slot = row->AddComponent<UILadderRewardItemSlot>();
+        slot->m_RankText = Rect("RankText", row)->AddComponent<engine::UIText>();
+        slot->m_ItemGroupParent = Rect("Items", row);
+        engine::GameObject* icon = Rect("ItemTemplate", row);
+        icon->SetActive(false);
+        auto* item = icon->AddComponent<UIInvItemSlot>();
+        item->m_ItemQty = Rect("Qty", icon)->AddComponent<engine::UIText>();
+        slot->m_InvItemSlotTemplate = item;
+        screen->m_RewardItemSlotTemplate = slot;
+        root->SetActive(true);
+        screen->m_RewardItemGroup = std::make_shared<std::vector<UILadderPanel::LadderRankRewardGroup>>();
+    }
+    ~LadderRows() { engine::Object::Destroy(root); }
+};
+
+std::unique_ptr<LadderAgent> EventReply40() {
+    auto agent = std::make_unique<LadderAgent>();
+    agent->m_EventDetail = std::make_shared<LadderDetailData>();
+    agent->m_EventDetail->EventId = 3;
+    agent->m_EventDetail->RankDecay = 2;
+    agent->m_EventDetail->RankCrystalReward = 50;
+    agent->m_EventDetail->DayTryCount = 5;
+    for (int i = 0; i < 40; ++i) {
+        LadderItemData item;
+        item.ResourceType = std::string(i % 2 ? "cash" : "goldcoin");
+        item.Qty = 100 + i;
+        item.Rank = 1 + 4 * (i / 4);  // ten groups of four
+        agent->itemInfoArray.push_back(item);
+    }
+    return agent;
+}
+
+void BM_LadderEventReply(benchmark::State& state) {
+    Profile& profile = Kept();
+    profile.inv->ladderEventId = 3;
+    profile.inv->ladderRank = 40;
+    const std::unique_ptr<LadderAgent> agent = EventReply40();
+    std::unique_ptr<LadderRows> oursRows, peerRows;
+    auto fresh = [](std::unique_ptr<LadderRows>& rows) {
+        rows.reset();
+        engine::Application::StepFrame(1.0 / 60.0);  // the last copies go
+        rows = std::make_unique<LadderRows>();
+    };
+    auto ours = [&] { oursRows->screen->OnLadderReply(true, *agent); };
+    // The same rows and icons copied alone: no grouping, sorting or texts.
+    auto copies = [&] {
+        UILadderPanel* s = peerRows->screen;
+        UILadderRewardItemSlot* row = s->m_RewardItemSlotTemplate.Get();
+        UIInvItemSlot* icon = row->m_InvItemSlotTemplate.Get();
+        for (int g = 0; g < 10; ++g) {
+            auto* copy = static_cast<UILadderRewardItemSlot*>(
+                engine::InstantiateComponent(row, s->m_RewardItemSlotParent.Get()->transform()));
+            copy->gameObject()->SetActive(true);
+            for (int i = 0; i < 4; ++i) {
+                auto* c = static_cast<UIInvItemSlot*>(
+                    engine::InstantiateComponent(icon, copy->m_ItemGroupParent.Get()->transform()));
+                c->gameObject()->SetActive(true);
+            }
+        }
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh(oursRows);
+        state.ResumeTiming();
+        ours();
+    }
+    const bench::PairedFigures f = bench::TimePairs(
+        ShortRun() ? 10 : 200, [&] { fresh(oursRows); }, ours, [&] { fresh(peerRows); }, copies);
+    state.counters["ours_us"] = f.oursMedian * 1e6;
+    state.counters["rowCopies_us"] = f.peerMedian * 1e6;
+    state.counters["vs_rowCopies_median"] = f.medianRatio;
+    state.counters["vs_rowCopies_target_max"] = 1.5;
+    if (oursRows->screen->m_RewardItemGroup->size() != 10) state.SkipWithError("the reply did not make ten groups");
+    oursRows.reset();
+    peerRows.reset();
+}
+BENCHMARK(BM_LadderEventReply)->Name("Ladder/eventReply/40")->Iterations(ShortRun() ? 5 : 50);
 // The pager's window: templates first in their containers, inactive.
 struct PagerWindow {
     engine::GameObject* window = nullptr;

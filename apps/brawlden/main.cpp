@@ -52,8 +52,8 @@
 // Its friend pages answer from a FriendWorld seeded from
 // content/backend/friend/world.json and kept in <data-dir>/backend-peer/
 // friends.json. A run of the start scene reports its server data
-// (ServerDataReport), its friend lines (FriendReport) and its news lines
-// (NewsReport).
+// (ServerDataReport), its friend lines (FriendReport), its ladder lines
+// (LadderScreenReport) and its news lines (NewsReport).
 //
 // Exit codes: 0 after a run, 2 for bad arguments (and a stage outside the
 // stage table or refused by its requirements), 3 when the scene (or the
@@ -72,6 +72,7 @@
 #include <system_error>
 
 #include "FriendReport.h"
+#include "LadderScreenReport.h"
 #include "NewsReport.h"
 #include "NewGameLevel.h"
 #include "engine/anim/AnimationModule.h"
@@ -431,6 +432,7 @@ int main(int argc, char** argv) {
         if (o.newGameLevel > 1) NewGameLevel::Install(o.newGameLevel);
         ServerDataReport serverData(printLine);
         FriendReport friendReport(printLine);
+        LadderScreenReport ladderReport(printLine);
         NewsReport newsReport(printLine);
         engine::ContentLoader loader(o.content);
         loader.Install();
@@ -480,6 +482,7 @@ int main(int argc, char** argv) {
                     ++frames;
                     serverData.Frame();
                     friendReport.Frame();
+                    ladderReport.Frame();
                     newsReport.Frame();
                 }
                 serverData.End();

@@ -77,6 +77,14 @@ std::string SaveReader::TutorLine() const {
     return "save: tutor" + (names.empty() ? std::string(" -") : names);
 }
 
+std::string SaveReader::LadderLine() const {
+    const Inventory* inv = profile();
+    if (!inv) return "save: no save file accepted";
+    return "save: ladder rank " + std::to_string(inv->ladderRank) + " star " + std::to_string(inv->ladderStar) +
+           " event " + std::to_string(inv->ladderEventId) + " fights " + std::to_string(inv->ladderFightCount) +
+           " enemy " + std::to_string(inv->ladderLastEnemyId);
+}
+
 std::vector<std::string> SaveReader::ShopLines() const {
     const Inventory* inv = profile();
     if (!inv) return {"save: no save file accepted"};

@@ -339,6 +339,7 @@ void UIScript::Walk() {
     if (const Inventory* inv = Inventory::mainInstance()) {
         const SaveReader reader(inv);
         if (reader.loaded()) {
+            Print(reader.LadderLine());
             for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             Print(reader.TutorLine());
