@@ -3,10 +3,12 @@
 # plays it, twice, each in a fresh data folder:
 #   DebugToolsTwice.sh <brawlden> <content> <scratch folder>
 # With the arena peer the run steps lock-step on the simulated clock, so
-# every line but the peer's port must be the same in both. Then each line the tools must show is looked
+# every line must be the same in both but the peer's port, the traffic
+# lines (their ping is KCP's real-time round trip, and a resend follows
+# KCP's real clock) and the text mesh's real-time frame rate. Then each line the tools must show is looked
 # for in the first run. Prints "debug tools: alike and complete" when all hold.
 game=$1 content=$2 scratch=$3
-varying='^arena peer on '
+varying='^arena peer on |^\[info\] debug: traffic |^\[info\] debug: fps .* fps$'
 status=0
 for k in 1 2; do
   rm -rf "$scratch-$k"
