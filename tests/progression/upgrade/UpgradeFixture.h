@@ -116,10 +116,16 @@ protected:
         return p;
     }
 
+    // Seven stars.
+    static UICharRareStarBar* StarBar(engine::Component* parent, const char* name) {
+        auto* bar = Child(parent, name)->AddComponent<UICharRareStarBar>();
+        for (int i = 0; i < 7; ++i) bar->m_RareArray.emplace_back(Child(bar, "Star")->AddComponent<engine::Image>());
+        return bar;
+    }
     UIUpgradeCharRarePanel* RarePanel() {
         auto* p = engine::GameObject::Create<engine::RectTransform>("Rare")->AddComponent<UIUpgradeCharRarePanel>();
-        p->m_NowRare = Child(p, "NowRare")->AddComponent<UICharRareStarBar>();
-        p->m_NextRare = Child(p, "NextRare")->AddComponent<UICharRareStarBar>();
+        p->m_NowRare = StarBar(p, "NowRare");
+        p->m_NextRare = StarBar(p, "NextRare");
         p->m_NowBattlePoint = Text(p, "NowBP");
         p->m_NextBattlePoint = Text(p, "NextBP");
         p->m_RareUpGroup = Child(p, "RareUp");
