@@ -9,12 +9,24 @@
 //   ShopItemPage/refill      a reply of 40 offers given to an item page that
 //                            shows 40 slots: each slot reused in place and
 //                            refreshed, ≤ 200 µs.
+//   DayGift/CheckPickStatus  a fresh (cold) login agent's status of day 7 over a
+//                            server list of 35 day-gift rows (five tracks of
+//                            seven days), ≤ 2 µs; beside the same first-match
+//                            scan and checks over plain rows (DayGift/plain).
+//   Keycode/custom           the SDK's prize text of 20 entries read into
+//                            grant records, against Keycode/plain (the same
+//                            split with std::string_view and std::from_chars
+//                            into plain values): median of paired ratios,
+//                            target ≤ 3.
 // BD_BENCH_SHORT=1 runs fewer pairs and rounds.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <array>
+#include <charconv>
 #include <chrono>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +54,11 @@
 #include "profile/rewards/ItemmallPurchased.h"
 #include "profile/services/ConnectionManager.h"
 #include "profile/services/sections/ShopData.h"
+#include "profile/services/DownloadDayGiftData.h"
+#include "profile/shop/CustomKeycodePrizeList.h"
+#include "profile/shop/DayGiftLoginAgent.h"
 #include "profile/shop/ItemmallAgent.h"
+#include "profile/records/ResourceData.h"
 #include "shop/mall/UIShopItemPanel.h"
 #include "ui/widgets/UIInvItemSlot.h"
 
@@ -259,5 +275,149 @@ void BM_ShopItemPage_refill(benchmark::State& state) {
     std::printf("ShopItemPage/refill: %.1f us per refill of %d offers (target <= 200)\n", median, kOffers);
 }
 BENCHMARK(BM_ShopItemPage_refill)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The plain day-gift row and status: the same scan and checks as the agent.
+struct PlainGiftRow {
+    std::string type;
+    int32_t day;
+};
+
+int32_t PlainPickStatus(const std::vector<PlainGiftRow>& rows, int32_t day, int32_t taken, engine::DateTime last,
+                        engine::DateTime today) {
+    const PlainGiftRow* row = nullptr;
+    for (const PlainGiftRow& r : rows)
+        if (r.type == "DayLogin" && r.day == day) {
+            row = &r;
+            break;
+        }
+    if (!row) return 1;
+    if (taken >= day) return 4;
+    if (taken < day - 1) return 2;
+    if (last.Date() >= today) return 3;
+    return 0;
+}
+
+void BM_DayGift_CheckPickStatus(benchmark::State& state) {
+    World& world = TheWorld();
+    ConnectionManager* server = ConnectionManager::Instance();
+    server->ServerDate = engine::DateTime(2026, 12, 27);
+    server->DownloadDayGiftDataList.emplace();
+    std::vector<PlainGiftRow> rows;
+    for (const char* type : {"DayLogin", "Vip1", "Vip2", "Vip3", "Vip4"})
+        for (int32_t day = 1; day <= 7; ++day) {
+            auto row = std::make_shared<DownloadDayGiftData>();
+            row->Type = std::string(type);
+            row->Day = day;
+            row->ResourceType = std::string("cash");
+            row->Qty = day;
+            server->DownloadDayGiftDataList->push_back(row);
+            rows.push_back({type, day});
+        }
+    world.inv->gotDayLoginGiftCount = 6;
+    world.inv->lastGotDayLoginGiftDate = server->ServerDate.AddDays(-1);
+    const int32_t day = 7;
+    if (int32_t(DayGiftLoginAgent(day).CheckPickStatus()) !=
+        PlainPickStatus(rows, day, 6, world.inv->lastGotDayLoginGiftDate, server->ServerDate))
+        throw std::runtime_error("the plain day-gift check answers differently");
+
+    constexpr int kCalls = 200;
+    const size_t pairs = Short() ? 50 : 400;
+    int32_t sink = 0;
+    bench::PairedFigures f;
+    for (auto _ : state) {
+        f = bench::TimePairs(
+            pairs,
+            [&] {
+                for (int i = 0; i < kCalls; ++i) sink += int32_t(DayGiftLoginAgent(day).CheckPickStatus());
+            },
+            [&] {
+                for (int i = 0; i < kCalls; ++i)
+                    sink += PlainPickStatus(rows, day, world.inv->gotDayLoginGiftCount, world.inv->lastGotDayLoginGiftDate,
+                                            server->ServerDate);
+            });
+        benchmark::DoNotOptimize(sink);
+    }
+    state.counters["us_per_check"] = f.oursMedian / kCalls * 1e6;
+    state.counters["target_us"] = 2;
+    state.counters["plain_us_per_check"] = f.peerMedian / kCalls * 1e6;
+    state.counters["vs_plain_median"] = f.medianRatio;
+    std::printf("DayGift/CheckPickStatus: %.3f us per check (target <= 2); DayGift/plain %.3f us (%.2fx)\n",
+                f.oursMedian / kCalls * 1e6, f.peerMedian / kCalls * 1e6, f.medianRatio);
+}
+BENCHMARK(BM_DayGift_CheckPickStatus)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct PlainPrize {
+    std::string_view type;
+    int32_t id, rare, qty;
+};
+
+// The peer: the same split and number reading into plain values.
+bool PlainPrizes(std::string_view text, std::vector<PlainPrize>& out) {
+    out.clear();
+    const auto number = [](std::string_view f, int32_t& v) {
+        const auto [at, error] = std::from_chars(f.data(), f.data() + f.size(), v);
+        return error == std::errc() && at == f.data() + f.size() && !f.empty();
+    };
+    while (true) {
+        const size_t comma = text.find(',');
+        std::string_view rest = text.substr(0, comma);
+        std::array<std::string_view, 4> fields;
+        size_t count = 0;
+        while (count < 4) {
+            const size_t bar = rest.find('|');
+            fields[count++] = rest.substr(0, bar);
+            if (bar == std::string_view::npos) break;
+            rest.remove_prefix(bar + 1);
+        }
+        if (count == 4) {
+            PlainPrize p{fields[0], 0, 0, 0};
+            if (!number(fields[1], p.id) || !number(fields[2], p.rare) || !number(fields[3], p.qty)) {
+                out.clear();
+                return false;
+            }
+            out.push_back(p);
+        }
+        if (comma == std::string_view::npos) return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+void BM_Keycode_custom(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        if (i > 0) text += ',';
+        text += (i % 3 == 0 ? "char|" : "item|") + std::to_string(4001 + i) + "|" + std::to_string(i % 5) + "|" +
+                std::to_string(1 + i * 7);
+    }
+    std::vector<PlainPrize> plain;
+    if (CustomKeycodePrizeList::Read(text).entries.size() != 20 || !PlainPrizes(text, plain) || plain.size() != 20)
+        throw std::runtime_error("the prize readers disagree");
+
+    constexpr int kCalls = 50;
+    const size_t pairs = Short() ? 50 : 400;
+    size_t sink = 0;
+    bench::PairedFigures f;
+    for (auto _ : state) {
+        f = bench::TimePairs(
+            pairs,
+            [&] {
+                for (int i = 0; i < kCalls; ++i) sink += CustomKeycodePrizeList::Read(text).entries.size();
+            },
+            [&] {
+                for (int i = 0; i < kCalls; ++i) {
+                    PlainPrizes(text, plain);
+                    sink += plain.size();
+                }
+            });
+        benchmark::DoNotOptimize(sink);
+    }
+    state.counters["us_per_text"] = f.oursMedian / kCalls * 1e6;
+    state.counters["plain_us_per_text"] = f.peerMedian / kCalls * 1e6;
+    state.counters["vs_plain_median"] = f.medianRatio;
+    state.counters["target_vs_plain"] = 3;
+    std::printf("Keycode/custom: %.3f us per 20-entry text; vs Keycode/plain %.2fx (target <= 3)\n",
+                f.oursMedian / kCalls * 1e6, f.medianRatio);
+}
+BENCHMARK(BM_Keycode_custom)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,25 @@
 //   stand-in friend world on 127.0.0.1, frame starts waiting for the
 //   transfers as under --backend-peer; the figure is the median call
 //   (median_ms) beside its target (50 ms), with no peer to pair it with.
+// - Ladder/GetCalBattlePoint: 1000 randomised battle points of the element
+//   match-ups against Ladder/plainFactor, the same draw, table lookup and
+//   product in a bare loop; target 1.5, and at most 50 ns a call (ns_per_call
+//   beside target_ns).
+// - Ladder/eventReply/40: the ladder screen's handling of an event reply of
+//   40 items in ten rank groups (grouping, sorting, a row per group with an
+//   icon per item) on a fresh screen against Ladder/rowCopies, the same rows
+//   and icons copied alone; target 1.5.
+// - NewsPager/init/10x20: the news pager's pages built (InitNewsContent on
+//   a shown window) for ten items of twenty pieces (text, link and pictured
+//   image lines) against NewsPager/copies, the same 210 template copies
+//   alone on a window of the same shape; target 1.5.
+// - FriendListPanel/reload/50: the friend-list page redrawn with 50 friends
+//   (rows torn down and built from the template, filled, counted) against
+//   FriendListPanel/copies/50, the same 50 template copies alone; target 1.5.
+// - RequestPanel/reload/60: the requests page redrawn with 60 requests (50
+//   rows built, the count of all 60) against RequestPanel/copies/50; target 1.5.
+//   Both sides of the two pages end their frame untimed, so the rows torn
+//   down are gone before the next pair.
 // BD_BENCH_SHORT=1 runs fewer pairs and calls on the same inputs.
 #include <benchmark/benchmark.h>
 
@@ -24,7 +43,11 @@
 
 #include "bench/PeerCounters.h"
 #include "engine/core/app/Application.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
+#include "engine/core/random/Random.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/net/HttpRequest.h"
 #include "foundation/config/GameConfig.h"
@@ -36,10 +59,23 @@
 #include "profile/friends/FriendAttrib.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/InvItemData.h"
+#include "ui/widgets/UIInvItemSlot.h"
 #include "profile/services/NetAgentUtil.h"
 #include "social/friends/FriendAgents.h"
 #include "social/friends/FriendManager.h"
+#include "social/screens/ladder/UILadderBattlePanel.h"
+#include "social/screens/ladder/UILadderPanel.h"
+#include "social/screens/ladder/UILadderRewardItemSlot.h"
+#include "social/news/NewsPanel.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "profile/services/ConnectionManager.h"
 #include "tests/servers/backend/BackendServer.h"
+#include "social/screens/friends/FriendScreens.h"
+#include "social/screens/friends/UIFriendListPanel.h"
+#include "social/screens/friends/UIFriendMsgListPanel.h"
+#include "bench/PairedTiming.h"
 
 namespace {
 
@@ -230,5 +266,457 @@ BENCHMARK(BM_ManagerInitFriendList)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(ShortRun() ? 10 : 100);
+
+// --- the ladder -------------------------------------------------------------------
+
+constexpr int kPoints = 1000;  // battle points per timed side
+
+// Attacker and defender pairs covering every element match-up and NONE.
+std::vector<std::pair<std::shared_ptr<CharAttrib>, std::shared_ptr<CharAttrib>>> MatchUps() {
+    Profile& profile = Kept();
+    std::vector<std::shared_ptr<CharAttrib>> chars;
+    for (int e = 0; e <= 5; ++e) {
+        CharInfo* info = profile.inv->charInfoRes->getCharInfo(1001 + e);
+        info->defaultDamageElementType = static_cast<DamageElementType>(e);
+        chars.push_back(CharAttrib::createCharAttrib(info, 0));
+    }
+    std::vector<std::pair<std::shared_ptr<CharAttrib>, std::shared_ptr<CharAttrib>>> pairs;
+    for (const auto& a : chars)
+        for (const auto& d : chars) pairs.emplace_back(a, d);
+    return pairs;
+}
+
+using MatchUpList = std::vector<std::pair<std::shared_ptr<CharAttrib>, std::shared_ptr<CharAttrib>>>;
+
+// The bare loop: the same draw, the factor table by the same match-up rule and the product.
+int64_t PlainFactorSum(const MatchUpList& pairs, const UILadderBattlePanel& tables) {
+    engine::Random::InitState(7);
+    int64_t sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        const auto& [a, d] = pairs[size_t(i) % pairs.size()];
+        const size_t k = size_t(engine::Random::Range(0, 3));
+        const int ea = int(a->charInfo->defaultDamageElementType), ed = int(d->charInfo->defaultDamageElementType);
+        const int diff = ea - ed;
+        const int32_t factor = ea == 0 || ed == 0          ? tables.BASE_RANDOM[k]
+                               : diff == 1 || diff == -4   ? tables.COUNTER_RANDOM[k]
+                               : diff == -1 || diff == 4   ? tables.BEING_COUNTER_RANDOM[k]
+                                                           : tables.BASE_RANDOM[k];
+        sum += int64_t(1000 + i) * factor / 100;
+    }
+    return sum;
+}
+
+// The panel's randomised battle points over the same loop.
+int64_t CalSum(const MatchUpList& pairs, const UILadderBattlePanel& panel) {
+    engine::Random::InitState(7);
+    int64_t sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        const auto& [a, d] = pairs[size_t(i) % pairs.size()];
+        sum += panel.GetCalBattlePoint(1000 + i, a.get(), d.get());
+    }
+    return sum;
+}
+
+void BM_LadderGetCalBattlePoint(benchmark::State& state) {
+    Kept();
+    const MatchUpList pairs = MatchUps();
+    UILadderBattlePanel* panel = engine::GameObject::Create("Ready")->AddComponent<UILadderBattlePanel>();
+    int64_t oursSum = 0, plainSum = 0;
+    auto ours = [&] {
+        oursSum = CalSum(pairs, *panel);
+        benchmark::DoNotOptimize(oursSum);
+    };
+    auto plain = [&] {
+        plainSum = PlainFactorSum(pairs, *panel);
+        benchmark::DoNotOptimize(plainSum);
+    };
+    ours();
+    plain();
+    if (oursSum != plainSum) throw std::runtime_error("the battle points and the plain factors disagree");
+    TimeAgainstPeer(state, ours, plain, "plainFactor", 1.5);
+    state.counters["ns_per_call"] = state.counters["ours_us"] * 1000.0 / kPoints;
+    state.counters["target_ns"] = 50;
+    engine::Object::Destroy(panel->gameObject());
+}
+BENCHMARK(BM_LadderGetCalBattlePoint)->Name("Ladder/GetCalBattlePoint");
+
+void BM_LadderPlainFactor(benchmark::State& state) {
+    Kept();
+    const MatchUpList pairs = MatchUps();
+    UILadderBattlePanel* tables = engine::GameObject::Create("Ready")->AddComponent<UILadderBattlePanel>();
+    for (auto _ : state) benchmark::DoNotOptimize(PlainFactorSum(pairs, *tables));
+    engine::Object::Destroy(tables->gameObject());
+}
+BENCHMARK(BM_LadderPlainFactor)->Name("Ladder/plainFactor");
+
+engine::GameObject* Rect(const std::string& name, engine::GameObject* parent) {
+    return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+
+// The ladder screen's reward parts: the row template with its icon template
+// (quantity and name labels) and the container, under one root.
+struct LadderRows {
+    engine::GameObject* root = nullptr;
+    UILadderPanel* screen = nullptr;
+    LadderRows() {
+        root = Rect("LadderPanel", nullptr);
+        root->SetActive(false);
+        screen = root->AddComponent<UILadderPanel>();
+        screen->m_RewardItemSlotParent = Rect("Rewards", root);
+        engine::GameObject* row = Rect("RowTemplate", root);
+        row->SetActive(false);
+        auto* slot = row->AddComponent<UILadderRewardItemSlot>();
+        slot->m_RankText = Rect("RankText", row)->AddComponent<engine::UIText>();
+        slot->m_ItemGroupParent = Rect("Items", row);
+        engine::GameObject* icon = Rect("ItemTemplate", row);
+        icon->SetActive(false);
+        auto* item = icon->AddComponent<UIInvItemSlot>();
+        item->m_ItemQty = Rect("Qty", icon)->AddComponent<engine::UIText>();
+        slot->m_InvItemSlotTemplate = item;
+        screen->m_RewardItemSlotTemplate = slot;
+        root->SetActive(true);
+        screen->m_RewardItemGroup = std::make_shared<std::vector<UILadderPanel::LadderRankRewardGroup>>();
+    }
+    ~LadderRows() { engine::Object::Destroy(root); }
+};
+
+std::unique_ptr<LadderAgent> EventReply40() {
+    auto agent = std::make_unique<LadderAgent>();
+    agent->m_EventDetail = std::make_shared<LadderDetailData>();
+    agent->m_EventDetail->EventId = 3;
+    agent->m_EventDetail->RankDecay = 2;
+    agent->m_EventDetail->RankCrystalReward = 50;
+    agent->m_EventDetail->DayTryCount = 5;
+    for (int i = 0; i < 40; ++i) {
+        LadderItemData item;
+        item.ResourceType = std::string(i % 2 ? "cash" : "goldcoin");
+        item.Qty = 100 + i;
+        item.Rank = 1 + 4 * (i / 4);  // ten groups of four
+        agent->itemInfoArray.push_back(item);
+    }
+    return agent;
+}
+
+void BM_LadderEventReply(benchmark::State& state) {
+    Profile& profile = Kept();
+    profile.inv->ladderEventId = 3;
+    profile.inv->ladderRank = 40;
+    const std::unique_ptr<LadderAgent> agent = EventReply40();
+    std::unique_ptr<LadderRows> oursRows, peerRows;
+    auto fresh = [](std::unique_ptr<LadderRows>& rows) {
+        rows.reset();
+        engine::Application::StepFrame(1.0 / 60.0);  // the last copies go
+        rows = std::make_unique<LadderRows>();
+    };
+    auto ours = [&] { oursRows->screen->OnLadderReply(true, *agent); };
+    // The same rows and icons copied alone: no grouping, sorting or texts.
+    auto copies = [&] {
+        UILadderPanel* s = peerRows->screen;
+        UILadderRewardItemSlot* row = s->m_RewardItemSlotTemplate.Get();
+        UIInvItemSlot* icon = row->m_InvItemSlotTemplate.Get();
+        for (int g = 0; g < 10; ++g) {
+            auto* copy = static_cast<UILadderRewardItemSlot*>(
+                engine::InstantiateComponent(row, s->m_RewardItemSlotParent.Get()->transform()));
+            copy->gameObject()->SetActive(true);
+            for (int i = 0; i < 4; ++i) {
+                auto* c = static_cast<UIInvItemSlot*>(
+                    engine::InstantiateComponent(icon, copy->m_ItemGroupParent.Get()->transform()));
+                c->gameObject()->SetActive(true);
+            }
+        }
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh(oursRows);
+        state.ResumeTiming();
+        ours();
+    }
+    const bench::PairedFigures f = bench::TimePairs(
+        ShortRun() ? 10 : 200, [&] { fresh(oursRows); }, ours, [&] { fresh(peerRows); }, copies);
+    state.counters["ours_us"] = f.oursMedian * 1e6;
+    state.counters["rowCopies_us"] = f.peerMedian * 1e6;
+    state.counters["vs_rowCopies_median"] = f.medianRatio;
+    state.counters["vs_rowCopies_target_max"] = 1.5;
+    if (oursRows->screen->m_RewardItemGroup->size() != 10) state.SkipWithError("the reply did not make ten groups");
+    oursRows.reset();
+    peerRows.reset();
+}
+BENCHMARK(BM_LadderEventReply)->Name("Ladder/eventReply/40")->Iterations(ShortRun() ? 5 : 50);
+// The pager's window: templates first in their containers, inactive.
+struct PagerWindow {
+    engine::GameObject* window = nullptr;
+    NewsPanel* pager = nullptr;
+};
+
+engine::GameObject* UiChild(engine::GameObject* parent, const char* name) {
+    return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+
+PagerWindow MakePagerWindow() {
+    PagerWindow w;
+    w.window = UiChild(nullptr, "NewsPanel");
+    w.window->SetActive(false);
+    w.pager = w.window->AddComponent<NewsPanel>();
+    engine::GameObject* content = UiChild(w.window, "Content");
+    w.pager->m_TextTemplate = engine::Ref<engine::UIText>(UiChild(content, "Text")->AddComponent<engine::UIText>());
+    engine::GameObject* link = UiChild(content, "Link");
+    w.pager->m_LinkTextTemplate = engine::Ref<engine::UIText>(link->AddComponent<engine::UIText>());
+    link->SetActive(false);
+    engine::GameObject* image = UiChild(content, "Image");
+    image->AddComponent<engine::RawImage>();
+    image->AddComponent<engine::LayoutElement>();
+    w.pager->m_ImageBtnTemplate = engine::Ref<engine::Button>(image->AddComponent<engine::Button>());
+    engine::GameObject* toggles = UiChild(w.window, "Toggles");
+    auto* group = toggles->AddComponent<engine::ToggleGroup>();
+    auto* toggle = UiChild(toggles, "Toggle")->AddComponent<engine::Toggle>();
+    toggle->m_Group = engine::Ref<engine::ToggleGroup>(group);
+    w.pager->m_PageToggleTemplate = engine::Ref<engine::Toggle>(toggle);
+    return w;
+}
+
+// Ten items of twenty pieces on the manager: text, link and pictured image lines in turn.
+void SetPagerNews() {
+    static std::shared_ptr<engine::Texture2D> picture = std::make_shared<engine::Texture2D>(64, 40);
+    ConnectionManager* manager = ConnectionManager::Registered();
+    if (!manager) manager = engine::GameObject::Create("ConnectionManager")->AddComponent<ConnectionManager>();
+    std::vector<std::shared_ptr<NewsDataFormatted>> items;
+    for (int j = 0; j < 10; ++j) {
+        auto item = std::make_shared<NewsDataFormatted>();
+        for (int i = 0; i < 20; ++i) {
+            auto piece = std::make_shared<NewsContent>();
+            piece->Type = static_cast<NewsContentEnum>(i % 3);
+            piece->Text = i % 3 == 2 ? "http://brawlden.example/" + std::to_string(i) : "line " + std::to_string(i);
+            if (i % 3 == 2) {
+                piece->ImageOwner = picture;
+                piece->Image = engine::Ref<engine::Texture2D>(picture.get());
+            }
+            item->NewsContentList.push_back(std::move(piece));
+        }
+        items.push_back(std::move(item));
+    }
+    manager->NewsDataFormattedList = std::move(items);
+}
+
+// A window shown with its pager switched off and three templates hidden,
+// as the pager's activation leaves it just before it builds its pages.
+PagerWindow Prepared() {
+    PagerWindow w = MakePagerWindow();
+    w.pager->SetEnabled(false);
+    w.window->SetActive(true);
+    w.pager->m_TextTemplate->gameObject()->SetActive(false);
+    w.pager->m_ImageBtnTemplate->gameObject()->SetActive(false);
+    w.pager->m_PageToggleTemplate->gameObject()->SetActive(false);
+    return w;
+}
+
+void BM_NewsPagerInit(benchmark::State& state) {
+    Kept();
+    SetPagerNews();
+    PagerWindow ours, peer;
+    size_t built = 0, copied = 0;
+    auto drop = [](PagerWindow& w) {
+        if (w.window) engine::Object::DestroyImmediate(w.window);
+        w = {};
+    };
+    auto prepareOurs = [&] {
+        drop(ours);
+        ours = Prepared();
+    };
+    auto runOurs = [&] {
+        ours.pager->InitNewsContent();
+        built = ours.pager->Pages().size() * 20 + ours.pager->PageToggles().size();
+        benchmark::DoNotOptimize(built);
+    };
+    auto preparePeer = [&] {
+        drop(peer);
+        peer = Prepared();
+    };
+    auto runPeer = [&] {
+        engine::GameObject* templates[] = {peer.pager->m_TextTemplate->gameObject(),
+                                           peer.pager->m_LinkTextTemplate->gameObject(),
+                                           peer.pager->m_ImageBtnTemplate->gameObject()};
+        size_t n = 0;
+        for (int j = 0; j < 10; ++j) {
+            for (int i = 0; i < 20; ++i, ++n) {
+                engine::GameObject* original = templates[i % 3];
+                engine::Instantiate(original, original->transform()->parent());
+            }
+            engine::GameObject* toggle = peer.pager->m_PageToggleTemplate->gameObject();
+            engine::Instantiate(toggle, toggle->transform()->parent())->SetActive(true);
+            ++n;
+        }
+        copied = n;
+        benchmark::DoNotOptimize(copied);
+    };
+    prepareOurs();
+    runOurs();
+    preparePeer();
+    runPeer();
+    if (built != copied) throw std::runtime_error("the pager and the plain copies made different numbers of objects");
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareOurs();
+        state.ResumeTiming();
+        runOurs();
+    }
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 10 : 100, prepareOurs, runOurs, preparePeer, runPeer);
+    state.counters["ours_us"] = f.oursMedian * 1e6;
+    state.counters["copies_us"] = f.peerMedian * 1e6;
+    state.counters["vs_copies_median"] = f.medianRatio;
+    state.counters["vs_copies_target_max"] = 1.5;
+    drop(ours);
+    drop(peer);
+}
+BENCHMARK(BM_NewsPagerInit)->Name("NewsPager/init/10x20")->Iterations(5);
+
+void BM_NewsPagerCopies(benchmark::State& state) {
+    Kept();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PagerWindow w = Prepared();
+        engine::GameObject* text = w.pager->m_TextTemplate->gameObject();
+        state.ResumeTiming();
+        for (int n = 0; n < 210; ++n) engine::Instantiate(text, text->transform()->parent());
+        state.PauseTiming();
+        engine::Object::DestroyImmediate(w.window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NewsPagerCopies)->Name("NewsPager/copies")->Iterations(5);
+
+
+// ---- the friend pages -----------------------------------------------------
+
+engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent) {
+    return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+engine::UIText* Label(const std::string& name, engine::GameObject* parent) {
+    return UiObject(name, parent)->AddComponent<engine::UIText>();
+}
+UIFaceIcon* Face(engine::GameObject* parent) {
+    engine::GameObject* go = UiObject("Face", parent);
+    UIFaceIcon* face = go->AddComponent<UIFaceIcon>();
+    face->m_FaceIcon = go->AddComponent<engine::RawImage>();
+    return face;
+}
+
+// The two pages' row templates, inactive under `root`.
+UIFriendSelectBox* FriendRowTemplate(engine::GameObject* root) {
+    engine::GameObject* row = UiObject("Row", root);
+    UIFriendSelectBox* tmpl = row->AddComponent<UIFriendSelectBox>();
+    tmpl->m_FaceIcon = Face(row);
+    tmpl->m_LevelText = Label("Level", row);
+    tmpl->m_NameText = Label("Name", row);
+    tmpl->m_BPText = Label("BattlePoint", row);
+    tmpl->m_SelectedMask = UiObject("Selected", row);
+    row->SetActive(false);
+    return tmpl;
+}
+UIFriendRequestSelectBox* RequestRowTemplate(engine::GameObject* root) {
+    engine::GameObject* row = UiObject("Row", root);
+    UIFriendRequestSelectBox* tmpl = row->AddComponent<UIFriendRequestSelectBox>();
+    tmpl->m_FaceIcon = Face(row);
+    tmpl->m_NameText = Label("Name", row);
+    row->SetActive(false);
+    return tmpl;
+}
+
+// A page's template copies alone: the last copies torn down, then 50
+// copies under the grid, as the pages place them.
+template <class Row>
+void CopiesAlone(Row* tmpl, engine::Transform* grid) {
+    friend_screens::DestroyRowsBelow<Row>(grid);
+    for (int i = 0; i < 50; ++i) friend_screens::CopyRow(tmpl, grid, std::to_string(100000 + i));
+}
+
+// The page's redraw against its copies alone, each side's frame ended
+// untimed; `built` checks the page's first redraw.
+template <class Page, class Row, class Built>
+void TimePage(benchmark::State& state, Page* page, Row* tmpl, Built built) {
+    engine::Transform* copies = UiObject("CopiesGrid", page->gameObject())->transform();
+    auto ours = [&] { page->ReloadDisplay(); };
+    auto peer = [&] { CopiesAlone(tmpl, copies); };
+    auto endFrame = [] { engine::Application::StepFrame(1.0 / 60.0); };
+    ours();
+    if (!built()) throw std::runtime_error("the page did not build its rows");
+    for (auto _ : state) {
+        ours();
+        endFrame();
+    }
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 20 : 200, endFrame, ours, endFrame, peer);
+    state.counters["ours_us"] = f.oursMedian * 1e6;
+    state.counters["copies_us"] = f.peerMedian * 1e6;
+    state.counters["vs_copies_median"] = f.medianRatio;
+    state.counters["vs_copies_target_max"] = 1.5;
+    engine::Object::DestroyImmediate(page->gameObject());
+}
+
+// The copies alone, each frame ended.
+template <class Row>
+void TimeCopies(benchmark::State& state, Row* (*makeTemplate)(engine::GameObject*)) {
+    Kept();
+    engine::GameObject* root = UiObject("Copies", nullptr);
+    Row* tmpl = makeTemplate(root);
+    engine::Transform* grid = UiObject("Grid", root)->transform();
+    for (auto _ : state) {
+        CopiesAlone(tmpl, grid);
+        engine::Application::StepFrame(1.0 / 60.0);
+    }
+    engine::Object::DestroyImmediate(root);
+}
+
+void BM_FriendListPanelReload(benchmark::State& state) {
+    Profile& profile = Kept();
+    FriendManager* friends = FriendManager::Instance();
+    friends->m_IsReady = true;
+    friends->m_FriendList.clear();
+    for (int i = 0; i < 50; ++i) {
+        auto f = std::make_shared<FriendAttrib>();
+        f->m_PlayerName = "Player " + std::to_string(i);
+        f->m_PlayerFriendCode = std::to_string(100000 + i);
+        f->m_PlayerLevel = 10 + i % 40;
+        for (const Line& l : Lines(i))
+            f->m_PartyList.push_back(CharAttrib::createCharAttrib(profile.inv->charInfoRes->getCharInfo(l.id), 0));
+        f->RecalBattlePoint();
+        friends->m_FriendList.push_back(f);
+    }
+    engine::GameObject* root = UiObject("FdListPage", nullptr);
+    UIFriendListPanel* page = root->AddComponent<UIFriendListPanel>();
+    page->m_FriendSelectBoxTemplate = FriendRowTemplate(root);
+    page->m_FriendListGrid = UiObject("Grid", root)->transform();
+    page->m_FriendCount = Label("Count", root);
+    page->m_EmptyListHints = UiObject("EmptyHint", root);
+    TimePage(state, page, page->m_FriendSelectBoxTemplate.Get(), [&] { return page->Rows().size() == 50; });
+}
+BENCHMARK(BM_FriendListPanelReload)->Name("FriendListPanel/reload/50");
+
+void BM_FriendListPanelCopies(benchmark::State& state) { TimeCopies(state, &FriendRowTemplate); }
+BENCHMARK(BM_FriendListPanelCopies)->Name("FriendListPanel/copies/50");
+
+void BM_RequestPanelReload(benchmark::State& state) {
+    Kept();
+    FriendManager* friends = FriendManager::Instance();
+    friends->m_IsReady = true;
+    friends->m_FriendRequestList.clear();
+    for (int i = 0; i < 60; ++i) {
+        auto r = std::make_shared<FriendRequestAttrib>();
+        r->m_PlayerName = "Sender " + std::to_string(i);
+        r->m_PlayerFriendCode = std::to_string(300000 + i);
+        r->m_FaceCharInfoId = 1001 + i % 40;  // some outside the table
+        friends->m_FriendRequestList.push_back(r);
+    }
+    engine::GameObject* root = UiObject("MsgListPage", nullptr);
+    UIFriendMsgListPanel* page = root->AddComponent<UIFriendMsgListPanel>();
+    page->m_FriendRequestSelectBoxTemplate = RequestRowTemplate(root);
+    page->m_FriendMsgListGrid = UiObject("Grid", root)->transform();
+    page->m_RequestCount = Label("Count", root);
+    page->m_EmptyListHints = UiObject("EmptyHint", root);
+    TimePage(state, page, page->m_FriendRequestSelectBoxTemplate.Get(),
+             [&] { return page->Rows().size() == 50 && page->m_RequestCount->text() == "60/50"; });
+}
+BENCHMARK(BM_RequestPanelReload)->Name("RequestPanel/reload/60");
+
+void BM_RequestPanelCopies(benchmark::State& state) { TimeCopies(state, &RequestRowTemplate); }
+BENCHMARK(BM_RequestPanelCopies)->Name("RequestPanel/copies/50");
 
 }  // namespace

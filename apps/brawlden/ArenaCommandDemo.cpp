@@ -96,6 +96,10 @@ engine::Routine ArenaCommandDemo::Run() {
                                                                 : " ok, " + std::to_string(command->Result()->Resources.size()) + " resources"));
     const auto& player = *Zestrun::InventoryNet::I()->playerInfo;
     Say("arena: player Cash " + std::to_string(player.Cash) + " Goldcoin " + std::to_string(player.Goldcoin));
+    // The reply's news: read by their agent's routine, which ends in its first step.
+    for (int i = 0; i < 10 && Zestrun::RuntimeDataManager::NewsDataFormattedList->empty(); ++i) co_yield nullptr;
+    if (const auto& news = *Zestrun::RuntimeDataManager::NewsDataFormattedList; !news.empty())
+        Say("arena: news " + std::to_string(news.size()) + " items, first id " + std::to_string(news.front().Id));
 
     // 3. The first reply held past the deadline: resent once.
     peer.SetArenaFault("useKeycode", backendpeer::ArenaFault::Silence);

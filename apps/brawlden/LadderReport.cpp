@@ -89,11 +89,25 @@ bool LadderReport::Prepare(Inventory& inv, bool playerWin, std::string& error) {
     return true;
 }
 
-bool LadderReport::Attach(int& exitCode) {
+bool LadderReport::Attach(int& exitCode) { return Hook(&exitCode); }
+
+bool LadderReport::Watch() {
+    if (!Hook(nullptr)) return false;
+    // The fight the ladder screen prepared: arm it as Prepare arms the sample fight.
+    const Inventory* inv = Inventory::mainInstance();
+    if (const LadderFightSetting* set = inv ? inv->ladderFightSet.get() : nullptr) {
+        std::vector<std::shared_ptr<CharAttrib>> all = set->m_PlayerCharArray;
+        all.insert(all.end(), set->m_EnemyCharArray.begin(), set->m_EnemyCharArray.end());
+        ArmSampleWeapons(all);
+    }
+    return true;
+}
+
+bool LadderReport::Hook(int* exitCode) {
     BattleLogicControllerAuto* driver = BattleLogicControllerAuto::findInstance();
     if (!driver) return false;
     LadderReport* report = engine::GameObject::Create("LadderReport")->AddComponent<LadderReport>();
-    report->m_ExitCode = &exitCode;
+    report->m_ExitCode = exitCode;
     report->m_Driver = driver;
     driver->battleStartEvent.Add({report, &LadderReport::OnStart});
     driver->battleEndEvent.Add({report, &LadderReport::OnEnd});
@@ -150,7 +164,8 @@ void LadderReport::OnEnd(bool playerWon) {
     std::printf("battle: state hash %016" PRIx64 "\n", BattleReport::StateHash(nullptr));
     std::fflush(stdout);
     Unhook();
-    if (m_ExitCode) *m_ExitCode = 0;
+    if (!m_ExitCode) return;  // a watched fight: the run goes on
+    *m_ExitCode = 0;
     engine::Application::Quit();
 }
 

@@ -37,10 +37,15 @@ public:
     // Puts a report on the scene's ladder driver; it sets `exitCode` to 0 and
     // quits once the fight has ended. False when the scene has no ladder driver.
     static bool Attach(int& exitCode);
+    // The same lines for a fight the game itself started (a scripted walk),
+    // its fighters armed as Prepare arms them, before the driver's start;
+    // the run goes on after the end. False when the scene has no ladder driver.
+    static bool Watch();
 
     void OnDestroyed() override;
 
 private:
+    static bool Hook(int* exitCode);
     void OnStart();
     void OnEnd(bool playerWon);
     void OnRevived(Unit* unit, int pct);
@@ -51,6 +56,6 @@ private:
     engine::Ref<BattleLogicControllerAuto> m_Driver;  // hooked at attach
     std::vector<engine::Ref<Unit>> m_Fighters;        // whose deaths are reported
     std::vector<bool> m_Down;                         // each fighter's last reported state
-    int* m_ExitCode = nullptr;                        // the run's exit code
+    int* m_ExitCode = nullptr;                        // the run's exit code; null: the run goes on after the end
     float m_StartTime = 0;                            // game time of the start event
 };

@@ -50,7 +50,8 @@
 // Its friend pages answer from a FriendWorld seeded from
 // content/backend/friend/world.json and kept in <data-dir>/backend-peer/
 // friends.json. A run of the start scene reports its server data
-// (ServerDataReport) and its friend lines (FriendReport).
+// (ServerDataReport), its friend lines (FriendReport), its ladder lines
+// (LadderScreenReport) and its news lines (NewsReport).
 //
 // Exit codes: 0 after a run, 2 for bad arguments (and a stage outside the
 // stage table or refused by its requirements), 3 when the scene (or the
@@ -69,6 +70,8 @@
 #include <system_error>
 
 #include "FriendReport.h"
+#include "LadderScreenReport.h"
+#include "NewsReport.h"
 #include "NewGameLevel.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/content/ContentError.h"
@@ -423,6 +426,8 @@ int main(int argc, char** argv) {
         if (o.newGameLevel > 1) NewGameLevel::Install(o.newGameLevel);
         ServerDataReport serverData(printLine);
         FriendReport friendReport(printLine);
+        LadderScreenReport ladderReport(printLine);
+        NewsReport newsReport(printLine);
         engine::ContentLoader loader(o.content);
         loader.Install();
         // UI objects in content carry the "rect" key and their canvases update each frame.
@@ -471,6 +476,8 @@ int main(int argc, char** argv) {
                     ++frames;
                     serverData.Frame();
                     friendReport.Frame();
+                    ladderReport.Frame();
+                    newsReport.Frame();
                 }
                 serverData.End();
                 if (UIScript* r = runner.Get()) {

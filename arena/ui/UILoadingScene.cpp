@@ -1,6 +1,7 @@
 #include "arena/ui/UILoadingScene.h"
 
 #include "engine/core/scene/SceneManager.h"
+#include "realtime/client/ArenaSeam.h"
 
 BD_REGISTER_TYPE(Zestrun::UILoadingScene)
 
@@ -15,6 +16,17 @@ void UILoadingScene::LoadScene(const std::string& sceneName) {
     *m_LoadingScene = sceneName;
     *m_LoadingBattleScene = engine::Text();
     engine::SceneManager::LoadScene(LoadingSceneName);
+}
+
+void UILoadingScene::LoadWithBattleScene(const std::string& sceneName, const std::optional<std::string>& battleSceneName) {
+    *m_LoadingScene = sceneName;
+    *m_LoadingBattleScene = engine::Text(battleSceneName.value_or(BattleSceneName));
+    engine::SceneManager::LoadScene(LoadingSceneName);
+}
+
+void UILoadingScene::LoadMainScene() {
+    if (IRoomReplica* replica = ArenaSeam::Replica()) replica->CleanUp();
+    engine::SceneManager::LoadScene(MainSceneName);
 }
 
 void UILoadingScene::LoadGameStart() { engine::SceneManager::LoadScene(GameStartSceneName); }

@@ -7,6 +7,7 @@
 // scene is not added again) and loads the loading scene, which reads both
 // names when it runs. The names live for the run.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/app/Static.h"
@@ -21,12 +22,18 @@ class UILoadingScene : public engine::Component {
 public:
     static constexpr const char* LoadingSceneName = "LoadingScene";  // the arena loading scene
     static constexpr const char* GameStartSceneName = "GameStart";   // the arena title scene
+    static constexpr const char* MainSceneName = "MainScene";        // the arena menus
+    static constexpr const char* BattleSceneName = "BattleScene";    // the battle overlay added over a map
 
     static engine::Static<std::string> m_LoadingScene;         // the scene to load next
     static engine::Static<engine::Text> m_LoadingBattleScene;  // the scene to add after it; none for a plain load
 
     // Remembers sceneName as the next scene and loads the loading scene.
     static void LoadScene(const std::string& sceneName);
+    // Remembers the map scene and the battle scene to add after it, and loads the loading scene.
+    static void LoadWithBattleScene(const std::string& sceneName, const std::optional<std::string>& battleSceneName);
+    // Empties the room replica (when one is registered) and loads the arena menu scene.
+    static void LoadMainScene();
     // Loads the arena title scene (where a failed session returns).
     static void LoadGameStart();
 };

@@ -25,10 +25,13 @@
 #include "profile/services/agents/OfflineChannelFeatureLimit.h"
 #include "profile/services/agents/OfflineFunctionEnableAgent.h"
 #include "profile/services/agents/SocialAgent.h"
+#include "profile/services/news/NewsAgent.h"
 #include "profile/services/sections/DownloadShopAgent.h"
 #include "profile/services/sections/PictureSectionAgents.h"
 #include "profile/services/sections/SectionAgents.h"
+#include "profile/shop/CardAgents.h"
 #include "profile/shop/DayGiftTrack.h"
+#include "profile/shop/FreeLoginGiftAgent.h"
 #include "profile/shop/ItemmallManager.h"
 #include "profile/shop/TokenEventDataAgent.h"
 #include "profile/shop/TokenEventDetailData.h"
@@ -219,13 +222,9 @@ void ConnectionManager::loadSocial(const JSONObjectPtr& section) {
 
 // Loaders whose agents are not built yet (docs/DECISIONS.md): their fields
 // keep their initial values.
-void ConnectionManager::loadNews(const JSONObjectPtr&) {}
-void ConnectionManager::loadFreeLoginGift(const JSONObjectPtr&) {}
 void ConnectionManager::loadWishingPool(const JSONObjectPtr&) {}
 void ConnectionManager::loadLuckyDraw(const JSONObjectPtr&) {}
 void ConnectionManager::loadPromoteChar(const JSONObjectPtr&) {}
-void ConnectionManager::loadMonthCard(const JSONObjectPtr&) {}
-void ConnectionManager::loadMemberCard(const JSONObjectPtr&) {}
 void ConnectionManager::loadRmbRewardEvent(const JSONObjectPtr&) {}
 void ConnectionManager::loadShop(const JSONObjectPtr&) {}
 
@@ -257,11 +256,40 @@ void RaiseRedDot(Inventory& inv, IntFlagEnum flag) {
 
 }  // namespace
 
+// A failed read keeps the list in force (none before the first success).
+void ConnectionManager::loadNews(const JSONObjectPtr& document) {
+    RunRoutine<NewsAgent>(*this, document, [](ConnectionManager& self, NewsAgent& agent) {
+        self.NewsDataFormattedList = std::move(agent.NewsDataFormatedList);
+        self.OnNewsLoaded.Invoke();
+    });
+}
+
 void ConnectionManager::loadDayGift(const JSONObjectPtr& document) {
     RunRoutine<DownloadDayGiftAgent>(*this, document, [](ConnectionManager& self, DownloadDayGiftAgent& agent) {
         self.DownloadDayGiftDataList = std::move(agent.DownloadDayGiftDataList);
         RestartFinishedDayGiftTracks();  // the login-gift cycles of the server date
         self.OnDayGiftDataLoaded.Invoke();
+    });
+}
+
+void ConnectionManager::loadFreeLoginGift(const JSONObjectPtr& section) {
+    RunRoutine<FreeLoginGiftAgent>(*this, section, [](ConnectionManager& self, FreeLoginGiftAgent& agent) {
+        self.FreeLoginGiftDataFormatted = std::move(agent.FreeLoginGiftDataFormatted);
+        self.FreeLoginGiftResourceDataList = std::move(agent.ResourceDataList);
+    });
+}
+
+void ConnectionManager::loadMonthCard(const JSONObjectPtr& section) {
+    RunSync<MonthCardAgent>(section, [this](MonthCardAgent& agent) {
+        enableMonthCard = agent.MonthCardData->Enable;
+        OnEnableMonthCardEvent->Invoke();
+    });
+}
+
+void ConnectionManager::loadMemberCard(const JSONObjectPtr& section) {
+    RunSync<MemberCardAgent>(section, [this](MemberCardAgent& agent) {
+        enableMemberCard = agent.MemberCardData->Enable;
+        OnEnableMemberCardEvent->Invoke();
     });
 }
 

@@ -196,6 +196,8 @@ public:
     // marking the profile dirty; loadDownloadItemmallData hands the groups
     // to ItemmallManager::UpdateItemmall; loadCrossExtensionData raises
     // OnUpdateCrossExtensionEvent; loadSetting raises OnSettingLoaded;
+    // loadNews (NewsAgent on the whole reply) takes the news list and
+    // raises OnNewsLoaded, a failed read keeping the list in force;
     // loadAchievement applies the server achievement batch to a held list;
     // the switch loaders set their switches.
     virtual void loadShopRebate(const JSONObjectPtr& document);

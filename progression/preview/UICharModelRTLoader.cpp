@@ -87,12 +87,17 @@ engine::Routine UICharModelRTLoader::Create3DModel(float scale) {
     const bool previousHeld = m_CharAttribLoadRes;
     m_CharAttrib.reset();
     m_CharAttribLoadRes = false;
+    // Whether the routine has waited a frame since the request.
+    bool resumed = hadModel;
     if (hadModel) co_yield nullptr;
     if (previousHeld && previous) previous->freeRes();
     // A load cut short by a newer request goes on to its end first: stopped
     // halfway it would stay "in progress" for every later holder. The
     // reference it took is given back at once.
-    while (m_Load.MoveNext()) co_yield nullptr;
+    while (m_Load.MoveNext()) {
+        resumed = true;
+        co_yield nullptr;
+    }
     m_Load = engine::Routine();
     if (const std::shared_ptr<CharAttrib> superseded = std::move(m_LoadRecord))
         if (superseded->isLoadResSuccess()) superseded->freeRes();
@@ -109,6 +114,12 @@ engine::Routine UICharModelRTLoader::Create3DModel(float scale) {
     m_CharAttrib = record;
     m_CharAttribLoadRes = false;
 
+    // A cold load starts on the routine's first resumption, not in the
+    // request's call: a newer request in the same frame (a list's selection
+    // jumping rows, a swap) stops this routine before anything is loaded, so
+    // requests made in one frame load only the last. Resources already
+    // loaded are shown at once.
+    if (!resumed && !record->isLoadResFinish() && !record->isLoadResInProgress()) co_yield nullptr;
     if (record->isLoadResInProgress()) {
         engine::Log::Error("dynload charAttrib of charInfo " + NameOf(info) + " but in progress");
         co_return;

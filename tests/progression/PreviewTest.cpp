@@ -129,20 +129,71 @@ bool Loading(CharInfo* info) {
         if (vars->loadResStep > 0) return true;
     return false;
 }
+// No load of the definition's model was started and nothing of it is held.
+bool Untouched(CharInfo* info) {
+    for (const auto& vars : ModelRecords(info))
+        if (vars->loadResStep != DynLoadedRes::INIT_STEP || vars->loadRefCount != 0) return false;
+    return true;
+}
 
-// Two requests in the same frame with nothing loaded: the first request's
-// load (taking frames when its model comes from a bundle) is superseded.
-// Only the second model stands, the first character holds nothing and no
-// load stays running, and once the loader is gone nothing is held; the
-// first character shows again afterwards.
+// Requests made in one frame with nothing loaded (a list's selection
+// jumping rows, a swap): only the last request's character is loaded. The
+// first character's load never starts, in the call or in any frame after,
+// and only the last model stands.
+TEST_F(ModelPreview, RequestsInOneFrameLoadOnlyTheLast) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<CharInfo*>()> firsts;
+    };
+    const Case cases[] = {
+        {"content model", [] { return std::vector<CharInfo*>{Def("Striker")}; }},
+        {"bundle model", [] { return std::vector<CharInfo*>{Slow(9311)}; }},
+        {"three rows", [] { return std::vector<CharInfo*>{Def("Striker"), Slow(9312)}; }},
+    };
+    MakeProfile();
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CharInfo*> firsts = c.firsts();
+        CharInfo* last = Def("Guardian");
+        UICharModelRTLoader* loader = Loader();
+        for (CharInfo* first : firsts) loader->SetCharAttrib(CharAttrib::createCharAttrib(first), 1.0f);
+        loader->SetCharAttrib(CharAttrib::createCharAttrib(last), 1.0f);
+        bool untouched = true;
+        const int frames = FramesUntil([&] {
+            for (CharInfo* first : firsts) untouched = untouched && Untouched(first);
+            return loader->m_CanAcceptAction() && loader->m_UnitTransform();
+        });
+        ASSERT_GE(frames, 0);
+        Step(30);
+        for (CharInfo* first : firsts) untouched = untouched && Untouched(first);
+        EXPECT_TRUE(untouched);
+        EXPECT_EQ(Models(loader), 1u);
+        ASSERT_NE(loader->m_CharAttrib, nullptr);
+        EXPECT_EQ(loader->m_CharAttrib->charInfo.Get(), last);
+        EXPECT_GE(HeldCount(last), 1);
+        engine::Object::Destroy(loader->gameObject());
+        Step();
+        EXPECT_EQ(HeldCount(last), 0);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// Two requests with nothing loaded, in the same frame or with the first
+// request's load (taking frames when its model comes from a bundle) already
+// running when the second comes. Only the second model stands, the first
+// character holds nothing and no load stays running, and once the loader is
+// gone nothing is held; the first character shows again afterwards.
 TEST_F(ModelPreview, ASupersededColdLoadLeavesNothingHeld) {
     struct Case {
         const char* name;
         std::function<CharInfo*()> first;
+        int framesBetween;
     };
     const Case cases[] = {
-        {"content model", [] { return Def("Striker"); }},
-        {"bundle model", [] { return Slow(9301); }},
+        {"content model", [] { return Def("Striker"); }, 0},
+        {"bundle model", [] { return Slow(9301); }, 0},
+        {"bundle model loading", [] { return Slow(9302); }, 1},
     };
     MakeProfile();
     engine::LogCapture log;
@@ -154,6 +205,10 @@ TEST_F(ModelPreview, ASupersededColdLoadLeavesNothingHeld) {
         ASSERT_EQ(HeldCount(second), 0);
         UICharModelRTLoader* loader = Loader();
         loader->SetCharAttrib(CharAttrib::createCharAttrib(first), 1.0f);
+        if (c.framesBetween > 0) {
+            Step(c.framesBetween);
+            ASSERT_TRUE(Loading(first)) << "the first load runs when the second request comes";
+        }
         loader->SetCharAttrib(CharAttrib::createCharAttrib(second), 1.0f);
         ASSERT_GE(Ready(loader), 0);
         // Let any load left behind come to its end.

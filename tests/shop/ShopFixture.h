@@ -87,16 +87,20 @@ protected:
         Prices(slot, go);
         return slot;
     }
+    // A reward icon template (inactive) with its name text.
+    static UIInvItemSlot* IconTemplate(engine::GameObject* parent) {
+        engine::GameObject* icon = Rect("Icon", parent);
+        icon->SetActive(false);
+        auto* inv = icon->AddComponent<UIInvItemSlot>();
+        inv->m_ItemName = engine::Ref<engine::UIText>(Text("Name", icon));
+        return inv;
+    }
     // The item slot template (inactive), with its icon template.
     static UIShopBuyItemSlot* ItemSlotTemplate(engine::GameObject* parent) {
         engine::GameObject* go = Rect("ItemSlot", parent);
         go->SetActive(false);
         auto* slot = go->AddComponent<UIShopBuyItemSlot>();
-        engine::GameObject* icon = Rect("Icon", go);
-        icon->SetActive(false);
-        auto* inv = icon->AddComponent<UIInvItemSlot>();
-        inv->m_ItemName = engine::Ref<engine::UIText>(Text("Name", icon));
-        slot->m_ItemTemplate = engine::Ref<UIInvItemSlot>(inv);
+        slot->m_ItemTemplate = engine::Ref<UIInvItemSlot>(IconTemplate(go));
         slot->m_ItemPos = engine::Ref<engine::Transform>(Rect("ItemPos", go)->transform());
         slot->m_ItemName = engine::Ref<engine::UIText>(Text("ItemName", go));
         slot->m_Qty = engine::Ref<engine::UIText>(Text("Qty", go));
@@ -119,6 +123,21 @@ protected:
     std::string Confirmed() const {
         ConfirmPanel* confirm = m_Hub->GetConfirmPanel();
         return confirm && confirm->IsDisplay() ? confirm->m_Text->text() : std::string();
+    }
+
+    void CloseConfirm() {
+        if (ConfirmPanel* confirm = m_Hub->GetConfirmPanel(); confirm && confirm->IsDisplay()) confirm->Hide();
+    }
+    // The entries the shown confirmation lists, as "type id qty".
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> out;
+        ConfirmPanel* confirm = m_Hub->GetConfirmPanel();
+        if (!confirm || !confirm->IsDisplay()) return out;
+        for (const auto& ref : confirm->m_InvItemSlotList)
+            if (UIInvItemSlot* icon = ref.Get(); icon && icon->gameObject()->activeSelf() && icon->m_Data)
+                out.push_back(icon->m_Data->ResourceType.value_or("?") + " " + std::to_string(icon->m_Data->ItemOrCharInfoId) +
+                              " " + std::to_string(icon->m_Data->Qty));
+        return out;
     }
 
     OfflineManager* m_Grants = nullptr;

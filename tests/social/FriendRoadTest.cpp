@@ -81,11 +81,11 @@ TEST_F(FriendRoadTest, ANewAccountUploadsAndLoadsTheStarterLinks) {
     EXPECT_EQ(friends->m_SystemRecommandList.size(), 2u);
     EXPECT_EQ(friends->m_FriendRequestList.size(), 2u);
     EXPECT_EQ(friends->m_DigRecordList.size(), 0u);
-    EXPECT_EQ(friends->m_FriendList[0]->m_PlayerName, "Rook");
+    EXPECT_EQ(friends->m_FriendList[0]->m_PlayerName, "Nova");
     EXPECT_GT(friends->m_FriendList[0]->m_RefBattlePoint, 0);
-    // The juno party names 1099, which the table lacks: 1032 stands in.
-    ASSERT_EQ(friends->m_FriendList[2]->m_PartyList.size(), 3u);
-    EXPECT_EQ(friends->m_FriendList[2]->m_PartyList[2]->charInfo->charInfoId, 1032);
+    // Nova's party names 1099, which the table lacks: 1032 stands in.
+    ASSERT_EQ(friends->m_FriendList[0]->m_PartyList.size(), 3u);
+    EXPECT_EQ(friends->m_FriendList[0]->m_PartyList[2]->charInfo->charInfoId, 1032);
     // The log names pages, never the account or the password.
     EXPECT_FALSE(log.Contains(inv->playerUniquePw.value_or("?")));
     EXPECT_FALSE(log.Contains("accountId="));
@@ -143,11 +143,11 @@ TEST_F(FriendRoadTest, EachFriendActionChangesItsListAndRaisesItsEvents) {
 
     // Remove a friend; removing it again is NOT_FRIEND.
     events.clear();
-    auto rook = friends->m_FriendList.at(0);
-    EXPECT_EQ(Code([&](auto h) { friends->RemoveFriend(rook, h); }), C::NET_SUCCESS);
+    auto first = friends->m_FriendList.at(0);
+    EXPECT_EQ(Code([&](auto h) { friends->RemoveFriend(first, h); }), C::NET_SUCCESS);
     EXPECT_EQ(friends->m_FriendList.size(), 3u);
     EXPECT_EQ(events, std::vector<std::string>{"friends"});
-    EXPECT_EQ(Code([&](auto h) { friends->RemoveFriend(rook, h); }), C::NET_NOT_FRIEND);
+    EXPECT_EQ(Code([&](auto h) { friends->RemoveFriend(first, h); }), C::NET_NOT_FRIEND);
 
     // Search: the player found, or none; a request to a friend is ALREADY_FRIEND.
     std::optional<std::shared_ptr<FriendRequestAttrib>> found;

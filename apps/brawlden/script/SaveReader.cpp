@@ -8,6 +8,9 @@
 #include "profile/defs/CharInfo.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/InvItemData.h"
+#include "profile/offline/OfflineResourceLoader.h"
+#include "profile/rewards/AchievementQuest.h"
+#include "profile/rewards/AchievementQuestData.h"
 #include "profile/records/PartyGroup.h"
 #include "profile/rewards/ItemmallPurchased.h"
 #include "profile/records/StageProgress.h"
@@ -74,6 +77,14 @@ std::string SaveReader::TutorLine() const {
     return "save: tutor" + (names.empty() ? std::string(" -") : names);
 }
 
+std::string SaveReader::LadderLine() const {
+    const Inventory* inv = profile();
+    if (!inv) return "save: no save file accepted";
+    return "save: ladder rank " + std::to_string(inv->ladderRank) + " star " + std::to_string(inv->ladderStar) +
+           " event " + std::to_string(inv->ladderEventId) + " fights " + std::to_string(inv->ladderFightCount) +
+           " enemy " + std::to_string(inv->ladderLastEnemyId);
+}
+
 std::vector<std::string> SaveReader::ShopLines() const {
     const Inventory* inv = profile();
     if (!inv) return {"save: no save file accepted"};
@@ -82,6 +93,24 @@ std::vector<std::string> SaveReader::ShopLines() const {
         if (record)
             lines.push_back("save: purchased " + std::to_string(record->_itemmallId) + " " +
                             std::to_string(record->_purchasedCount));
+    return lines;
+}
+
+std::vector<std::string> SaveReader::AchievementLines(const std::string& kind) const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    const auto definitions = OfflineResourceLoader::GetAchievementQuestDataList();
+    std::vector<std::string> lines;
+    if (!definitions) return lines;
+    for (const auto& record : inv->achievementQuestArray) {
+        if (!record) continue;
+        for (const auto& definition : *definitions)
+            if (definition && definition->Id == record->_id && definition->Type.value_or("") == kind) {
+                lines.push_back("save: achievement " + std::to_string(record->_id) + " " + std::to_string(record->_counter) +
+                                " " + (record->_gotReward ? "1" : "0"));
+                break;
+            }
+    }
     return lines;
 }
 

@@ -53,6 +53,16 @@ public:
     // line "save: no save file accepted".
     std::vector<std::string> ShopLines() const;
 
+    // "save: ladder rank <r> star <s> event <id> fights <n> enemy <id>"; when
+    // the file could not be read: "save: no save file accepted".
+    std::string LadderLine() const;
+
+    // "save: achievement <id> <counter> <0|1>" (the reward taken) for each
+    // saved achievement record, in the file's order, whose offline
+    // definition is of the kind (an AchievementTypeEnum name). When the
+    // file could not be read: the one line "save: no save file accepted".
+    std::vector<std::string> AchievementLines(const std::string& kind) const;
+
     // "save: char <uid> <charInfoId> level <l> rare <r> quality <q> weapon
     // <default weapon's mod level, 0 without one> gems <a>,<b>,<c>,<d> st
     // <super-transform level>" for every owned character in the file's

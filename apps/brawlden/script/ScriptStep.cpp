@@ -60,7 +60,8 @@ struct Named {
     int32_t value;
 };
 constexpr Named kActions[] = {{"click", 0}, {"tap", 1}, {"drag", 2}, {"key", 3},
-                              {"type", 4},  {"dump", 5}, {"wait", 6}, {"until", 7}, {"grant", 8}, {"pilot", 9}};
+                              {"type", 4},  {"dump", 5}, {"wait", 6}, {"until", 7}, {"grant", 8}, {"pilot", 9},
+                              {"sdk", 10}};
 constexpr Named kUntils[] = {{"scene", 0}, {"active", 1}, {"inactive", 2}, {"clickable", 3}, {"line", 4}};
 
 template <size_t N>
@@ -135,7 +136,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
             actionKey = key;
             step.action = static_cast<ScriptAction>(n->value);
         }
-    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait, until, grant or pilot");
+    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait, until, grant, pilot or sdk");
     const Json& v = j.at(actionKey);
     const std::string vat = at + "/" + actionKey;
     switch (step.action) {
@@ -157,6 +158,22 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
             if (!v.is_string() || v.get<std::string>() != "attack") Refuse(vat, "\"attack\"");
             step.text = v.get<std::string>();
             break;
+        case ScriptAction::Sdk: {
+            if (!v.is_object() || !v.contains("method") || !v.contains("text"))
+                Refuse(vat, "an object {\"method\": ..., \"text\": ...}");
+            for (const auto& [key, value] : v.items()) {
+                const std::string kat = vat + "/" + Token(key);
+                if (key == "method") {
+                    step.method = Text(value, kat);
+                    if (step.method.empty()) Refuse(kat, "a callback name");
+                } else if (key == "text") {
+                    step.text = Text(value, kat);
+                } else {
+                    Refuse(kat, "unknown key for an SDK callback");
+                }
+            }
+            break;
+        }
         case ScriptAction::Until: {
             if (!v.is_object() || v.size() != 1) Refuse(vat, "an object with one of scene, active, inactive, clickable, line");
             const std::string key = v.begin().key();
@@ -173,7 +190,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
     for (const auto& [key, value] : j.items()) {
         const std::string kat = at + "/" + Token(key);
         if (key == actionKey) continue;
-        if (key == "timeout" && Has({A::Click, A::Tap, A::Drag, A::Dump, A::Until, A::Grant, A::Pilot}, step.action)) {
+        if (key == "timeout" && Has({A::Click, A::Tap, A::Drag, A::Dump, A::Until, A::Grant, A::Pilot, A::Sdk}, step.action)) {
             step.timeout = Seconds(value, kat);
         } else if (key == "optional" && Has({A::Click, A::Tap, A::Drag}, step.action)) {
             if (!value.is_boolean()) Refuse(kat, "true or false");

@@ -32,7 +32,7 @@
 #include "engine/math/Vector2.h"
 
 enum class ScriptAction : int32_t {
-    Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7, Grant = 8, Pilot = 9
+    Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7, Grant = 8, Pilot = 9, Sdk = 10
 };
 enum class ScriptUntil : int32_t { Scene = 0, Active = 1, Inactive = 2, Clickable = 3, Line = 4 };
 
@@ -58,7 +58,8 @@ struct ScriptStep {
     engine::Vector2 delta;                      // drag: how far, pixels
     int32_t frames = 5;                         // drag: frames the move takes
     engine::KeyCode key = engine::KeyCode::None;  // key: the key
-    std::string text;                           // type: the text; until: what is waited for; pilot: its mode
+    std::string text;                           // type: the text; until: what is waited for; pilot: its mode; sdk: the callback's text
+    std::string method;                         // sdk: the callback sent to the SDK's receiver
     ScriptUntil until = ScriptUntil::Scene;     // until: the condition
     double seconds = 0.0;                       // wait: how long
     double timeout = 10.0;                      // how long it may take

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/android/AndroidJava.h"
 #include "engine/core/app/Log.h"
+#include "profile/services/pavik/PavikPlugin.h"
 #include "engine/core/time/Time.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/Scene.h"
@@ -337,9 +339,11 @@ void UIScript::Walk() {
     if (const Inventory* inv = Inventory::mainInstance()) {
         const SaveReader reader(inv);
         if (reader.loaded()) {
+            Print(reader.LadderLine());
             for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             Print(reader.TutorLine());
+            for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }
@@ -466,6 +470,15 @@ bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
                 return false;
             }
             return StartPilot(step.text, why);
+        case ScriptAction::Sdk:
+            // The stand-in SDK's callback, to its registered receiver only;
+            // the text is outside input and never printed.
+            if (!engine::AndroidBridge::IsReceiver(PavikPlugin::ReceiverName)) {
+                why = std::string("no SDK receiver ") + PavikPlugin::ReceiverName;
+                return false;
+            }
+            engine::AndroidBridge::SendToGame(PavikPlugin::ReceiverName, step.method, step.text);
+            return true;
         case ScriptAction::Until: {
             bool holds = false;
             switch (step.until) {

@@ -45,11 +45,12 @@
 // (n counts from 0, as the step's JSON pointer does) and ends the walk with
 // code 5; an optional action prints "script: step <n> skipped: <why>" and
 // the walk goes on; once the last step is done, a run with a profile
-// prints what its save file holds ("save: char ..." for every owned
-// character and "save: item <id> <qty>" for each item a grant step named,
-// SaveReader::CharLines; "save: cash", "save: goldcoin", "save:
-// purchased <id> <count>", SaveReader::ShopLines; "save: tutor ..."; "save:
-// agreement ...", "save: party <i> leader <uid>", SaveReader::ProfileLines),
+// prints what its save file holds ("save: ladder ...", SaveReader::LadderLine;
+// "save: char ..." for every owned character and "save: item <id> <qty>" for
+// each item a grant step named, SaveReader::CharLines; "save: cash", "save:
+// goldcoin", "save: purchased <id> <count>", SaveReader::ShopLines; "save:
+// tutor ..."; "save: agreement ...", "save: party <i> leader <uid>",
+// SaveReader::ProfileLines),
 // then "script: done" (code 0).
 // A grant step waits for the loaded profile, gives what it names and
 // prints "grant: applied"; an id the tables lack prints "script: step <n>:

@@ -105,16 +105,6 @@ protected:
         m_Index = Find<UIIndexPanel>("/2DCanvas/MiddlePanel/IndexPanel/Index");
         ASSERT_NE(m_Index, nullptr);
     }
-    static ConfirmPanel* Confirm() { return PopupPanel::Instance() ? PopupPanel::Instance()->GetConfirmPanel() : nullptr; }
-    // The shown confirmation's text, closing it; "" when none shows.
-    static std::string TakePopup() {
-        ConfirmPanel* c = Confirm();
-        if (!c || !c->IsDisplay()) return "";
-        const std::string text = c->m_Text->text();
-        c->Hide();
-        Step();
-        return text;
-    }
     // Waits until the named screen is ready and every other screen is gone.
     bool Settled(const std::string& name) {
         return FramesUntil([&] {
@@ -124,7 +114,6 @@ protected:
                    return true;
                }) >= 0;
     }
-    static std::string PopupText(int32_t index) { return TextResLang::get(TextResGroupEnum::Popup, index); }
     static bool Shown(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
 

@@ -37,6 +37,8 @@
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
 #include "profile/defs/SupporterInfo.h"
+#include "ui/popups/ConfirmPanel.h"
+#include "ui/popups/PopupPanel.h"
 
 namespace menus_test {
 
@@ -151,6 +153,19 @@ public:
         engine::Transform* t = m_Middle->transform()->Find(name);
         return t ? t->gameObject()->GetComponent<UIFadePanel>() : nullptr;
     }
+    // The hub's confirmation panel, or null without a hub.
+    static ConfirmPanel* Confirm() { return PopupPanel::Instance() ? PopupPanel::Instance()->GetConfirmPanel() : nullptr; }
+    // The shown confirmation's text, closing it; "" when none shows.
+    static std::string TakePopup() {
+        ConfirmPanel* c = Confirm();
+        if (!c || !c->IsDisplay()) return "";
+        const std::string text = c->m_Text->text();
+        c->Hide();
+        Step();
+        return text;
+    }
+    // The text of the Popup group at the index ("" for a negative index).
+    static std::string PopupText(int32_t index) { return index < 0 ? "" : TextResLang::get(TextResGroupEnum::Popup, index); }
     static bool Ready(const UIFadePanel* p) { return p && p->m_IsReadyFade(); }
     static std::string NameOf(const UIFadePanel* p) { return p ? p->gameObject()->GetName() : "none"; }
 

@@ -1,0 +1,104 @@
+// The arena's host for the realtime client: registered once for the run,
+// answering with the player record, the matching and the stage table, and
+// switching scenes through the loading scene (which keeps the target for
+// the loading scene; a plain load adds no battle scene).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "arena/data/StaticResManager.h"
+#include "arena/room/ArenaHost.h"
+#include "arena/room/LobbyManager.h"
+#include "arena/runtime/InventoryNet.h"
+#include "arena/runtime/RuntimeDataManager.h"
+#include "arena/ui/UILoadingScene.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/scene/ISceneSource.h"
+#include "engine/core/scene/SceneManager.h"
+#include "realtime/client/ArenaSeam.h"
+
+namespace {
+
+// Every scene name loads an empty scene; the names asked for are kept.
+class RecordedScenes : public engine::ISceneSource {
+public:
+    RecordedScenes() { m_Previous = engine::SceneManager::SetSceneSource(this); }
+    ~RecordedScenes() override { engine::SceneManager::SetSceneSource(m_Previous); }
+    bool Build(const std::string& name, engine::SceneBuilder&, std::string&) override {
+        built.push_back(name);
+        return true;
+    }
+    std::vector<std::string> built;
+
+private:
+    engine::ISceneSource* m_Previous = nullptr;
+};
+
+void Frame() { engine::Application::StepFrame(1.0 / 50.0); }
+
+TEST(ArenaLoadingSceneTest, LoadSceneGoesThroughTheLoadingSceneWithTheTargetKept) {
+    engine::Application app;
+    RecordedScenes scenes;
+    *Zestrun::UILoadingScene::m_LoadingBattleScene = "BattleScene";  // left by an earlier match
+    Zestrun::UILoadingScene::LoadScene("GameStart");
+    engine::Application::StepFrame(1.0 / 60.0);
+    EXPECT_EQ(scenes.built, std::vector<std::string>{"LoadingScene"});
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LoadingScene");
+    EXPECT_EQ(*Zestrun::UILoadingScene::m_LoadingScene, "GameStart");
+    EXPECT_FALSE(Zestrun::UILoadingScene::m_LoadingBattleScene->has_value());
+}
+
+TEST(ArenaHostTest, OneHostAnswersForThePlayerTheMatchingAndTheStages) {
+    engine::Application app;
+    Zestrun::ArenaHost* host = Zestrun::ArenaHost::Ensure();
+    EXPECT_EQ(Zestrun::ArenaHost::Ensure(), host);
+    EXPECT_EQ(Zestrun::ArenaSeam::Host(), host);
+
+    Zestrun::InventoryNet::I()->playerInfo->Nickname = "Bo";
+    Zestrun::InventoryNet::I()->playerInfo->Id = 10042;
+    Zestrun::InventoryNet::I()->playerInfo->CharInfoId = 10009;
+    const Zestrun::IArenaHost::PlayerRecord record = host->PlayerInfo();
+    EXPECT_EQ(record.Nickname, "Bo");
+    EXPECT_EQ(record.Id, 10042);
+    EXPECT_EQ(record.CharInfoId, 10009);
+    Zestrun::RuntimeDataManager::WaitingRoomStartMatchingResult->set_startmatchingid(77);
+    EXPECT_EQ(host->StartMatchingId(), 77u);
+
+    EXPECT_EQ(host->StageMapScene(901), std::nullopt) << "no stage table yet";
+    Zestrun::StageInfo stage;
+    stage.m_StageInfoId = 901;
+    stage.m_MapSceneName = "ArenaMap01";
+    Zestrun::StaticResManager::LoadTable(std::vector<Zestrun::StageInfo>{stage});
+    EXPECT_EQ(host->StageMapScene(901), std::optional<std::string>("ArenaMap01"));
+    EXPECT_EQ(host->StageMapScene(902), std::nullopt);
+
+    engine::Object::Destroy(host->gameObject());
+    Frame();
+    EXPECT_EQ(Zestrun::ArenaSeam::Host(), nullptr);
+}
+
+TEST(ArenaHostTest, AMatchLoadsItsMapWithTheBattleSceneAndTheMenusEmptyTheReplica) {
+    engine::Application app;
+    RecordedScenes scenes;
+    Zestrun::ArenaHost* host = Zestrun::ArenaHost::Ensure();
+    host->LoadWithBattleScene("ArenaMap01", std::nullopt);
+    Frame();
+    EXPECT_EQ(scenes.built, std::vector<std::string>{"LoadingScene"});
+    EXPECT_EQ(*Zestrun::UILoadingScene::m_LoadingScene, "ArenaMap01");
+    EXPECT_EQ(*Zestrun::UILoadingScene::m_LoadingBattleScene, std::optional<std::string>("BattleScene"));
+    host->LoadWithBattleScene("ArenaMap02", std::optional<std::string>("BattleSceneTutor"));
+    EXPECT_EQ(*Zestrun::UILoadingScene::m_LoadingBattleScene, std::optional<std::string>("BattleSceneTutor"));
+
+    auto* room = engine::GameObject::Create("Room")->AddComponent<Zestrun::LobbyManager>();
+    room->GameStart();
+    host->LoadMainScene();
+    EXPECT_FALSE(room->IsGameStart()) << "cleaned up";
+    Frame();
+    EXPECT_EQ(scenes.built.back(), "MainScene");
+    EXPECT_EQ(Zestrun::ArenaHost::Ensure(), host) << "the host survives the scene loads";
+}
+
+}  // namespace
