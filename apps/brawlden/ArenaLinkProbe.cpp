@@ -40,6 +40,9 @@ void ArenaLinkProbe::OnFrame() {
     engine::Log::Info(line);
     // As the traffic overlay does once a second.
     nm->m_PacketSendCount = nm->m_PacketSendSize = nm->m_PacketRecvCount = nm->m_PacketRecvSize = 0;
+    // Lock-step pongs all take the same time: mark this one read, so the
+    // next pong shows as a change.
+    nm->m_ConnectionSpeed = m_LastSpeed = -1;
     if (m_Seen == m_Pongs) nm->Disconnect();
 }
 

@@ -65,6 +65,6 @@ private:
 
     Replica m_Replica;             // registered while the probe lives
     Host m_Host;                   // registered while the probe lives
-    float m_LastSpeed = 0;         // the ping time last logged
+    float m_LastSpeed = 0;         // the ping time last logged (-1 once read)
     bool m_Connected = false;      // Connect was called
 };

@@ -2,12 +2,11 @@
 # The debug tools scene as `make run SCENE=DebugTools SECONDS=6 ARGS=--arena-peer`
 # plays it, twice, each in a fresh data folder:
 #   DebugToolsTwice.sh <brawlden> <content> <scratch folder>
-# The arena peer puts the run on the real clock, so the frame rates, the
-# traffic and the run's length differ from run to run; every other line
-# must be the same in both. Then each line the tools must show is looked
+# With the arena peer the run steps lock-step on the simulated clock, so
+# every line but the peer's port must be the same in both. Then each line the tools must show is looked
 # for in the first run. Prints "debug tools: alike and complete" when all hold.
 game=$1 content=$2 scratch=$3
-varying='^\[info\] debug: (fps|traffic) |^ran [0-9]+ frames|^arena peer on '
+varying='^arena peer on '
 status=0
 for k in 1 2; do
   rm -rf "$scratch-$k"

@@ -39,9 +39,11 @@
 // --offline runs as a device without a network connection
 // (Application::internetReachability reads NotReachable).
 // --arena-peer starts a stand-in for the arena's realtime server in the
-// process, on 127.0.0.1 at a port the OS picks (it answers pings), points
-// the arena's realtime address and port at it and runs on the real-time
-// clock, since the peer is real.
+// process, on 127.0.0.1 at a port the OS picks (it answers pings) and
+// points the arena's realtime address and port at it. The run keeps the
+// simulated clock and steps lock-step: frames of 20 ms, after each of which
+// the runner waits (at most 3 s of real time) until the wire is quiet and
+// the peer has answered, so a run without loss repeats.
 // --backend-peer starts the stand-in setting server in the process, on
 // 127.0.0.1 at a port the OS picks, and points the backend's pages at it
 // (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
@@ -102,21 +104,22 @@
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/ZestrunGameConfig.h"
 #include "engine/net/HttpRequest.h"
+#include "realtime/client/NetworkManager.h"
 #include "realtime/net/UdpSocket.h"
 #if BD_HAVE_ARENA_PEER
 #include "tests/servers/arena/ScriptedRoom.h"
+#include "tests/servers/arena/WireSettle.h"
 #endif
 #if BD_HAVE_BACKEND_PEER
 #include "tests/servers/backend/BackendServer.h"
 #endif
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;  // one simulated frame
+constexpr double kLockStepFrameSeconds = 0.02;  // with the arena peer: one physics step a frame
 
 struct Options {
     std::string content;    // content folder
@@ -129,7 +132,7 @@ struct Options {
     int screenHeight = engine::Screen::kDefaultHeight;
     float screenDpi = engine::Screen::kDefaultDpi;
     bool screenGiven = false;  // --screen was given (the run reports it)
-    bool arenaPeer = false;    // run the in-process arena peer (real-time clock)
+    bool arenaPeer = false;    // run the in-process arena peer (lock-step frames)
     bool backendPeer = false;  // run the in-process stand-in setting server
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
@@ -314,7 +317,7 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        engine::Application app(o.arenaPeer ? engine::Clock::Mode::RealTime : engine::Clock::Mode::Simulated);
+        engine::Application app(engine::Clock::Mode::Simulated);
         engine::Screen::SetResolution(o.screenWidth, o.screenHeight, o.screenDpi);
         if (o.offline) engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
         if (o.screenGiven)
@@ -356,6 +359,7 @@ int main(int argc, char** argv) {
         // animation module is the frame's animation phase.
         app.AddModule<engine::NavigationModule>();
         app.AddModule<engine::AnimationModule>();
+        const double frameSeconds = o.arenaPeer ? kLockStepFrameSeconds : kFrameSeconds;
 #if BD_HAVE_ARENA_PEER
         // The arena peer answers pings only; it lives until the run ends.
         std::unique_ptr<arenapeer::ArenaPeer> peer;
@@ -375,13 +379,15 @@ int main(int argc, char** argv) {
                 std::printf("arena peer on 127.0.0.1:%u\n", static_cast<unsigned>(peer->Port()));
             }
         }
-        // One frame of the game, then the peer's turn; on the real clock
-        // frames are paced at about 60 a second.
+        // One frame of the game, then the peer's turn: the wire settles
+        // (bounded in real time) before the next frame.
+        const uint64_t sentBase = KcpProject::v2::UdpSocket::TotalSentDatagrams();
         auto step = [&](double seconds) {
             const bool running = engine::Application::StepFrame(seconds);
             if (peer) {
-                peer->Update(KcpProject::v2::UdpSocket::iclock());
-                std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6)));
+                Zestrun::NetworkManager* link = Zestrun::NetworkManager::Live();
+                if (!arenapeer::SettleWire(*peer, link ? link->m_KcpClient.get() : nullptr, sentBase))
+                    engine::Log::Warning("arena peer: the wire did not settle within 3 s");
             }
             return running;
         };
@@ -440,7 +446,7 @@ int main(int argc, char** argv) {
             exitCode = 3;
         } else {
             engine::SceneManager::LoadScene(o.scene);
-            step(kFrameSeconds);  // the load lands at the end of this frame
+            step(frameSeconds);  // the load lands at the end of this frame
             const engine::Scene active = engine::SceneManager::GetActiveScene();
             if (active.name() != o.scene) {
                 std::fprintf(stderr, "brawlden: scene \"%s\" could not be loaded (see the error above)\n",
@@ -470,7 +476,7 @@ int main(int argc, char** argv) {
                 long frames = 1;
                 serverData.Frame();
                 while (more(frames) && !walkEnded()) {
-                    const bool running = step(kFrameSeconds);
+                    const bool running = step(frameSeconds);
                     tutorLines();
                     if (!running) break;
                     ++frames;
@@ -488,8 +494,7 @@ int main(int argc, char** argv) {
                     exitCode = stageExit;
                     if (exitCode == 5) std::printf("stage %d: no result before the run ended\n", o.stageRun.stageId);
                 }
-                std::printf("ran %ld frames, %.3f %s seconds\n", frames, engine::Time::realtimeSinceStartup(),
-                            o.arenaPeer ? "real" : "simulated");
+                std::printf("ran %ld frames, %.3f simulated seconds\n", frames, engine::Time::realtimeSinceStartup());
             }
         }
         engine::Application::Quit();

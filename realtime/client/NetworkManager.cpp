@@ -57,6 +57,8 @@ NetworkManager* NetworkManager::I() {
     return s_Instance->Get();
 }
 
+NetworkManager* NetworkManager::Live() { return *s_Instance ? s_Instance->Get() : nullptr; }
+
 bool NetworkManager::IsDestroy() { return *s_IsDestroyed; }
 
 void NetworkManager::OnCreated() {

@@ -56,6 +56,8 @@ class NetworkManager : public engine::Component {
     BD_REFLECT_OBJECT(NetworkManager)
     // The instance; made (object "NetworkManager" and component) when none lives.
     static NetworkManager* I();
+    // The instance when one lives, else null (never makes one).
+    static NetworkManager* Live();
     // True once the registered instance was destroyed.
     static bool IsDestroy();
 

@@ -48,12 +48,7 @@ class ArenaKeycodePage : public arena_test::ArenaFixture {
 protected:
     void SetUp() override {
         ArenaFixture::SetUp();
-        Zestrun::CharInfo a, b;
-        a.charInfoId = 10006;
-        a.nameId = 6;
-        b.charInfoId = 10007;
-        b.nameId = 7;
-        Zestrun::StaticResManager::SetCharInfos({a, b});
+        Zestrun::StaticResManager::SetCharInfos({Character(10006, 6), Character(10007, 7)});
         engine::GameObject* go = Rect("QRCodePanel");
         page = go->AddComponent<Zestrun::UIQRCodePanel>();
         page->m_KeyCodeInput = engine::Ref<engine::InputField>(Rect("Input", go)->AddComponent<engine::InputField>());
@@ -61,6 +56,12 @@ protected:
     void TearDown() override {
         Zestrun::StaticResManager::ClearTables();
         ArenaFixture::TearDown();
+    }
+    static Zestrun::CharInfo Character(int32_t id, int32_t nameId) {
+        Zestrun::CharInfo info;
+        info.charInfoId = id;
+        info.nameId = nameId;
+        return info;
     }
     void Reply(const std::string& resources) {
         server->SetArenaDocument("useKeycode", R"({"Status":"Ok","useKeycode":{"Resources":[["ResourceType","ResourceId"])" +
@@ -112,6 +113,37 @@ TEST_F(ArenaKeycodePage, AFailureShowsTheTextOfItsErrorCode) {
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(PopupShown());
     EXPECT_EQ(PopupText(), Popup(9));
+}
+
+// The stand-in's own answers (content/backend/arena/keycodes.json): the
+// sample code scanned from its URL unlocks two characters, "BADCODE" fails
+// with 509, and a code it does not list (case counts) gets the method's file.
+TEST_F(ArenaKeycodePage, TheStandInAnswersTheSampleCodeWithTwoCharactersAndBadcodeWith509) {
+    Zestrun::StaticResManager::SetCharInfos({Character(10006, 6), Character(10009, 9)});
+    Zestrun::GameConfigManager* config = Zestrun::GameConfigManager::I();
+    const auto line = [](int nameId) {
+        return CompositeFormat::Format(Popup(12), TableText(Zestrun::TextResGroupEnum::Char, nameId)) + "\n";
+    };
+    page->OnScanned("https://brawlden.example/gift?keycode=BDGIFTARENADUO2027QX");
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(config->IsUnlockChar(10006));
+    EXPECT_TRUE(config->IsUnlockChar(10009));
+    EXPECT_EQ(PopupText(), Popup(11) + "\n" + line(6) + line(9));
+
+    struct Case {
+        const char* code;
+        std::string popup;
+    };
+    const Case cases[] = {{"BADCODE", Popup(9)}, {"badcode", Popup(11) + "\n" + line(6)}, {"DEMO-1", Popup(11) + "\n" + line(6)}};
+    for (const Case& c : cases) {
+        confirm->Hide();
+        page->m_KeyCodeInput->SetText(c.code);
+        page->OnConfirmKeyCode();
+        ASSERT_TRUE(Settle()) << c.code;
+        ASSERT_TRUE(PopupShown()) << c.code;
+        EXPECT_EQ(PopupText(), c.popup) << c.code;
+    }
+    EXPECT_EQ(Commands().size(), 4u);
 }
 
 TEST_F(ArenaKeycodePage, AScannedCodeIsCutAndAQueryWithAKeyTwiceSendsNothing) {

@@ -13,6 +13,7 @@
 #include "arena/room/LobbyManager.h"
 #include "arena/weapons/BaseBullet.h"
 #include "tests/arena/room/RoomInputDriver.h"
+#include "tests/arena/room/RoomWithContent.h"
 #include "arena/unit/BattleUnitBillboard.h"
 #include "arena/unit/DummyUnit.h"
 #include "arena/weapons/GunModule.h"
@@ -89,26 +90,8 @@ std::shared_ptr<Pb::CmdUnitSnapShot> Walk(uint32_t index, uint32_t frame) {
 class LobbyManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)engine::TypeOf<engine::SkinnedMeshRenderer>(), (void)engine::TypeOf<engine::TrailRenderer>();
-        (void)engine::TypeOf<engine::Outline>(), (void)engine::TypeOf<Zestrun::GunModule>();
-        (void)engine::TypeOf<engine::Canvas>(), (void)engine::TypeOf<engine::Image>();
-        (void)engine::TypeOf<Zestrun::BattleUnitBillboard>(), (void)engine::TypeOf<engine::SphereCollider>();
-        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
-        m_App.AddModule<engine::PhysicsWorld>();
-        m_App.AddModule<engine::AnimationModule>();
-        m_Loader.Install();
-        Zestrun::StaticResManager::LoadTableFrom(*engine::Resources::Load<Zestrun::CharInfoRes>("Arena/Tables/CharInfoRes"));
-        Zestrun::StaticResManager::LoadTableFrom(*engine::Resources::Load<Zestrun::BulletInfoRes>("Arena/Tables/BulletInfoRes"));
-        engine::GameObject* floor = engine::GameObject::Create("Floor");
-        floor->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(100, 1, 100));
-        floor->transform()->SetPosition(engine::Vector3(0, -0.5f, 0));
-        room = engine::GameObject::Create("Room")->AddComponent<LobbyManager>();
-        room->m_DummyTemplate = engine::Resources::Load<DummyUnit>("Arena/Templates/Unit");
-        room->m_CrystalTemplate = engine::Resources::Load<Zestrun::Crystal>("Arena/Templates/Crystal");
-        room->m_HealthPackTemplate = engine::Resources::Load<Zestrun::HealthPack>("Arena/Templates/HealthPack");
-        room->m_WeaponChestTemplate = engine::Resources::Load<Zestrun::WeaponChest>("Arena/Templates/WeaponChest");
-        ASSERT_TRUE(room->m_DummyTemplate && room->m_CrystalTemplate && room->m_HealthPackTemplate &&
-                    room->m_WeaponChestTemplate);
+        room = arena_room::MakeRoomWithContent(m_App, m_Loader);
+        ASSERT_NE(room, nullptr);
         room->PlayerIndex = 7;
         room->PlayerName = "Me";
     }

@@ -33,6 +33,7 @@
 #include "realtime/messages/PbMessages.h"
 #include "realtime/net/NetMessage.h"
 #include "tests/servers/arena/ScriptedRoom.h"
+#include "tests/servers/arena/WireSettle.h"
 
 namespace rtclient {
 
@@ -209,21 +210,8 @@ protected:
     // reached the peer, the peer has taken it in, and what the peer sent to
     // the client's current socket has arrived there.
     void Settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        for (;;) {
-            // Arrived first, then taken in: a datagram landing between the two is read next turn.
-            const bool in = peer.DatagramsIn() >= KcpProject::v2::UdpSocket::TotalSentDatagrams() - sentBase;
-            peer.Update(KcpProject::v2::UdpSocket::iclock());
-            KcpProject::v2::UdpSocket* s = nm && engine::Object::IsAliveId(nmId) ? nm->m_KcpClient.get() : nullptr;
-            const bool out = !s || s->IsClosed() ||
-                             s->ReceivedDatagrams() + s->DroppedDatagrams() >= peer.DatagramsOutTo(s->LocalEndpoint());
-            if (in && out) return;
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the wire did not settle within 3 s";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
+        KcpProject::v2::UdpSocket* s = nm && engine::Object::IsAliveId(nmId) ? nm->m_KcpClient.get() : nullptr;
+        if (!arenapeer::SettleWire(peer, s, sentBase)) ADD_FAILURE() << "the wire did not settle within 3 s";
     }
     void Step() {
         engine::Application::StepFrame(kStep);

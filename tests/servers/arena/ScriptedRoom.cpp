@@ -2,43 +2,9 @@
 
 #include <algorithm>
 
-#include "realtime/messages/PbMessages.h"
-#include "realtime/pb.pb.h"
+#include "tests/servers/arena/RoomFrames.h"
 
 namespace arenapeer {
-namespace {
-
-Frame Make(uint16_t id, const google::protobuf::Message& message) {
-    return Frame{id, Zestrun::PbMessages::Encode(message)};
-}
-
-pb::CreateCharInfo Player(uint32_t index, const std::string& name, float x, float z) {
-    pb::CreateCharInfo info;
-    info.set_playerindex(index);
-    info.set_name(name);
-    info.mutable_transformattrib()->set_xpos(x);
-    info.mutable_transformattrib()->set_zpos(z);
-    pb::UnitAttrib* attrib = info.mutable_unitattrib();
-    attrib->set_level(1);
-    attrib->set_curhp(100);
-    attrib->set_maxhp(100);
-    attrib->set_charinfoid(10006);
-    attrib->mutable_gunattrib()->set_guntype(20001);
-    attrib->mutable_gunattrib()->set_gundamagelevel(1);
-    attrib->mutable_gunattrib()->set_gunfrontlevel(1);
-    info.set_revivecount(1);
-    return info;
-}
-
-pb::RoomStateSync State(uint32_t frame, int32_t timeLeft, int32_t state) {
-    pb::RoomStateSync sync;
-    sync.set_frameindex(frame);
-    sync.set_timeleft(timeLeft);
-    sync.set_roomstate(state);
-    return sync;
-}
-
-}  // namespace
 
 ScriptedRoom::ScriptedRoom(ArenaPeer& peer, Options options) : m_Options(options) {
     peer.SetHandler([this](uint32_t conv, const Frame& frame) { return Answer(conv, frame); });
@@ -109,7 +75,7 @@ std::vector<Frame> ScriptedRoom::Answer(uint32_t conv, const Frame& frame) {
             offer.set_upgradetype1(3);
             offer.set_upgradetype2(6);
             offer.set_upgradetype3(9);
-            return {Make(13, State(40, 180, 2)), Make(10, Player(o.otherIndex, "Rival", 12.5f, -3.25f)),
+            return {Make(13, StateSync(40, 180, 2)), Make(10, Player(o.otherIndex, "Rival", 12.5f, -3.25f)),
                     Make(15, crystal),  Make(17, pack),
                     Make(19, chest),    Make(33, status),
                     Make(43, hp),       Make(44, level),
@@ -156,7 +122,7 @@ std::vector<Frame> ScriptedRoom::EndOfMatch() {
     line.set_intparam1(8);
     line.set_strparam1("Rival");
     std::vector<Frame> out{Make(29, death), Make(34, top), Make(35, mine), Make(42, line),
-                           Make(13, State(900, 0, 3))};
+                           Make(13, StateSync(900, 0, 3))};
     if (o.endWithLeaveAck) {
         pb::PlayerLeaveRoomInfo leave;
         leave.set_playerindex(o.ownIndex);

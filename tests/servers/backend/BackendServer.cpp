@@ -112,6 +112,21 @@ void BackendServer::SetArenaFault(const std::string& method, ArenaFault fault) {
 
 std::string BackendServer::ArenaUrl() const { return BaseUrl() + kArenaCommands + "?"; }
 
+std::optional<std::string> BackendServer::KeycodeAnswer(const std::string& method, const std::string& data) const {
+    if (method != "useKeycode") return std::nullopt;
+    const Json sent = Json::parse(data, nullptr, false);
+    if (!sent.is_object()) return std::nullopt;
+    const auto code = sent.find("Keycode");
+    if (code == sent.end() || !code->is_string()) return std::nullopt;
+    const std::optional<std::string> table = ReadText(m_Content / "arena" / "keycodes.json");
+    if (!table) return std::nullopt;
+    const Json answers = Json::parse(*table, nullptr, false);
+    if (!answers.is_object()) return std::nullopt;
+    const auto answer = answers.find(code->get<std::string>());
+    if (answer == answers.end() || !answer->is_object()) return std::nullopt;
+    return answer->dump();
+}
+
 std::string BackendServer::ArenaReply(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::map<std::string, std::string> values;
     for (const auto& [key, value] : fields) values.emplace(key, value);
@@ -129,6 +144,8 @@ std::string BackendServer::ArenaReply(const std::vector<std::pair<std::string, s
         json = R"({"Status":"SignError"})";
     } else if (auto set = m_ArenaDocuments.find(method); set != m_ArenaDocuments.end()) {
         json = set->second;
+    } else if (std::optional<std::string> perCode = KeycodeAnswer(method, values["d"])) {
+        json = std::move(*perCode);
     } else {
         json = ReadText(m_Content / "arena" / (method + ".json")).value_or(R"({"Status":"NoSuchMethod"})");
     }

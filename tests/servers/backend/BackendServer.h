@@ -26,7 +26,10 @@
 //                                {"Status":"SignError"}; the document is
 //                                <content>/arena/<m>.json (or one a test
 //                                set for the method), answered as a signed
-//                                command reply ("|" form, command salt)
+//                                command reply ("|" form, command salt); a
+//                                useKeycode whose "d" names a code listed in
+//                                <content>/arena/keycodes.json (code: reply
+//                                document) gets that code's document
 //
 // In every server-data, shop, wishing-pool and friend document served,
 // "{backend}/" stands for BaseUrl(), so the content's picture addresses
@@ -170,6 +173,9 @@ public:
 private:
     // The reply of the arena page to a command (decoded pairs in order).
     std::string ArenaReply(const std::vector<std::pair<std::string, std::string>>& fields);
+    // The document <content>/arena/keycodes.json holds for the code a
+    // useKeycode command's data names; none for another method or code.
+    std::optional<std::string> KeycodeAnswer(const std::string& method, const std::string& data) const;
     // The signed reply text of a document under a reply fault.
     std::string Reply(const std::string& documentText, ReplyFault fault) const;
     // The text with every "{backend}/" replaced by BaseUrl().

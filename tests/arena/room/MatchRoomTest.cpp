@@ -1,0 +1,176 @@
+// The room replica on the realtime client against the peer's seeded match:
+// each frame is one 20 ms physics step, after which the wire settles, so
+// the run is the same every time.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "arena/room/LobbyManager.h"
+#include "arena/unit/DummyUnit.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/app/Log.h"
+#include "engine/core/time/Clock.h"
+#include "engine/core/time/Time.h"
+#include "foundation/config/ZestrunGameConfig.h"
+#include "realtime/client/ArenaSeam.h"
+#include "realtime/client/NetworkManager.h"
+#include "realtime/messages/RoomMode.h"
+#include "realtime/net/NetMessage.h"
+#include "tests/arena/room/RoomWithContent.h"
+#include "tests/servers/arena/MatchRoom.h"
+#include "tests/servers/arena/WireSettle.h"
+
+namespace {
+
+using Zestrun::DummyUnit;
+using Zestrun::LobbyManager;
+
+// Answers for the player and the stage; a match's scene load is only counted.
+class StayingHost : public Zestrun::IArenaHost {
+public:
+    PlayerRecord PlayerInfo() const override { return {"Me", 4242, 10006}; }
+    uint32_t StartMatchingId() const override { return 0; }
+    std::optional<std::string> StageMapScene(uint32_t id) const override {
+        return id == 901 ? std::optional<std::string>("ArenaMap01") : std::nullopt;
+    }
+    void LoadWithBattleScene(const std::string&, const std::optional<std::string>&) override { loads++; }
+    void LoadMainScene() override {}
+    int loads = 0;
+};
+
+class MatchRoomTest : public ::testing::Test {
+protected:
+    explicit MatchRoomTest(arenapeer::MatchRoom::Options options = {}) : match(peer, options) {}
+    void SetUp() override {
+        engine::Clock::SetWallClockMs(1'800'000'000'000);
+        room = arena_room::MakeRoomWithContent(m_App, m_Loader);
+        ASSERT_NE(room, nullptr);
+        Zestrun::ArenaSeam::RegisterHost(&host);
+        ASSERT_TRUE(peer.Start());
+        Zestrun::GameConfig::KcpAddress = "127.0.0.1";
+        Zestrun::GameConfig::KcpPort = peer.Port();
+        sentBase = KcpProject::v2::UdpSocket::TotalSentDatagrams();
+        link = Zestrun::NetworkManager::I();
+    }
+    void TearDown() override { Zestrun::ArenaSeam::UnregisterHost(&host); }
+
+    void Settle() { ASSERT_TRUE(arenapeer::SettleWire(peer, link->m_KcpClient.get(), sentBase)); }
+    void Frame() {
+        engine::Application::StepFrame(engine::Time::fixedDeltaTime());
+        match.Step();
+        Settle();
+    }
+    bool FramesUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) Frame();
+        return done();
+    }
+    std::string Lines() const {
+        std::string out;
+        for (const engine::LogEntry& e : log.Entries()) out += e.text + "\n";
+        return out;
+    }
+    DummyUnit* UnitOf(uint32_t index) {
+        auto it = room->m_LobbyPlayerMap.find(index);
+        return it == room->m_LobbyPlayerMap.end() ? nullptr : it->second->m_Unit.Get();
+    }
+    // Joins (the map's load asked for), starts the match as the battle scene
+    // does and sends the ready frame; the queued join then makes the own unit.
+    void JoinAndStart() {
+        link->Connect("Me", Zestrun::RoomMode::ROOM_MODE_FREE_FOR_ALL);
+        Settle();
+        ASSERT_TRUE(FramesUntil([&] { return host.loads == 1; }, 100)) << Lines();
+        room->GameStart();
+        Pb::CmdReadyLoading ready;
+        ready.set_progress(100);
+        link->Send(Zestrun::NetMessage::ToBytes(12, ready));
+        ASSERT_TRUE(FramesUntil([&] { return match.State() == 2 && room->m_LobbyPlayerMap.size() == 5; }, 100))
+            << Lines();
+    }
+
+    engine::Application m_App;  // made first, gone last
+    engine::LogCapture log;
+    engine::ContentLoader m_Loader{BD_CONTENT_DIR};
+    StayingHost host;
+    arenapeer::ArenaPeer peer;
+    arenapeer::MatchRoom match;
+    LobbyManager* room = nullptr;
+    Zestrun::NetworkManager* link = nullptr;
+    uint64_t sentBase = 0;
+};
+
+TEST_F(MatchRoomTest, TheReplicaPlaysTheSeededMatchAndItsHitReportIsAnsweredOnce) {
+    ASSERT_NO_FATAL_FAILURE(JoinAndStart());
+    for (uint32_t i : {7u, 8u, 9u, 10u, 11u}) EXPECT_NE(UnitOf(i), nullptr) << "unit " << i;
+    EXPECT_EQ(room->PlayerIndex, 7u);
+    EXPECT_EQ(room->m_LobbyCrystalMap.size(), 1u);
+    EXPECT_EQ(room->m_LobbyAIMap.size(), 2u) << "the two bots handed to the client";
+
+    // The remote players walk from their seats by the relayed snapshots.
+    const engine::Vector3 seat = UnitOf(8)->transform()->position();
+    for (int i = 0; i < 100; ++i) Frame();
+    const engine::Vector3 now = UnitOf(8)->transform()->position();
+    EXPECT_GT(std::hypot(now.x - seat.x, now.z - seat.z), 1.0f);
+
+    // A hit of the client's on 8, reported by both sides of the bullet: one
+    // answer, the replica's unit 8 at the HP the peer keeps.
+    const uint32_t victim = match.Members().at(8).deadSince < 0 ? 8 : 9;
+    ASSERT_LT(match.Members().at(victim).deadSince, 0);
+    const int32_t before = match.Members().at(victim).hp;
+    room->OnPlayerSuccessHit(7, victim, 900, 0);
+    room->OnPlayerSuccessHit(7, victim, 900, 0);
+    ASSERT_TRUE(FramesUntil([&] { return match.Count(27) >= 2; }, 20));
+    Frame();
+    const int32_t after = match.Members().at(victim).hp;
+    EXPECT_EQ(after, before - arenapeer::MatchRoom::kDamage);
+    EXPECT_EQ(match.Members().at(7).hits, 1u);
+    EXPECT_EQ(UnitOf(victim)->m_UnitAttrib->curhp(), static_cast<uint32_t>(std::max(after, 0)));
+
+    // To the end: ranks, FINISHED and the leave, which cleans the replica.
+    ASSERT_TRUE(FramesUntil([&] { return match.State() == 3; }, 1500));
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_GT(match.Sent(34), 10);
+    EXPECT_GT(match.Sent(29), 0);
+    EXPECT_GT(match.Sent(37), 0);
+    EXPECT_EQ(match.Sent(9), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+arenapeer::MatchRoom::Options PeerBots() {
+    arenapeer::MatchRoom::Options o;
+    o.peerPlaysBots = true;
+    o.matchFrames = 300;
+    return o;
+}
+
+class PeerBotsTest : public MatchRoomTest {
+protected:
+    PeerBotsTest() : MatchRoomTest(PeerBots()) {}
+};
+
+// On the replay road the peer plays the bots: none is handed over, they
+// walk by its snapshots; a transform gets its buff and the buff's end.
+TEST_F(PeerBotsTest, ThePeerWalksTheBotsAndATransformGetsABuffAndItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(JoinAndStart());
+    EXPECT_EQ(match.Sent(45), 0);
+    EXPECT_TRUE(room->m_LobbyAIMap.empty());
+    const engine::Vector3 seat = UnitOf(10)->transform()->position();
+    Pb::CmdTransform transform;
+    transform.set_playerindex(7);
+    link->Send(Zestrun::NetMessage::ToBytes(24, transform));
+    ASSERT_TRUE(FramesUntil([&] { return match.Sent(30) == 1; }, 20));
+    EXPECT_EQ(match.Sent(31), 0);
+    for (int i = 0; i < 100; ++i) Frame();
+    EXPECT_EQ(match.Sent(31), 1) << "the buff ends 2 s later";
+    const engine::Vector3 now = UnitOf(10)->transform()->position();
+    EXPECT_GT(std::hypot(now.x - seat.x, now.z - seat.z), 1.0f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace
