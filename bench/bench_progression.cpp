@@ -20,6 +20,15 @@
 //                       it nowhere, against UnlockRefresh/copies (the 20
 //                       stage buttons copied alone); median of paired
 //                       ratios, target <= 1.5.
+//   HubRefresh/tabs     the upgrade hub's RefreshDetail on each of its six
+//                       tabs for one character, against HubRefresh/card
+//                       (the card front's SetCardDetail alone, six times);
+//                       median of paired ratios, target <= 3.
+//   AutoUpgrade/1to20   the level tab's auto upgrade from level 1 to the cap
+//                       20, the goldcoin steps raised by the fixture between
+//                       calls, against AutoUpgrade/profile (the same
+//                       upgradeCharAttribLevel calls alone); median of
+//                       paired ratios, target <= 1.2.
 // BD_BENCH_SHORT=1 runs fewer pairs.
 #include <benchmark/benchmark.h>
 
@@ -56,7 +65,14 @@
 #include "profile/records/CharAttrib.h"
 #include "progression/lists/UICharacterPanel.h"
 #include "progression/preview/UICharModelRTLoader.h"
+#include "progression/cards/UICardBackPanel.h"
+#include "progression/cards/UICardPanel.h"
 #include "progression/unlock/UICharacterUnlockPanel.h"
+#include "progression/upgrade/UIUpgradeCharGemPanel.h"
+#include "progression/upgrade/UIUpgradeCharRarePanel.h"
+#include "progression/upgrade/UIUpgradeCharSuperTransformPanel.h"
+#include "progression/upgrade/UIUpgradeLevelPanels.h"
+#include "progression/upgrade/UIUpgradePanel.h"
 #include "foundation/tables/OfflineTable.h"
 #include "menus/stage/UIStageBtn.h"
 #include "profile/defs/StageInfo.h"
@@ -448,5 +464,105 @@ void BM_UnlockRefresh(benchmark::State& state) {
     std::filesystem::remove_all(root, ec);
 }
 BENCHMARK(BM_UnlockRefresh)->Name("UnlockRefresh/300")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The level tab's labels and groups, as the layout sets them.
+template <class P>
+P* LevelTab(engine::GameObject* parent) {
+    auto* p = UIObject("LevelTab", parent)->AddComponent<P>();
+    engine::GameObject* go = p->gameObject();
+    for (auto* label : {&p->m_NowLevel, &p->m_NextLevel, &p->m_NowBattlePoint, &p->m_NextBattlePoint, &p->m_CostText,
+                        &p->m_BPUpTips})
+        *label = engine::Ref<engine::UIText>(UIObject("Label", go)->AddComponent<engine::UIText>());
+    for (auto* part : {&p->m_CashIcon, &p->m_CrystalIcon, &p->m_UpgradeGroup, &p->m_MaxLevelGroup, &p->m_LevelUpTips})
+        *part = engine::Ref<engine::GameObject>(UIObject("Part", go));
+    return p;
+}
+
+UICardPanel* CardFront(engine::GameObject* parent) {
+    auto* card = UIObject("Card", parent)->AddComponent<UICardPanel>();
+    card->m_CharName = UIObject("Name", card->gameObject())->AddComponent<engine::UIText>();
+    card->m_CharLevel = UIObject("Level", card->gameObject())->AddComponent<engine::UIText>();
+    card->m_BattlePoint = UIObject("BP", card->gameObject())->AddComponent<engine::UIText>();
+    return card;
+}
+
+void BM_HubRefresh(benchmark::State& state) {
+    World& w = World::Get();
+    engine::GameObject* screen = UIObject("UpgradePanel", nullptr);
+    screen->SetActive(false);
+    auto* hub = screen->AddComponent<UIUpgradePanel>();
+    engine::GameObject* grid = UIObject("Grid", screen);
+    hub->m_CharOwnedCharPanel = grid->transform();
+    auto* box = UIObject("Box", grid)->AddComponent<UICharSelectBox>();
+    box->m_TargetCharAttrib = w.inv->charAttribArray[0];
+    hub->m_UnitCGPanel = CardFront(screen);
+    hub->m_UnitIndexPanel = UIObject("Index", screen)->AddComponent<UICardBackPanel>();
+    hub->m_UnitLevelUpPanel = LevelTab<UIUpgradeCharLevelPanel>(screen);
+    hub->m_WeaponLevelUpPanel = LevelTab<UIUpgradeWeaponLevelPanel>(screen);
+    hub->m_UnitRareUpPanel = UIObject("Rare", screen)->AddComponent<UIUpgradeCharRarePanel>();
+    hub->m_UnitGemUpPanel = UIObject("Gem", screen)->AddComponent<UIUpgradeCharGemPanel>();
+    hub->m_UnitSTUpPanel = UIObject("ST", screen)->AddComponent<UIUpgradeCharSuperTransformPanel>();
+    screen->SetActive(true);
+    engine::Application::StepFrame(1.0 / 60.0);
+    hub->SetSelectedCharInfo(w.inv->charAttribArray[0]->charInfo->charInfoId);
+    UICardPanel* card = CardFront(nullptr);
+    CharAttrib* c = w.inv->charAttribArray[0].get();
+    const size_t pairs = Short() ? 5 : 300;
+    for (auto _ : state) {
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs,
+            [&] {
+                for (int32_t tab = 0; tab < 6; ++tab) {
+                    hub->m_PanelType = UIUpgradePanel::UPGRADE_PANEL_TYPE(tab);
+                    hub->RefreshDetail();
+                }
+            },
+            [&] {
+                for (int32_t tab = 0; tab < 6; ++tab) card->SetCardDetail(c, tab == 3);
+            });
+        PairCounters(state, f, "card", 3.0);
+    }
+    engine::Object::Destroy(card->gameObject());
+    World::Drop(hub);
+}
+BENCHMARK(BM_HubRefresh)->Name("HubRefresh/tabs")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AutoUpgrade(benchmark::State& state) {
+    World& w = World::Get();
+    const std::shared_ptr<CharAttrib> c = w.inv->charAttribArray[1];
+    const int32_t savedKing = w.inv->kingLevel;
+    w.inv->kingLevel = 20;
+    auto* tab = LevelTab<UIUpgradeCharLevelPanel>(nullptr);
+    tab->UpdateDetails(c);
+    // Back at level 1 with cash for every step.
+    auto reset = [&] {
+        c->level = 1;
+        w.inv->cash = 100000000;
+    };
+    const size_t pairs = Short() ? 5 : 300;
+    for (auto _ : state) {
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs, reset,
+            [&] {
+                while (c->level < 20) {
+                    tab->ExecuteAutoUpgrade();
+                    if (c->level < 20) ++c->level;  // the goldcoin step, raised by the fixture
+                }
+            },
+            reset,
+            [&] {
+                while (c->level < 20) {
+                    while (w.inv->upgradeCharAttribLevel(c->charUniqueId, false) && c->nextLevelCrystalCost() == 0) {
+                    }
+                    w.inv->forceUpdateCharAttrib(c->charInfo->charInfoId);
+                    if (c->level < 20 && c->nextLevelCrystalCost() > 0) ++c->level;
+                }
+            });
+        PairCounters(state, f, "profile", 1.2);
+    }
+    w.inv->kingLevel = savedKing;
+    World::Drop(tab);
+}
+BENCHMARK(BM_AutoUpgrade)->Name("AutoUpgrade/1to20")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -31,3 +31,15 @@ void UnitGemFXEffect::AttachFXByLevel(int gemLevel) {
     engine::Transform* parent = attachTarget ? attachTarget.Get() : transform();
     if (engine::GameObject* copy = engine::Instantiate(prefab->gameObject(), parent)) m_Effect = copy->transform();
 }
+
+void UnitGemFXEffect::AttachFXByIndex(int index) {
+    if (engine::Transform* old = m_Effect.Get()) engine::Object::Destroy(old->gameObject());
+    m_Effect = nullptr;
+    m_Band = -1;
+    if (index < 0 || static_cast<size_t>(index) >= gemEffectPrefabs.size()) return;
+    engine::Transform* prefab = gemEffectPrefabs[static_cast<size_t>(index)].Get();
+    if (!prefab) return;
+    m_Band = index;
+    engine::Transform* parent = attachTarget ? attachTarget.Get() : transform();
+    if (engine::GameObject* copy = engine::Instantiate(prefab->gameObject(), parent)) m_Effect = copy->transform();
+}

@@ -50,6 +50,23 @@ TEST_F(FxTest, GemBands) {
     EXPECT_EQ(gem->currentBand(), -1);
 }
 
+TEST_F(FxTest, GemWingsByIndexAlwaysReplace) {
+    engine::GameObject* unit = engine::GameObject::Create("Unit");
+    auto* gem = unit->AddComponent<UnitGemFXEffect>();
+    for (int i = 0; i < 4; ++i) gem->gemEffectPrefabs[size_t(i)] = engine::GameObject::Create("Wing" + std::to_string(i))->transform();
+    gem->AttachFXByIndex(1);
+    engine::Transform* first = gem->currentEffect();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "Wing1 (Clone)");
+    gem->AttachFXByIndex(1);  // the same index: a new copy, the old one gone
+    EXPECT_FALSE(first->IsAlive());
+    EXPECT_EQ(gem->currentEffect()->GetName(), "Wing1 (Clone)");
+    for (const int outside : {-1, 4}) {
+        gem->AttachFXByIndex(outside);
+        EXPECT_EQ(gem->currentEffect(), nullptr) << outside;
+    }
+}
+
 TEST_F(FxTest, FootDustStartsAndStopsTheCurrentDust) {
     engine::GameObject* unit = engine::GameObject::Create("Unit");
     auto* dust = unit->AddComponent<UnitFootDust>();
