@@ -491,7 +491,8 @@ std::string PlainText(const std::string& menu) {
                                                 "UIPartyOrderDragBox", "UICharSelectGrid",     "UIIndexPanel",
                                                 "UIIndexDragHandler",  "UIExtraMenuPanel",    "UICreditPanel",
                                                 "UICrossExtensionPanel", "UICrossExtensionPagePoint",
-                                                "UICustomerServicePanel", "UIHorseLight",     "UIInvItemSearchPanel"};
+                                                "UICustomerServicePanel", "UIHorseLight",     "UIInvItemSearchPanel",
+                                                "NewsPanel"};
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
         if (o.contains("components")) {
             auto& comps = o["components"];
