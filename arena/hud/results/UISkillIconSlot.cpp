@@ -7,14 +7,15 @@ BD_REGISTER_TYPE(Zestrun::UISkillIconSlot)
 namespace Zestrun {
 
 void UISkillIconSlot::Reflect(engine::TypeBuilder<UISkillIconSlot>& type) {
-    type.Base<engine::Component>();
+    type.Base<UIScrollItemSlotBase>();
     type.Field("m_Icon", &UISkillIconSlot::m_Icon);
 }
 
-void UISkillIconSlot::SetupSlot(engine::Sprite* sprite) {
-    if (!m_Icon) return;
-    m_Icon->SetSprite(sprite);
-    m_Icon->gameObject()->SetActive(sprite != nullptr);
+void UISkillIconSlot::SetupSlot(std::any slotData) {
+    const auto* held = std::any_cast<engine::Ref<engine::Sprite>>(&slotData);
+    const engine::Ref<engine::Sprite> sprite = held ? *held : engine::Ref<engine::Sprite>();
+    UIScrollItemSlotBase::SetupSlot(std::move(slotData));
+    if (m_Icon) m_Icon->SetSprite(sprite.Get());
 }
 
 }  // namespace Zestrun

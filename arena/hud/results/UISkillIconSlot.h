@@ -1,22 +1,23 @@
 #pragma once
-// Zestrun::UISkillIconSlot — one row of the rolling icon lists (the
-// level-up choice's and the results' pictures), least form: SetupSlot shows
-// the sprite given, or hides the picture when there is none.
+// Zestrun::UISkillIconSlot — one row of the rolling upgrade icon lists,
+// least form: SetupSlot takes an upgrade's sprite (engine::Ref<Sprite>)
+// and shows it; other data shows no picture.
 
+#include <any>
 
-#include "engine/core/object/Component.h"
+#include "arena/ui/UIScrollItemSlotBase.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/ui/Image.h"
 
 namespace Zestrun {
 
-class UISkillIconSlot : public engine::Component {
+class UISkillIconSlot : public UIScrollItemSlotBase {
     BD_REFLECT_OBJECT(UISkillIconSlot)
 public:
     engine::Ref<engine::Image> m_Icon;
 
-    void SetupSlot(engine::Sprite* sprite);
+    void SetupSlot(std::any slotData) override;
 };
 
 }  // namespace Zestrun
