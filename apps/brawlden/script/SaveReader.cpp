@@ -114,7 +114,7 @@ std::vector<std::string> SaveReader::AchievementLines(const std::string& kind) c
     return lines;
 }
 
-std::vector<std::string> SaveReader::CharLines(const std::vector<int32_t>& itemIds) const {
+std::vector<std::string> SaveReader::CharLines() const {
     const Inventory* inv = profile();
     if (!inv) return {"save: no save file accepted"};
     std::vector<std::string> lines;
@@ -129,6 +129,13 @@ std::vector<std::string> SaveReader::CharLines(const std::vector<int32_t>& itemI
                         " weapon " + std::to_string(c->defaultWeaponData ? c->defaultWeaponData->modLevel : 0) +
                         " gems " + gems + " st " + std::to_string(c->superTransformLevel));
     }
+    return lines;
+}
+
+std::vector<std::string> SaveReader::ItemLines(const std::vector<int32_t>& itemIds) const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    std::vector<std::string> lines;
     for (const int32_t id : itemIds)
         lines.push_back("save: item " + std::to_string(id) + " " + std::to_string(inv->getItemQtyX(id)));
     return lines;

@@ -66,10 +66,13 @@ public:
     // "save: char <uid> <charInfoId> level <l> rare <r> quality <q> weapon
     // <default weapon's mod level, 0 without one> gems <a>,<b>,<c>,<d> st
     // <super-transform level>" for every owned character in the file's
-    // order, then "save: item <id> <qty>" (the owned quantity across stacks)
-    // for each of `itemIds`. When the file could not be read: the one line
-    // "save: no save file accepted".
-    std::vector<std::string> CharLines(const std::vector<int32_t>& itemIds) const;
+    // order. When the file could not be read: the one line "save: no save
+    // file accepted".
+    std::vector<std::string> CharLines() const;
+    // "save: item <id> <qty>" (the owned quantity across stacks) for each of
+    // `itemIds`, in their order. When the file could not be read: the one
+    // line "save: no save file accepted".
+    std::vector<std::string> ItemLines(const std::vector<int32_t>& itemIds) const;
 
 private:
     engine::Ref<Inventory> m_Profile;  // the reader's own, never started

@@ -340,8 +340,9 @@ void UIScript::Walk() {
         const SaveReader reader(inv);
         if (reader.loaded()) {
             Print(reader.LadderLine());
-            for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
+            for (const std::string& line : reader.CharLines()) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
+            for (const std::string& line : reader.ItemLines(m_GrantedItems)) Print(line);
             Print(reader.TutorLine());
             for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
         }
