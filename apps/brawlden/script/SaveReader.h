@@ -12,10 +12,12 @@
 // only: never the digest line, the password or any account id.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/object/Ref.h"
+#include "engine/core/time/DateTime.h"
 
 class Inventory;
 
@@ -53,6 +55,14 @@ public:
     // line "save: no save file accepted".
     std::vector<std::string> ShopLines() const;
 
+    // "save: daygift <track> <taken>" for each day-gift track with a gift
+    // taken (DayLogin, Vip1..Vip4 in order), "save: vip <stored VIP level>",
+    // "save: freelogingift <UniqueId>" for each taken free login gift in the
+    // file's order, then "save: monthcard taken <yes|no>" (its gift last
+    // taken on `today`, the run's server date; no without one). When the
+    // file could not be read: the one line "save: no save file accepted".
+    std::vector<std::string> GiftLines(std::optional<engine::DateTime> today) const;
+
     // "save: ladder rank <r> star <s> event <id> fights <n> enemy <id>"; when
     // the file could not be read: "save: no save file accepted".
     std::string LadderLine() const;
@@ -66,13 +76,10 @@ public:
     // "save: char <uid> <charInfoId> level <l> rare <r> quality <q> weapon
     // <default weapon's mod level, 0 without one> gems <a>,<b>,<c>,<d> st
     // <super-transform level>" for every owned character in the file's
-    // order. When the file could not be read: the one line "save: no save
-    // file accepted".
-    std::vector<std::string> CharLines() const;
-    // "save: item <id> <qty>" (the owned quantity across stacks) for each of
-    // `itemIds`, in their order. When the file could not be read: the one
-    // line "save: no save file accepted".
-    std::vector<std::string> ItemLines(const std::vector<int32_t>& itemIds) const;
+    // order, then "save: item <id> <qty>" (the owned quantity across stacks)
+    // for each of `itemIds`. When the file could not be read: the one line
+    // "save: no save file accepted".
+    std::vector<std::string> CharLines(const std::vector<int32_t>& itemIds) const;
 
 private:
     engine::Ref<Inventory> m_Profile;  // the reader's own, never started
