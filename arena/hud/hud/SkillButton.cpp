@@ -10,9 +10,32 @@ BD_REGISTER_TYPE(Zestrun::SkillButton)
 namespace Zestrun {
 
 void SkillButton::Reflect(engine::TypeBuilder<SkillButton>& type) {
-    type.Base<engine::Component>();
-    type.Field("m_CoolDownText", &SkillButton::m_CoolDownText);
-    type.Field("m_CoolDownImage", &SkillButton::m_CoolDownImage);
+    type.Base<engine::Selectable>()
+        .Field("m_CoolDownText", &SkillButton::m_CoolDownText)
+        .Field("m_CoolDownImage", &SkillButton::m_CoolDownImage)
+        .Field("OnPressed", &SkillButton::OnPressed)
+        .Field("OnReleased", &SkillButton::OnReleased);
+}
+
+void SkillButton::OnPointerDown(engine::PointerEventData& data) {
+    engine::Selectable::OnPointerDown(data);
+    if (!isActiveAndEnabled() || !IsInteractable() || m_Held) return;
+    m_Held = true;
+    OnPressed.Invoke();
+}
+
+void SkillButton::OnPointerUp(engine::PointerEventData& data) {
+    engine::Selectable::OnPointerUp(data);
+    if (!m_Held) return;
+    m_Held = false;
+    OnReleased.Invoke();
+}
+
+void SkillButton::OnDisabled() {
+    engine::Selectable::OnDisabled();
+    if (!m_Held) return;
+    m_Held = false;
+    OnReleased.Invoke();
 }
 
 void SkillButton::StartCoolDown(float remaining, float full) {

@@ -15,6 +15,8 @@
 #include "engine/core/object/GameObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
 #include "realtime/net/NetCommandId.h"
 #include "tests/arena/control/BattleControlFixture.h"
 
@@ -48,7 +50,7 @@ protected:
         control->m_LowHPWarn = engine::Ref<engine::GameObject>(engine::GameObject::Create("LowHP"));
         popup = engine::GameObject::Create("SkillInfo")->AddComponent<Zestrun::UISkillInfoPopup>();
         control->m_SkillInfoPopup = engine::Ref<Zestrun::UISkillInfoPopup>(popup);
-        button = engine::GameObject::Create("Transform")->AddComponent<Zestrun::SkillButton>();
+        button = engine::GameObject::Create<engine::RectTransform>("Transform")->AddComponent<Zestrun::SkillButton>();
         control->m_TransformBtn = engine::Ref<Zestrun::SkillButton>(button);
     }
     // Runs the start-up with the own member (and an enemy 8 at x) present.
@@ -239,6 +241,24 @@ TEST_F(BattleControlTest, ATransformBuffStartsTheButtonsCoolDownAndReadinessStop
     button->StartCoolDown(1, 2);
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_FALSE(button->IsCoolingDown()) << "the cool-down runs out with the game time";
+}
+
+TEST_F(BattleControlTest, AHeldButtonPressesOnceAndReleasesOnPointerUpOrWhenDisabled) {
+    Start();
+    button->OnPressed.AddListener([&] { control->OnTransformBtnPressed(true); });
+    std::vector<bool> seen;
+    button->OnPressed.AddListener([&] { seen.push_back(true); });
+    button->OnReleased.AddListener([&] { seen.push_back(false); });
+    engine::PointerEventData data;
+    button->OnPointerDown(data);
+    button->OnPointerDown(data);  // a second finger on a held button
+    EXPECT_TRUE(control->m_TryTransform);
+    button->OnPointerUp(data);
+    button->OnPointerUp(data);
+    button->OnPointerDown(data);
+    button->SetEnabled(false);
+    button->OnPointerDown(data);  // disabled: no press
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
 }
 
 }  // namespace
