@@ -242,6 +242,7 @@ void BulletWorld::Remove(Collider* c) {
         b.rebuild = true;
         m_StructureDirty = true;
     }
+    if (e->body) std::erase(e->body->riders, e);
     RemoveOwnObject(*e);
     DropPairsOf(e->order);
     c->m_Entry = nullptr;
@@ -268,12 +269,12 @@ void BulletWorld::Remove(Rigidbody* rb) {
         rb->m_AngularVelocity = FromBt(b->body->getAngularVelocity());
     }
     RemoveBodyFromWorld(*b);
-    for (auto& [order, e] : m_Colliders)
-        if (e->body == b) {
-            // Carried colliders become scenery until the structure is refreshed.
-            if (e->object) RemoveOwnObject(*e);
-            e->body = nullptr;
-        }
+    // Carried colliders become scenery until the structure is refreshed.
+    for (ColliderEntry* e : b->children) e->body = nullptr;
+    for (ColliderEntry* e : b->riders) {
+        RemoveOwnObject(*e);
+        e->body = nullptr;
+    }
     rb->m_Entry = nullptr;
     m_Bodies.erase(b->order);
     m_ListsDirty = true;
@@ -317,8 +318,10 @@ void BulletWorld::RefreshStructure() {
             old.children.erase(std::remove(old.children.begin(), old.children.end(), &e), old.children.end());
             old.rebuild = true;
         }
+        if (e.body) std::erase(e.body->riders, &e);
         e.body = want;
         if (wantOwn) {
+            if (want) want->riders.push_back(&e);
             AddOwnObject(e);
         } else {
             auto& kids = want->children;
@@ -462,6 +465,8 @@ void BulletWorld::ApplyBodySettings(BodyEntry& b) {
 
 void BulletWorld::BuildBody(BodyEntry& b) {
     b.rebuild = false;
+    const bool wake = b.wake;
+    b.wake = false;
     Rigidbody& rb = *b.rigidbody;
     const bool wasSimulated = b.inWorld && b.simulated;
     btVector3 keepLinear(0, 0, 0), keepAngular(0, 0, 0);
@@ -511,7 +516,7 @@ void BulletWorld::BuildBody(BodyEntry& b) {
     b.stamp = bt->worldChangeStamp();
     if (b.simulated) {
         b.body->setCollisionFlags(b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.body->forceActivationState(rb.m_Sleeping ? ISLAND_SLEEPING : ACTIVE_TAG);
+        b.body->forceActivationState(rb.m_Sleeping && !wake ? ISLAND_SLEEPING : ACTIVE_TAG);
         b.body->setDeactivationTime(0);
     } else {
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

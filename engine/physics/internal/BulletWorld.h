@@ -81,9 +81,11 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;    // the Bullet body (null until built)
     std::unique_ptr<btCompoundShape> compound;  // its colliders' shapes
     std::vector<ColliderEntry*> children; // carried colliders, in creation order
+    std::vector<ColliderEntry*> riders;   // colliders of its subtree with their own objects (triggers)
     uint64_t stamp = 0;                   // its transform's stamp last pushed
     uint64_t childStamp = 0;              // largest stamp of the children below it last built
     bool rebuild = true;                  // the compound must be built again
+    bool wake = false;                    // a velocity was set before it was built: it starts awake
     bool simulated = false;               // stepped (not on a controller's object, not kinematic)
     bool inWorld = false;                 // added to the Bullet world
 };
