@@ -183,6 +183,8 @@ void BulletWorld::RenewIfEmptied() {
 }
 
 BulletWorld::~BulletWorld() {
+    for (auto& b : m_NewBodies) b->rigidbody->m_Entry = nullptr;
+    for (auto& e : m_NewColliders) e->collider->m_Entry = nullptr;
     for (auto& [order, b] : m_Bodies) {
         RemoveBodyFromWorld(*b);
         if (b->rigidbody) b->rigidbody->m_Entry = nullptr;
@@ -221,20 +223,61 @@ void BulletWorld::SetIgnore(int a, int b, bool ignore) {
 
 // --- membership ---------------------------------------------------------------
 
+namespace {
+
+// An entry from the spares, or a new one.
+template <class Entry>
+std::unique_ptr<Entry> TakeEntry(std::vector<std::unique_ptr<Entry>>& spares) {
+    if (spares.empty()) return std::make_unique<Entry>();
+    std::unique_ptr<Entry> e = std::move(spares.back());
+    spares.pop_back();
+    return e;
+}
+
+// Puts a new entry on the waiting list (its place in `slot`).
+template <class Entry>
+void AddNewEntry(std::unique_ptr<Entry> e, std::vector<std::unique_ptr<Entry>>& waiting) {
+    e->waiting = true;
+    e->slot = waiting.size();
+    waiting.push_back(std::move(e));
+}
+
+// Takes a new entry out of the waiting list (the last one takes its place:
+// the refresh orders them), emptied, into the spares.
+template <class Entry>
+void DropNewEntry(Entry* e, std::vector<std::unique_ptr<Entry>>& waiting, std::vector<std::unique_ptr<Entry>>& spares) {
+    const size_t at = e->slot;
+    std::unique_ptr<Entry> out = std::move(waiting[at]);
+    if (at + 1 != waiting.size()) {
+        waiting[at] = std::move(waiting.back());
+        waiting[at]->slot = at;
+    }
+    waiting.pop_back();
+    *out = Entry{};
+    spares.push_back(std::move(out));
+}
+
+}  // namespace
+
 void BulletWorld::Add(Collider* c) {
-    auto e = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> e = TakeEntry(m_SpareColliders);
     e->collider = c;
     e->order = c->creationOrder();
     e->controller = dynamic_cast<CharacterController*>(c) != nullptr;
     c->m_Entry = e.get();
-    m_Colliders[e->order] = std::move(e);
-    m_ListsDirty = true;
+    AddNewEntry(std::move(e), m_NewColliders);
     m_StructureDirty = true;
 }
 
 void BulletWorld::Remove(Collider* c) {
     ColliderEntry* e = c->m_Entry;
     if (!e) return;
+    if (e->waiting) {
+        // Never placed: no Bullet object, no body, no pair of this entry.
+        c->m_Entry = nullptr;
+        DropNewEntry(e, m_NewColliders, m_SpareColliders);
+        return;
+    }
     if (e->body && !e->object) {
         BodyEntry& b = *e->body;
         if (b.compound && e->shape) b.compound->removeChildShape(e->shape.get());
@@ -251,18 +294,23 @@ void BulletWorld::Remove(Collider* c) {
 }
 
 void BulletWorld::Add(Rigidbody* rb) {
-    auto b = std::make_unique<BodyEntry>();
+    std::unique_ptr<BodyEntry> b = TakeEntry(m_SpareBodies);
     b->rigidbody = rb;
     b->order = rb->creationOrder();
     rb->m_Entry = b.get();
-    m_Bodies[b->order] = std::move(b);
-    m_ListsDirty = true;
+    AddNewEntry(std::move(b), m_NewBodies);
     m_StructureDirty = true;
 }
 
 void BulletWorld::Remove(Rigidbody* rb) {
     BodyEntry* b = rb->m_Entry;
     if (!b) return;
+    if (b->waiting) {
+        // Never built: its values are the component's, no collider rides on it.
+        rb->m_Entry = nullptr;
+        DropNewEntry(b, m_NewBodies, m_SpareBodies);
+        return;
+    }
     // The body's values stay readable on the component.
     if (b->body && b->simulated) {
         rb->m_Velocity = FromBt(b->body->getLinearVelocity());
@@ -302,6 +350,20 @@ BodyEntry* BulletWorld::DesiredBody(const ColliderEntry& e) const {
 
 void BulletWorld::RefreshStructure() {
     m_StructureDirty = false;
+    // Entries that came since the last refresh join the maps (by creation order).
+    if (!m_NewColliders.empty() || !m_NewBodies.empty()) m_ListsDirty = true;
+    for (auto& e : m_NewColliders) {
+        e->waiting = false;
+        const uint64_t order = e->order;
+        m_Colliders[order] = std::move(e);
+    }
+    m_NewColliders.clear();
+    for (auto& b : m_NewBodies) {
+        b->waiting = false;
+        const uint64_t order = b->order;
+        m_Bodies[order] = std::move(b);
+    }
+    m_NewBodies.clear();
     for (auto& [order, ep] : m_Colliders) {
         ColliderEntry& e = *ep;
         BodyEntry* want = DesiredBody(e);

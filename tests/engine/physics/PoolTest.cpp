@@ -113,6 +113,31 @@ TEST_F(PhysicsFixture, AVelocitySetBeforeTheWorldBuildsTheBodyHoldsAtTheNextStep
     }
 }
 
+// Bodies and colliders waiting for the world's next refresh when their world
+// goes (the Application torn down before a step), when their object dies,
+// and when they come and go in another order than they came: none is left
+// behind (a leak or a use after free under AddressSanitizer) and the
+// survivors fly.
+TEST_F(PhysicsFixture, EntriesWaitingForTheNextStepLeaveNothingBehind) {
+    for (int i = 0; i < 3; ++i) Shot("Waiting" + std::to_string(i), {0, 1, 0})->SetVelocity({1, 0, 0});
+    m_App.reset();
+    m_App = std::make_unique<engine::Application>();
+    engine::Rigidbody* a = Shot("A", {0, 1, 0});
+    engine::Rigidbody* b = Shot("B", {0, 2, 0});
+    engine::Rigidbody* c = Shot("C", {0, 3, 0});
+    engine::Object::DestroyImmediate(a->gameObject());  // the first to wait goes first, the last takes its place
+    c->gameObject()->SetActive(false);
+    b->gameObject()->SetActive(false);
+    c->gameObject()->SetActive(true);
+    c->SetVelocity({2, 0, 0});
+    b->gameObject()->SetActive(true);
+    b->SetVelocity({1, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(b->transform()->position().x, 1 * kStep, 1e-4f);
+    EXPECT_NEAR(c->transform()->position().x, 2 * kStep, 1e-4f);
+    EXPECT_EQ(engine::Physics::OverlapSphere({kStep, 2, 0}, 0.05f, ~0, engine::QueryTriggerInteraction::Collide).size(), 1u);
+}
+
 // --- probes ---------------------------------------------------------------------
 
 enum class When { ZoneEntered, PhysicsStep, BetweenSteps };
