@@ -93,6 +93,7 @@
 #include "ArenaCommandDemo.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
+#include "GiftReport.h"
 #include "ShopReport.h"
 #include "StageRunner.h"
 #include "LessonLines.h"
@@ -458,7 +459,10 @@ int main(int argc, char** argv) {
                             stats.components);
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
-                    UIScript::FrameWatch = ShopReport::Watch;
+                    UIScript::FrameWatch = [](const UIScript::Printer& print) {
+                        ShopReport::Watch(print);
+                        GiftReport::Watch(print);
+                    };
                     UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
                         return StartWalkPilot(lessons, why);
                     };
