@@ -260,6 +260,7 @@ void DropNewEntry(Entry* e, std::vector<std::unique_ptr<Entry>>& waiting, std::v
 }  // namespace
 
 void BulletWorld::Add(Collider* c) {
+    if (c->m_Entry) return;  // already in: one entry per collider
     std::unique_ptr<ColliderEntry> e = TakeEntry(m_SpareColliders);
     e->collider = c;
     e->order = c->creationOrder();
@@ -294,6 +295,7 @@ void BulletWorld::Remove(Collider* c) {
 }
 
 void BulletWorld::Add(Rigidbody* rb) {
+    if (rb->m_Entry) return;
     std::unique_ptr<BodyEntry> b = TakeEntry(m_SpareBodies);
     b->rigidbody = rb;
     b->order = rb->creationOrder();
