@@ -178,6 +178,28 @@ TEST_F(BotThinkingTest, TheStuckTestSkipsACornerOnlyAfterTenSamplesWithoutProgre
     EXPECT_EQ(control->m_WalkPathHistory.size(), 15u) << "the oldest sample makes room";
 }
 
+TEST_F(BotThinkingTest, APathIsAwayOnceTheBotStraysMoreThanOneFromItsSegment) {
+    struct Case {
+        Vector3 at;
+        int32_t cornerIndex;
+        bool away;
+    };
+    const Case cases[] = {
+        {Vector3(0.5f, 0, 5), 1, false},
+        {Vector3(1.5f, 0, 5), 1, true},
+        {Vector3(-1.5f, 0, 12), 1, true},  // beside the line past the corner
+        {Vector3(1.5f, 0, 5), 2, false},   // past the last corner
+    };
+    for (const Case& c : cases) {
+        control->SetPath(Vector3(0, 0, 10), BattleAIControl::DEFAULT, 0, -1, {Vector3(0, 0, 0), Vector3(0, 0, 10)});
+        control->m_PathCornerIndex = c.cornerIndex;
+        bot->transform()->SetPosition(c.at);
+        EXPECT_EQ(control->IsAwayPath(), c.away) << c.at.x << "," << c.at.z << " corner " << c.cornerIndex;
+    }
+    control->ClearPath();
+    EXPECT_FALSE(control->IsAwayPath()) << "no path";
+}
+
 TEST_F(BotThinkingTest, AimingLeadsAMovingTargetOnlyWhenPredictingAndAShotIsDue) {
     target->transform()->SetPosition(Vector3(0, 0, 0));
     bot->transform()->SetPosition(Vector3(-8, 0, 0));
