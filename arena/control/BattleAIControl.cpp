@@ -150,7 +150,6 @@ void BattleAIControl::ProcessAI(Pb::CmdUnitSnapShot& snapshot, bool& actionTrigg
     }
     if (idle && IsPathValid()) ClearPath();
 
-    snapshot.mutable_transformattrib();
     const bool accepting = unit->IsAcceptingAction();
     ActionEnum state = accepting ? ActionEnum::IDLE : ActionEnum::NONE;
     Pb::TransformAttrib* t = snapshot.mutable_transformattrib();

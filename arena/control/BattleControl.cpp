@@ -98,7 +98,7 @@ engine::Routine BattleControl::InitBattle() {
     while (!LobbyManager::I()) co_yield nullptr;
     while (!BattleCameraController::I()) co_yield nullptr;
     SetEnabled(true);
-    LobbyManager::I()->GameStart();
+    if (LobbyManager* room = LobbyManager::I()) room->GameStart();
     StartRoutine(TryCacheBullet());
     for (;;) {
         LobbyManager* room = LobbyManager::I();
