@@ -13,3 +13,8 @@ void DrawEggEffectPanel::Display(const PopupInfoPtr& info) {
     m_Info = PopupInfoAs<DrawEggEffectPopupInfo>(info);
     gameObject()->SetActive(true);
 }
+
+void DrawEggEffectPanel::Hide() {
+    gameObject()->SetActive(false);
+    if (m_Info && m_Info->m_CloseHandler) m_Info->m_CloseHandler();
+}

@@ -10,7 +10,7 @@
 #include "engine/core/events/Delegate.h"
 #include "engine/core/object/Ref.h"
 #include "engine/content/assets/Texture2D.h"
-#include "shop/popups/EggPoolData.h"
+#include "profile/offline/EggPoolData.h"
 #include "ui/base/PopupBase.h"
 
 class DrawEggEffectPanel : public PopupBase {
@@ -28,6 +28,8 @@ public:
 
     bool CanDisplay(const PopupInfoPtr& info) override;
     void Display(const PopupInfoPtr& info = nullptr) override;
+    // Deactivates the popup, then runs the close handler when set.
+    void Hide() override;
 
     std::shared_ptr<DrawEggEffectPopupInfo> m_Info;  // the record shown last
 };

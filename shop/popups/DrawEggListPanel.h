@@ -9,7 +9,7 @@
 #include "engine/core/events/Delegate.h"
 #include "engine/core/object/Ref.h"
 #include "engine/content/assets/Texture2D.h"
-#include "shop/popups/EggPoolData.h"
+#include "profile/offline/EggPoolData.h"
 #include "ui/base/PopupBase.h"
 
 class DrawEggListPanel : public PopupBase {

@@ -10,7 +10,6 @@
 #include "engine/core/events/Delegate.h"
 #include "engine/core/object/Ref.h"
 #include "engine/content/assets/Texture2D.h"
-#include "shop/popups/EggPoolData.h"
 #include "ui/base/PopupBase.h"
 
 class PopupWishingPoolRealPrizePanel : public PopupBase {
