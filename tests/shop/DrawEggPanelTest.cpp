@@ -242,5 +242,36 @@ TEST_F(DrawEggPanelTest, EveryTenBonusesFeaturedShardsAndTheirSummary) {
     EXPECT_EQ(m_Panel->m_ExtraBonusGiftCount, 0);
 }
 
+// The tutorial's fixed draw: once (flag 8), every entry granted and counted
+// past the daily limit, one bonus check after all entries, nothing charged,
+// and a close handler that announces nothing.
+TEST_F(DrawEggPanelTest, NewbieDrawGrantsItsListOnce) {
+    std::vector<std::shared_ptr<EggPoolData>> list;
+    for (int32_t id : {21, 22, 23, 24, 25, 26, 27, 28, 29, 30}) {
+        auto p = std::make_shared<EggPoolData>();
+        p->Id = id;
+        p->ResourceType = std::string("cash");
+        p->Qty = id;
+        list.push_back(p);
+    }
+    m_Inv->tutorFlags[size_t(Inventory::TutorLesson::DRAW_EGG_TUTOR)] = 1;
+    m_Panel->DrawNewbieEgg(list);
+    EXPECT_EQ(m_Inv->cash, 0) << "flag 8 set: nothing";
+    m_Inv->tutorFlags[size_t(Inventory::TutorLesson::DRAW_EGG_TUTOR)] = 0;
+    m_Inv->dailyDrawCount = 95;
+    m_Inv->drawEggFixDrawCount = 3;
+    m_Inv->goldcoin = 500;
+    m_Panel->DrawNewbieEgg(list);
+    EXPECT_EQ(m_Inv->cash, 255);
+    EXPECT_EQ(m_Inv->goldcoin, 500);
+    EXPECT_EQ(m_Inv->dailyDrawCount, 105);
+    EXPECT_EQ(m_Inv->drawEggFixDrawCount, 3);
+    EXPECT_EQ(Gained(), std::vector<std::string>{"char 1014 x1"});
+    EXPECT_EQ(Won().size(), 10u);
+    Presentation()->Hide();
+    EXPECT_TRUE(m_Panel->m_ExtraResourceDataGainList.empty());
+    EXPECT_EQ(Confirmed(), "") << "the tutorial's close handler shows no summary";
+}
+
 }  // namespace
 }  // namespace shop_test
