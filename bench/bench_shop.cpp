@@ -495,6 +495,7 @@ void BM_EggDraw_ten(benchmark::State& state) {
     // 2,000 stackable items in the profile: the 200 prize items and 1,800 others.
     InvItemInfoRes* items = inv->invItemInfoRes.Get();
     items->firstInfoId = kFirstItem;
+    items->itemInfoArray.clear();  // the item page's one definition goes; these take its place
     for (int i = 0; i < kProfileItems; ++i) {
         auto* info = engine::GameObject::Create("Item")->AddComponent<InvItemInfo>();
         info->itemId = kFirstItem + i;
@@ -531,6 +532,8 @@ void BM_EggDraw_ten(benchmark::State& state) {
     engine::Application::StepFrame(1.0 / 60.0);
     panel->StartDraw(DrawEggPanel::Mode::Draw_10, groups, prizes);
     if (panel->m_DrawedEggPoolDataList.size() != 10) throw std::runtime_error("the ten-draw did not win ten prizes");
+    if (inv->getItemQtyX(panel->m_DrawedEggPoolDataList[0]->ItemOrCharInfoId) < 2)
+        throw std::runtime_error("the ten-draw granted nothing");
     std::vector<int32_t> won;
     PlainTenDraw(plainGroups, plainPrizes, won);
     if (won.size() != 10) throw std::runtime_error("the plain ten-draw did not win ten prizes");
