@@ -13,6 +13,8 @@
 #include "engine/core/app/Log.h"
 #include "foundation/text/CompositeFormat.h"
 #include "foundation/text/TextResLang.h"
+#include "profile/defs/StageInfo.h"
+#include "profile/records/RewardItemRec.h"
 #include "profile/shop/WishingPoolData.h"
 #include "profile/shop/WishingPoolPrizeDataFormatted.h"
 #include "shop/draws/UIWishingPoolPanel.h"
@@ -205,6 +207,45 @@ TEST_F(WishingPoolPanelTest, NoItemAndNoStageLogsOnly) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "WishingPoolStoneItemId stage drop not exist"), 1);
     EXPECT_EQ(Confirmed(), "");
     EXPECT_FALSE(m_Panel->m_DrawInFlight);
+}
+
+// Without the wishing item, the offer names the last reachable stage that
+// drops it; during the new-year event the item is the red pocket, so a stage
+// that drops only stones offers nothing.
+TEST_F(WishingPoolPanelTest, WithoutTheItemTheLastReachableDroppingStageIsOffered) {
+    InvItemInfo* pocket = Item(GameConfig::WISHING_RED_POCKET_ITEMID, InvItemClass::MATERIAL, 999);
+    auto* stages = m_Inv->gameObject()->AddComponent<StageInfoRes>();
+    m_Inv->stageInfoRes = engine::Ref<StageInfoRes>(stages);
+    const auto stage = [&](int32_t id, InvItemInfo* drop, int32_t reqKingLevel) {
+        auto* info = engine::GameObject::Create("Stage" + std::to_string(id))->AddComponent<StageInfo>();
+        info->stageId = id;
+        info->reqKingLevel = reqKingLevel;
+        auto reward = std::make_shared<RewardItemRec>();
+        reward->itemInfo = engine::Ref<InvItemInfo>(drop);
+        info->rewardRandomItems.push_back(reward);
+        Place(stages->stageInfoArray, stages->firstStageId, id, info);
+        return info;
+    };
+    stage(601, m_Stone, 0);
+    StageInfo* second = stage(602, m_Stone, 0);
+    stage(603, m_Stone, 99);  // out of reach
+    m_Inv->removeInvItemQty(m_Stone, m_Inv->getItemQtyX(m_Stone->itemId));
+    m_Panel->OnStart();
+    EXPECT_EQ(Confirmed(), TextResLang::get(TextResGroupEnum::Popup, 35));
+    m_Hub->GetConfirmPanel()->OnButton(1);  // OK, beside Cancel
+    EXPECT_EQ(m_Inv->battleStageInfo.Get(), second);
+    EXPECT_FALSE(m_Panel->m_DrawInFlight);
+
+    CloseConfirm();
+    const bool saved = GameConfig::HasNewsYearEvent;
+    GameConfig::HasNewsYearEvent = true;
+    engine::LogCapture log;
+    m_Panel->OnStart();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "WishingPoolStoneItemId stage drop not exist"), 1) << "stones do not count";
+    stage(604, pocket, 0);
+    m_Panel->OnStart();
+    EXPECT_EQ(Confirmed(), TextResLang::get(TextResGroupEnum::Popup, 35));
+    GameConfig::HasNewsYearEvent = saved;
 }
 
 // Against the stand-in: two presses before the answer send one draw and
