@@ -5,7 +5,8 @@
 // one prize, it calls back true with the rows (m_DrawDetail) and the prizes
 // grouped by GroupId (itemInfoArray), each group in Index order (a stable
 // sort: equal indexes keep file order). Anything less calls back false and
-// leaves both empty, so the manager keeps what it held.
+// leaves both empty, so the manager keeps what it held. A negative DrawProb
+// reads as 0, with one warning for the section.
 
 #include <cstdint>
 #include <map>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/content/Instantiate.h"
+#include "engine/core/app/Log.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/time/DateTime.h"
 #include "foundation/config/GameConfig.h"
@@ -78,6 +79,9 @@ int32_t Weight(const EggPoolGroupData& group, DrawEggPanel::Mode mode) {
     return mode == DrawEggPanel::Mode::Draw_1 ? group.Probability1 : group.Probability10;
 }
 
+// A prize's weight: a negative one counts as 0.
+int32_t Weight(const EggPoolData& prize) { return std::max(0, prize.Probability); }
+
 // [0, total), 0 when total is 0.
 int32_t Roll(int32_t total) { return total > 0 ? engine::Random::Range(0, total) : 0; }
 
@@ -149,7 +153,9 @@ void DrawEggPanel::PaidDraw(Mode mode) {
 void DrawEggPanel::StartDraw(Mode mode) {
     const OfflineList<EggPoolGroupData> groups = OfflineResourceLoader::GetEggPoolGroupDataList();
     const OfflineList<EggPoolData> prizes = OfflineResourceLoader::GetEggPoolDataList();
-    StartDraw(mode, groups ? *groups : OfflineRows<EggPoolGroupData>{}, prizes ? *prizes : OfflineRows<EggPoolData>{});
+    static const OfflineRows<EggPoolGroupData> noGroups;  // a table that could not be read draws from none
+    static const OfflineRows<EggPoolData> noPrizes;
+    StartDraw(mode, groups ? *groups : noGroups, prizes ? *prizes : noPrizes);
 }
 
 void DrawEggPanel::StartDraw(Mode mode, const OfflineRows<EggPoolGroupData>& groups, const OfflineRows<EggPoolData>& prizes) {
@@ -158,6 +164,7 @@ void DrawEggPanel::StartDraw(Mode mode, const OfflineRows<EggPoolGroupData>& gro
         bar->ForceUIUpdate();
         bar->PauseUIUpdate(TOP_BAR_PAUSE);
     }
+    WarnNegativeWeights(groups, prizes);
     // 2-3. The groups of the mode and their prizes, in file order.
     std::vector<const EggPoolGroupData*> selected;
     int32_t total = 0;
@@ -193,11 +200,11 @@ void DrawEggPanel::StartDraw(Mode mode, const OfflineRows<EggPoolGroupData>& gro
         if (groupId == HIGH_LEVEL_GROUP_NUM) highDrawn = true;
         int32_t weights = 0;
         for (const auto* prize : candidates)
-            if ((*prize)->GroupId == groupId) weights += (*prize)->Probability;
+            if ((*prize)->GroupId == groupId) weights += Weight(**prize);
         int32_t q = Roll(weights);
         for (const auto* prize : candidates) {
             if ((*prize)->GroupId != groupId) continue;
-            q -= (*prize)->Probability;
+            q -= Weight(**prize);
             if (q < 0) {
                 Grant(**prize, true);
                 m_DrawedEggPoolDataList.push_back(*prize);
@@ -229,6 +236,16 @@ void DrawEggPanel::StartDraw(Mode mode, const OfflineRows<EggPoolGroupData>& gro
     UpdateDisplay();
     FlurryPluginHelper::LogEvent(FlurryEventEnum::ChannelDrawEgg, FlurryEventParaEnum::Count,
                                  CompositeFormat::Format("{0};ChannelId:{1}", eggs, GameConfig::GetChannelId()));
+}
+
+void DrawEggPanel::WarnNegativeWeights(const OfflineRows<EggPoolGroupData>& groups, const OfflineRows<EggPoolData>& prizes) {
+    const auto warn = [this](const void* table, bool negative, const char* what) {
+        if (negative && m_WarnedTables.insert(table).second)
+            engine::Log::Warning(std::string("egg draw: ") + what + " holds a negative weight, counted as 0");
+    };
+    warn(&groups, std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g && (g->Probability1 < 0 || g->Probability10 < 0); }),
+         "the group table");
+    warn(&prizes, std::any_of(prizes.begin(), prizes.end(), [](const auto& p) { return p && p->Probability < 0; }), "the prize table");
 }
 
 void DrawEggPanel::CountEgg() {

@@ -14,7 +14,8 @@
 //   file order; a group without a weight above 0 for the mode takes no part
 //   and its prizes are no candidates, so an egg of it (or of group 0 when no
 //   group is reached) wins nothing. Every egg counts toward dailyDrawCount
-//   and drawEggFixDrawCount, won or not.
+//   and drawEggFixDrawCount, won or not. A negative weight counts as 0, with
+//   one warning per table.
 // - At ten counted eggs the every-ten bonus (DrawEggBonusSequence) is granted
 //   and the next one is taken and shown at once; a ten-draw with a featured
 //   character naming a shard item also grants one shard (counted apart, so
@@ -25,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/core/object/Component.h"
@@ -112,10 +114,14 @@ public:
 
 private:
     void PaidDraw(Mode mode);
+    // One warning per table that holds a negative weight (read as 0).
+    void WarnNegativeWeights(const OfflineRows<EggPoolGroupData>& groups, const OfflineRows<EggPoolData>& prizes);
     void CountEgg();
     void GrantFixBonus();
     void OpenPresentation(bool newbie);
     void PlayCardReveal(const ResourceData& entry);
+
+    std::set<const void*> m_WarnedTables;  // tables already warned about
 };
 
 void Reflect(engine::EnumBuilder<DrawEggPanel::Mode>& e);

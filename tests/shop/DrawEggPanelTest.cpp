@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/Log.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/random/RandomScript.h"
 #include "foundation/config/GameConfig.h"
@@ -271,6 +272,23 @@ TEST_F(DrawEggPanelTest, NewbieDrawGrantsItsListOnce) {
     Presentation()->Hide();
     EXPECT_TRUE(m_Panel->m_ExtraResourceDataGainList.empty());
     EXPECT_EQ(Confirmed(), "") << "the tutorial's close handler shows no summary";
+}
+
+// A negative prize or group weight counts as 0, with one warning per table.
+TEST_F(DrawEggPanelTest, NegativeWeightsCountAsZeroWithOneWarningPerTable) {
+    Group(1, 10, 10);
+    Group(2, -4, -4);
+    Prize(11, 1, -5);
+    Prize(12, 1, 10);
+    engine::LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("draw " + std::to_string(round + 1));
+        Egg(0, 7);  // 7 of the 10 the prizes weigh: the second prize
+        Draw(Mode::Draw_1);
+        EXPECT_EQ(Won(), std::vector<int32_t>{12});
+        Presentation()->gameObject()->SetActive(false);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "negative"), 2) << "one for each table, once";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/Log.h"
 #include "foundation/json/JSONObjectParser.h"
 #include "profile/shop/LuckyDrawAgent.h"
 #include "profile/shop/WishingPoolAgent.h"
@@ -82,6 +83,19 @@ TEST_F(DrawSectionsTest, LuckyDrawGroupsPrizesInIndexOrderAndNeedsRowsAndPrizes)
         }
         EXPECT_EQ(groups, c.groups);
     }
+}
+
+// A negative weight reads as 0, with one warning for the section.
+TEST_F(DrawSectionsTest, LuckyDrawNegativeWeightsReadAsZeroWithOneWarning) {
+    engine::LogCapture log;
+    LuckyDrawAgent agent;
+    agent.DoWorkSync(Parse(R"({"status":"ok","detailList":[["ItemGroupId"],[1]],
+        "itemList":[["GroupId","Index","DrawProb"],[1,1,-5],[1,2,10],[1,3,-1]]})"),
+                     [](bool) {});
+    std::vector<int32_t> weights;
+    for (const auto& prize : agent.itemInfoArray[1]) weights.push_back(prize->DrawProb);
+    EXPECT_EQ(weights, (std::vector<int32_t>{0, 10, 0}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "negative"), 1);
 }
 
 TEST_F(DrawSectionsTest, WishingPoolNeedsOnePoolEightPrizesAndEveryPicture) {
