@@ -222,6 +222,38 @@ TEST_F(LuckyDrawPanelTest, DiscSlotsAndRows) {
     EXPECT_EQ(panel->m_CurIndex, 0);
 }
 
+// The featured character's shards: too few show the hint panel while draws
+// remain and Popup 68 after; enough raise the unlock event, or the
+// selection event once the character is owned.
+TEST_F(LuckyDrawPanelTest, FeaturedShardsUnlockOrSelect) {
+    CharInfo* featured = Char(1002);
+    featured->initRare = 1;
+    InvItemInfo* shard = Item(4300, InvItemClass::CHAR_SHARD, 999);
+    featured->shardItem = engine::Ref<InvItemInfo>(shard);
+    (*m_Server->LuckyDrawDetail)[0]->DemoCharInfoId = 1002;
+    UICashLuckyDrawPanel* panel = Screen();
+    panel->m_OnlyFoolWillUseThisPanel = engine::Ref<engine::GameObject>(Rect("Hint", panel->gameObject()));
+    panel->m_OnlyFoolWillUseThisPanel->SetActive(false);
+    panel->m_ShardText = engine::Ref<engine::UIText>(Text("Shards", panel->gameObject()));
+    std::vector<std::string> events;
+    panel->unlockCharEvent.Add([&](int32_t id) { events.push_back("unlock " + std::to_string(id)); });
+    panel->selectedChangedEvent.Add([&](int32_t id) { events.push_back("select " + std::to_string(id)); });
+    m_Inv->addInvItemQty(shard, 9);
+    panel->ReloadDisplay();
+    EXPECT_EQ(panel->m_ShardText->text(), "9/10");
+    panel->MergeTargetChar();
+    EXPECT_TRUE(panel->m_OnlyFoolWillUseThisPanel->activeSelf()) << "draws remain: the hint";
+    m_Inv->luckyDrawCount = 3;
+    panel->MergeTargetChar();
+    EXPECT_EQ(Confirmed(), TextResLang::get(TextResGroupEnum::Popup, 68));
+    m_Inv->addInvItemQty(shard, 1);
+    panel->MergeTargetChar();
+    m_Inv->addCharAttrib(featured, 1, 0, 1, false);
+    m_Inv->addInvItemQty(shard, 20);
+    panel->MergeTargetChar();
+    EXPECT_EQ(events, (std::vector<std::string>{"unlock 1002", "select 1002"}));
+}
+
 // The stop angle is 45 x (8 - target); the disc rests at its minus, after
 // the six fast turns, whatever the frame times.
 TEST(LuckyDrawSpinTest, StopsAtTheTargetSlot) {
