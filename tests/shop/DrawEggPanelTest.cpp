@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/app/Log.h"
@@ -17,11 +18,28 @@
 #include "foundation/config/GameConfig.h"
 #include "foundation/text/CompositeFormat.h"
 #include "foundation/text/TextResLang.h"
+#include "profile/services/advert/MobManager.h"
 #include "shop/draws/DrawEggPanel.h"
 #include "shop/popups/DrawEggEffectPanel.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace shop_test {
+
+// An advert front whose video is available on demand and whose reward the
+// test hands out.
+class VideoAdverts : public MobBase {
+    BD_REFLECT_OBJECT(VideoAdverts)
+public:
+    bool available = true;
+    std::vector<ShowPlace> asked;  // canShowVideoAd's places
+    RewardCallback reward;         // the last video's reward
+    bool canShowVideoAd(ShowPlace place) override {
+        asked.push_back(place);
+        return available;
+    }
+    void showVideoAd(ShowPlace, RewardCallback onReward, DisplayUpdateCallback) override { reward = std::move(onReward); }
+};
+
 namespace {
 
 using Mode = DrawEggPanel::Mode;
@@ -291,5 +309,31 @@ TEST_F(DrawEggPanelTest, NegativeWeightsCountAsZeroWithOneWarningPerTable) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "negative"), 2) << "one for each table, once";
 }
 
+// The free draw: the button shows while a video can be shown at its place;
+// the reward draws one egg, free, past the daily limit.
+TEST_F(DrawEggPanelTest, FreeDrawAfterAVideo) {
+    engine::GameObject* front = engine::GameObject::Create("MobManager");
+    auto* adverts = front->AddComponent<VideoAdverts>();
+    front->AddComponent<MobManager>();
+    m_Panel->m_BtnTarvoFreeDraw = engine::Ref<engine::GameObject>(Rect("Free", m_Panel->gameObject()));
+    adverts->available = false;
+    m_Panel->UpdateTarvoFreeDrawBtn();
+    EXPECT_FALSE(m_Panel->m_BtnTarvoFreeDraw->activeSelf());
+    EXPECT_EQ(adverts->asked.back(), MobBase::ShowPlace::DrawEggVideoFreeDraw);
+    adverts->available = true;
+    m_Panel->OnBtnTarvoFreeDraw();
+    EXPECT_TRUE(m_Panel->m_BtnTarvoFreeDraw->activeSelf());
+    ASSERT_TRUE(adverts->reward);
+    m_Inv->dailyDrawCount = GameConfig::DAILY_DRAW_LIMIT;
+    m_Inv->goldcoin = 50;
+    adverts->reward();
+    EXPECT_EQ(m_Inv->dailyDrawCount, GameConfig::DAILY_DRAW_LIMIT + 1);
+    EXPECT_EQ(m_Inv->goldcoin, 50);
+    EXPECT_TRUE(m_Panel->m_ExtraResourceDataGainList.empty()) << "no featured shard on a single draw";
+}
+
 }  // namespace
 }  // namespace shop_test
+
+BD_REGISTER_TYPE(shop_test::VideoAdverts)
+void shop_test::VideoAdverts::Reflect(engine::TypeBuilder<VideoAdverts>& type) { type.Base<MobBase>(); }
