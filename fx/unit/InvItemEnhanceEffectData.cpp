@@ -81,6 +81,7 @@ void InvItemEnhanceEffectData::newUpdateInvItemData(InvItemData* itemData, engin
 engine::Transform* InvItemEnhanceEffectData::PlaceCopy(engine::Transform* prefab, engine::Transform* bone) {
     engine::GameObject* copy = engine::Instantiate(prefab->gameObject(), bone);
     if (!copy) return nullptr;
+    copy->SetActive(true);  // templates are kept inactive
     engine::Transform* t = copy->transform();  // under a parent: the template's local pose
     return t;
 }

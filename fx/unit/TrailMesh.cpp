@@ -55,7 +55,7 @@ void TrailMesh::takeSample() {
         if (!tmpl) return;
         sample = engine::Instantiate(tmpl, from->position(), from->rotation());
         if (!sample) return;
-        sample->gameObject()->SetActive(true);  // a template kept inactive gives an inactive copy
+        sample->gameObject()->SetActive(true);  // templates are kept inactive
         ++m_Made;
     }
     sample->fadeOutTime = fadeOutTime;

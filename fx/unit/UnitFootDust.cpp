@@ -78,6 +78,7 @@ void UnitFootDust::onHitFootDustArea(FootDustArea& area) {
         engine::GameObject* copy = engine::Instantiate(tmpl->gameObject(), DustPosition(area), transform()->rotation());
         if (!copy) return;
         copy->transform()->SetParent(transform(), true);
+        copy->SetActive(true);  // templates are kept inactive
         curParticleEmitter = copy->GetComponent<engine::ParticleSystem>();
         ++m_Made;
         ++m_Switches;

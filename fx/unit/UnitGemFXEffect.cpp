@@ -42,14 +42,17 @@ void UnitGemFXEffect::AttachFXByIndex(int wingIndex) {
     engine::Transform* root = unit ? unit->normalModelRootBone() : nullptr;
     if (!root) {
         if (engine::GameObject* copy =
-                engine::Instantiate(prefab->gameObject(), transform()->position(), engine::Quaternion::identity))
+                engine::Instantiate(prefab->gameObject(), transform()->position(), engine::Quaternion::identity)) {
+            copy->SetActive(true);  // templates are kept inactive
             m_CurrentEffect = copy->transform();
+        }
         return;
     }
     engine::Transform* bone = root->GetName() == m_BoneName ? root : root->FindInDescendants(m_BoneName);
     if (!bone) bone = transform();
     engine::GameObject* copy = engine::Instantiate(prefab->gameObject(), bone);
     if (!copy) return;
+    copy->SetActive(true);                     // templates are kept inactive
     engine::Transform* t = copy->transform();  // under a parent: the template's local pose
     m_CurrentEffect = t;
 }

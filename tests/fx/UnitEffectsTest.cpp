@@ -53,6 +53,9 @@ protected:
         effect = GameObject::Create("EffectInfo")->AddComponent<InvItemEnhanceEffectInfo>();
         effect->enhanceParticleTemplate = GlowTemplate("Shine", 20);
         effect->slotsParticleTemplate = GlowTemplate("Sockets", 8);
+        // Templates are kept inactive.
+        effect->enhanceParticleTemplate->gameObject()->SetActive(false);
+        effect->slotsParticleTemplate->gameObject()->SetActive(false);
         def = GameObject::Create("Item")->AddComponent<InvItemInfo>();
         def->enhanceEffectInfo = effect;
         item = std::make_shared<InvItemData>();
@@ -102,6 +105,7 @@ TEST_F(Glow, ModLevelScalesTheRateWithAFloorOfOneAndNoGlowBelowFive) {
         ASSERT_EQ(ps != nullptr, c.shown) << c.modLevel;
         if (!ps) continue;
         EXPECT_EQ(ps->transform()->parent(), bip) << "found depth first below the root";
+        EXPECT_TRUE(ps->gameObject()->activeInHierarchy());
         EXPECT_TRUE(ps->isPlaying());
         EXPECT_FLOAT_EQ(ps->emission.rateOverTime.constant, c.rate) << c.modLevel;
         EXPECT_FLOAT_EQ(ps->emission.rateOverTime.constantMin, c.low) << c.modLevel;
@@ -250,6 +254,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             GameObject* wing = GameObject::Create("Wing" + std::to_string(i));
             wing->transform()->SetLocalPosition({0, 0.5f, -0.2f});
+            wing->SetActive(false);  // templates are kept inactive
             gem->m_FXArray.emplace_back(wing->transform());
         }
     }
@@ -286,6 +291,7 @@ TEST_F(Wings, TheWingGoesOnItsBoneOrStandsAtTheUnitWithoutARootBone) {
     ASSERT_NE(gem->currentEffect(), nullptr);
     EXPECT_EQ(gem->currentEffect()->parent(), spine);
     EXPECT_EQ(gem->currentEffect()->localPosition(), engine::Vector3(0, 0.5f, -0.2f));
+    EXPECT_TRUE(gem->currentEffect()->gameObject()->activeInHierarchy());
 
     gem->m_BoneName = "Wingless";
     gem->AttachFXByIndex(0);

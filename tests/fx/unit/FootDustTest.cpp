@@ -79,6 +79,7 @@ TEST_F(FootDust, ContactsKeepTheEmitterGoingAndItStopsSixStepsAfterTheLast) {
     ParticleSystem* emitter = dust->curParticleEmitter.Get();
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->transform()->parent(), dust->transform());
+    EXPECT_TRUE(emitter->gameObject()->activeInHierarchy()) << "the copy of a template kept inactive is active";
     EXPECT_EQ(dust->particleEmitterComponents.size(), 2u) << "the system and the one below it";
     EXPECT_TRUE(dust->particleEmitterComponents[1]->isPlaying());
     for (int i = 0; i < 40; ++i) Step(true);
