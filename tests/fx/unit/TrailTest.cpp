@@ -246,7 +246,7 @@ TEST_F(AfterImages, AnAfterImageShowsTheSourceBakedWithTheTemplatesMaterialAndTh
     trail->isTakingSample = true;
     Frames(6);  // the first sample comes 0.08 s after the start
     ASSERT_EQ(trail->liveCount(), 1u);
-    TrailMeshSample* image = trail->liveSamples().front().Get();
+    AfterImage* image = trail->liveSamples().front().Get();
     EXPECT_EQ(image->transform()->parent(), nullptr) << "at the scene root";
     EXPECT_EQ(image->transform()->position(), Vector3(0, 0, 10));
     EXPECT_EQ(image->transform()->localScale(), Vector3::one) << "a baked mesh is in world size already";
@@ -281,7 +281,7 @@ TEST_F(AfterImages, AnAfterImageShowsTheSourceBakedWithTheTemplatesMaterialAndTh
     propTrail->isTakingSample = true;
     Frames(2);
     ASSERT_EQ(propTrail->liveCount(), 1u);
-    TrailMeshSample* propImage = propTrail->liveSamples().front().Get();
+    AfterImage* propImage = propTrail->liveSamples().front().Get();
     EXPECT_EQ(propImage->transform()->localScale(), Vector3(3, 3, 3));
     EXPECT_EQ(propImage->meshFilter->sharedMesh()->vertexCount(), 1);
     EXPECT_NE(propImage->meshFilter->sharedMesh(), propMesh);
@@ -310,7 +310,7 @@ TEST_F(AfterImages, FadedOnesAreReusedWithAgeZeroAndThoseBeyondTheSparesAreDestr
     trail->isTakingSample = true;
     Frames(1);
     ASSERT_EQ(trail->liveCount(), 1u);
-    TrailMeshSample* reused = trail->liveSamples().front().Get();
+    AfterImage* reused = trail->liveSamples().front().Get();
     EXPECT_LT(reused->age(), 0.02f) << "starts again at 0";
     EXPECT_TRUE(reused->gameObject()->activeSelf());
     EXPECT_EQ(reused->gameObject()->hideFlags & engine::HideFlags::HideInHierarchy, engine::HideFlags::None);
@@ -329,7 +329,7 @@ TEST_F(AfterImages, FadedOnesAreReusedWithAgeZeroAndThoseBeyondTheSparesAreDestr
     trail->clearSamples();
     EXPECT_EQ(trail->liveCount(), 0u);
     trail->sampleSize = 1;
-    engine::Ref<TrailMeshSample> spare = reused;
+    engine::Ref<AfterImage> spare = reused;
     trail->clearCache();
     EXPECT_EQ(trail->spareCount(), 0u);
     EXPECT_FALSE(spare);
@@ -374,7 +374,7 @@ TEST_F(AfterImages, ADisabledInactiveOrOffScreenSourceMakesNoneWhileTheOldOnesFa
         c.hide();
         Frames(1);  // the phase that sees the change
         const int taken = trail->samplesTaken();
-        TrailMeshSample* newest = trail->liveSamples().back().Get();
+        AfterImage* newest = trail->liveSamples().back().Get();
         const float age = newest->age();
         Frames(12);
         EXPECT_EQ(trail->samplesTaken(), taken) << c.what;
@@ -390,7 +390,7 @@ TEST_F(AfterImages, AFrozenClockTakesNoneAndAgesNone) {
     trail->isTakingSample = true;
     Frames(6);  // the first sample comes 0.08 s after the start
     ASSERT_EQ(trail->liveCount(), 1u);
-    TrailMeshSample* image = trail->liveSamples().front().Get();
+    AfterImage* image = trail->liveSamples().front().Get();
     const float age = image->age();
     engine::Time::SetTimeScale(0);
     Frames(30);
@@ -405,7 +405,7 @@ TEST_F(AfterImages, DestroyingTheTrailTakesEveryAfterImageWithIt) {
     trail->isTakingSample = true;
     Frames(30);
     ASSERT_GT(trail->liveCount() + trail->spareCount(), 1u);
-    std::vector<engine::Ref<TrailMeshSample>> all(trail->liveSamples().begin(), trail->liveSamples().end());
+    std::vector<engine::Ref<AfterImage>> all(trail->liveSamples().begin(), trail->liveSamples().end());
     engine::Object::Destroy(trail->gameObject());
     Frames(1);
     for (const auto& s : all) EXPECT_FALSE(s);
