@@ -9,7 +9,9 @@ BD_REGISTER_TYPE(UnitGemFXEffect)
 void UnitGemFXEffect::Reflect(engine::TypeBuilder<UnitGemFXEffect>& type) {
     type.Base<engine::Component>()
         .Field("m_BoneName", &UnitGemFXEffect::m_BoneName)
-        .Field("m_FXArray", &UnitGemFXEffect::m_FXArray);
+        .Field("m_FXArray", &UnitGemFXEffect::m_FXArray)
+        .Field("gemEffectPrefabs", &UnitGemFXEffect::m_FXArray)  // the name models authored earlier use
+        .Field("attachTarget", &UnitGemFXEffect::attachTarget);
 }
 
 int UnitGemFXEffect::GetWingIndexByLevel(int level) {
@@ -40,6 +42,13 @@ void UnitGemFXEffect::AttachFXByIndex(int wingIndex) {
     if (!prefab) return;
     IModelRootBone* unit = Unit();
     engine::Transform* root = unit ? unit->normalModelRootBone() : nullptr;
+    if (engine::Transform* carrier = attachTarget.Get()) {
+        if (engine::GameObject* copy = engine::Instantiate(prefab->gameObject(), carrier)) {
+            copy->SetActive(true);  // templates are kept inactive
+            m_CurrentEffect = copy->transform();
+        }
+        return;
+    }
     if (!root) {
         if (engine::GameObject* copy =
                 engine::Instantiate(prefab->gameObject(), transform()->position(), engine::Quaternion::identity)) {

@@ -10,6 +10,10 @@
 // no root bone it stands unparented at this object's world position with
 // no rotation.
 //
+// A model whose content names the carrying part (attachTarget) has the
+// wing placed under that part. Content may name the templates
+// "gemEffectPrefabs" (as models authored earlier do) or "m_FXArray".
+//
 // The unit on the same object answers IModelRootBone (the effects stand
 // below combat and do not know the unit class).
 
@@ -35,6 +39,9 @@ public:
     std::vector<engine::Ref<engine::Transform>> m_FXArray;  // wing template per tier 0..3
     engine::Ref<engine::Component> m_UnitComponent;      // the unit on this object (found at creation)
     engine::Ref<engine::Transform> m_CurrentEffect;      // the wing shown, or none
+    // The model part a model's content names to carry the wing; when set it
+    // is taken before the bone search.
+    engine::Ref<engine::Transform> attachTarget;
 
     // The wing tier of a gem level: -1 below 5, else 0..3.
     static int GetWingIndexByLevel(int level);

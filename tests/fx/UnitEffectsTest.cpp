@@ -305,6 +305,12 @@ TEST_F(Wings, TheWingGoesOnItsBoneOrStandsAtTheUnitWithoutARootBone) {
     EXPECT_FALSE(old);
     gem->AttachFXByIndex(-1);
     EXPECT_EQ(gem->currentEffect(), nullptr);
+
+    // A carrying part named by the model's content is taken first.
+    gem->attachTarget = root;
+    gem->AttachFXByIndex(2);
+    ASSERT_NE(gem->currentEffect(), nullptr);
+    EXPECT_EQ(gem->currentEffect()->parent(), root);
 }
 
 }  // namespace
