@@ -27,6 +27,8 @@ void UIWorldBossRewardPopup::Reflect(engine::TypeBuilder<UIWorldBossRewardPopup>
         .Field("m_ScrollRect", &UIWorldBossRewardPopup::m_ScrollRect)
         .Field("m_CurText", &UIWorldBossRewardPopup::m_CurText)
         .Field("m_SlotTemplate", &UIWorldBossRewardPopup::m_SlotTemplate)
+        .Method("Show", &UIWorldBossRewardPopup::Show)
+        .Method("Hide", &UIWorldBossRewardPopup::Hide)
         .Method("SwicthToTopHit", &UIWorldBossRewardPopup::SwicthToTopHit)
         .Method("SwicthToAccHit", &UIWorldBossRewardPopup::SwicthToAccHit)
         .Method("updateCallBack", &UIWorldBossRewardPopup::updateCallBack);
@@ -44,6 +46,9 @@ void Colour(const engine::Ref<engine::UIText>& text, const engine::Color& c) {
 }  // namespace
 
 void UIWorldBossRewardPopup::OnStarted() { UpdatePopup(false); }
+
+void UIWorldBossRewardPopup::Show() { gameObject()->SetActive(true); }
+void UIWorldBossRewardPopup::Hide() { gameObject()->SetActive(false); }
 
 void UIWorldBossRewardPopup::SwicthToTopHit() { UpdatePopup(true); }
 void UIWorldBossRewardPopup::SwicthToAccHit() { UpdatePopup(false); }

@@ -44,6 +44,10 @@ public:
     std::vector<engine::Ref<UIWorldBossRewardSlot>> m_SlotList;  // the row copies, reused
     bool m_IsTopHit = false;                                     // the top-hit tab is shown
 
+    // The scene's reward button and close button: the popup's object shown
+    // or hidden (the first show starts it on the accumulated tab).
+    void Show();
+    void Hide();
     void SwicthToTopHit();
     void SwicthToAccHit();
     void UpdatePopup(bool isTopHit);
