@@ -7,6 +7,7 @@
 #include "combat/unit/Unit.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/app/Log.h"
+#include "engine/core/app/MainThreadQueue.h"
 #include "engine/core/object/Transform.h"
 #include "engine/core/reflect/Type.h"
 #include "engine/core/scene/SceneManager.h"
@@ -65,11 +66,12 @@ constexpr int32_t kRefillText = 177;      // UIText: refill the energy
 constexpr int32_t kBonusTitleText = 179;  // UIText: bonus {0}
 constexpr int32_t kResetsText = 180;      // UIText: refills left
 constexpr int32_t kEndText = 188;         // UIText: come back tomorrow, {0} the boss
-constexpr int32_t kNoRefillPopup = 41;    // Popup: no refill left, {0} the refills a day
+constexpr int32_t kNoRefillPopup = 40;    // Popup: no refill left, {0} the refills a day
 constexpr int32_t kRefillPopup = 45;      // Popup: refill for {0} gold coins
 const char* kLoadingScene = "Brawlden_LoadingNextBattle";
-// A load cut by a deactivation is stepped to its end at once; assets from
-// the resources folder finish in a few steps.
+// A load cut by a deactivation is stepped to its end at once; each step
+// also runs the work posted back to the main thread (a bundle's opening),
+// so that a load waiting on it goes on without a frame.
 constexpr int kMaxDrainSteps = 10000;
 
 std::string UIText(int32_t index) { return TextResLang::get(TextResGroupEnum::UIText, index); }
@@ -94,7 +96,11 @@ void UIWorldBossPanel::OnStarted() {
         m_ModelWanted = true;
         StartRoutine(CreateBossModel());
     }
+    // The start comes with the menu's preparation of its screens, unseen:
+    // the walk's reporter hears the refreshes of a lobby the player opened.
+    m_Reporting = false;
     SetupPanel();
+    m_Reporting = true;
 }
 
 void UIWorldBossPanel::OnEnabled() {
@@ -118,8 +124,7 @@ void UIWorldBossPanel::OnDestroyed() {
 void UIWorldBossPanel::EndLoad() {
     if (!m_LoadRecord) return;
     const std::shared_ptr<CharAttrib> record = std::move(m_LoadRecord);
-    for (int i = 0; i < kMaxDrainSteps && m_Load.MoveNext(); ++i) {
-    }
+    for (int i = 0; i < kMaxDrainSteps && m_Load.MoveNext(); ++i) engine::MainThreadQueue::Drain();
     m_Load = engine::Routine();
     if (record->isLoadResInProgress())
         engine::Log::Error("UIWorldBossPanel: the boss load of " + NameOf(record->charInfo.Get()) +
@@ -356,7 +361,7 @@ engine::Routine UIWorldBossPanel::CreateBossModel() {
 }
 
 void UIWorldBossPanel::Report() const {
-    if (!MenuWalkReport::Listening()) return;
+    if (!m_Reporting || !MenuWalkReport::Listening()) return;
     const Inventory* inv = Inventory::mainInstance();
     const auto shown = [](const auto& ref) {
         const auto* c = ref.Get();

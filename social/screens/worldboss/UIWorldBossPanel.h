@@ -10,7 +10,7 @@
 //     text). A start with energy spends one even when stage 1001 is missing
 //     or of another type (nothing starts then); a refill with too few gold
 //     coins does nothing; the start action without energy and refill shows
-//     Popup 41 even when the button is hidden.
+//     the no-refill confirmation (Popup 40) even when the button is hidden.
 //   - The bonus figures 30 and 15 are texts only; ids without a definition
 //     are not shown; the icons are kept and reused.
 //   - The boss model is built once per lobby object, by a resumable
@@ -101,6 +101,7 @@ private:
     void Report() const;
 
     bool m_Started = false;
+    bool m_Reporting = true;                      // SetupPanel hands its line to a walk's reporter
     bool m_ModelWanted = false;                   // the stage has a boss: a model is to be built
     engine::Routine m_Load;                       // the boss's load run by the routine, until it ends
     std::shared_ptr<CharAttrib> m_LoadRecord;     // whose load that is
