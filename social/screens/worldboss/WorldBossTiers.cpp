@@ -1,5 +1,6 @@
 #include "social/screens/worldboss/WorldBossTiers.h"
 
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -12,9 +13,14 @@ namespace worldboss {
 
 bool TierOpen(const WorldBossRewardMap& table, int32_t points, const std::map<int32_t, bool>& taken) {
     if (!table) return false;
+    // The taken set is ordered: in a table of ascending thresholds the next
+    // tier taken is the successor of the last one found, tried before a search.
+    auto next = taken.begin();
     for (const auto& [threshold, rows] : *table) {
         if (threshold > points) return false;
-        if (!taken.contains(threshold)) return true;
+        const auto at = next != taken.end() && next->first == threshold ? next : taken.find(threshold);
+        if (at == taken.end()) return true;
+        next = std::next(at);
     }
     return false;
 }

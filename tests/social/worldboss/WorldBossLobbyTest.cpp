@@ -181,6 +181,11 @@ TEST(WorldBossTierTest, AReachedTierNotTakenIsOpenUntilTheFirstThresholdAboveThe
         {"nothing reached", Table({1000, 5000}), 999, {}, false},
         {"exactly at the threshold", Table({1000}), 1000, {}, true},
         {"an unsorted table hides a met tier after a higher one", Table({5000, 1000}), 3000, {}, false},
+        {"an unsorted table, every reached tier taken", Table({1000, 5000, 3000}), 6000,
+         {{1000, true}, {3000, true}, {5000, true}}, false},
+        {"an unsorted table, a tier open behind a taken higher one", Table({1000, 5000, 3000}), 6000,
+         {{1000, true}, {5000, true}}, true},
+        {"taken tiers outside the table", Table({1000, 2000}), 2500, {{500, true}, {1000, true}, {1500, true}}, true},
         {"no table", nullptr, 100000, {}, false},
     };
     for (const Case& c : cases) {
