@@ -78,6 +78,12 @@ std::string UIText(int32_t index) { return TextResLang::get(TextResGroupEnum::UI
 
 std::string NameOf(const CharInfo* info) { return info ? info->gameObject()->GetName() : std::string("(none)"); }
 
+// The walk's line on the boss model: shown, or none after a load that could not stand.
+void SayModel(const CharInfo* boss, bool shown) {
+    if (MenuWalkReport::Listening())
+        MenuWalkReport::Say("worldboss: boss " + boss->DisplayName() + " model " + (shown ? "shown" : "none"));
+}
+
 }  // namespace
 
 // --- activation -------------------------------------------------------------------
@@ -301,6 +307,7 @@ engine::Routine UIWorldBossPanel::CreateBossModel() {
     if (!record) co_return;
     if (record->isLoadResInProgress()) {
         engine::Log::Error("dynload charAttrib of charInfo " + NameOf(boss) + " but in progress");
+        SayModel(boss, false);
         co_return;
     }
     if (record->isLoadResFinish()) {
@@ -317,6 +324,7 @@ engine::Routine UIWorldBossPanel::CreateBossModel() {
     if (!record->isLoadResSuccess()) {
         engine::Log::Error("dynload charAttrib of charInfo " + NameOf(boss) + " but failed");
         if (m_BossCharAttrib == record) m_BossCharAttrib.reset();
+        SayModel(boss, false);
         co_return;
     }
     if (m_BossCharAttrib != record) {
@@ -351,7 +359,7 @@ engine::Routine UIWorldBossPanel::CreateBossModel() {
         }
         model->SetActive(true);
         m_BossModelShown = true;
-        if (MenuWalkReport::Listening()) MenuWalkReport::Say("worldboss: boss " + boss->DisplayName() + " model shown");
+        SayModel(boss, true);
     } else if (!live && m_BossCharAttrib == record) {
         m_BossUnitTransform = engine::Ref<engine::GameObject>();
         record->freeRes();

@@ -7,12 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/campaign/DynLoadedRes.h"
 #include "combat/unit/Unit.h"
 #include "engine/core/app/Log.h"
 #include "profile/records/CharAttrib.h"
 #include "tests/social/worldboss/WorldBossFixture.h"
+#include "ui/popups/MenuWalkReport.h"
 
 namespace worldboss_test {
 namespace {
@@ -110,9 +112,13 @@ TEST_F(WorldBossModelTest, LoadsThatCannotStandLeaveTheLobbyWithoutModel) {
         }
         UIWorldBossPanel* lobby = Lobby(boss);
         engine::LogCapture log;
+        std::vector<std::string> lines;
+        MenuWalkReport::Listen([&](const std::string& line) { lines.push_back(line); });
         lobby->gameObject()->SetActive(true);
         Step(30);
+        MenuWalkReport::Listen(nullptr);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, c.error), 1);
+        EXPECT_EQ(lines, std::vector<std::string>{"worldboss: boss " + boss->DisplayName() + " model none"});
         EXPECT_EQ(Models(lobby), 0);
         EXPECT_FALSE(lobby->m_BossModelShown);
         EXPECT_FALSE(lobby->m_bossCharAttribLoadRes);
