@@ -190,8 +190,10 @@ void UISceneStartPage::loginOrbiOk(const std::string& param) {
 }
 
 void UISceneStartPage::DebugStartGame() {
-    if (Inventory* inv = Inventory::mainInstance())
+    if (Inventory* inv = Inventory::mainInstance()) {
         for (size_t i = 0; i < inv->tutorFlags.size() && i < 10; ++i) inv->tutorFlags[i] = 1;
+        inv->IsDirty(true);  // saved like any other change, or a run that changes nothing else loses them
+    }
     engine::SceneManager::LoadScene(LoadingSceneName);
 }
 

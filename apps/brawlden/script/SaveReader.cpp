@@ -133,3 +133,19 @@ std::vector<std::string> SaveReader::CharLines(const std::vector<int32_t>& itemI
         lines.push_back("save: item " + std::to_string(id) + " " + std::to_string(inv->getItemQtyX(id)));
     return lines;
 }
+
+std::vector<std::string> SaveReader::GiftLines(std::optional<engine::DateTime> today) const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    const std::pair<const char*, int32_t> tracks[] = {{"DayLogin", inv->gotDayLoginGiftCount}, {"Vip1", inv->gotVip1LoginGiftCount},
+                                                      {"Vip2", inv->gotVip2LoginGiftCount}, {"Vip3", inv->gotVip3LoginGiftCount},
+                                                      {"Vip4", inv->gotVip4LoginGiftCount}};
+    std::vector<std::string> lines;
+    for (const auto& [track, taken] : tracks)
+        if (taken > 0) lines.push_back(std::string("save: daygift ") + track + " " + std::to_string(taken));
+    lines.push_back("save: vip " + std::to_string(inv->vipLevelSave));
+    for (const int32_t id : inv->freeLoginGiftGainArray) lines.push_back("save: freelogingift " + std::to_string(id));
+    const bool taken = today && inv->monthCardLastGainGiftDate == *today;
+    lines.push_back(std::string("save: monthcard taken ") + (taken ? "yes" : "no"));
+    return lines;
+}

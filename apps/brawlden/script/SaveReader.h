@@ -12,10 +12,12 @@
 // only: never the digest line, the password or any account id.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/object/Ref.h"
+#include "engine/core/time/DateTime.h"
 
 class Inventory;
 
@@ -52,6 +54,14 @@ public:
     // or a shop offer's UniqueId). When the file could not be read: the one
     // line "save: no save file accepted".
     std::vector<std::string> ShopLines() const;
+
+    // "save: daygift <track> <taken>" for each day-gift track with a gift
+    // taken (DayLogin, Vip1..Vip4 in order), "save: vip <stored VIP level>",
+    // "save: freelogingift <UniqueId>" for each taken free login gift in the
+    // file's order, then "save: monthcard taken <yes|no>" (its gift last
+    // taken on `today`, the run's server date; no without one). When the
+    // file could not be read: the one line "save: no save file accepted".
+    std::vector<std::string> GiftLines(std::optional<engine::DateTime> today) const;
 
     // "save: ladder rank <r> star <s> event <id> fights <n> enemy <id>"; when
     // the file could not be read: "save: no save file accepted".

@@ -6,6 +6,7 @@
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
 #include "profile/records/PartyGroup.h"
+#include "profile/services/ConnectionManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -342,6 +343,9 @@ void UIScript::Walk() {
             Print(reader.LadderLine());
             for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
+            const ConnectionManager* server = ConnectionManager::Registered();
+            const auto today = server && server->loadServerDataOk ? std::optional(server->ServerDate) : std::nullopt;
+            for (const std::string& line : reader.GiftLines(today)) Print(line);
             Print(reader.TutorLine());
             for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
         }

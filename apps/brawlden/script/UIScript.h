@@ -49,7 +49,8 @@
 // "save: char ..." for every owned character and "save: item <id> <qty>" for
 // each item a grant step named, SaveReader::CharLines; "save: cash", "save:
 // goldcoin", "save: purchased <id> <count>", SaveReader::ShopLines; "save:
-// tutor ..."; "save: agreement ...", "save: party <i> leader <uid>",
+// daygift ...", "save: vip ...", "save: freelogingift ...", "save: monthcard
+// taken ...", SaveReader::GiftLines; "save: tutor ..."; "save: agreement ...", "save: party <i> leader <uid>",
 // SaveReader::ProfileLines),
 // then "script: done" (code 0).
 // A grant step waits for the loaded profile, gives what it names and

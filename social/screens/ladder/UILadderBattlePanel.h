@@ -68,25 +68,13 @@ public:
     void OnBtnFightPressed();
 
     // The randomised battle point of one position (draws one number in every
-    // case). Inline: the fight and the benchmark call it in tight loops.
-    int32_t GetCalBattlePoint(int32_t baseBattlePoint, const CharAttrib* attackerAttrib,
-                              const CharAttrib* defenderAttrib) const {
+    // case). Always inlined: the fight and the benchmark call it in tight
+    // loops, and as a call of its own it cost a third of the bare loop.
+    [[gnu::always_inline]] int32_t GetCalBattlePoint(int32_t baseBattlePoint, const CharAttrib* attackerAttrib,
+                                                     const CharAttrib* defenderAttrib) const {
         const int a = engine::Random::Range(0, 3);
         const size_t i = static_cast<size_t>(std::clamp(a, 0, 2));  // a script may hand any number
-        int32_t factor = 100;
-        if (attackerAttrib && defenderAttrib) {
-            factor = BASE_RANDOM[i];
-            const DamageElementType mine = ElementOf(attackerAttrib);
-            const DamageElementType theirs = ElementOf(defenderAttrib);
-            if (mine != DamageElementType::NONE && theirs != DamageElementType::NONE) {
-                const int d = static_cast<int>(mine) - static_cast<int>(theirs);
-                if (d == 1 || d == -4)
-                    factor = COUNTER_RANDOM[i];
-                else if (d == -1 || d == 4)
-                    factor = BEING_COUNTER_RANDOM[i];
-            }
-        }
-        return Saturate(int64_t(baseBattlePoint) * factor / 100);
+        return Saturate(int64_t(baseBattlePoint) * FactorsOf(attackerAttrib, defenderAttrib)[i] / 100);
     }
     // Both sides' totals over the first four positions, in the order of the
     // draws: my position, then theirs, position by position.
@@ -106,6 +94,19 @@ protected:
     void OnDisabled() override;
 
 private:
+    static constexpr std::array<int32_t, 3> NO_FACTOR{100, 100, 100};  // a side missing
+
+    // The factor row of a match-up: none without both sides, the base row
+    // when either has no element, else by the element circle.
+    const std::array<int32_t, 3>& FactorsOf(const CharAttrib* attacker, const CharAttrib* defender) const {
+        if (!attacker || !defender) return NO_FACTOR;
+        const int mine = static_cast<int>(ElementOf(attacker));
+        const int theirs = static_cast<int>(ElementOf(defender));
+        if (mine == static_cast<int>(DamageElementType::NONE) || theirs == static_cast<int>(DamageElementType::NONE))
+            return BASE_RANDOM;
+        const int d = mine - theirs;
+        return d == 1 || d == -4 ? COUNTER_RANDOM : d == -1 || d == 4 ? BEING_COUNTER_RANDOM : BASE_RANDOM;
+    }
     static DamageElementType ElementOf(const CharAttrib* c) {
         const CharInfo* info = c->charInfo.Get();  // one look-up of the reference
         return info ? info->defaultDamageElementType : DamageElementType::NONE;

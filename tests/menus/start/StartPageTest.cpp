@@ -313,6 +313,24 @@ TEST_F(StartPageTest, TheDebugStartSetsTheFirstTenTutorialFlagsAndLoadsAtOnce) {
     for (size_t i = 0; i < flags.size(); ++i) EXPECT_EQ(flags[i], i < 10 ? 1 : 0) << i;
 }
 
+// The developer's start changes the profile: the next run over the data
+// folder reads the ten flags back, though nothing else changed since the
+// new profile's first save.
+TEST_F(StartPageTest, TheDebugStartsFlagsReachTheSaveFile) {
+    UISceneStartPage* page = LoadStartPage();
+    Step(3);
+    ASSERT_FALSE(Profile()->IsDirty()) << "the new profile is saved";
+    page->DebugStartGame();
+    Step(3);
+    ASSERT_EQ(ActiveScene(), kLoading);
+    Start();
+    LoadStartPage();
+    ASSERT_NE(Profile(), nullptr);
+    const std::vector<uint8_t>& flags = Profile()->tutorFlags;
+    ASSERT_GE(flags.size(), 10u);
+    for (size_t i = 0; i < flags.size(); ++i) EXPECT_EQ(flags[i], i < 10 ? 1 : 0) << i;
+}
+
 // Every object the page shows or hides may be missing: the page runs its
 // phases and starts without them (the 2 s start, no fade), logging nothing.
 TEST_F(StartPageTest, APageWithoutItsOptionalObjectsStartsWithoutAFade) {

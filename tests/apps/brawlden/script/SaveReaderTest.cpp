@@ -1,7 +1,7 @@
 // The save reader over a save file written by the profile itself, in a
 // temporary data folder: the stage lines of recorded and unrecorded stages,
 // a reader that leaves the run's profile and the file alone, and a missing
-// or tampered file.
+// or tampered file; the gift lines.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,47 @@ TEST_F(SaveReaderTest, ProfileLinesShowTheAgreementTheNameAndEachPartysLeader) {
         // Neither the digest nor the password shows.
         for (const std::string& line : reader.ProfileLines()) EXPECT_EQ(line.find("pw-s3cret"), std::string::npos);
     }
+}
+
+
+// The gift lines: the tracks with a gift taken, the stored VIP level, the
+// taken free gifts in order, and the month card's gift taken on the day
+// given (never without one).
+TEST_F(SaveReaderTest, GiftLinesShowTheTakenTracksTheVipLevelTheFreeGiftsAndTodaysCardGift) {
+    const engine::DateTime today(2026, 12, 27);
+    struct Case {
+        const char* name;
+        int32_t login, vip2, vip4, vipLevel;
+        std::vector<int32_t> freeGifts;
+        engine::DateTime cardTaken;
+        std::optional<engine::DateTime> day;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"nothing taken", 0, 0, 0, 0, {}, engine::DateTime(), today, {"save: vip 0", "save: monthcard taken no"}},
+        {"taken today", 1, 1, 3, 2, {7001, 7002}, today, today,
+         {"save: daygift DayLogin 1", "save: daygift Vip2 1", "save: daygift Vip4 3", "save: vip 2",
+          "save: freelogingift 7001", "save: freelogingift 7002", "save: monthcard taken yes"}},
+        {"card taken yesterday", 7, 0, 0, 4, {}, today.AddDays(-1), today,
+         {"save: daygift DayLogin 7", "save: vip 4", "save: monthcard taken no"}},
+        {"no server date", 0, 0, 0, 0, {}, engine::DateTime(), std::nullopt, {"save: vip 0", "save: monthcard taken no"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Writer->gotDayLoginGiftCount = c.login;
+        m_Writer->gotVip2LoginGiftCount = c.vip2;
+        m_Writer->gotVip4LoginGiftCount = c.vip4;
+        m_Writer->vipLevelSave = c.vipLevel;
+        m_Writer->vipLevelAvailableTime = engine::DateTime::Today().AddDays(30);  // the file keeps a valid level only
+        m_Writer->freeLoginGiftGainArray = c.freeGifts;
+        m_Writer->monthCardLastGainGiftDate = c.cardTaken;
+        m_Writer->saveGame();
+        const SaveReader reader(m_Writer);
+        ASSERT_TRUE(reader.loaded());
+        EXPECT_EQ(reader.GiftLines(c.day), c.lines);
+    }
+    std::filesystem::remove(Inventory::SaveFilePath());
+    EXPECT_EQ(SaveReader(m_Writer).GiftLines(today), std::vector<std::string>{"save: no save file accepted"});
 }
 
 }  // namespace
