@@ -1,6 +1,7 @@
 #include "social/screens/challenge/UIFriendChallengeMainPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/events/Delegate.h"
 #include "foundation/config/GameConfig.h"
@@ -13,6 +14,7 @@
 #include "social/screens/friends/FriendScreens.h"
 #include "ui/popups/MenuWalkReport.h"
 #include "ui/popups/PopupPanel.h"
+#include "ui/popups/UIFadePanel.h"
 
 BD_REGISTER_TYPE(UIFriendChallengeMainPanel)
 
@@ -136,7 +138,19 @@ void UIFriendChallengeMainPanel::OnDetailReply(bool ok, const FriendChallengeDat
         }
     }
     if (PopupPanel* hub = PopupPanel::Instance()) hub->HideBlockInput();
-    Report(id, maxPlays);
+    m_ReportPending = true;
+    m_ReadySeen = false;
+    m_ReportId = id;
+    m_ReportMaxPlays = maxPlays;
+}
+
+void UIFriendChallengeMainPanel::OnLateFrame() {
+    if (!m_ReportPending) return;
+    const UIFadePanel* screen = gameObject()->GetComponent<UIFadePanel>();
+    if (screen && !screen->m_IsReadyFade()) return;
+    if (!std::exchange(m_ReadySeen, true)) return;
+    m_ReportPending = false;
+    Report(m_ReportId, m_ReportMaxPlays);
 }
 
 void UIFriendChallengeMainPanel::Report(int32_t id, int32_t maxPlays) const {

@@ -11,7 +11,9 @@
 // to slot i; slots without an offer are hidden, so a shorter shop after a
 // reload shows no offer of the last one. The input is blocked from the
 // request until its reply is handled. The walk's "challenge: event ..."
-// line follows every reply. Every authored part is optional.
+// line follows every reply, once the page's screen is ready (a frame after
+// its fade-in ended), so it comes after the walk's screen line. Every
+// authored part is optional.
 
 #include <cstdint>
 #include <memory>
@@ -61,10 +63,14 @@ protected:
     void OnStarted() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnLateFrame() override;
 
 private:
     void OnDetailReply(bool ok, const FriendChallengeDataAgent& agent);
     void Report(int32_t id, int32_t maxPlays) const;
 
     std::string m_State;
+    bool m_ReportPending = false;  // a reply waits for its line
+    bool m_ReadySeen = false;      // the screen was ready at the last frame's end
+    int32_t m_ReportId = 0, m_ReportMaxPlays = 0;
 };
