@@ -79,6 +79,11 @@ TEST_F(UIFriendChallengeMainPanelTest, ANewEventResetsThePlaysCoolDownAndPurchas
     EXPECT_EQ(m_Inv->challengePoint, 40);  // the resources are the player's, not the event's
     EXPECT_EQ(m_Page->m_FCPointText->text(), "40");
     EXPECT_EQ(m_Page->m_FCCrystalText->text(), "2");
+    const Inventory* saved = Saved();
+    EXPECT_EQ(saved->friendChallengeUniqueId, 7);
+    EXPECT_EQ(saved->friendChallengeCount, 0);
+    EXPECT_TRUE(saved->friendChallengeCoolDownList.empty());
+    EXPECT_TRUE(saved->friendChallengePurchasedList.empty());
     ASSERT_EQ(m_Lines.size(), 1u);
     EXPECT_EQ(m_Lines[0], "challenge: event 7 running, plays 3/3, points 40 crystals 2, offers 3");
     // The counters follow the profile while the page shows.
@@ -199,6 +204,11 @@ TEST_F(UIFriendChallengeBuyItemSlotTest, PricesPurchasesAndOffersThatCannotBeBou
         EXPECT_EQ(m_Inv->challengeCrystal, 3 - (c.buys ? c.offer->CostCrystal : 0));
         EXPECT_EQ(m_Inv->getItemQtyX(4001), items + (c.buys ? c.offer->Qty : 0));
         EXPECT_EQ(m_Inv->friendChallengePurchasedList.size(), c.bought.size() + (c.buys ? 1 : 0));
+        const Inventory* saved = Saved();
+        EXPECT_EQ(saved->challengePoint, m_Inv->challengePoint);
+        EXPECT_EQ(saved->challengeCrystal, m_Inv->challengeCrystal);
+        EXPECT_EQ(saved->friendChallengePurchasedList, m_Inv->friendChallengePurchasedList);
+        EXPECT_EQ(saved->getItemQtyX(4001), m_Inv->getItemQtyX(4001));
         if (c.buys) {
             EXPECT_TRUE(Shown(slot->m_Purchased));
             EXPECT_FALSE(Shown(slot->m_Buy));

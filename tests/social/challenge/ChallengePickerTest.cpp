@@ -70,6 +70,9 @@ TEST_F(UIFriendChallengePanelTest, AStartDrawsTheStageAndSpendsThePlayWhateverIs
     EXPECT_EQ(m_Inv->battleFriendChallengeCharArray[0]->m_PlayerName, "Rook");  // choice order
     EXPECT_EQ(m_Inv->friendChallengeCoolDownList,
               (std::vector<engine::Text>{std::string("2"), std::string("1")}));
+    const Inventory* saved = Saved();  // spent before the battle loads
+    EXPECT_EQ(saved->friendChallengeCount, 6);
+    EXPECT_EQ(saved->friendChallengeCoolDownList, m_Inv->friendChallengeCoolDownList);
     Step(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), UIFriendChallengePanel::kLoadingScene);
 }

@@ -119,6 +119,20 @@ public:
             if (row->m_NameText->text() == name) return row->OnFriendDetailPressed();
         ADD_FAILURE() << "no row " << name;
     }
+    // The profile saved now and read back into a profile of its own (on an
+    // inactive object: never started, never saving), the tables lent.
+    Inventory* Saved() {
+        m_Inv->saveGame();
+        engine::GameObject* go = engine::GameObject::Create("SavedProfile");
+        go->SetActive(false);
+        Inventory* saved = go->AddComponent<Inventory>();
+        saved->charInfoRes = m_Inv->charInfoRes;
+        saved->invItemInfoRes = m_Inv->invItemInfoRes;
+        saved->stageInfoRes = m_Inv->stageInfoRes;
+        saved->tutorFlags.resize(Inventory::TUTOR_LESSON_COUNT, 0);
+        EXPECT_TRUE(saved->loadGame());
+        return saved;
+    }
     std::string Gold() const { return m_Page->m_DigGoldGainText->text(); }
     std::string Extra(int32_t index) const { return TextResLang::get(TextResGroupEnum::Extra, index); }
     bool BlockShown() const {

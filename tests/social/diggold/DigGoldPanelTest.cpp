@@ -154,6 +154,9 @@ TEST_F(UIFriendDigGoldPanelTest, AStartRollsTheBonusByTheDaysRunsAndAFailureChan
         EXPECT_EQ(m_Inv->friendDigGoldCanGetItem, c.canGet);
         EXPECT_EQ(m_Inv->friendDigGoldDailyCount, c.daily + 1);
         EXPECT_EQ(Shown(m_Page->m_DigBonusGroup), c.canGet == 1);
+        const Inventory* saved = Saved();
+        EXPECT_EQ(saved->friendDigGoldCanGetItem, c.canGet);
+        EXPECT_EQ(saved->friendDigGoldDailyCount, c.daily + 1);
     }
 
     // Refused: Popup 63, no roll, nothing counted.
@@ -205,6 +208,10 @@ TEST_F(UIFriendDigGoldPanelTest, AFinishPaysTheGoldAndAtMostThreeBonusItemsADay)
         EXPECT_TRUE(got->m_HasResources);
         TakePopup();
         EXPECT_EQ(m_Page->Face(), "selection");
+        const Inventory* saved = Saved();
+        EXPECT_EQ(saved->cash, m_Inv->cash);
+        EXPECT_EQ(saved->friendDigGoldBonusCount, m_Inv->friendDigGoldBonusCount);
+        EXPECT_EQ(saved->getItemQtyX(stone), m_Inv->getItemQtyX(stone));
     }
 }
 
