@@ -38,6 +38,14 @@
 //   200 tiers of two rows with its rows and icons reused (rows set up,
 //   sorted and placed) against WorldBossRewardPopup/copies/200, the first
 //   fill's 200 row copies with their icons alone; target 1.5.
+// - DigGold/countdownStep: one frame of the dig-gold countdown (the time
+//   left and the gold so far, both texts through the formatter with the
+//   game's text table); the figure is the median call (us_per_call) beside
+//   its target (3 us), with no peer to pair it with.
+// - ChallengePicker/reload/50: the friend-challenge picker redrawn with 25
+//   recommended players and 25 friends (rows torn down and built, the
+//   cool-down list read) against ChallengePicker/copies/50, the same 50
+//   template copies alone; target 1.5.
 // BD_BENCH_SHORT=1 runs fewer pairs and calls on the same inputs.
 #include <benchmark/benchmark.h>
 
@@ -82,6 +90,12 @@
 #include "profile/services/ConnectionManager.h"
 #include "tests/servers/backend/BackendServer.h"
 #include "social/screens/friends/FriendScreens.h"
+#include "social/screens/challenge/UIFriendChallengePanel.h"
+#include "social/screens/diggold/UIFriendDigGoldPanel.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
+#include "foundation/text/LanguageString.h"
+#include "foundation/text/TextResLang.h"
 #include "social/screens/friends/UIFriendListPanel.h"
 #include "social/screens/friends/UIFriendMsgListPanel.h"
 #include "engine/ui/Button.h"
@@ -865,5 +879,70 @@ void BM_WorldBossRewardPopupCopies(benchmark::State& state) {
     engine::Object::DestroyImmediate(peer->gameObject());
 }
 BENCHMARK(BM_WorldBossRewardPopupCopies)->Name("WorldBossRewardPopup/copies/200")->Iterations(ShortRun() ? 2 : 20);
+
+void BM_DigGoldCountdownStep(benchmark::State& state) {
+    Kept();
+    static engine::ContentLoader* const loader = [] {
+        auto* l = new engine::ContentLoader(BD_CONTENT_DIR);  // kept with the profile
+        l->Install();
+        TextResLang::findTextResInstance(engine::Resources::Load<LanguageString>("textres/TextRes"));
+        return l;
+    }();
+    (void)loader;
+    engine::GameObject* root = UiObject("DigGoldPage", nullptr);
+    UIFriendDigGoldPanel* page = root->AddComponent<UIFriendDigGoldPanel>();
+    page->m_DigDurationText = Label("Duration", root);
+    page->m_DigGoldGainText = Label("Gold", root);
+    const int calls = ShortRun() ? 200 : 20000;
+    std::vector<double> times;
+    times.reserve(size_t(calls));
+    for (auto _ : state) {
+        for (int i = 0; i < calls; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            page->ShowRemaining(engine::TimeSpan::FromSeconds(1800.5 - i * 0.01), 4000);
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    if (page->m_DigGoldGainText->text().empty() || page->m_DigDurationText->text().empty())
+        throw std::runtime_error("the countdown wrote no text");
+    state.counters["us_per_call"] = bench::MedianOf(times) * 1e6;
+    state.counters["target_us"] = 3;
+    engine::Object::DestroyImmediate(root);
+}
+BENCHMARK(BM_DigGoldCountdownStep)->Name("DigGold/countdownStep")->Iterations(1);
+
+void BM_ChallengePickerReload(benchmark::State& state) {
+    Profile& profile = Kept();
+    FriendManager* friends = FriendManager::Instance();
+    friends->m_IsReady = true;
+    friends->m_FriendList.clear();
+    friends->m_SystemRecommandList.clear();
+    profile.inv->friendChallengeCoolDownList.clear();
+    for (int i = 0; i < 60; ++i) {
+        auto f = std::make_shared<FriendAttrib>();
+        f->m_PlayerName = "Player " + std::to_string(i);
+        f->m_PlayerFriendCode = std::to_string(100000 + i);
+        for (const Line& l : Lines(i))
+            f->m_PartyList.push_back(CharAttrib::createCharAttrib(profile.inv->charInfoRes->getCharInfo(l.id), 0));
+        f->RecalBattlePoint();
+        (i % 2 ? friends->m_FriendList : friends->m_SystemRecommandList).push_back(f);
+        if (i >= 50) profile.inv->friendChallengeCoolDownList.push_back(f->m_PlayerFriendCode);  // taken along: no row
+    }
+    engine::GameObject* root = UiObject("ChallengePage", nullptr);
+    UIFriendChallengePanel* page = root->AddComponent<UIFriendChallengePanel>();
+    page->m_FriendSelectBoxTemplate = FriendRowTemplate(root);
+    page->m_ServerRecommandListGrid = UiObject("Recommended", root)->transform();
+    page->m_OwnFriendRecommandListGrid = UiObject("Friends", root)->transform();
+    page->m_SelectMemberText = Label("Chosen", root);
+    page->m_AddFriendHints = UiObject("Hint", root);
+    TimePage(state, page, page->m_FriendSelectBoxTemplate.Get(), [&] { return page->Rows().size() == 50; });
+    friends->m_FriendList.clear();
+    friends->m_SystemRecommandList.clear();
+    profile.inv->friendChallengeCoolDownList.clear();
+}
+BENCHMARK(BM_ChallengePickerReload)->Name("ChallengePicker/reload/50");
+
+void BM_ChallengePickerCopies(benchmark::State& state) { TimeCopies(state, &FriendRowTemplate); }
+BENCHMARK(BM_ChallengePickerCopies)->Name("ChallengePicker/copies/50");
 
 }  // namespace

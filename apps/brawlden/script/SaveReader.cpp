@@ -99,6 +99,24 @@ std::string SaveReader::WorldBossLine() const {
            tiers(inv->m_WorldBossAccReward);
 }
 
+std::vector<std::string> SaveReader::SocialLines() const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    const auto joined = [](const auto& list, const auto& text) {
+        std::string out;
+        for (const auto& entry : list) out += (out.empty() ? "" : ",") + text(entry);
+        return out.empty() ? std::string("-") : out;
+    };
+    return {"save: diggold element " + std::to_string(inv->digGoldTargetElement) + " daily " +
+                std::to_string(inv->friendDigGoldDailyCount) + " bonus count " +
+                std::to_string(inv->friendDigGoldBonusCount),
+            "save: challenge event " + std::to_string(inv->friendChallengeUniqueId) + " count " +
+                std::to_string(inv->friendChallengeCount) + " cooldown " +
+                joined(inv->friendChallengeCoolDownList, [](const engine::Text& code) { return code.value_or("?"); }) +
+                " points " + std::to_string(inv->challengePoint) + " crystals " + std::to_string(inv->challengeCrystal) +
+                " bought " + joined(inv->friendChallengePurchasedList, [](int32_t index) { return std::to_string(index); })};
+}
+
 std::vector<std::string> SaveReader::ShopLines() const {
     const Inventory* inv = profile();
     if (!inv) return {"save: no save file accepted"};

@@ -70,6 +70,13 @@ public:
     // <thresholds, or -> acc <thresholds, or ->".
     std::string WorldBossLine() const;
 
+    // "save: diggold element <e> daily <n> bonus count <b>", then "save:
+    // challenge event <id> count <n> cooldown <codes> points <p> crystals <c>
+    // bought <indexes>" (lists joined with ",", "-" when empty; friend codes
+    // only). When the file could not be read: the one line "save: no save
+    // file accepted".
+    std::vector<std::string> SocialLines() const;
+
     // "save: achievement <id> <counter> <0|1>" (the reward taken) for each
     // saved achievement record, in the file's order, whose offline
     // definition is of the kind (an AchievementTypeEnum name). When the

@@ -349,6 +349,7 @@ void UIScript::Walk() {
             for (const std::string& line : reader.GiftLines(today)) Print(line);
             Print(reader.TutorLine());
             for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
+            for (const std::string& line : reader.SocialLines()) Print(line);
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }
