@@ -198,7 +198,8 @@ public:
     // OnUpdateCrossExtensionEvent; loadSetting raises OnSettingLoaded;
     // loadNews (NewsAgent on the whole reply) takes the news list and
     // raises OnNewsLoaded, a failed read keeping the list in force;
-    // loadAchievement applies the server achievement batch to a held list;
+    // loadAchievement (AchievementNetAgent) takes the server's achievement
+    // list and applies its batch, a failed read keeping the list in force;
     // the switch loaders set their switches.
     virtual void loadShopRebate(const JSONObjectPtr& document);
     virtual void loadNews(const JSONObjectPtr& document);
