@@ -10,19 +10,8 @@
 game=$1 content=$2 scratch=$3
 varying='^arena peer on |^\[info\] debug: traffic |^\[info\] debug: fps .* fps$'
 status=0
-for k in 1 2; do
-  rm -rf "$scratch-$k"
-  "$game" --content "$content" --scene DebugTools --seconds 6 --arena-peer --data-dir "$scratch-$k" \
-    >"$scratch-$k.out" 2>&1
-  echo "exit $?" >>"$scratch-$k.out"
-  grep -Ev "$varying" "$scratch-$k.out" >"$scratch-$k.kept"
-done
-cat "$scratch-1.out"
-if ! cmp -s "$scratch-1.kept" "$scratch-2.kept"; then
-  echo "the two runs differ:"
-  diff "$scratch-1.kept" "$scratch-2.kept"
-  status=1
-fi
+. "$(dirname "$0")/TwiceAlike.sh"
+run_twice DebugTools 6 "$varying"
 # Whole lines, as regular expressions.
 while read -r line; do
   if ! grep -Eqx -- "$line" "$scratch-1.out"; then

@@ -39,8 +39,9 @@
 // --offline runs as a device without a network connection
 // (Application::internetReachability reads NotReachable).
 // --arena-peer starts a stand-in for the arena's realtime server in the
-// process, on 127.0.0.1 at a port the OS picks (it answers pings) and
-// points the arena's realtime address and port at it. The run keeps the
+// process, on 127.0.0.1 at a port the OS picks (it answers pings; for the
+// ArenaReplay scene it plays a whole seeded match, arenapeer::MatchRoom,
+// the bots included) and points the arena's realtime address and port at it. The run keeps the
 // simulated clock and steps lock-step: frames of 20 ms, after each of which
 // the runner waits (at most 3 s of real time) until the wire is quiet and
 // the peer has answered, so a run without loss repeats.
@@ -108,6 +109,7 @@
 #include "realtime/client/NetworkManager.h"
 #include "realtime/net/UdpSocket.h"
 #if BD_HAVE_ARENA_PEER
+#include "tests/servers/arena/MatchRoom.h"
 #include "tests/servers/arena/ScriptedRoom.h"
 #include "tests/servers/arena/WireSettle.h"
 #endif
@@ -121,6 +123,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;  // one simulated frame
 constexpr double kLockStepFrameSeconds = 0.02;  // with the arena peer: one physics step a frame
+constexpr const char* kArenaReplayScene = "ArenaReplay";  // with the arena peer: a whole match
 
 struct Options {
     std::string content;    // content folder
@@ -362,9 +365,11 @@ int main(int argc, char** argv) {
         app.AddModule<engine::AnimationModule>();
         const double frameSeconds = o.arenaPeer ? kLockStepFrameSeconds : kFrameSeconds;
 #if BD_HAVE_ARENA_PEER
-        // The arena peer answers pings only; it lives until the run ends.
+        // The arena peer answers pings only, or, for the replay scene, plays
+        // a whole seeded match with the bots its own; it lives until the run ends.
         std::unique_ptr<arenapeer::ArenaPeer> peer;
         std::unique_ptr<arenapeer::ScriptedRoom> room;
+        std::unique_ptr<arenapeer::MatchRoom> match;
         if (configured && o.arenaPeer) {
             peer = std::make_unique<arenapeer::ArenaPeer>();
             if (!peer->Start()) {
@@ -372,19 +377,26 @@ int main(int argc, char** argv) {
                 configured = false;
                 exitCode = 4;
             } else {
-                arenapeer::ScriptedRoom::Options pingsOnly;
-                pingsOnly.answerConnect = false;
-                room = std::make_unique<arenapeer::ScriptedRoom>(*peer, pingsOnly);
+                if (o.scene == kArenaReplayScene) {
+                    arenapeer::MatchRoom::Options replay;
+                    replay.peerPlaysBots = true;
+                    match = std::make_unique<arenapeer::MatchRoom>(*peer, replay);
+                } else {
+                    arenapeer::ScriptedRoom::Options pingsOnly;
+                    pingsOnly.answerConnect = false;
+                    room = std::make_unique<arenapeer::ScriptedRoom>(*peer, pingsOnly);
+                }
                 Zestrun::GameConfig::KcpAddress = "127.0.0.1";
                 Zestrun::GameConfig::KcpPort = peer->Port();
                 std::printf("arena peer on 127.0.0.1:%u\n", static_cast<unsigned>(peer->Port()));
             }
         }
-        // One frame of the game, then the peer's turn: the wire settles
-        // (bounded in real time) before the next frame.
+        // One frame of the game, then the peer's turn (one room frame of the
+        // match): the wire settles (bounded in real time) before the next frame.
         const uint64_t sentBase = KcpProject::v2::UdpSocket::TotalSentDatagrams();
         auto step = [&](double seconds) {
             const bool running = engine::Application::StepFrame(seconds);
+            if (match) match->Step();
             if (peer) {
                 Zestrun::NetworkManager* link = Zestrun::NetworkManager::Live();
                 if (!arenapeer::SettleWire(*peer, link ? link->m_KcpClient.get() : nullptr, sentBase))

@@ -1,5 +1,6 @@
 #include "arena/ui/UILoadingScene.h"
 
+#include "engine/core/app/Log.h"
 #include "engine/core/scene/SceneManager.h"
 #include "realtime/client/ArenaSeam.h"
 
@@ -27,6 +28,16 @@ void UILoadingScene::LoadWithBattleScene(const std::string& sceneName, const std
 void UILoadingScene::LoadMainScene() {
     if (IRoomReplica* replica = ArenaSeam::Replica()) replica->CleanUp();
     engine::SceneManager::LoadScene(MainSceneName);
+}
+
+void UILoadingScene::OnStarted() {
+    if (m_LoadingScene->empty()) {
+        engine::Log::Error("LoadingScene: no scene to load");
+        return;
+    }
+    engine::SceneManager::LoadScene(*m_LoadingScene);
+    if (m_LoadingBattleScene->has_value())
+        engine::SceneManager::LoadScene(**m_LoadingBattleScene, engine::LoadSceneMode::Additive);
 }
 
 void UILoadingScene::LoadGameStart() { engine::SceneManager::LoadScene(GameStartSceneName); }

@@ -6,6 +6,11 @@
 // to add after it (a plain load adds none, so an earlier match's battle
 // scene is not added again) and loads the loading scene, which reads both
 // names when it runs. The names live for the run.
+//
+// The loading scene's component, before its first frame, loads the kept
+// scene in its place and then adds the kept battle scene over it, both at
+// the end of that frame. (No tips, background, progress or least display
+// time yet: the loading screen itself comes with the arena menus.)
 
 #include <optional>
 #include <string>
@@ -36,6 +41,9 @@ public:
     static void LoadMainScene();
     // Loads the arena title scene (where a failed session returns).
     static void LoadGameStart();
+
+protected:
+    void OnStarted() override;
 };
 
 }  // namespace Zestrun

@@ -196,9 +196,9 @@ void UIUpgradeCharGemPanel::ExecuteUpgrade(int32_t gemType) {
         upgrade_parts::Banner(m_LevelUpTips, m_BPUpTips, gain);
         if (OfflineManager* grants = OfflineManager::Registered())
             grants->UpdateAchievement(AchievementTypeEnum::UseGem, gemType, 1);
-        const std::string type = std::to_string(gemType) + ":";
-        upgrade_parts::SayUpgrade("GEM_UP", c->charInfo->charInfoId, type + std::to_string(before),
-                                  type + std::to_string(c->charGemLevel[static_cast<size_t>(gemType)]), gain);
+        // "<type>:<before>-><after>": the type is named once.
+        upgrade_parts::SayUpgrade("GEM_UP", c->charInfo->charInfoId, std::to_string(gemType) + ":" + std::to_string(before),
+                                  std::to_string(c->charGemLevel[static_cast<size_t>(gemType)]), gain);
     }
     m_CurrWingIndex = EarnedWing(*c);
 }

@@ -116,10 +116,10 @@ void UIUpgradeCharRarePanel::UpdateDetails(std::shared_ptr<CharAttrib> targetAtt
     Stars(m_NowRare, c->charRare, info->maxRare);
     m_OldBP = c->GetBattlePoint();
     Put(m_NowBattlePoint, std::to_string(m_OldBP));
-    const std::shared_ptr<CharAttrib> next = c->Clone();
-    next->charRare = std::clamp(c->charRare + 1, 0, std::max(info->maxRare, 0));
-    Stars(m_NextRare, next->charRare, info->maxRare);
-    Put(m_NextBattlePoint, std::to_string(next->GetBattlePoint()));
+    const int32_t nextRare = std::clamp(c->charRare + 1, 0, std::max(info->maxRare, 0));
+    Stars(m_NextRare, nextRare, info->maxRare);
+    Put(m_NextBattlePoint,
+        std::to_string(upgrade_parts::NextBattlePoint(*c, [&](CharAttrib& n) { n.charRare = nextRare; })));
     Show(m_RareUpGroup, info->charType == CharType::Normal);
     Show(m_MergeGroup, info->charType == CharType::Composition);
     Put(m_ShardCost, CompositeFormat::Format("{0}\n{1}/{2}", info->shardItem ? info->shardItem->DisplayName() : std::string(),

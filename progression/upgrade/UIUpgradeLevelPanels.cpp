@@ -132,17 +132,19 @@ void UIUpgradeLevelPanelBase::UpdateDetails(std::shared_ptr<CharAttrib> targetAt
     Put(m_NowBattlePoint, std::to_string(m_OldBP));
 
     const bool has = HasLevel(*c);
-    const std::shared_ptr<CharAttrib> next = c->Clone();
-    if (has) {
-        if (track().weapon) {
-            next->defaultWeaponData->modLevel = level + 1;
-        } else {
-            next->level = level + 1;
-        }
-    }
     const int32_t nextLevel = has ? level + 1 : level;
     Put(m_NextLevel, CompositeFormat::Format(cap < nextLevel ? "<color=red>{0}</color>/{1}" : "{0}/{1}", nextLevel, cap));
-    Put(m_NextBattlePoint, std::to_string(next->GetBattlePoint()));
+    int32_t nextBP = m_OldBP;
+    if (has && track().weapon) {
+        nextBP = upgrade_parts::NextBattlePoint(*c, [&](CharAttrib& n) {
+            n.defaultWeaponData = InvItemData::createItemData(c->defaultWeaponData->itemInfo.Get(), 1,
+                                                              c->defaultWeaponData->quality);
+            n.defaultWeaponData->modLevel = nextLevel;
+        });
+    } else if (has) {
+        nextBP = upgrade_parts::NextBattlePoint(*c, [&](CharAttrib& n) { n.level = nextLevel; });
+    }
+    Put(m_NextBattlePoint, std::to_string(nextBP));
 
     Show(m_CashIcon, false);
     Show(m_CrystalIcon, false);

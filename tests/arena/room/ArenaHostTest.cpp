@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "arena/runtime/InventoryNet.h"
 #include "arena/runtime/RuntimeDataManager.h"
 #include "arena/ui/UILoadingScene.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/ISceneSource.h"
@@ -39,6 +41,25 @@ private:
 
 void Frame() { engine::Application::StepFrame(1.0 / 50.0); }
 
+// The content's loading scene; every other name loads an empty scene, kept.
+class ContentLoadingScene : public engine::ISceneSource {
+public:
+    ContentLoadingScene() {
+        m_Loader.Install();
+        m_Previous = engine::SceneManager::SetSceneSource(this);
+    }
+    ~ContentLoadingScene() override { engine::SceneManager::SetSceneSource(m_Previous); }
+    bool Build(const std::string& name, engine::SceneBuilder& builder, std::string& error) override {
+        built.push_back(name);
+        return name == Zestrun::UILoadingScene::LoadingSceneName ? m_Loader.Build(name, builder, error) : true;
+    }
+    std::vector<std::string> built;
+
+private:
+    engine::ContentLoader m_Loader{BD_CONTENT_DIR};
+    engine::ISceneSource* m_Previous = nullptr;
+};
+
 TEST(ArenaLoadingSceneTest, LoadSceneGoesThroughTheLoadingSceneWithTheTargetKept) {
     engine::Application app;
     RecordedScenes scenes;
@@ -49,6 +70,40 @@ TEST(ArenaLoadingSceneTest, LoadSceneGoesThroughTheLoadingSceneWithTheTargetKept
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LoadingScene");
     EXPECT_EQ(*Zestrun::UILoadingScene::m_LoadingScene, "GameStart");
     EXPECT_FALSE(Zestrun::UILoadingScene::m_LoadingBattleScene->has_value());
+}
+
+// The loading scene loads the kept scene in its place, then adds the kept
+// battle scene over it (the default one when the caller names none); a
+// plain load adds nothing.
+TEST(ArenaLoadingSceneTest, TheLoadingSceneLoadsTheKeptSceneThenAddsTheBattleScene) {
+    struct Case {
+        std::optional<std::string> battle;  // for LoadWithBattleScene; none with `plain`
+        bool plain;
+        std::vector<std::string> loaded;    // the scenes loaded at the end, in load order
+    };
+    const Case cases[] = {
+        {std::nullopt, false, {"ArenaMap01", "BattleScene"}},
+        {std::string("BattleSceneTutor"), false, {"ArenaMap01", "BattleSceneTutor"}},
+        {std::nullopt, true, {"ArenaMap01"}},
+    };
+    for (const Case& c : cases) {
+        engine::Application app;
+        ContentLoadingScene scenes;
+        if (c.plain)
+            Zestrun::UILoadingScene::LoadScene("ArenaMap01");
+        else
+            Zestrun::UILoadingScene::LoadWithBattleScene("ArenaMap01", c.battle);
+        Frame();
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LoadingScene");
+        Frame();  // the loading scene starts: both loads land at the end of this frame
+        std::vector<std::string> loaded;
+        for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+            loaded.push_back(engine::SceneManager::GetSceneAt(i).name());
+        EXPECT_EQ(loaded, c.loaded) << c.battle.value_or(c.plain ? "plain" : "default");
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "ArenaMap01");
+        Frame();
+        EXPECT_EQ(scenes.built.size(), 1 + c.loaded.size()) << "nothing is loaded twice";
+    }
 }
 
 TEST(ArenaHostTest, OneHostAnswersForThePlayerTheMatchingAndTheStages) {

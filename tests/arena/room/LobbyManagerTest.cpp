@@ -26,7 +26,9 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
+#include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
+#include "engine/math/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -434,6 +436,54 @@ TEST_F(LobbyManagerTest, AUnitInTwoVelocityZonesKeepsTheOtherPushWhenItLeavesOne
     unit->transform()->SetPosition(engine::Vector3(2.8f, 0.1f, 0));  // out of the wide zone only
     Frame();
     EXPECT_NEAR((unit->GetTotalExtraVelocity() - engine::Vector3(0, 0, -1)).magnitude(), 0.0f, 1e-4f);
+}
+
+// The content's arena map added beside the replica: the floor and walls on
+// their layers, the baking root hidden, the timed trap switching every
+// second with the room frame and the other always on, and the zone pushing
+// a unit that stands in it.
+TEST_F(LobbyManagerTest, TheArenaMapsPiecesPlayWithTheReplica) {
+    engine::SceneManager::LoadScene("ArenaMap01", engine::LoadSceneMode::Additive);
+    Frame();
+    const engine::Scene map = engine::SceneManager::GetSceneByName("ArenaMap01");
+    ASSERT_TRUE(map.isLoaded());
+    engine::GameObject* floor = engine::GameObject::Find("/Arena/Floor");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->layer(), engine::LayerMask::NameToLayer("IOFloor"));
+    ASSERT_NE(engine::GameObject::Find("/Arena/NorthWall"), nullptr);
+    bool bakingRootHidden = false;
+    for (engine::GameObject* go : map.GetRootGameObjects())
+        if (go->GetComponent<Zestrun::NavMeshBakingRoot>()) bakingRootHidden = !go->activeSelf();
+    EXPECT_TRUE(bakingRootHidden);
+
+    auto trap = [](const char* path) {
+        engine::GameObject* go = engine::GameObject::Find(path);
+        return go ? go->GetComponent<Zestrun::TrapTrigger>() : nullptr;
+    };
+    Zestrun::TrapTrigger* timed = trap("/Traps/SpikesTimed");
+    Zestrun::TrapTrigger* always = trap("/Traps/SpikesAlways");
+    ASSERT_NE(timed, nullptr);
+    ASSERT_NE(always, nullptr);
+    room->UpdateRoomState(Sync(0, 100, RoomState::ROOM_STATE_PLAYING));
+    const engine::GameObject* zone = engine::GameObject::Find("/Conveyor");
+    ASSERT_NE(zone, nullptr);
+    const engine::Vector3 at = zone->transform()->position();
+    room->InstantiateDummuUnit(Member(8, at.x, at.z));
+    DummyUnit* unit = room->UnitOf(8);
+    ASSERT_NE(unit, nullptr);
+    Frame();
+    Frame();
+    EXPECT_GT(unit->GetTotalExtraVelocity().magnitude(), 1.0f) << "pushed by the zone it stands in";
+
+    std::vector<uint32_t> switches;  // frames at which the timed trap changed
+    bool was = timed->IsOn();
+    for (int step = 0; step < 160; ++step) {
+        Frame();
+        if (timed->IsOn() != was) switches.push_back(room->FrameIndex());
+        was = timed->IsOn();
+        EXPECT_TRUE(always->IsOn());
+    }
+    EXPECT_EQ(switches, (std::vector<uint32_t>{50, 100, 150}));
 }
 
 TEST_F(LobbyManagerTest, TheBakingRootHidesItsRenderersAndItself) {

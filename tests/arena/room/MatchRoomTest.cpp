@@ -130,7 +130,15 @@ TEST_F(MatchRoomTest, TheReplicaPlaysTheSeededMatchAndItsHitReportIsAnsweredOnce
     const int32_t after = match.Members().at(victim).hp;
     EXPECT_EQ(after, before - arenapeer::MatchRoom::kDamage);
     EXPECT_EQ(match.Members().at(7).hits, 1u);
-    EXPECT_EQ(UnitOf(victim)->m_UnitAttrib->curhp(), static_cast<uint32_t>(std::max(after, 0)));
+    // The peer's HP message reaches the replica at a frame start; KCP's
+    // flush runs on its own millisecond clock, so on a loaded machine that
+    // can be a frame later than the answer.
+    const auto hpAlike = [&] {
+        return UnitOf(victim)->m_UnitAttrib->curhp() ==
+               static_cast<uint32_t>(std::max(match.Members().at(victim).hp, 0));
+    };
+    EXPECT_TRUE(FramesUntil(hpAlike, 5)) << "replica " << UnitOf(victim)->m_UnitAttrib->curhp() << ", peer "
+                                         << match.Members().at(victim).hp;
 
     // To the end: ranks, FINISHED and the leave, which cleans the replica.
     ASSERT_TRUE(FramesUntil([&] { return match.State() == 3; }, 1500));

@@ -47,6 +47,35 @@ TEST_F(LevelPanel, ACashStepAndAGoldcoinStep) {
     EXPECT_EQ(m_Inv->goldcoin, 1000 - CharAttrib::GetLevelUpCrystalCost(4));
 }
 
+// The next battle point a tab shows is the one its upgrade gives, and
+// showing it changes nothing in the character.
+TEST_F(LevelPanel, TheNextBattlePointIsTheOneTheUpgradeGives) {
+    // Striker as the content defines it: its battle point grows with both levels.
+    auto* table = engine::Resources::Load<CharInfoRes>("Data/CharInfoRes");
+    ASSERT_NE(table, nullptr);
+    CharInfo* striker = table->getCharInfo(1001);
+    ASSERT_NE(striker, nullptr);
+    m_Inv->cash = 100000;
+    auto ch = m_Inv->addCharAttrib(striker, 1, 0, 2, false);
+    ASSERT_TRUE(ch && ch->defaultWeaponData);
+    UIUpgradeLevelPanelBase* tabs[] = {MakeLevelPanel<UIUpgradeCharLevelPanel>("Level"),
+                                      MakeLevelPanel<UIUpgradeWeaponLevelPanel>("Weapon")};
+    for (UIUpgradeLevelPanelBase* tab : tabs) {
+        SCOPED_TRACE(tab->gameObject()->GetName());
+        const int32_t level = ch->level, weapon = ch->defaultWeaponData->modLevel, bp = ch->GetBattlePoint();
+        tab->UpdateDetails(ch);
+        EXPECT_EQ(ch->level, level);
+        EXPECT_EQ(ch->defaultWeaponData->modLevel, weapon);
+        EXPECT_EQ(ch->GetBattlePoint(), bp);
+        const std::string next = tab->m_NextBattlePoint->text();
+        tab->ExecuteUpgrade();
+        EXPECT_GT(ch->GetBattlePoint(), bp);
+        EXPECT_EQ(std::to_string(ch->GetBattlePoint()), next);
+    }
+    EXPECT_EQ(ch->level, 3);
+    EXPECT_EQ(ch->defaultWeaponData->modLevel, 2);
+}
+
 TEST_F(LevelPanel, AutoUpgradeStopsBeforeTheGoldcoinStepWithOneChangeEvent) {
     m_Inv->cash = 100000;
     m_Inv->goldcoin = 1000;

@@ -37,8 +37,10 @@ TEST_F(RarityPanel, ExactlyTheShardsForLeavingRarityTwo) {
     EXPECT_EQ(Stars(), "2/5 3");
     EXPECT_TRUE(m_Rare->m_UpgradeGroup->activeSelf());
     const int32_t bp = c->GetBattlePoint();
+    const std::string next = m_Rare->m_NextBattlePoint->text();  // what rarity 3 gives
     m_Rare->ExecuteUpgrade();
     EXPECT_EQ(c->charRare, 3);
+    EXPECT_EQ(std::to_string(c->GetBattlePoint()), next);
     EXPECT_EQ(m_Inv->getItemQtyX(4207), 0);
     EXPECT_EQ(Stars(), "3/5 4");
     EXPECT_TRUE(m_Rare->m_LevelUpTips->activeSelf());

@@ -296,23 +296,32 @@ void MatchRoom::Step() {
             out.push_back(Make(23, walk));
         }
         if (played % kShotFrames == index % kShotFrames) {
+            // A third of the peer's shots hit another member, seeded; such a
+            // shot is aimed at its victim, so the replica's bullet flies there.
+            uint32_t victim = 0;
+            if (unit(m_Random) < 0.34f) {
+                std::vector<uint32_t> targets;
+                for (const auto& [other, o] : m_Members)
+                    if (other != index && o.deadSince < 0) targets.push_back(other);
+                if (!targets.empty()) victim = targets[m_Random() % targets.size()];
+            }
+            float faceX = m.dirX, faceZ = m.dirZ;
+            if (victim != 0) {
+                const Member& v = m_Members.at(victim);
+                const float dx = v.x - m.x, dz = v.z - m.z, d = std::hypot(dx, dz);
+                if (d > 0.01f) faceX = dx / d, faceZ = dz / d;
+            }
             pb::CmdUnitSnapShot fire;
             fire.set_playerindex(index);
             fire.set_frameindex(m_Frame);
             fire.set_curstate(kFireState);
             fire.set_para2(++m_BulletIndex);
-            Face(fire.mutable_transformattrib(), m.x, m.z, m.dirX, m.dirZ);
+            Face(fire.mutable_transformattrib(), m.x, m.z, faceX, faceZ);
             m.shots++;
             out.push_back(Make(26, fire));
-            // A third of the peer's shots hit another member, seeded.
-            if (unit(m_Random) < 0.34f) {
-                std::vector<uint32_t> targets;
-                for (const auto& [other, o] : m_Members)
-                    if (other != index && o.deadSince < 0) targets.push_back(other);
-                if (!targets.empty()) {
-                    std::vector<Frame> hit = Hit(index, targets[m_Random() % targets.size()], m_BulletIndex, 0);
-                    out.insert(out.end(), hit.begin(), hit.end());
-                }
+            if (victim != 0) {
+                std::vector<Frame> hit = Hit(index, victim, m_BulletIndex, 0);
+                out.insert(out.end(), hit.begin(), hit.end());
             }
         }
     }

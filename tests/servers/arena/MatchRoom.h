@@ -17,7 +17,8 @@
 //   36          -> 37 the client revived
 // On its own clock (Step, one 20 ms room frame): the remote players (and
 // the bots when the peer plays them) walk and fire on seeded paths and hit
-// the others now and then, dead remote members revive after 3 s, a member
+// the others now and then (a shot that hits is aimed at its victim), dead
+// remote members revive after 3 s, a member
 // leaves (39) and re-enters (40) the client's range, ranks (34/35) every
 // 2 s, then 13 FINISHED, the last ranks and 9. Every frame received is
 // recorded with its conversation.
