@@ -165,4 +165,29 @@ TEST_F(TopUpPopupTest, TheEventRunsWhateverItsDatesAndDatesThatAreNoDatesShowEmp
     EXPECT_EQ(Rows().size(), 1u);
 }
 
+TEST_F(TopUpPopupTest, AClaimedTierAndItsRewardsAreReadBackAfterARestart) {
+    Restart();  // a profile that loads and writes its save file
+    m_Inv = MakeProfile([](Inventory& p) { p.initLoadGame = true; });
+    Frame();
+    m_Server = ConnectionManager::Instance();
+    Event({{50, "cash", 0, 10}, {50, "goldcoin", 0, 20}, {100, "cash", 0, 5}});
+    m_Inv->rmbRewardEventId = 9;
+    m_Inv->rmbAccCount = 5000;
+    const int32_t cash = m_Inv->cash;
+    const int32_t goldcoin = m_Inv->goldcoin;
+    auto* row = Rect("Row")->AddComponent<UIRmbRewardSlot>();  // no hub in this run: no popups
+    row->SetupSlot(50, PopupRmbRewardEventPanel::Tiers().front().GiftList);
+    row->OnGetRewardPressed();
+    Frame();  // the profile saves once this frame
+
+    Restart();
+    m_Inv = MakeProfile([](Inventory& p) { p.initLoadGame = true; });
+    Frame();
+    EXPECT_EQ(m_Inv->rmbRewardEventId, 9);
+    EXPECT_EQ(m_Inv->rmbAccCount, 5000);
+    EXPECT_EQ(m_Inv->rmbRewardGainArray, (std::vector<int32_t>{50}));
+    EXPECT_EQ(m_Inv->cash, cash + 10);
+    EXPECT_EQ(m_Inv->goldcoin, goldcoin + 20);
+}
+
 }  // namespace
