@@ -200,6 +200,10 @@ public:
     // raises OnNewsLoaded, a failed read keeping the list in force;
     // loadAchievement (AchievementNetAgent) takes the server's achievement
     // list and applies its batch, a failed read keeping the list in force;
+    // loadWishingPool (a routine: the pictures download) takes the pool and
+    // its prizes, asks for the draw count, raises the wishing-pool red dot
+    // above 0 to 2 and marks the profile dirty; loadLuckyDraw takes the rows
+    // and prize groups and raises the lucky-draw red dot above 0 to 2;
     // the switch loaders set their switches.
     virtual void loadShopRebate(const JSONObjectPtr& document);
     virtual void loadNews(const JSONObjectPtr& document);

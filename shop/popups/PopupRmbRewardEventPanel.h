@@ -13,6 +13,7 @@
 
 #include "engine/core/app/Static.h"
 #include "engine/core/object/Ref.h"
+#include "engine/content/assets/Texture2D.h"
 #include "engine/core/object/Transform.h"
 #include "engine/ui/UIText.h"
 #include "ui/base/PopupBase.h"
