@@ -578,6 +578,50 @@ void BM_EggDraw_ten(benchmark::State& state) {
 
     constexpr int kCalls = 20;
     const size_t pairs = Short() ? 30 : 300;
+    bench::PairedFigures f;
+    for (auto _ : state) {
+        f = bench::TimePairs(
+            pairs,
+            [&] {
+                for (int i = 0; i < kCalls; ++i) panel->StartDraw(DrawEggPanel::Mode::Draw_10, groups, prizes);
+            },
+            [&] {
+                for (int i = 0; i < kCalls; ++i) PlainTenDraw(plainGroups, plainPrizes, won);
+            });
+        benchmark::DoNotOptimize(won.data());
+    }
+    state.counters["us_per_draw"] = f.oursMedian / kCalls * 1e6;
+    state.counters["target_us"] = 300;
+    state.counters["plain_us_per_draw"] = f.peerMedian / kCalls * 1e6;
+    state.counters["vs_plain_median"] = f.medianRatio;
+    state.counters["target_vs_plain"] = 20;
+    std::printf("EggDraw/ten: %.2f us per ten-draw (target <= 300); vs EggDraw/plain %.2fx (target <= 20)\n",
+                f.oursMedian / kCalls * 1e6, f.medianRatio);
+    engine::Object::Destroy(screen);
+}
+BENCHMARK(BM_EggDraw_ten)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LuckyDraw_spinFrame(benchmark::State& state) {
+    const int rounds = Short() ? 50 : 500;
+    double seconds = 0;
+    size_t frames = 0;
+    for (auto _ : state) {
+        LuckyDrawSpin spin;
+        const auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < rounds; ++r) {
+            spin.Start(r % 8);
+            while (!spin.Step(1.0f / 60.0f)) ++frames;
+            benchmark::DoNotOptimize(spin.DiscRotation());
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double us = frames ? seconds / double(frames) * 1e6 : 0;
+    state.counters["us_per_frame"] = us;
+    state.counters["target_us"] = 2;
+    std::printf("LuckyDraw/spinFrame: %.4f us per frame (target <= 2)\n", us);
+}
+BENCHMARK(BM_LuckyDraw_spinFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // ---- achievements -----------------------------------------------------------------
 
 // The server's 100 definitions and a record for each of the 600 ids.
@@ -635,44 +679,6 @@ void BM_Achievement_report(benchmark::State& state) {
         f = bench::TimePairs(
             pairs,
             [&] {
-                for (int i = 0; i < kCalls; ++i) panel->StartDraw(DrawEggPanel::Mode::Draw_10, groups, prizes);
-            },
-            [&] {
-                for (int i = 0; i < kCalls; ++i) PlainTenDraw(plainGroups, plainPrizes, won);
-            });
-        benchmark::DoNotOptimize(won.data());
-    }
-    state.counters["us_per_draw"] = f.oursMedian / kCalls * 1e6;
-    state.counters["target_us"] = 300;
-    state.counters["plain_us_per_draw"] = f.peerMedian / kCalls * 1e6;
-    state.counters["vs_plain_median"] = f.medianRatio;
-    state.counters["target_vs_plain"] = 20;
-    std::printf("EggDraw/ten: %.2f us per ten-draw (target <= 300); vs EggDraw/plain %.2fx (target <= 20)\n",
-                f.oursMedian / kCalls * 1e6, f.medianRatio);
-    engine::Object::Destroy(screen);
-}
-BENCHMARK(BM_EggDraw_ten)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_LuckyDraw_spinFrame(benchmark::State& state) {
-    const int rounds = Short() ? 50 : 500;
-    double seconds = 0;
-    size_t frames = 0;
-    for (auto _ : state) {
-        LuckyDrawSpin spin;
-        const auto start = std::chrono::steady_clock::now();
-        for (int r = 0; r < rounds; ++r) {
-            spin.Start(r % 8);
-            while (!spin.Step(1.0f / 60.0f)) ++frames;
-            benchmark::DoNotOptimize(spin.DiscRotation());
-        }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double us = frames ? seconds / double(frames) * 1e6 : 0;
-    state.counters["us_per_frame"] = us;
-    state.counters["target_us"] = 2;
-    std::printf("LuckyDraw/spinFrame: %.4f us per frame (target <= 2)\n", us);
-}
-BENCHMARK(BM_LuckyDraw_spinFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
                 for (int i = 0; i < kCalls; ++i) sink += grants->UpdateAchievement(AchievementTypeEnum::ItemGet, 1 + i % 4, 1);
             },
             [&] {
