@@ -11,7 +11,8 @@
 // ended, then a frame; against 50 copies made, started and destroyed, then a
 // frame; interleaved. The figure: the median of copy time over pool time
 // (target at least 5); beside it the same without starting the bullets
-// (taken and given back against made and destroyed).
+// (taken and given back against made and destroyed), and each side's
+// median time per bullet.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -252,7 +253,7 @@ void BM_PooledBullet_VsInstantiate(benchmark::State& state) {
     for (auto _ : state) pooled(true);
     const int pairs = ShortMode() ? 10 : 200;
     for (const bool start : {true, false}) {
-        std::vector<double> ratios;
+        std::vector<double> ratios, pools, copies;
         for (int p = 0; p < pairs; ++p) {
             auto begin = std::chrono::steady_clock::now();
             pooled(start);
@@ -261,8 +262,14 @@ void BM_PooledBullet_VsInstantiate(benchmark::State& state) {
             copied(start);
             const double copy = Seconds(begin);
             ratios.push_back(copy / std::max(pool, 1e-9));
+            pools.push_back(pool);
+            copies.push_back(copy);
         }
-        state.counters[start ? "instantiate_over_pool_median" : "bare_instantiate_over_pool_median"] = Median(ratios);
+        const std::string side = start ? "" : "bare_";
+        state.counters[side + "instantiate_over_pool_median"] = Median(ratios);
+        // Per bullet, with its share of the frame.
+        state.counters[side + "pool_us_median"] = Median(pools) / kBatch * 1e6;
+        state.counters[side + "instantiate_us_median"] = Median(copies) / kBatch * 1e6;
     }
     state.counters["instantiate_over_pool_target"] = 5;
 }

@@ -141,7 +141,9 @@ void BaseBullet::InitBullet(std::shared_ptr<const BulletInfo> bulletInfo, uint32
     m_IsDestroyed = false;
     if (m_NeedDelayDisplay) {
         m_DelayAppear = false;
-        StartRoutine(InitHidingRoutine(displayIndex));
+        // Only a flight effect is hidden: without one the routine would end at once.
+        if (displayIndex < m_CachedLevelFXEffect.size() && m_CachedLevelFXEffect[displayIndex])
+            StartRoutine(InitHidingRoutine(displayIndex));
     }
     InitFlight(direction, targetIndex);
 }

@@ -121,9 +121,19 @@ Vector3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(const Vector3& value) {
     if (Refused("SetVelocity", Finite(value))) return;
     m_Velocity = value;
-    if (WorldOf(this, true) && isSimulated()) {
-        m_Entry->body->setLinearVelocity(ToBt(value));
+    SetBulletVelocity(false, value);
+}
+
+void Rigidbody::SetBulletVelocity(bool angular, const Vector3& value) {
+    // No refresh: a body in the world takes the value at once (a rebuild
+    // keeps it); one that waits to go in, or to become simulated, is built
+    // from the kept value, awake.
+    if (isSimulated()) {
+        if (angular) m_Entry->body->setAngularVelocity(ToBt(value));
+        else m_Entry->body->setLinearVelocity(ToBt(value));
         m_Entry->body->activate(true);
+    } else if (m_Entry && (!m_Entry->inWorld || m_Entry->rebuild)) {
+        m_Entry->wake = true;
     }
 }
 
@@ -135,10 +145,7 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
     if (Refused("SetAngularVelocity", Finite(value))) return;
     m_AngularVelocity = value;
-    if (WorldOf(this, true) && isSimulated()) {
-        m_Entry->body->setAngularVelocity(ToBt(value));
-        m_Entry->body->activate(true);
-    }
+    SetBulletVelocity(true, value);
 }
 
 Vector3 Rigidbody::position() const { return transform()->position(); }
@@ -201,6 +208,8 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
+    // A velocity set while the body waited to be built wakes it when it is.
+    if (m_Entry && m_Entry->wake) WorldOf(this, true);
     if (isSimulated()) return !m_Entry->body->isActive();
     return m_Sleeping;
 }

@@ -6,6 +6,9 @@
 //  - The body's frame is its object's: each step its pose goes back to the
 //    transform. A pose set by code moves the body (a teleport) at the next
 //    query or step; velocities stay.
+//  - A velocity set before the world has built the body (just enabled, or
+//    waiting on a rebuild) is read back at once and built in, awake, at the
+//    next step or query: setting it brings nothing else up to date.
 //  - Kinematic bodies follow their transform and are moved only by code.
 //  - Forces and torques are given in four modes (ForceMode), in world space
 //    (AddForce, AddTorque) or in the body's own frame (AddRelative...); they
@@ -99,6 +102,9 @@ protected:
 private:
     friend class detail::BulletWorld;
     void SettingsChanged();
+    // Gives a velocity just set to the Bullet body when it is simulated;
+    // else the kept value is built in when the world next refreshes.
+    void SetBulletVelocity(bool angular, const Vector3& value);
     // True, with a warning naming the setter and the object, when a value is
     // refused for not being finite.
     bool Refused(const char* what, bool finite) const;

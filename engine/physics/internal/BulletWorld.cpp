@@ -183,6 +183,8 @@ void BulletWorld::RenewIfEmptied() {
 }
 
 BulletWorld::~BulletWorld() {
+    for (auto& b : m_NewBodies) b->rigidbody->m_Entry = nullptr;
+    for (auto& e : m_NewColliders) e->collider->m_Entry = nullptr;
     for (auto& [order, b] : m_Bodies) {
         RemoveBodyFromWorld(*b);
         if (b->rigidbody) b->rigidbody->m_Entry = nullptr;
@@ -221,20 +223,62 @@ void BulletWorld::SetIgnore(int a, int b, bool ignore) {
 
 // --- membership ---------------------------------------------------------------
 
+namespace {
+
+// An entry from the spares, or a new one.
+template <class Entry>
+std::unique_ptr<Entry> TakeEntry(std::vector<std::unique_ptr<Entry>>& spares) {
+    if (spares.empty()) return std::make_unique<Entry>();
+    std::unique_ptr<Entry> e = std::move(spares.back());
+    spares.pop_back();
+    return e;
+}
+
+// Puts a new entry on the waiting list (its place in `slot`).
+template <class Entry>
+void AddNewEntry(std::unique_ptr<Entry> e, std::vector<std::unique_ptr<Entry>>& waiting) {
+    e->waiting = true;
+    e->slot = waiting.size();
+    waiting.push_back(std::move(e));
+}
+
+// Takes a new entry out of the waiting list (the last one takes its place:
+// the refresh orders them), emptied, into the spares.
+template <class Entry>
+void DropNewEntry(Entry* e, std::vector<std::unique_ptr<Entry>>& waiting, std::vector<std::unique_ptr<Entry>>& spares) {
+    const size_t at = e->slot;
+    std::unique_ptr<Entry> out = std::move(waiting[at]);
+    if (at + 1 != waiting.size()) {
+        waiting[at] = std::move(waiting.back());
+        waiting[at]->slot = at;
+    }
+    waiting.pop_back();
+    *out = Entry{};
+    spares.push_back(std::move(out));
+}
+
+}  // namespace
+
 void BulletWorld::Add(Collider* c) {
-    auto e = std::make_unique<ColliderEntry>();
+    if (c->m_Entry) return;  // already in: one entry per collider
+    std::unique_ptr<ColliderEntry> e = TakeEntry(m_SpareColliders);
     e->collider = c;
     e->order = c->creationOrder();
     e->controller = dynamic_cast<CharacterController*>(c) != nullptr;
     c->m_Entry = e.get();
-    m_Colliders[e->order] = std::move(e);
-    m_ListsDirty = true;
+    AddNewEntry(std::move(e), m_NewColliders);
     m_StructureDirty = true;
 }
 
 void BulletWorld::Remove(Collider* c) {
     ColliderEntry* e = c->m_Entry;
     if (!e) return;
+    if (e->waiting) {
+        // Never placed: no Bullet object, no body, no pair of this entry.
+        c->m_Entry = nullptr;
+        DropNewEntry(e, m_NewColliders, m_SpareColliders);
+        return;
+    }
     if (e->body && !e->object) {
         BodyEntry& b = *e->body;
         if (b.compound && e->shape) b.compound->removeChildShape(e->shape.get());
@@ -242,6 +286,7 @@ void BulletWorld::Remove(Collider* c) {
         b.rebuild = true;
         m_StructureDirty = true;
     }
+    if (e->body) std::erase(e->body->riders, e);
     RemoveOwnObject(*e);
     DropPairsOf(e->order);
     c->m_Entry = nullptr;
@@ -250,30 +295,36 @@ void BulletWorld::Remove(Collider* c) {
 }
 
 void BulletWorld::Add(Rigidbody* rb) {
-    auto b = std::make_unique<BodyEntry>();
+    if (rb->m_Entry) return;
+    std::unique_ptr<BodyEntry> b = TakeEntry(m_SpareBodies);
     b->rigidbody = rb;
     b->order = rb->creationOrder();
     rb->m_Entry = b.get();
-    m_Bodies[b->order] = std::move(b);
-    m_ListsDirty = true;
+    AddNewEntry(std::move(b), m_NewBodies);
     m_StructureDirty = true;
 }
 
 void BulletWorld::Remove(Rigidbody* rb) {
     BodyEntry* b = rb->m_Entry;
     if (!b) return;
+    if (b->waiting) {
+        // Never built: its values are the component's, no collider rides on it.
+        rb->m_Entry = nullptr;
+        DropNewEntry(b, m_NewBodies, m_SpareBodies);
+        return;
+    }
     // The body's values stay readable on the component.
     if (b->body && b->simulated) {
         rb->m_Velocity = FromBt(b->body->getLinearVelocity());
         rb->m_AngularVelocity = FromBt(b->body->getAngularVelocity());
     }
     RemoveBodyFromWorld(*b);
-    for (auto& [order, e] : m_Colliders)
-        if (e->body == b) {
-            // Carried colliders become scenery until the structure is refreshed.
-            if (e->object) RemoveOwnObject(*e);
-            e->body = nullptr;
-        }
+    // Carried colliders become scenery until the structure is refreshed.
+    for (ColliderEntry* e : b->children) e->body = nullptr;
+    for (ColliderEntry* e : b->riders) {
+        RemoveOwnObject(*e);
+        e->body = nullptr;
+    }
     rb->m_Entry = nullptr;
     m_Bodies.erase(b->order);
     m_ListsDirty = true;
@@ -301,6 +352,20 @@ BodyEntry* BulletWorld::DesiredBody(const ColliderEntry& e) const {
 
 void BulletWorld::RefreshStructure() {
     m_StructureDirty = false;
+    // Entries that came since the last refresh join the maps (by creation order).
+    if (!m_NewColliders.empty() || !m_NewBodies.empty()) m_ListsDirty = true;
+    for (auto& e : m_NewColliders) {
+        e->waiting = false;
+        const uint64_t order = e->order;
+        m_Colliders[order] = std::move(e);
+    }
+    m_NewColliders.clear();
+    for (auto& b : m_NewBodies) {
+        b->waiting = false;
+        const uint64_t order = b->order;
+        m_Bodies[order] = std::move(b);
+    }
+    m_NewBodies.clear();
     for (auto& [order, ep] : m_Colliders) {
         ColliderEntry& e = *ep;
         BodyEntry* want = DesiredBody(e);
@@ -317,8 +382,10 @@ void BulletWorld::RefreshStructure() {
             old.children.erase(std::remove(old.children.begin(), old.children.end(), &e), old.children.end());
             old.rebuild = true;
         }
+        if (e.body) std::erase(e.body->riders, &e);
         e.body = want;
         if (wantOwn) {
+            if (want) want->riders.push_back(&e);
             AddOwnObject(e);
         } else {
             auto& kids = want->children;
@@ -462,6 +529,8 @@ void BulletWorld::ApplyBodySettings(BodyEntry& b) {
 
 void BulletWorld::BuildBody(BodyEntry& b) {
     b.rebuild = false;
+    const bool wake = b.wake;
+    b.wake = false;
     Rigidbody& rb = *b.rigidbody;
     const bool wasSimulated = b.inWorld && b.simulated;
     btVector3 keepLinear(0, 0, 0), keepAngular(0, 0, 0);
@@ -511,7 +580,7 @@ void BulletWorld::BuildBody(BodyEntry& b) {
     b.stamp = bt->worldChangeStamp();
     if (b.simulated) {
         b.body->setCollisionFlags(b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.body->forceActivationState(rb.m_Sleeping ? ISLAND_SLEEPING : ACTIVE_TAG);
+        b.body->forceActivationState(rb.m_Sleeping && !wake ? ISLAND_SLEEPING : ACTIVE_TAG);
         b.body->setDeactivationTime(0);
     } else {
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

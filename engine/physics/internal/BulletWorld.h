@@ -10,6 +10,8 @@
 // when its object moves), or a controller's kinematic capsule. Each Bullet
 // object's user index says which kind it is and its user pointer points to
 // the entry.
+// An entry made between two refreshes waits on m_NewColliders or
+// m_NewBodies, placed nowhere; the next refresh moves it into the maps.
 
 #include <array>
 #include <cstdint>
@@ -72,6 +74,8 @@ struct ColliderEntry {
     Vector3 scale{1, 1, 1};               // the scale the shape was built for
     int layer = 0;                        // the layer last pushed
     bool trigger = false;                 // the trigger flag last pushed
+    bool waiting = false;                 // in m_NewColliders: not yet placed by a refresh
+    size_t slot = 0;                      // its place in m_NewColliders while waiting
     Interests hears[2];                   // what its object and its body's object listen to
 };
 
@@ -81,11 +85,15 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;    // the Bullet body (null until built)
     std::unique_ptr<btCompoundShape> compound;  // its colliders' shapes
     std::vector<ColliderEntry*> children; // carried colliders, in creation order
+    std::vector<ColliderEntry*> riders;   // colliders of its subtree with their own objects (triggers)
     uint64_t stamp = 0;                   // its transform's stamp last pushed
     uint64_t childStamp = 0;              // largest stamp of the children below it last built
     bool rebuild = true;                  // the compound must be built again
+    bool wake = false;                    // a velocity was set before it was built: it starts awake
     bool simulated = false;               // stepped (not on a controller's object, not kinematic)
     bool inWorld = false;                 // added to the Bullet world
+    bool waiting = false;                 // in m_NewBodies: not yet built by a refresh
+    size_t slot = 0;                      // its place in m_NewBodies while waiting
 };
 
 // One pair of colliders that touched in the last step, keyed by their orders.
@@ -223,6 +231,13 @@ private:
 
     std::map<uint64_t, std::unique_ptr<ColliderEntry>> m_Colliders;  // by creation order
     std::map<uint64_t, std::unique_ptr<BodyEntry>> m_Bodies;         // by creation order
+    // Entries that entered since the last refresh, which puts them into the
+    // maps: one that leaves before it costs no map work and no Bullet work.
+    std::vector<std::unique_ptr<ColliderEntry>> m_NewColliders;
+    std::vector<std::unique_ptr<BodyEntry>> m_NewBodies;
+    // Emptied entries, reused by the next Add.
+    std::vector<std::unique_ptr<ColliderEntry>> m_SpareColliders;
+    std::vector<std::unique_ptr<BodyEntry>> m_SpareBodies;
     // m_Colliders' and m_Bodies' entries in order with their transforms (an
     // object's transform is its own for life), for the refresh's walk.
     std::vector<std::pair<ColliderEntry*, const Transform*>> m_ColliderList;
