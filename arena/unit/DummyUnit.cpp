@@ -191,6 +191,25 @@ void DummyUnit::HandleNetworkMsg(const Pb::CmdUnitSnapShot& s) {
     StoreSample({yaw, position, now, 0.3f, 0});
 }
 
+bool DummyUnit::IsActionPackOnTrack(const Pb::CmdUnitSnapShot& next, const Pb::CmdUnitSnapShot& last,
+                                    int32_t frames) const {
+    const float dt = engine::Time::fixedDeltaTime();
+    const float t = dt * static_cast<float>(frames);
+    const float v = m_MovementSpeed;
+    const float dvx = next.movevecx() - last.movevecx();
+    const float dvz = next.movevecz() - last.movevecz();
+    if (t * t * (dvx * dvx + dvz * dvz) >= 0.0025f) return false;
+    const Pb::TransformAttrib& n = next.transformattrib();
+    const Pb::TransformAttrib& l = last.transformattrib();
+    if (n.xpos() == l.xpos() && n.zpos() == l.zpos()) return true;
+    const float ex = (n.xpos() - l.xpos()) - v * t * last.movevecx();
+    const float ez = (n.zpos() - l.zpos()) - v * t * last.movevecz();
+    if (t * t * (ex * ex + ez * ez) > 0.0004f) return false;
+    const float fx = ex + dvx * v * dt;
+    const float fz = ez + dvz * v * dt;
+    return (t + dt) * (t + dt) * (fx * fx + fz * fz) <= 0.000576f;
+}
+
 void DummyUnit::ApplyPendingAction(float moveX, float moveZ, float faceX, float faceZ, ActionEnum state,
                                    int32_t /*frameForward*/) {
     if (IsDeadNow()) return;

@@ -179,6 +179,11 @@ public:
     void SetAnimationState(ActionEnum nextState, bool movingAttack);
     void SetStrafeParameters(const engine::Vector3& velocity);
     void StepMovement();
+    // Whether the receivers' extrapolation of `last` (moving along its move
+    // vector at the base speed for `frames` fixed steps) still matches
+    // `next`; the thresholds are tuned to the 0.02 s step. Face vectors and
+    // the Para fields are not compared.
+    bool IsActionPackOnTrack(const Pb::CmdUnitSnapShot& next, const Pb::CmdUnitSnapShot& last, int32_t frames) const;
 
     // Extra velocities of zones, one per key.
     void AddExtraVelocity(const void* key, const engine::Vector3& velocity);
