@@ -161,7 +161,18 @@ void World::RunPendingStarts() {
     // Starts queued while these run wait for the next run: never in the
     // phase in which the component was created.
     m_StartBatch.swap(m_PendingStarts);
-    std::erase_if(m_StartBatch, [](const auto& e) { return !e.second.IsLive(); });
+    // Entries that would be skipped below leave before the sort: gone,
+    // started, or disabled or inactive since they were queued (a pooled copy
+    // taken and given back within a frame). Their flag is cleared here, so
+    // an OnEnabled from a start in this batch queues them for the next run.
+    std::erase_if(m_StartBatch, [](const auto& e) {
+        if (!e.second.IsLive()) return true;
+        Component* c = e.first;
+        if (!c->m_Started && c->m_Notified) return false;
+        c->m_StartQueued = false;
+        return true;
+    });
+    if (m_StartBatch.empty()) return;
     std::stable_sort(m_StartBatch.begin(), m_StartBatch.end(),
                      [](const auto& a, const auto& b) { return CallbackList::Before(a.first, b.first); });
     for (size_t i = 0; i < m_StartBatch.size(); ++i) {
@@ -579,6 +590,19 @@ void World::AttachRoot(GameObject* go, SceneState* scene) {
     scene->m_Roots.push_back(go);
 }
 
+namespace {
+
+// Removes `item`, listed once, keeping the order. The search runs from the
+// back: an object taken out is most often one put in recently (a pooled copy
+// made a root at its take and parked again at its return).
+template <class T>
+void EraseLast(std::vector<T*>& v, const T* item) {
+    auto it = std::find(v.rbegin(), v.rend(), item);
+    if (it != v.rend()) v.erase(std::next(it).base());
+}
+
+}  // namespace
+
 void World::DetachFromParentOrScene(GameObject* go) {
     Transform* t = go->m_Transform;
     // A finalized object inside a batch stays listed (skipped by every walk)
@@ -592,8 +616,7 @@ void World::DetachFromParentOrScene(GameObject* go) {
             }
             return;
         }
-        auto& v = t->m_Parent->m_Children;
-        v.erase(std::remove(v.begin(), v.end(), t), v.end());
+        EraseLast(t->m_Parent->m_Children, t);
         t->m_Parent->MarkHierarchyChanged();
         t->m_Parent = nullptr;
     } else if (go->m_Scene) {
@@ -604,8 +627,7 @@ void World::DetachFromParentOrScene(GameObject* go) {
             }
             return;
         }
-        auto& v = go->m_Scene->m_Roots;
-        v.erase(std::remove(v.begin(), v.end(), go), v.end());
+        EraseLast(go->m_Scene->m_Roots, go);
     }
 }
 
