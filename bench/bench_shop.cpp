@@ -18,6 +18,12 @@
 //                            split with std::string_view and std::from_chars
 //                            into plain values): median of paired ratios,
 //                            target ≤ 3.
+//   EggDraw/ten              a ten-egg draw over 200 prizes in 6 groups, every
+//                            prize granted into a profile holding 2,000 items
+//                            (no presentation), <= 300 us; against EggDraw/plain
+//                            (the same two weighted walks over plain vectors):
+//                            median of paired ratios, target <= 20.
+//   LuckyDraw/spinFrame      one frame of the lucky-draw disc's spin, <= 2 us.
 // BD_BENCH_SHORT=1 runs fewer pairs and rounds.
 #include <benchmark/benchmark.h>
 
@@ -59,6 +65,11 @@
 #include "profile/shop/DayGiftLoginAgent.h"
 #include "profile/shop/ItemmallAgent.h"
 #include "profile/records/ResourceData.h"
+#include "engine/core/random/Random.h"
+#include "profile/offline/EggPoolData.h"
+#include "profile/offline/EggPoolGroupData.h"
+#include "shop/draws/DrawEggPanel.h"
+#include "shop/draws/LuckyDrawSpin.h"
 #include "shop/mall/UIShopItemPanel.h"
 #include "ui/widgets/UIInvItemSlot.h"
 
@@ -419,5 +430,158 @@ void BM_Keycode_custom(benchmark::State& state) {
                 f.oursMedian / kCalls * 1e6, f.medianRatio);
 }
 BENCHMARK(BM_Keycode_custom)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The egg tables: 6 groups (group 5 the high one) and 200 item prizes spread
+// over them, each naming one of 200 stackable items.
+constexpr int kEggGroups = 6;
+constexpr int kEggPrizes = 200;
+constexpr int kProfileItems = 2000;
+constexpr int32_t kFirstItem = 4001;
+
+struct PlainGroup {
+    int32_t id, w1, w10;
+};
+struct PlainPrize2 {
+    int32_t id, group, weight;
+};
+
+// The two weighted walks of a ten-draw over plain vectors, with the forced
+// high-group tenth egg; the won prize ids go to `won`.
+void PlainTenDraw(const std::vector<PlainGroup>& groups, const std::vector<PlainPrize2>& prizes, std::vector<int32_t>& won) {
+    won.clear();
+    int32_t total = 0;
+    for (const PlainGroup& g : groups)
+        if (g.w10 > 0) total += g.w10;
+    bool high = false;
+    for (int i = 0; i < 10; ++i) {
+        int32_t r = total > 0 ? engine::Random::Range(0, total) : 0;
+        int32_t group = 0;
+        if (i == 9 && !high) {
+            group = DrawEggPanel::HIGH_LEVEL_GROUP_NUM;
+        } else {
+            for (const PlainGroup& g : groups) {
+                if (g.w10 <= 0) continue;
+                r -= g.w10;
+                if (r < 0) {
+                    group = g.id;
+                    break;
+                }
+            }
+        }
+        if (group == DrawEggPanel::HIGH_LEVEL_GROUP_NUM) high = true;
+        int32_t sum = 0;
+        for (const PlainPrize2& p : prizes)
+            if (p.group == group) sum += p.weight;
+        int32_t q = sum > 0 ? engine::Random::Range(0, sum) : 0;
+        for (const PlainPrize2& p : prizes) {
+            if (p.group != group) continue;
+            q -= p.weight;
+            if (q < 0) {
+                won.push_back(p.id);
+                break;
+            }
+        }
+    }
+}
+
+void BM_EggDraw_ten(benchmark::State& state) {
+    World& world = TheWorld();
+    Inventory* inv = world.inv;
+    // Grants raise the achievements' events, which read the achievement
+    // table: the game ships one (cached on the first read); here it is empty.
+    std::string achievements = "Id,Type,ReqKey1,ReqKey2,ReqCounter,GroupId\n";
+    OfflineTable::Scramble(achievements, OfflineResourceLoader::XorBit());
+    std::ofstream(world.root / "resources" / "offline" / "achievementquest.bytes", std::ios::binary) << achievements;
+    // 2,000 stackable items in the profile: the 200 prize items and 1,800 others.
+    InvItemInfoRes* items = inv->invItemInfoRes.Get();
+    items->firstInfoId = kFirstItem;
+    items->itemInfoArray.clear();  // the item page's one definition goes; these take its place
+    for (int i = 0; i < kProfileItems; ++i) {
+        auto* info = engine::GameObject::Create("Item")->AddComponent<InvItemInfo>();
+        info->itemId = kFirstItem + i;
+        info->itemClass = InvItemClass::MATERIAL;
+        info->maxQty = 1'000'000;
+        items->itemInfoArray.emplace_back(info);
+        inv->addInvItemQty(info, 1);
+    }
+    OfflineRows<EggPoolGroupData> groups;
+    std::vector<PlainGroup> plainGroups;
+    for (int g = 1; g <= kEggGroups; ++g) {
+        auto row = std::make_shared<EggPoolGroupData>();
+        row->Id = g;
+        row->Probability1 = 10 * g;
+        row->Probability10 = g == DrawEggPanel::HIGH_LEVEL_GROUP_NUM ? 5 : 20 * g;
+        groups.push_back(row);
+        plainGroups.push_back({row->Id, row->Probability1, row->Probability10});
+    }
+    OfflineRows<EggPoolData> prizes;
+    std::vector<PlainPrize2> plainPrizes;
+    for (int i = 0; i < kEggPrizes; ++i) {
+        auto row = std::make_shared<EggPoolData>();
+        row->Id = i + 1;
+        row->GroupId = 1 + i % kEggGroups;
+        row->Probability = 1 + i % 7;
+        row->ResourceType = std::string("item");
+        row->ItemOrCharInfoId = kFirstItem + i;
+        row->Qty = 1;
+        prizes.push_back(row);
+        plainPrizes.push_back({row->Id, row->GroupId, row->Probability});
+    }
+    engine::GameObject* screen = engine::GameObject::Create("DrawEggPanel");
+    auto* panel = screen->AddComponent<DrawEggPanel>();
+    engine::Application::StepFrame(1.0 / 60.0);
+    panel->StartDraw(DrawEggPanel::Mode::Draw_10, groups, prizes);
+    if (panel->m_DrawedEggPoolDataList.size() != 10) throw std::runtime_error("the ten-draw did not win ten prizes");
+    if (inv->getItemQtyX(panel->m_DrawedEggPoolDataList[0]->ItemOrCharInfoId) < 2)
+        throw std::runtime_error("the ten-draw granted nothing");
+    std::vector<int32_t> won;
+    PlainTenDraw(plainGroups, plainPrizes, won);
+    if (won.size() != 10) throw std::runtime_error("the plain ten-draw did not win ten prizes");
+
+    constexpr int kCalls = 20;
+    const size_t pairs = Short() ? 30 : 300;
+    bench::PairedFigures f;
+    for (auto _ : state) {
+        f = bench::TimePairs(
+            pairs,
+            [&] {
+                for (int i = 0; i < kCalls; ++i) panel->StartDraw(DrawEggPanel::Mode::Draw_10, groups, prizes);
+            },
+            [&] {
+                for (int i = 0; i < kCalls; ++i) PlainTenDraw(plainGroups, plainPrizes, won);
+            });
+        benchmark::DoNotOptimize(won.data());
+    }
+    state.counters["us_per_draw"] = f.oursMedian / kCalls * 1e6;
+    state.counters["target_us"] = 300;
+    state.counters["plain_us_per_draw"] = f.peerMedian / kCalls * 1e6;
+    state.counters["vs_plain_median"] = f.medianRatio;
+    state.counters["target_vs_plain"] = 20;
+    std::printf("EggDraw/ten: %.2f us per ten-draw (target <= 300); vs EggDraw/plain %.2fx (target <= 20)\n",
+                f.oursMedian / kCalls * 1e6, f.medianRatio);
+    engine::Object::Destroy(screen);
+}
+BENCHMARK(BM_EggDraw_ten)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LuckyDraw_spinFrame(benchmark::State& state) {
+    const int rounds = Short() ? 50 : 500;
+    double seconds = 0;
+    size_t frames = 0;
+    for (auto _ : state) {
+        LuckyDrawSpin spin;
+        const auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < rounds; ++r) {
+            spin.Start(r % 8);
+            while (!spin.Step(1.0f / 60.0f)) ++frames;
+            benchmark::DoNotOptimize(spin.DiscRotation());
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double us = frames ? seconds / double(frames) * 1e6 : 0;
+    state.counters["us_per_frame"] = us;
+    state.counters["target_us"] = 2;
+    std::printf("LuckyDraw/spinFrame: %.4f us per frame (target <= 2)\n", us);
+}
+BENCHMARK(BM_LuckyDraw_spinFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,6 +33,8 @@
 #include "profile/shop/DayGiftTrack.h"
 #include "profile/shop/FreeLoginGiftAgent.h"
 #include "profile/shop/ItemmallManager.h"
+#include "profile/shop/LuckyDrawAgent.h"
+#include "profile/shop/WishingPoolAgent.h"
 #include "profile/shop/TokenEventDataAgent.h"
 #include "profile/shop/TokenEventDetailData.h"
 
@@ -222,8 +224,6 @@ void ConnectionManager::loadSocial(const JSONObjectPtr& section) {
 
 // Loaders whose agents are not built yet (docs/DECISIONS.md): their fields
 // keep their initial values.
-void ConnectionManager::loadWishingPool(const JSONObjectPtr&) {}
-void ConnectionManager::loadLuckyDraw(const JSONObjectPtr&) {}
 void ConnectionManager::loadPromoteChar(const JSONObjectPtr&) {}
 void ConnectionManager::loadRmbRewardEvent(const JSONObjectPtr&) {}
 void ConnectionManager::loadShop(const JSONObjectPtr&) {}
@@ -314,6 +314,30 @@ void ConnectionManager::loadNewTarvo(const JSONObjectPtr& section) {
             inv->IsDirty(true);
         }
         OnNewTarvoDataLoaded->Invoke();
+    });
+}
+
+// The pool and its prizes; then the draws already made, asked of the server.
+void ConnectionManager::loadWishingPool(const JSONObjectPtr& section) {
+    RunRoutine<WishingPoolAgent>(*this, section, [](ConnectionManager& self, WishingPoolAgent& agent) {
+        self.WishingPoolData = std::move(agent.WishingPoolData);
+        self.WishingPoolPrizeDataFormattedList = std::move(agent.WishingPoolPrizeDataFormattedList);
+        self.getWishingPoolDrawCount(self.WishingPoolData->WishingPoolId);
+        if (Inventory* inv = Inventory::mainInstance()) {
+            RaiseRedDot(*inv, IntFlagEnum::RedAlertWishingPool);
+            inv->IsDirty(true);
+        }
+    });
+}
+
+void ConnectionManager::loadLuckyDraw(const JSONObjectPtr& section) {
+    RunSync<LuckyDrawAgent>(section, [this](LuckyDrawAgent& agent) {
+        LuckyDrawDetail = std::move(agent.m_DrawDetail);
+        LuckyDrawDataList = std::move(agent.itemInfoArray);
+        if (Inventory* inv = Inventory::mainInstance(); inv && inv->GetIntFlag(IntFlagEnum::RedAlertLuckyDraw) > 0) {
+            RaiseRedDot(*inv, IntFlagEnum::RedAlertLuckyDraw);
+            inv->IsDirty(true);
+        }
     });
 }
 

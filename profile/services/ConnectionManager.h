@@ -199,6 +199,10 @@ public:
     // loadNews (NewsAgent on the whole reply) takes the news list and
     // raises OnNewsLoaded, a failed read keeping the list in force;
     // loadAchievement applies the server achievement batch to a held list;
+    // loadWishingPool (a routine: the pictures download) takes the pool and
+    // its prizes, asks for the draw count, raises the wishing-pool red dot
+    // above 0 to 2 and marks the profile dirty; loadLuckyDraw takes the rows
+    // and prize groups and raises the lucky-draw red dot above 0 to 2;
     // the switch loaders set their switches.
     virtual void loadShopRebate(const JSONObjectPtr& document);
     virtual void loadNews(const JSONObjectPtr& document);

@@ -12,7 +12,6 @@
 #include "engine/core/events/Delegate.h"
 #include "engine/core/object/Ref.h"
 #include "engine/content/assets/Texture2D.h"
-#include "shop/popups/EggPoolData.h"
 #include "ui/base/PopupBase.h"
 
 class PopupRmbRewardEventPanel : public PopupBase {

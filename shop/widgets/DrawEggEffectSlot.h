@@ -12,9 +12,17 @@
 //   it in mode 1, ShortRevealSeconds in any other mode (game time).
 // - m_InvItem is the prize slot, a template until an owner makes a copy of
 //   it the prize slot; without a slot or animator the timings still run.
+// - With an egg model (m_ModelAnimation), Prepare also shows it posed at
+//   time 0 of "move2", and Animate plays "move" (mode 1) or "move2" and
+//   starts the particle systems of group 1 or 2 (gathered at creation; none
+//   plays on its own). ShowInvItem hides the rare marker and shows the prize;
+//   HideDisplay cancels a pending reveal, hides the prize, stops and hides
+//   the model; MoveTo(target, delay) starts the fly-to after the delay and
+//   hides the egg 0.1 s after that.
 
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/object/Component.h"
 #include "engine/core/object/GameObject.h"
@@ -22,7 +30,9 @@
 #include "engine/core/reflect/Reflection.h"
 #include "engine/core/routine/Routine.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "ui/widgets/AnimMoveTo.h"
 #include "ui/widgets/UIInvItemSlot.h"
 
 class DrawEggEffectSlot : public engine::Component {
@@ -40,14 +50,28 @@ public:
     std::vector<engine::Ref<engine::Material>> m_BallMaterials;  // ball look by type
     engine::Ref<engine::GameObject> m_RareMarker;           // shown for a rare ball
     engine::Ref<engine::Animator> m_Animator;               // plays the opening
+    engine::Ref<engine::Animation> m_ModelAnimation;        // the egg model with its clips "move" and "move2"
+    engine::Ref<engine::GameObject> m_ParticleEffect1;      // particles of the long opening
+    engine::Ref<engine::GameObject> m_ParticleEffect2;      // particles of the short opening
+    engine::Ref<AnimMoveTo> m_AnimMoveTo;                   // the fly-to effect
+    std::vector<engine::Ref<engine::ParticleSystem>> m_ParticleList1;  // the systems under each group
+    std::vector<engine::Ref<engine::ParticleSystem>> m_ParticleList2;
+    static constexpr const char* LongClip = "move";
+    static constexpr const char* ShortClip = "move2";
 
     void SetBallType(int index);
     void Prepare(int mode);
     void Animate();
+    void ShowInvItem();
+    void HideDisplay();
+    void MoveTo(engine::Transform* target, float delay);
+    void OnCreated() override;
+    void OnStarted() override;
     int mode() const { return m_Mode; }
 
 private:
     engine::Routine Reveal(float seconds);
+    engine::Routine Fly(engine::Ref<engine::Transform> target, float delay);
     const char* OpenState() const { return m_Mode == LongOpenMode ? LongOpenState : ShortOpenState; }
 
     int m_Mode = 0;                  // the stored mode

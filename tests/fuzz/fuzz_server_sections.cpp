@@ -4,7 +4,8 @@
 // addresses are made unfetchable first (every "http" loses its scheme), so
 // no input reaches the network and every picture fails: the item mall then
 // never stores a group, the cross-promotion never a banner, the keycode
-// banners, the token event and the setting banners hold no picture. No
+// banners, the token event, the setting banners and the wishing pool's
+// prizes hold no picture. No
 // agent lets the input throw (the dispatch would log the section).
 #include <cctype>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include "profile/services/X7093KeycodeData.h"
 #include "profile/services/sections/SettingDataFormatted.h"
 #include "profile/shop/TokenEventDetailData.h"
+#include "profile/shop/WishingPoolPrizeDataFormatted.h"
 
 namespace {
 
@@ -75,6 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (m->TokenEventDetail && (m->TokenEventDetail->TokenImage || !m->TokenEventDataList)) Fail();
     if (m->DownloadDayGiftDataList && m->DownloadDayGiftDataList->empty()) Fail();
     if (m->SettingDataFormatted && (m->SettingDataFormatted->Banner1 || m->SettingDataFormatted->Banner2)) Fail();
+    // A wishing pool holds its eight prizes, none with a picture (only
+    // prizes without picture address pass); a lucky draw has rows and groups.
+    if (m->WishingPoolData && (!m->WishingPoolPrizeDataFormattedList || m->WishingPoolPrizeDataFormattedList->size() != 8)) Fail();
+    if (m->WishingPoolPrizeDataFormattedList)
+        for (const auto& prize : *m->WishingPoolPrizeDataFormattedList)
+            if (!prize || !prize->m_PrizeData || prize->m_Texture) Fail();
+    if (m->LuckyDrawDetail && (m->LuckyDrawDetail->empty() || !m->LuckyDrawDataList || m->LuckyDrawDataList->empty())) Fail();
     engine::GameObject::DestroyImmediate(owner);
     return 0;
 }

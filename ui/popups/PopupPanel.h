@@ -41,7 +41,7 @@
 #include "engine/core/object/Component.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
-#include "shop/popups/EggPoolData.h"
+#include "profile/offline/EggPoolData.h"
 #include "profile/services/PopupHostSeam.h"
 #include "profile/shop/ItemmallStatus.h"
 #include "ui/base/PopupBase.h"
