@@ -293,24 +293,27 @@ void World::DeliverDeactivation(const std::vector<GameObject*>& objects) {
 }
 
 void World::ActivateComponent(Component* c) {
-    if (!c->IsAlive() || c->m_IsTransform) return;
-    CallScope scope(*this);
-    GameObject* go = c->m_GameObject;
-    if (go->m_Dormant || !go->activeInHierarchy()) return;
+    if (c->m_IsTransform) return;
     if (!c->m_Created) {
+        if (!c->IsAlive()) return;
+        CallScope scope(*this);
+        GameObject* go = c->m_GameObject;
+        if (go->m_Dormant || !go->activeInHierarchy()) return;
         c->m_Created = true;
         Guarded(c, "OnCreated", [c] { c->OnCreated(); });
         // Destroyed during its own OnCreated: no OnEnabled, OnStarted or
         // updates, only OnDestroyed when the destroy takes effect.
         if (!c->IsAlive()) return;
     }
-    EnableComponent(c);
+    EnableComponent(c);  // asks the rest itself
 }
 
 void World::EnableComponent(Component* c) {
     GameObject* go = c->m_GameObject;
-    if (!c->IsAlive() || !c->m_Created || c->m_Notified || !c->m_Enabled || c->m_IsTransform) return;
-    if (go->m_Dormant || !go->activeInHierarchy()) return;
+    // The flags first: a component switched on already or off by its own
+    // flag is answered without looking up whether it or its object lives.
+    if (c->m_IsTransform || c->m_Notified || !c->m_Created || !c->m_Enabled || go->m_Dormant) return;
+    if (!c->IsAlive() || !go->activeInHierarchy()) return;
     CallScope scope(*this);
     c->m_Notified = true;
     Guarded(c, "OnEnabled", [c] { c->OnEnabled(); });
