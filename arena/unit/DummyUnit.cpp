@@ -76,6 +76,7 @@ void DummyUnit::OnCreated() {
     m_Rigibody = gameObject()->GetComponent<engine::Rigidbody>();
     m_RadarIcon = gameObject()->GetComponent<UIUnitRadarClient>();
     m_UnitBillboard = gameObject()->GetComponentInChildren<BattleUnitBillboard>(true);
+    m_UnitFootDust = gameObject()->GetComponent<Zestrun::UnitFootDust>();
 }
 
 void DummyUnit::OnDestroyed() { engine::Log::Info(std::to_string(PlayerIndex) + " Destroyed"); }
@@ -191,6 +192,25 @@ void DummyUnit::HandleNetworkMsg(const Pb::CmdUnitSnapShot& s) {
     StoreSample({yaw, position, now, 0.3f, 0});
 }
 
+bool DummyUnit::IsActionPackOnTrack(const Pb::CmdUnitSnapShot& next, const Pb::CmdUnitSnapShot& last,
+                                    int32_t frames) const {
+    const float dt = engine::Time::fixedDeltaTime();
+    const float t = dt * static_cast<float>(frames);
+    const float v = m_MovementSpeed;
+    const float dvx = next.movevecx() - last.movevecx();
+    const float dvz = next.movevecz() - last.movevecz();
+    if (t * t * (dvx * dvx + dvz * dvz) >= 0.0025f) return false;
+    const Pb::TransformAttrib& n = next.transformattrib();
+    const Pb::TransformAttrib& l = last.transformattrib();
+    if (n.xpos() == l.xpos() && n.zpos() == l.zpos()) return true;
+    const float ex = (n.xpos() - l.xpos()) - v * t * last.movevecx();
+    const float ez = (n.zpos() - l.zpos()) - v * t * last.movevecz();
+    if (t * t * (ex * ex + ez * ez) > 0.0004f) return false;
+    const float fx = ex + dvx * v * dt;
+    const float fz = ez + dvz * v * dt;
+    return (t + dt) * (t + dt) * (fx * fx + fz * fz) <= 0.000576f;
+}
+
 void DummyUnit::ApplyPendingAction(float moveX, float moveZ, float faceX, float faceZ, ActionEnum state,
                                    int32_t /*frameForward*/) {
     if (IsDeadNow()) return;
@@ -286,6 +306,7 @@ void DummyUnit::StepMovement() {
         m_Modifiers[3] != 0 ? m_CurVelocity * (static_cast<float>(m_Modifiers[3] + 100) / 100.0f) + extra
                             : m_CurVelocity + extra;
     m_UnitController->SimpleMove(velocity);
+    if (Zestrun::UnitFootDust* dust = m_UnitFootDust.Get()) dust->SetIsWalking(m_CurVelocity.x != 0 || m_CurVelocity.z != 0);
     if (IsLocal) {
         const FaceDirectionSample sample{Yaw(), transform()->position(), engine::Time::time(), 0.3f, 0};
         if (!m_LastFaceDirSampleExist || m_LastFaceDirSample.m_Priority < 0 ||
@@ -641,6 +662,7 @@ void DummyUnit::SetColliders(bool enabled) {
 }
 
 void DummyUnit::Die() {
+    if (Zestrun::UnitFootDust* dust = m_UnitFootDust.Get()) dust->SetIsWalking(false);
     SetAnimationState(ActionEnum::DIE, false);
     SetColliders(false);
     ClearExtraVelocity();

@@ -85,6 +85,20 @@ std::string SaveReader::LadderLine() const {
            " enemy " + std::to_string(inv->ladderLastEnemyId);
 }
 
+std::string SaveReader::WorldBossLine() const {
+    const Inventory* inv = profile();
+    if (!inv) return "save: no save file accepted";
+    const auto tiers = [](const std::map<int32_t, bool>& taken) {
+        std::string out;
+        for (const auto& [threshold, on] : taken) out += (out.empty() ? "" : ",") + std::to_string(threshold);
+        return out.empty() ? std::string("-") : out;
+    };
+    return "save: worldboss energy " + std::to_string(inv->worldBossEnergy) + " resets " +
+           std::to_string(inv->worldBossResetCount) + " top " + std::to_string(inv->weeklyWorldBossTopPoint) + " acc " +
+           std::to_string(inv->weeklyWorldBossAccPoint) + " taken top " + tiers(inv->m_WorldBossTopReward) + " acc " +
+           tiers(inv->m_WorldBossAccReward);
+}
+
 std::vector<std::string> SaveReader::ShopLines() const {
     const Inventory* inv = profile();
     if (!inv) return {"save: no save file accepted"};

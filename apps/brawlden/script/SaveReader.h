@@ -66,6 +66,9 @@ public:
     // "save: ladder rank <r> star <s> event <id> fights <n> enemy <id>"; when
     // the file could not be read: "save: no save file accepted".
     std::string LadderLine() const;
+    // "save: worldboss energy <e> resets <r> top <t> acc <a> taken top
+    // <thresholds, or -> acc <thresholds, or ->".
+    std::string WorldBossLine() const;
 
     // "save: achievement <id> <counter> <0|1>" (the reward taken) for each
     // saved achievement record, in the file's order, whose offline

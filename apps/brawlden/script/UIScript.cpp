@@ -341,6 +341,7 @@ void UIScript::Walk() {
         const SaveReader reader(inv);
         if (reader.loaded()) {
             Print(reader.LadderLine());
+            Print(reader.WorldBossLine());
             for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             const ConnectionManager* server = ConnectionManager::Registered();

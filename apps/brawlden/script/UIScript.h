@@ -46,6 +46,7 @@
 // code 5; an optional action prints "script: step <n> skipped: <why>" and
 // the walk goes on; once the last step is done, a run with a profile
 // prints what its save file holds ("save: ladder ...", SaveReader::LadderLine;
+// "save: worldboss ...", SaveReader::WorldBossLine;
 // "save: char ..." for every owned character and "save: item <id> <qty>" for
 // each item a grant step named, SaveReader::CharLines; "save: cash", "save:
 // goldcoin", "save: purchased <id> <count>", SaveReader::ShopLines; "save:

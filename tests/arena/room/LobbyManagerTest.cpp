@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/control/BattleAIControl.h"
 #include "arena/data/InfoTables.h"
 #include "arena/data/StaticResManager.h"
 #include "arena/room/LobbyManager.h"
@@ -42,14 +43,6 @@
 #include "realtime/client/NetworkManager.h"
 #include "realtime/messages/RoomMode.h"
 
-// The bot control the replica adds on a take-over, by its registered name.
-namespace Zestrun {
-class BattleAIControl : public engine::Component {
-    BD_REFLECT_OBJECT(BattleAIControl)
-};
-void BattleAIControl::Reflect(engine::TypeBuilder<BattleAIControl>& type) { type.Base<engine::Component>(); }
-}  // namespace Zestrun
-BD_REGISTER_TYPE(Zestrun::BattleAIControl)
 
 namespace {
 
@@ -57,19 +50,7 @@ using Zestrun::DummyUnit;
 using Zestrun::LobbyManager;
 using Zestrun::RoomState;
 
-std::shared_ptr<Pb::CreateCharInfo> Member(uint32_t index, float x = 0, float z = 0, uint32_t team = 0) {
-    auto m = std::make_shared<Pb::CreateCharInfo>();
-    m->set_playerindex(index);
-    m->set_name("P" + std::to_string(index));
-    m->set_teamid(team);
-    m->mutable_transformattrib()->set_xpos(x);
-    m->mutable_transformattrib()->set_zpos(z);
-    m->mutable_unitattrib()->set_charinfoid(10006);
-    m->mutable_unitattrib()->set_level(1);
-    m->mutable_unitattrib()->set_maxhp(100);
-    m->mutable_unitattrib()->mutable_gunattrib()->set_guntype(20001);
-    return m;
-}
+using arena_room::Member;
 
 std::shared_ptr<Pb::RoomStateSync> Sync(uint32_t frame, int32_t timeLeft, RoomState state) {
     auto s = std::make_shared<Pb::RoomStateSync>();

@@ -4,6 +4,8 @@
 // on a 100 m floor. For the replica's tests, beside their Application and
 // content loader.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "arena/data/InfoTables.h"
@@ -29,6 +31,21 @@
 #include "engine/ui/Image.h"
 
 namespace arena_room {
+
+// A member as the server's join creates it: robot 10006 with gun 20001 at level 1.
+inline std::shared_ptr<Pb::CreateCharInfo> Member(uint32_t index, float x = 0, float z = 0, uint32_t team = 0) {
+    auto m = std::make_shared<Pb::CreateCharInfo>();
+    m->set_playerindex(index);
+    m->set_name("P" + std::to_string(index));
+    m->set_teamid(team);
+    m->mutable_transformattrib()->set_xpos(x);
+    m->mutable_transformattrib()->set_zpos(z);
+    m->mutable_unitattrib()->set_charinfoid(10006);
+    m->mutable_unitattrib()->set_level(1);
+    m->mutable_unitattrib()->set_maxhp(100);
+    m->mutable_unitattrib()->mutable_gunattrib()->set_guntype(20001);
+    return m;
+}
 
 // Null when a template is missing from the content.
 inline Zestrun::LobbyManager* MakeRoomWithContent(engine::Application& app, engine::ContentLoader& loader) {

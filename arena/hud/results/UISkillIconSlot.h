@@ -1,0 +1,23 @@
+#pragma once
+// Zestrun::UISkillIconSlot — one row of the rolling upgrade icon lists,
+// least form: SetupSlot takes an upgrade's sprite (engine::Ref<Sprite>)
+// and shows it; other data shows no picture.
+
+#include <any>
+
+#include "arena/ui/UIScrollItemSlotBase.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/reflect/Reflection.h"
+#include "engine/ui/Image.h"
+
+namespace Zestrun {
+
+class UISkillIconSlot : public UIScrollItemSlotBase {
+    BD_REFLECT_OBJECT(UISkillIconSlot)
+public:
+    engine::Ref<engine::Image> m_Icon;
+
+    void SetupSlot(std::any slotData) override;
+};
+
+}  // namespace Zestrun
