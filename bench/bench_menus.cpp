@@ -501,13 +501,18 @@ std::string PlainText(const std::string& menu) {
             };
             for (size_t i = comps.size(); i-- > 0;)
                 if (isMenu(comps[i]["type"])) comps.erase(i);
-            // Buttons keep their other listeners.
-            for (auto& c : comps)
-                if (c.contains("fields") && c["fields"].contains("m_OnClick")) {
-                    auto& calls = c["fields"]["m_OnClick"];
+            // Events (a button's clicks, a list's selection) keep their
+            // other listeners.
+            for (auto& c : comps) {
+                if (!c.contains("fields")) continue;
+                for (auto& [field, calls] : c["fields"].items()) {
+                    if (!calls.is_array()) continue;
                     for (size_t i = calls.size(); i-- > 0;)
-                        if (isMenu(calls[i]["component"])) calls.erase(i);
+                        if (calls[i].is_object() && calls[i].contains("component") &&
+                            calls[i]["component"].is_string() && isMenu(calls[i]["component"]))
+                            calls.erase(i);
                 }
+            }
         }
         if (o.contains("children"))
             for (auto& c : o["children"]) strip(c);
