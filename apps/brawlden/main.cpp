@@ -41,7 +41,8 @@
 // --arena-peer starts a stand-in for the arena's realtime server in the
 // process, on 127.0.0.1 at a port the OS picks (it answers pings; for the
 // ArenaReplay scene it plays a whole seeded match, arenapeer::MatchRoom,
-// the bots included) and points the arena's realtime address and port at it. The run keeps the
+// the bots included; for the ArenaMatch scene the same match with its bots
+// handed to this client, whose controls play them) and points the arena's realtime address and port at it. The run keeps the
 // simulated clock and steps lock-step: frames of 20 ms, after each of which
 // the runner waits (at most 3 s of real time) until the wire is quiet and
 // the peer has answered, so a run without loss repeats.
@@ -69,6 +70,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -92,6 +94,7 @@
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
 #include "ArenaCommandDemo.h"
+#include "MatchReport.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
 #include "GiftReport.h"
@@ -124,6 +127,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;  // one simulated frame
 constexpr double kLockStepFrameSeconds = 0.02;  // with the arena peer: one physics step a frame
 constexpr const char* kArenaReplayScene = "ArenaReplay";  // with the arena peer: a whole match
+constexpr const char* kArenaMatchScene = "ArenaMatch";    // with the arena peer: a match this client plays
 
 struct Options {
     std::string content;    // content folder
@@ -370,6 +374,9 @@ int main(int argc, char** argv) {
         std::unique_ptr<arenapeer::ArenaPeer> peer;
         std::unique_ptr<arenapeer::ScriptedRoom> room;
         std::unique_ptr<arenapeer::MatchRoom> match;
+        struct ForgetMatch {  // the report's view goes before the room does
+            ~ForgetMatch() { MatchReport::Peer = {}; }
+        } forgetMatch;
         if (configured && o.arenaPeer) {
             peer = std::make_unique<arenapeer::ArenaPeer>();
             if (!peer->Start()) {
@@ -381,6 +388,15 @@ int main(int argc, char** argv) {
                     arenapeer::MatchRoom::Options replay;
                     replay.peerPlaysBots = true;
                     match = std::make_unique<arenapeer::MatchRoom>(*peer, replay);
+                } else if (o.scene == kArenaMatchScene) {
+                    // The room hands its bots over (45): this client drives them.
+                    match = std::make_unique<arenapeer::MatchRoom>(*peer, arenapeer::MatchRoom::Options{});
+                    MatchReport::Peer.roomFrame = [m = match.get()] { return m->RoomFrame(); };
+                    MatchReport::Peer.receivedById = [m = match.get()] {
+                        std::map<uint16_t, int> counts;
+                        for (const auto& received : m->Received()) counts[received.second.id]++;
+                        return counts;
+                    };
                 } else {
                     arenapeer::ScriptedRoom::Options pingsOnly;
                     pingsOnly.answerConnect = false;
@@ -399,6 +415,9 @@ int main(int argc, char** argv) {
             if (match) match->Step();
             if (peer) {
                 Zestrun::NetworkManager* link = Zestrun::NetworkManager::Live();
+                // The frame's sends leave in this frame, not at KCP's next
+                // scheduled flush (real time), so a run repeats however fast it runs.
+                if (link && link->m_KcpClient) link->m_KcpClient->Flush();
                 if (!arenapeer::SettleWire(*peer, link ? link->m_KcpClient.get() : nullptr, sentBase))
                     engine::Log::Warning("arena peer: the wire did not settle within 3 s");
             }
