@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //            [--lessons]
 //
@@ -45,7 +45,9 @@
 // handed to this client, whose controls play them) and points the arena's realtime address and port at it. The run keeps the
 // simulated clock and steps lock-step: frames of 20 ms, after each of which
 // the runner waits (at most 3 s of real time) until the wire is quiet and
-// the peer has answered, so a run without loss repeats.
+// the peer has answered, so a run without loss repeats. --arena-loss P
+// drops that share of the datagrams both ways (seeded); KCP resends them on
+// its real-time clock, so a lossy run plays to its end but may differ.
 // --backend-peer starts the stand-in setting server in the process, on
 // 127.0.0.1 at a port the OS picks, and points the backend's pages at it
 // (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
@@ -141,6 +143,7 @@ struct Options {
     float screenDpi = engine::Screen::kDefaultDpi;
     bool screenGiven = false;  // --screen was given (the run reports it)
     bool arenaPeer = false;    // run the in-process arena peer (lock-step frames)
+    double arenaLoss = 0;      // share of datagrams the peer drops each way (seeded)
     bool backendPeer = false;  // run the in-process stand-in setting server
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
@@ -153,7 +156,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
     "                [--lessons]\n";
 
@@ -245,6 +248,9 @@ int main(int argc, char** argv) {
 #else
             return Usage("--arena-peer needs a build with the test servers (BD_TESTS or BD_BENCH)");
 #endif
+        } else if (arg == "--arena-loss") {
+            if (!value(v) || !ParseSeconds(v, o.arenaLoss) || !(o.arenaLoss < 1))
+                return Usage("--arena-loss needs a share of at least 0 and below 1");
         } else if (arg == "--backend-peer") {
 #if BD_HAVE_BACKEND_PEER
             o.backendPeer = true;
@@ -286,6 +292,7 @@ int main(int argc, char** argv) {
     }
     if (o.content.empty()) return Usage("--content is required");
     if (o.scene.empty()) return Usage("--scene is required");
+    if (o.arenaLoss > 0 && !o.arenaPeer) return Usage("--arena-loss needs --arena-peer");
     if (o.frames >= 0 && o.seconds >= 0) return Usage("give at most one of --frames and --seconds");
     if (o.script.empty() && !o.stage && o.frames < 0 && o.seconds < 0)
         return Usage("give one of --frames and --seconds");
@@ -378,7 +385,9 @@ int main(int argc, char** argv) {
             ~ForgetMatch() { MatchReport::Peer = {}; }
         } forgetMatch;
         if (configured && o.arenaPeer) {
-            peer = std::make_unique<arenapeer::ArenaPeer>();
+            // The loss, both ways, from the peer's fixed seed: a lossy run repeats its drops.
+            const arenapeer::Impairment lossy{o.arenaLoss};
+            peer = std::make_unique<arenapeer::ArenaPeer>(lossy, lossy);
             if (!peer->Start()) {
                 std::fprintf(stderr, "brawlden: the arena peer could not start\n");
                 configured = false;
