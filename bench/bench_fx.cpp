@@ -5,6 +5,15 @@
 //   sorted time lists in the same frames. Target: at most 2x.
 // - ConfigSwitch/100: the effect switch turned off and on with 100 wrapped
 //   sources playing, against 100 plain Stop/Play pairs. Target: at most 3x.
+// - AfterImages/steady: 16 after-image trails on visible skinned bodies
+//   sampling for 10 s at 60 frames a second (spares reused), against the
+//   same frames making the same number of after-images as fresh copies
+//   (mesh baked, materials copied) destroyed when they fade. Both sides
+//   step the same frames, so the target is read on each side's time over
+//   the frames alone (timed beside them): at most 1/3 (recycling at least
+//   3x faster); the plain paired median is printed as well.
+// - Ribbon/build/32: a 32-sample ribbon rebuilt as a camera draws it,
+//   against a plain loop filling the same arrays. Target: at most 1.5x.
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +37,17 @@
 #include "engine/core/time/Time.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
+#include "engine/content/Instantiate.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "fx/sfx/ConfigControlledSFX.h"
 #include "fx/unit/ParticleProgramme.h"
+#include "fx/unit/Trail3D.h"
+#include "fx/unit/TrailMesh.h"
 
 namespace {
 
@@ -174,5 +192,227 @@ void BM_ConfigSwitch(benchmark::State& state) {
     Report(state, f, "plain_stop_play", 3.0);
 }
 BENCHMARK(BM_ConfigSwitch)->Name("ConfigSwitch")->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- after-images and ribbons ------------------------------------------------
+
+// A scene of `count` skinned bodies of 200 vertices in front of a camera,
+// and an after-image template with one material and one fading colour.
+struct AfterImageScene {
+    explicit AfterImageScene(int count) {
+        engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+        engine::Mesh* mesh = engine::Mesh::Create();
+        std::vector<engine::Vector3> vertices;
+        for (int i = 0; i < 200; ++i) vertices.emplace_back(float(i % 10) * 0.1f, float(i / 10) * 0.1f, 0);
+        mesh->SetVertices(vertices);
+        engine::Material* skin = engine::Material::Create();
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject* go = engine::GameObject::Create("Body");
+            go->transform()->SetPosition({float(i % 4) - 2, float(i / 4) - 2, 20});
+            auto* r = go->AddComponent<engine::SkinnedMeshRenderer>();
+            r->SetSharedMesh(mesh);
+            r->SetSharedMaterials({skin, skin});
+            bodies.push_back(r);
+        }
+        engine::GameObject* t = engine::GameObject::Create("AfterImage");
+        t->SetActive(false);
+        sample = t->AddComponent<TrailMeshSample>();
+        sample->meshFilter = t->AddComponent<engine::MeshFilter>();
+        sample->targetRenderer = t->AddComponent<engine::MeshRenderer>();
+        sample->targetRenderer->SetSharedMaterial(engine::Material::Create());
+        sample->materialColorEndProperty.push_back({"_TintColor", engine::Color::white, engine::Color(1, 1, 1, 0)});
+    }
+    std::vector<engine::SkinnedMeshRenderer*> bodies;
+    TrailMeshSample* sample = nullptr;
+};
+
+// The peer: after-images made as fresh copies and destroyed when they fade.
+struct CopyAndDestroy {
+    struct Live {
+        engine::GameObject* go;
+        float madeAt;
+    };
+    void Take(engine::SkinnedMeshRenderer* body, TrailMeshSample* tmpl, float now) {
+        engine::Transform* from = body->transform();
+        TrailMeshSample* s = engine::Instantiate(tmpl, from->position(), from->rotation());
+        s->gameObject()->SetActive(true);
+        engine::Mesh* mesh = engine::Mesh::Create();
+        body->BakeMesh(mesh);
+        s->meshFilter->SetSharedMesh(mesh);
+        std::vector<engine::Material*> own = s->targetRenderer->materials();
+        own.resize(2, nullptr);
+        own[1] = tmpl->MaterialTemplate()->Clone();
+        s->targetRenderer->SetMaterials(own);
+        live.push_back({s->gameObject(), now});
+        ++made;
+    }
+    void Trim(float now, float fade) {
+        size_t kept = 0;
+        for (const Live& l : live) {
+            if (now - l.madeAt >= fade) {
+                engine::Mesh* mesh = l.go->GetComponent<engine::MeshFilter>()->sharedMesh();
+                engine::Object::Destroy(mesh);
+                engine::Object::Destroy(l.go);
+            } else {
+                live[kept++] = l;
+            }
+        }
+        live.resize(kept);
+    }
+    std::vector<Live> live;
+    long made = 0;
+};
+
+void BM_AfterImagesSteady(benchmark::State& state) {
+    constexpr int kTrails = 16;
+    const int frames = ShortRun() ? 60 : 600;  // 1 s or 10 s at 60 frames a second
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<AfterImageScene> scene;
+    std::vector<TrailMesh*> trails;
+    long oursTaken = 0, peerTaken = 0;
+    auto prepareOurs = [&] {
+        scene.reset();
+        app.reset();
+        app = std::make_unique<engine::Application>();
+        scene = std::make_unique<AfterImageScene>(kTrails);
+        trails.clear();
+        for (engine::SkinnedMeshRenderer* body : scene->bodies) {
+            auto* t = engine::GameObject::Create("Trail")->AddComponent<TrailMesh>();
+            t->trailSampleTemplate = scene->sample;
+            t->sourceRenderer = body;
+            t->isTakingSample = true;
+            trails.push_back(t);
+        }
+    };
+    auto ours = [&] {
+        for (int f = 0; f < frames; ++f) engine::Application::StepFrame(1.0 / 60);
+        oursTaken = 0;
+        for (TrailMesh* t : trails) oursTaken += t->samplesTaken();
+    };
+    CopyAndDestroy plain;
+    auto preparePeer = [&] {
+        scene.reset();
+        app.reset();
+        app = std::make_unique<engine::Application>();
+        scene = std::make_unique<AfterImageScene>(kTrails);
+        plain = CopyAndDestroy();
+    };
+    auto peer = [&] {
+        // The same sampling rule: at most every 0.08 s, at most 7 live each, a visible source.
+        std::vector<float> last(scene->bodies.size(), 0);
+        for (int f = 0; f < frames; ++f) {
+            engine::Application::StepFrame(1.0 / 60);
+            const float now = engine::Time::time();
+            plain.Trim(now, 0.5f);
+            for (size_t b = 0; b < scene->bodies.size(); ++b)
+                if (scene->bodies[b]->isVisible() && now - last[b] >= 0.08f && plain.live.size() < 7 * scene->bodies.size()) {
+                    plain.Take(scene->bodies[b], scene->sample, now);
+                    last[b] = now;
+                }
+        }
+        peerTaken = plain.made;
+    };
+    // The frames alone (the same scene and trails, not sampling), timed
+    // against themselves: both sides above pay them, so the after-image
+    // costs compared are each side's time over this.
+    auto prepareFrames = [&] {
+        prepareOurs();
+        for (TrailMesh* t : trails) t->isTakingSample = false;
+    };
+    auto framesOnly = [&] {
+        for (int f = 0; f < frames; ++f) engine::Application::StepFrame(1.0 / 60);
+    };
+    bench::PairedFigures f{}, base{};
+    for (auto _ : state) {
+        f = bench::TimePairs(ShortRun() ? 3 : 9, prepareOurs, ours, preparePeer, peer);
+        base = bench::TimePairs(ShortRun() ? 1 : 3, prepareFrames, framesOnly, prepareFrames, framesOnly);
+    }
+    scene.reset();
+    app.reset();
+    if (oursTaken != peerTaken) state.SkipWithError("the two sides made different numbers of after-images");
+    const double frameCost = bench::MedianOf({base.oursMedian, base.peerMedian});
+    const double oursOver = f.oursMedian - frameCost, peerOver = f.peerMedian - frameCost;
+    state.counters["after_images"] = static_cast<double>(oursTaken);
+    state.counters["frames_only_ms"] = frameCost * 1e3;
+    state.counters["recycled_over_frames_ms"] = oursOver * 1e3;
+    state.counters["copied_over_frames_ms"] = peerOver * 1e3;
+    const double overRatio = peerOver > 0 ? oursOver / peerOver : 0;
+    state.counters["vs_copy_destroy_over_frames"] = overRatio;
+    Report(state, f, "copy_destroy", 1.0 / 3);
+    state.SetLabel(overRatio <= 1.0 / 3 ? "over the frames: within target" : "over the frames: over target");
+}
+BENCHMARK(BM_AfterImagesSteady)->Name("AfterImages/steady")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RibbonBuild(benchmark::State& state) {
+    const int samples = static_cast<int>(state.range(0));
+    const int builds = ShortRun() ? 200 : 5000;
+    engine::Application app;
+    engine::Camera* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    engine::GameObject* blade = engine::GameObject::Create("Blade");
+    blade->SetActive(false);
+    blade->transform()->SetPosition({0, 0, 10});
+    auto* filter = blade->AddComponent<engine::MeshFilter>();
+    blade->AddComponent<engine::MeshRenderer>();
+    auto* trail = blade->AddComponent<Trail3D>();
+    trail->outwardLocalPos = {0, 1, 0};
+    trail->sampleSize = samples;
+    trail->fadeOutTime = 10;
+    trail->isTakingSample = true;
+    blade->SetActive(true);
+    for (int i = 0; i < samples; ++i) {
+        blade->transform()->SetPosition({float(i) * 0.1f, 0, 10});
+        engine::Application::StepFrame(1.0 / 60);
+    }
+    trail->isTakingSample = false;
+    // The peer fills the same arrays from the same points in a plain loop.
+    std::vector<engine::Vector3> out(static_cast<size_t>(samples)), in(static_cast<size_t>(samples));
+    std::vector<float> times(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        out[size_t(i)] = {float(i) * 0.1f, 1, 10};
+        in[size_t(i)] = {float(i) * 0.1f, 0, 10};
+        times[size_t(i)] = float(i) / 60;
+    }
+    engine::Mesh* plainMesh = engine::Mesh::Create();
+    const engine::Transform* t = blade->transform();
+    auto ours = [&] {
+        for (int b = 0; b < builds; ++b) trail->OnBeforeDraw(*camera);
+    };
+    auto peer = [&] {
+        const float now = engine::Time::time();
+        for (int b = 0; b < builds; ++b) {
+            const size_t n = out.size();
+            plainMesh->Clear();
+            auto& v = plainMesh->m_Vertices;
+            auto& uv = plainMesh->m_UV;
+            auto& c = plainMesh->m_Colors;
+            auto& tri = plainMesh->m_Triangles;
+            v.resize(2 * n);
+            uv.resize(2 * n);
+            c.resize(2 * n);
+            tri.resize(6 * (n - 1));
+            for (size_t k = 0; k < n; ++k) {
+                const float f = (now - times[k]) / 10;
+                v[2 * k] = t->InverseTransformPoint(out[k]);
+                v[2 * k + 1] = t->InverseTransformPoint(in[k]);
+                uv[2 * k] = {f, 1};
+                uv[2 * k + 1] = {f, 0};
+                c[2 * k] = engine::Color::LerpUnclamped(engine::Color::white, engine::Color::clear, f);
+                c[2 * k + 1] = engine::Color::LerpUnclamped(engine::Color::white, engine::Color::clear, f);
+            }
+            for (size_t j = 0; j + 1 < n; ++j) {
+                const int32_t s = int32_t(2 * j);
+                int32_t* p = &tri[6 * j];
+                p[0] = s, p[1] = s + 1, p[2] = s + 2, p[3] = s + 2, p[4] = s + 1, p[5] = s + 3;
+            }
+            plainMesh->RecalculateBounds();
+        }
+    };
+    auto none = [] {};
+    bench::PairedFigures f{};
+    for (auto _ : state) f = bench::TimePairs(ShortRun() ? 5 : 41, none, ours, none, peer);
+    if (filter->sharedMesh()->vertexCount() != plainMesh->vertexCount())
+        state.SkipWithError("the ribbon and the plain loop built different meshes");
+    Report(state, f, "plain_loop", 1.5);
+}
+BENCHMARK(BM_RibbonBuild)->Name("Ribbon/build")->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

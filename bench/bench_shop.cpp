@@ -24,6 +24,14 @@
 //                            (the same two weighted walks over plain vectors):
 //                            median of paired ratios, target <= 20.
 //   LuckyDraw/spinFrame      one frame of the lucky-draw disc's spin, <= 2 us.
+//   Achievement/report       OfflineManager::UpdateAchievement of ItemGet over
+//                            500 offline and 100 server definitions with 600
+//                            progress records, ≤ 5 µs per report; against
+//                            Achievement/scan (the same report over the whole
+//                            tables walked by Type text): median of paired
+//                            ratios, target ≥ 10× faster.
+//   AchievementPanel/UpdateAchievement  the achievement screen's refresh of
+//                            60 rows, ≤ 500 µs.
 // BD_BENCH_SHORT=1 runs fewer pairs and rounds.
 #include <benchmark/benchmark.h>
 
@@ -70,6 +78,12 @@
 #include "profile/offline/EggPoolGroupData.h"
 #include "shop/draws/DrawEggPanel.h"
 #include "shop/draws/LuckyDrawSpin.h"
+#include "profile/rewards/AchievementAgent.h"
+#include "profile/rewards/AchievementQuest.h"
+#include "profile/rewards/AchievementQuestData.h"
+#include "profile/rewards/OfflineManager.h"
+#include "shop/rewards/UIAchievementPanel.h"
+#include "shop/rewards/UIAchievementSlot.h"
 #include "shop/mall/UIShopItemPanel.h"
 #include "ui/widgets/UIInvItemSlot.h"
 
@@ -86,6 +100,29 @@ bool Short() {
 
 engine::GameObject* UIObject(const std::string& name, engine::GameObject* parent) {
     return engine::GameObject::Create<engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+}
+
+constexpr int kAchievements = 500;        // offline achievement definitions
+constexpr int kServerAchievements = 100;  // server ones
+constexpr int kPanelRows = 60;            // rows of the screen's refresh
+
+// The achievement kinds the tables cycle through; every 25th definition is
+// an ItemGet one (20 offline, 4 server), keyed to items 1..4.
+const char* AchievementKind(int i) {
+    static const char* const kKinds[] = {"FinishStage", "LevelCharGe", "RareCharGe", "CharGe", "KingLevelGe",
+                                         "UnitUpgrade", "WeaponUpgrade", "DrawEgg", "StageModePass", "UseGem"};
+    return i % 25 == 0 ? "ItemGet" : kKinds[i % 10];
+}
+
+// The scrambled offline table: 500 rows, every kind's target out of reach
+// so every report keeps advancing the same records.
+std::string AchievementTable() {
+    std::string csv = "ResourceType,Qty,Id,Type,Name,ReqKey1,ReqCounter,SortOrder,GroupId\n";
+    for (int i = 0; i < kAchievements; ++i)
+        csv += "cash,10," + std::to_string(1 + i) + "," + AchievementKind(i) + ",Row," + std::to_string(1 + i % 4) +
+               ",2000000000," + std::to_string(i % 7) + ",0\n";
+    OfflineTable::Scramble(csv, OfflineResourceLoader::XorBit());
+    return csv;
 }
 
 // One engine over a resources folder of its own whose catalogue has 200
@@ -113,6 +150,7 @@ struct World {
                    std::to_string(i) + ",0,-1,0,Pack,0,0,0\n";
         OfflineTable::Scramble(csv, OfflineResourceLoader::XorBit());
         std::ofstream(root / "resources" / "offline" / "itemmall.bytes", std::ios::binary) << csv;
+        std::ofstream(root / "resources" / "offline" / "achievementquest.bytes", std::ios::binary) << AchievementTable();
         engine::Folders::SetContentRoot(root);
         loader = std::make_unique<engine::ContentLoader>(root.string());
         loader->Install();
@@ -583,5 +621,133 @@ void BM_LuckyDraw_spinFrame(benchmark::State& state) {
     std::printf("LuckyDraw/spinFrame: %.4f us per frame (target <= 2)\n", us);
 }
 BENCHMARK(BM_LuckyDraw_spinFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- achievements -----------------------------------------------------------------
+
+// The server's 100 definitions and a record for each of the 600 ids.
+void AchievementWorld() {
+    World& w = TheWorld();
+    ConnectionManager* server = ConnectionManager::Instance();
+    if (server->NetAchievementDataList) return;
+    server->NetAchievementDataList.emplace();
+    for (int i = 0; i < kServerAchievements; ++i) {
+        auto data = std::make_shared<AchievementQuestData>();
+        data->Id = 1001 + i;
+        data->Type = std::string(AchievementKind(i));
+        data->ReqKey1 = 1 + i % 4;
+        data->ReqCounter = 2'000'000'000;
+        server->NetAchievementDataList->push_back(data);
+    }
+    for (int i = 0; i < kAchievements; ++i) w.inv->getAchievementQuest(1 + i);
+    for (int i = 0; i < kServerAchievements; ++i) w.inv->getAchievementQuest(1001 + i);
+    if (!OfflineResourceLoader::GetAchievementQuestDataList() ||
+        OfflineResourceLoader::GetAchievementQuestDataList()->size() != size_t(kAchievements) ||
+        w.inv->achievementQuestArray.size() < size_t(kAchievements + kServerAchievements))
+        throw std::runtime_error("the benchmark achievements did not load");
+}
+
+// The peer: the same report, its agents found by walking both tables and
+// comparing every definition's Type text.
+size_t ScanReport(const std::string& kind, int32_t key1, int32_t value) {
+    std::vector<AchievementAgent> agents;
+    for (const auto& data : *OfflineResourceLoader::GetAchievementQuestDataList())
+        if (data->Type && *data->Type == kind) agents.emplace_back(std::shared_ptr<const AchievementQuestData>(data));
+    for (const auto& data : *ConnectionManager::Instance()->NetAchievementDataList)
+        if (data->Type && *data->Type == kind) agents.emplace_back(std::shared_ptr<const AchievementQuestData>(data));
+    size_t completed = 0;
+    for (AchievementAgent& agent : agents)
+        if (agent.CanUpdate() && agent.Update(AchievementTypeEnum::ItemGet, key1, 0, value) &&
+            agent.AchievementQuest()->_counter == agent.AchievementQuestData()->ReqCounter)
+            ++completed;
+    return completed + agents.size();
+}
+
+void BM_Achievement_report(benchmark::State& state) {
+    AchievementWorld();
+    OfflineManager* grants = OfflineManager::Instance();
+    const auto counter = [] { return TheWorld().inv->getAchievementQuest(1)->_counter; };
+    const int32_t before = counter();
+    grants->UpdateAchievement(AchievementTypeEnum::ItemGet, 1, 1);
+    ScanReport("ItemGet", 1, 1);
+    if (counter() != before + 2) throw std::runtime_error("the reports do not advance the ItemGet record");
+
+    constexpr int kCalls = 50;
+    const size_t pairs = Short() ? 40 : 400;
+    size_t sink = 0;
+    bench::PairedFigures f;
+    for (auto _ : state) {
+        f = bench::TimePairs(
+            pairs,
+            [&] {
+                for (int i = 0; i < kCalls; ++i) sink += grants->UpdateAchievement(AchievementTypeEnum::ItemGet, 1 + i % 4, 1);
+            },
+            [&] {
+                for (int i = 0; i < kCalls; ++i) sink += ScanReport("ItemGet", 1 + i % 4, 1);
+            });
+        benchmark::DoNotOptimize(sink);
+    }
+    const double faster = f.medianRatio > 0 ? 1 / f.medianRatio : 0;
+    state.counters["us_per_report"] = f.oursMedian / kCalls * 1e6;
+    state.counters["scan_us_per_report"] = f.peerMedian / kCalls * 1e6;
+    state.counters["times_faster_median"] = faster;
+    state.counters["target_times_faster"] = 10;
+    std::printf("Achievement/report: %.3f us per report (target <= 5); Achievement/scan %.3f us, %.1fx faster "
+                "(median of paired ratios, target >= 10)\n",
+                f.oursMedian / kCalls * 1e6, f.peerMedian / kCalls * 1e6, faster);
+}
+BENCHMARK(BM_Achievement_report)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The screen as a scene authors it, started, its rows cut to 60.
+UIAchievementPanel* AchievementScreen() {
+    engine::GameObject* root = UIObject("AchievementPanel", nullptr);
+    root->SetActive(false);
+    auto* panel = root->AddComponent<UIAchievementPanel>();
+    const auto grid = [root](const char* name) {
+        engine::GameObject* view = UIObject(name, root);
+        auto* scroll = view->AddComponent<engine::ScrollRect>();
+        scroll->SetContent(static_cast<engine::RectTransform*>(UIObject("Content", view)->transform()));
+        return engine::Ref<engine::ScrollRect>(scroll);
+    };
+    panel->m_DailyAchievementSlotGrid = grid("Daily");
+    panel->m_StoryAchievementSlotGrid = grid("Story");
+    panel->m_SpecialAchievementSlotGrid = grid("Special");
+    engine::GameObject* row = UIObject("Row", root);
+    row->SetActive(false);
+    auto* slot = row->AddComponent<UIAchievementSlot>();
+    slot->m_Title = engine::Ref<engine::UIText>(UIObject("Title", row)->AddComponent<engine::UIText>());
+    slot->m_ProgressText = engine::Ref<engine::UIText>(UIObject("Progress", row)->AddComponent<engine::UIText>());
+    slot->m_RewardQtyText = engine::Ref<engine::UIText>(UIObject("Qty", row)->AddComponent<engine::UIText>());
+    slot->m_CashGroup = engine::Ref<engine::GameObject>(UIObject("Cash", row));
+    panel->m_AchievementSlotTemplate = engine::Ref<UIAchievementSlot>(slot);
+    root->SetActive(true);
+    engine::Application::StepFrame(1.0 / 60.0);
+    while (panel->AchievementSlotList.size() > size_t(kPanelRows)) {
+        engine::Object::Destroy(panel->AchievementSlotList.back()->gameObject());
+        panel->AchievementSlotList.pop_back();
+    }
+    engine::Application::StepFrame(1.0 / 60.0);
+    return panel;
+}
+
+void BM_AchievementPanel_UpdateAchievement(benchmark::State& state) {
+    AchievementWorld();
+    UIAchievementPanel* panel = AchievementScreen();
+    if (panel->AchievementSlotList.size() != size_t(kPanelRows)) throw std::runtime_error("the screen has no 60 rows");
+    const size_t rounds = Short() ? 20 : 300;
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.clear();
+        for (size_t i = 0; i < rounds; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            panel->UpdateAchievement();
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    const double median = bench::MedianOf(times) * 1e6;
+    state.counters["us_per_refresh"] = median;
+    state.counters["target_us"] = 500;
+    std::printf("AchievementPanel/UpdateAchievement: %.1f us per refresh of %d rows (target <= 500)\n", median, kPanelRows);
+}
+BENCHMARK(BM_AchievementPanel_UpdateAchievement)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,11 +30,28 @@
 //   rows built, the count of all 60) against RequestPanel/copies/50; target 1.5.
 //   Both sides of the two pages end their frame untimed, so the rows torn
 //   down are gone before the next pair.
+// - WorldBoss/redPoint/200: the lobby's red point test over two tables of
+//   200 tiers, every one reached and taken (none open: both walks run to
+//   their ends); the median of batches of calls (us_per_call) beside its
+//   target (5 us), with no peer to pair it with.
+// - WorldBossRewardPopup/update/200: the reward popup's list refreshed over
+//   200 tiers of two rows with its rows and icons reused (rows set up,
+//   sorted and placed) against WorldBossRewardPopup/copies/200, the first
+//   fill's 200 row copies with their icons alone; target 1.5.
+// - DigGold/countdownStep: one frame of the dig-gold countdown (the time
+//   left and the gold so far, both texts through the formatter with the
+//   game's text table); the figure is the median call (us_per_call) beside
+//   its target (3 us), with no peer to pair it with.
+// - ChallengePicker/reload/50: the friend-challenge picker redrawn with 25
+//   recommended players and 25 friends (rows torn down and built, the
+//   cool-down list read) against ChallengePicker/copies/50, the same 50
+//   template copies alone; target 1.5.
 // BD_BENCH_SHORT=1 runs fewer pairs and calls on the same inputs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -73,8 +90,21 @@
 #include "profile/services/ConnectionManager.h"
 #include "tests/servers/backend/BackendServer.h"
 #include "social/screens/friends/FriendScreens.h"
+#include "social/screens/challenge/UIFriendChallengePanel.h"
+#include "social/screens/diggold/UIFriendDigGoldPanel.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
+#include "foundation/text/LanguageString.h"
+#include "foundation/text/TextResLang.h"
 #include "social/screens/friends/UIFriendListPanel.h"
 #include "social/screens/friends/UIFriendMsgListPanel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "profile/offline/WorldBossRewardData.h"
+#include "social/screens/worldboss/UIWorldBossRewardPopup.h"
+#include "social/screens/worldboss/UIWorldBossRewardSlot.h"
+#include "social/screens/worldboss/WorldBossTiers.h"
 #include "bench/PairedTiming.h"
 
 namespace {
@@ -718,5 +748,201 @@ BENCHMARK(BM_RequestPanelReload)->Name("RequestPanel/reload/60");
 
 void BM_RequestPanelCopies(benchmark::State& state) { TimeCopies(state, &RequestRowTemplate); }
 BENCHMARK(BM_RequestPanelCopies)->Name("RequestPanel/copies/50");
+
+// --- world boss ---------------------------------------------------------------
+
+// A table of 200 tiers 100 points apart, each with a cash and a gold-coin row.
+WorldBossRewardMap Tiers200() {
+    auto map = std::make_shared<std::vector<std::pair<int32_t, OfflineRows<WorldBossRewardData>>>>();
+    for (int32_t i = 1; i <= 200; ++i) {
+        OfflineRows<WorldBossRewardData> rows;
+        for (const char* type : {"cash", "goldcoin"}) {
+            auto row = std::make_shared<WorldBossRewardData>();
+            row->ResourceType = std::string(type);
+            row->Qty = i;
+            row->Damage = i * 100;
+            rows.push_back(row);
+        }
+        map->emplace_back(i * 100, std::move(rows));
+    }
+    return map;
+}
+
+void BM_WorldBossRedPoint(benchmark::State& state) {
+    Kept();
+    const WorldBossRewardMap top = Tiers200(), acc = Tiers200();
+    std::map<int32_t, bool> taken;
+    for (const auto& [threshold, rows] : *top) taken[threshold] = true;
+    const int32_t points = 1 << 30;  // every tier reached
+    auto redPoint = [&] { return worldboss::TierOpen(top, points, taken) || worldboss::TierOpen(acc, points, taken); };
+    if (redPoint()) throw std::runtime_error("a tier is open");
+    for (auto _ : state) benchmark::DoNotOptimize(redPoint());
+    constexpr int kCalls = 1000;
+    std::vector<double> batches;
+    for (int b = 0; b < (ShortRun() ? 5 : 51); ++b) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(redPoint());
+        batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kCalls);
+    }
+    std::sort(batches.begin(), batches.end());
+    state.counters["us_per_call"] = batches[batches.size() / 2] * 1e6;
+    state.counters["target_us"] = 5;
+}
+BENCHMARK(BM_WorldBossRedPoint)->Name("WorldBoss/redPoint/200");
+
+// A scroll view with its content.
+engine::ScrollRect* ScrollView(const std::string& name, engine::GameObject* parent) {
+    auto* view = UiObject(name, parent)->AddComponent<engine::ScrollRect>();
+    view->SetContent(static_cast<engine::RectTransform*>(UiObject("Content", view->gameObject())->transform()));
+    return view;
+}
+
+// The popup's list and its row template (title, get button, an icon view
+// with its icon template), inactive templates under the popup.
+UIWorldBossRewardPopup* RewardPopup() {
+    engine::GameObject* root = UiObject("RewardPopup", nullptr);
+    auto* popup = root->AddComponent<UIWorldBossRewardPopup>();
+    popup->m_ScrollRect = ScrollView("List", root);
+    engine::GameObject* row = UiObject("Row", root);
+    auto* slot = row->AddComponent<UIWorldBossRewardSlot>();
+    slot->m_SlotTilteText = Label("Title", row);
+    engine::GameObject* button = UiObject("Get", row);
+    button->AddComponent<engine::Image>();
+    slot->m_GetBtn = button->AddComponent<engine::Button>();
+    slot->m_ItemRect = ScrollView("Items", row);
+    engine::GameObject* icon = UiObject("Icon", row);
+    auto* iconSlot = icon->AddComponent<UIInvItemSlot>();
+    iconSlot->m_ItemQty = Label("Qty", icon);
+    iconSlot->m_ItemName = Label("Name", icon);
+    icon->SetActive(false);
+    slot->m_ItemSlotTemplate = iconSlot;
+    row->SetActive(false);
+    popup->m_SlotTemplate = slot;
+    return popup;
+}
+
+// The first fill's copies alone: each of 200 rows and its two icons copied
+// under `copies`.
+void CopyRows200(const UIWorldBossRewardPopup* popup, engine::Transform* copies) {
+    UIWorldBossRewardSlot* row = popup->m_SlotTemplate.Get();
+    UIInvItemSlot* icon = row->m_ItemSlotTemplate.Get();
+    for (int i = 0; i < 200; ++i) {
+        UIWorldBossRewardSlot* copy = engine::Instantiate(row, copies);
+        copy->gameObject()->SetActive(true);
+        engine::Transform* iconParent = copy->m_ItemRect->m_Content->transform();
+        for (int k = 0; k < 2; ++k) engine::Instantiate(icon, iconParent)->gameObject()->SetActive(true);
+    }
+}
+void ClearCopies(engine::Transform* copies) {
+    for (size_t i = copies->childCount(); i-- > 0;) engine::Object::DestroyImmediate(copies->GetChild(i)->gameObject());
+}
+
+void BM_WorldBossRewardPopupUpdate(benchmark::State& state) {
+    Profile& profile = Kept();
+    profile.inv->weeklyWorldBossAccPoint = 10000;  // half the tiers reached
+    profile.inv->SaveWorldBossAccReward(-1);
+    for (int32_t t = 100; t <= 5000; t += 100) profile.inv->SaveWorldBossAccReward(t);
+    const WorldBossRewardMap table = Tiers200();
+    UIWorldBossRewardPopup* ours = RewardPopup();
+    UIWorldBossRewardPopup* peer = RewardPopup();
+    engine::Transform* copies = UiObject("CopiesContent", peer->gameObject())->transform();
+    ours->SetupList(table);  // the first fill: the rows the updates reuse
+    if (ours->m_SlotList.size() != 200) throw std::runtime_error("the popup did not make 200 rows");
+    auto update = [&] { ours->SetupList(table); };
+    auto firstCopies = [&] { CopyRows200(peer, copies); };
+    auto clearCopies = [&] { ClearCopies(copies); };
+    auto none = [] {};
+    for (auto _ : state) update();
+    const bench::PairedFigures f = bench::TimePairs(ShortRun() ? 5 : 60, none, update, clearCopies, firstCopies);
+    state.counters["ours_us"] = f.oursMedian * 1e6;
+    state.counters["copies_us"] = f.peerMedian * 1e6;
+    state.counters["vs_copies_median"] = f.medianRatio;
+    state.counters["vs_copies_target_max"] = 1.5;
+    if (ours->m_SlotList.size() != 200) state.SkipWithError("the update made new rows");
+    profile.inv->SaveWorldBossAccReward(-1);
+    profile.inv->weeklyWorldBossAccPoint = 0;
+    engine::Object::DestroyImmediate(ours->gameObject());
+    engine::Object::DestroyImmediate(peer->gameObject());
+}
+BENCHMARK(BM_WorldBossRewardPopupUpdate)->Name("WorldBossRewardPopup/update/200")->Iterations(ShortRun() ? 2 : 20);
+
+void BM_WorldBossRewardPopupCopies(benchmark::State& state) {
+    Kept();
+    UIWorldBossRewardPopup* peer = RewardPopup();
+    engine::Transform* copies = UiObject("CopiesContent", peer->gameObject())->transform();
+    for (auto _ : state) {
+        CopyRows200(peer, copies);
+        state.PauseTiming();
+        ClearCopies(copies);
+        state.ResumeTiming();
+    }
+    engine::Object::DestroyImmediate(peer->gameObject());
+}
+BENCHMARK(BM_WorldBossRewardPopupCopies)->Name("WorldBossRewardPopup/copies/200")->Iterations(ShortRun() ? 2 : 20);
+
+void BM_DigGoldCountdownStep(benchmark::State& state) {
+    Kept();
+    static engine::ContentLoader* const loader = [] {
+        auto* l = new engine::ContentLoader(BD_CONTENT_DIR);  // kept with the profile
+        l->Install();
+        TextResLang::findTextResInstance(engine::Resources::Load<LanguageString>("textres/TextRes"));
+        return l;
+    }();
+    (void)loader;
+    engine::GameObject* root = UiObject("DigGoldPage", nullptr);
+    UIFriendDigGoldPanel* page = root->AddComponent<UIFriendDigGoldPanel>();
+    page->m_DigDurationText = Label("Duration", root);
+    page->m_DigGoldGainText = Label("Gold", root);
+    const int calls = ShortRun() ? 200 : 20000;
+    std::vector<double> times;
+    times.reserve(size_t(calls));
+    for (auto _ : state) {
+        for (int i = 0; i < calls; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            page->ShowRemaining(engine::TimeSpan::FromSeconds(1800.5 - i * 0.01), 4000);
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    if (page->m_DigGoldGainText->text().empty() || page->m_DigDurationText->text().empty())
+        throw std::runtime_error("the countdown wrote no text");
+    state.counters["us_per_call"] = bench::MedianOf(times) * 1e6;
+    state.counters["target_us"] = 3;
+    engine::Object::DestroyImmediate(root);
+}
+BENCHMARK(BM_DigGoldCountdownStep)->Name("DigGold/countdownStep")->Iterations(1);
+
+void BM_ChallengePickerReload(benchmark::State& state) {
+    Profile& profile = Kept();
+    FriendManager* friends = FriendManager::Instance();
+    friends->m_IsReady = true;
+    friends->m_FriendList.clear();
+    friends->m_SystemRecommandList.clear();
+    profile.inv->friendChallengeCoolDownList.clear();
+    for (int i = 0; i < 60; ++i) {
+        auto f = std::make_shared<FriendAttrib>();
+        f->m_PlayerName = "Player " + std::to_string(i);
+        f->m_PlayerFriendCode = std::to_string(100000 + i);
+        for (const Line& l : Lines(i))
+            f->m_PartyList.push_back(CharAttrib::createCharAttrib(profile.inv->charInfoRes->getCharInfo(l.id), 0));
+        f->RecalBattlePoint();
+        (i % 2 ? friends->m_FriendList : friends->m_SystemRecommandList).push_back(f);
+        if (i >= 50) profile.inv->friendChallengeCoolDownList.push_back(f->m_PlayerFriendCode);  // taken along: no row
+    }
+    engine::GameObject* root = UiObject("ChallengePage", nullptr);
+    UIFriendChallengePanel* page = root->AddComponent<UIFriendChallengePanel>();
+    page->m_FriendSelectBoxTemplate = FriendRowTemplate(root);
+    page->m_ServerRecommandListGrid = UiObject("Recommended", root)->transform();
+    page->m_OwnFriendRecommandListGrid = UiObject("Friends", root)->transform();
+    page->m_SelectMemberText = Label("Chosen", root);
+    page->m_AddFriendHints = UiObject("Hint", root);
+    TimePage(state, page, page->m_FriendSelectBoxTemplate.Get(), [&] { return page->Rows().size() == 50; });
+    friends->m_FriendList.clear();
+    friends->m_SystemRecommandList.clear();
+    profile.inv->friendChallengeCoolDownList.clear();
+}
+BENCHMARK(BM_ChallengePickerReload)->Name("ChallengePicker/reload/50");
+
+void BM_ChallengePickerCopies(benchmark::State& state) { TimeCopies(state, &FriendRowTemplate); }
+BENCHMARK(BM_ChallengePickerCopies)->Name("ChallengePicker/copies/50");
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BattleAutoPilot.h"
+#include "WalkFightWatch.h"
 #include "campaign/driver/BattleLogicController.h"
 #include "engine/content/Resources.h"
 #include "engine/core/app/Log.h"
@@ -98,5 +99,6 @@ void InstallScriptPilot(bool attack, bool lessons) {
         pilot->hud = hud;
         pilot->report = false;
         pilot->lessons = lessons;
+        pilot->gameObject()->AddComponent<WalkFightWatch>();  // its lines when the scene goes
     });
 }

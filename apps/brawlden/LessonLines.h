@@ -22,8 +22,9 @@
 // InstallScriptPilot(attack, lessons) is `--pilot` with `--script`: each
 // scene that loads with a battle driver (the root "BattleLogicController")
 // gets a BattleAutoPilot in that scene at its load, attacking or idle,
-// through the scene's HUD ("/HUD") when it has one, its taps unprinted; the
-// pilot goes with the scene and the walk goes on after the battle.
+// through the scene's HUD ("/HUD") when it has one, its taps unprinted,
+// and a WalkFightWatch beside it (its "watch:" lines when the scene goes);
+// the pilot goes with the scene and the walk goes on after the battle.
 
 #include <functional>
 #include <string>

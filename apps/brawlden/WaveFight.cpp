@@ -14,6 +14,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
+#include "fx/unit/UnitFootDust.h"
 #include "profile/defs/NPCInfo.h"
 #include "profile/records/CharAttrib.h"
 
@@ -166,6 +167,16 @@ void WaveFight::finish(const char* outcome) {
             std::printf("wave: stalled %s (%s) at %.2f s\n", s.unit.c_str(), s.what.c_str(), static_cast<double>(s.at));
         std::printf("wave: stalled units %d\n", m_Watch.stalledUnits());
         std::printf("wave: attacking %.1f %%\n", m_Watch.attackingPercent());
+        // The party's foot dust: emitters made, template switches and physics steps emitting.
+        int emitters = 0, switches = 0, steps = 0;
+        for (const engine::Ref<Unit>& r : m_Party)
+            if (Unit* u = r.Get())
+                if (UnitFootDust* dust = u->unitFootDustComponent.Get()) {
+                    emitters += dust->emittersMade();
+                    switches += dust->switches();
+                    steps += dust->emittingSteps();
+                }
+        std::printf("fx: dust emitters %d switches %d emitting-steps %d\n", emitters, switches, steps);
     }
     std::fflush(stdout);
     if (quitAtEnd && std::string(outcome) != "time") engine::Application::Quit();

@@ -15,6 +15,9 @@
 //   wave: stalled <name> (<walk|no shot>) at <t> s
 //   wave: stalled units <n>
 //   wave: attacking <p> %
+// and the party's foot dust (emitters made, template switches, physics
+// steps emitting):
+//   fx: dust emitters <e> switches <n> emitting-steps <s>
 // Everything runs on simulated time and engine::Random, so runs repeat.
 
 #include <vector>

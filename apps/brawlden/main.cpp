@@ -52,7 +52,9 @@
 // 127.0.0.1 at a port the OS picks, and points the backend's pages at it
 // (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
 // starts wait for the HTTP transfers in flight (HttpRequest::
-// SetFrameStartWaits), so the same inputs give the same lines.
+// SetFrameStartWaits), so the same inputs give the same lines; the
+// stand-in's clock is set to the run's simulated wall clock before each
+// frame, so its timed records (a dig-gold run's end) pass with game time.
 // Its friend pages answer from a FriendWorld seeded from
 // content/backend/friend/world.json and kept in <data-dir>/backend-peer/
 // friends.json. A run of the start scene reports its server data
@@ -120,6 +122,7 @@
 #endif
 #if BD_HAVE_BACKEND_PEER
 #include "tests/servers/backend/BackendServer.h"
+#include "engine/core/time/Clock.h"
 #endif
 
 #include <memory>
@@ -520,6 +523,11 @@ int main(int argc, char** argv) {
                 long frames = 1;
                 serverData.Frame();
                 while (more(frames) && !walkEnded()) {
+#if BD_HAVE_BACKEND_PEER
+                    // The stand-in keeps the run's simulated clock, so its timed records (a dig-gold
+                    // run's end) pass with the game's time, however fast the run goes.
+                    if (backend) backend->SetTime(double(engine::Clock::WallClockMs()) / 1000.0);
+#endif
                     const bool running = step(frameSeconds);
                     tutorLines();
                     if (!running) break;

@@ -76,6 +76,7 @@ void DummyUnit::OnCreated() {
     m_Rigibody = gameObject()->GetComponent<engine::Rigidbody>();
     m_RadarIcon = gameObject()->GetComponent<UIUnitRadarClient>();
     m_UnitBillboard = gameObject()->GetComponentInChildren<BattleUnitBillboard>(true);
+    m_UnitFootDust = gameObject()->GetComponent<Zestrun::UnitFootDust>();
 }
 
 void DummyUnit::OnDestroyed() { engine::Log::Info(std::to_string(PlayerIndex) + " Destroyed"); }
@@ -305,6 +306,7 @@ void DummyUnit::StepMovement() {
         m_Modifiers[3] != 0 ? m_CurVelocity * (static_cast<float>(m_Modifiers[3] + 100) / 100.0f) + extra
                             : m_CurVelocity + extra;
     m_UnitController->SimpleMove(velocity);
+    if (Zestrun::UnitFootDust* dust = m_UnitFootDust.Get()) dust->SetIsWalking(m_CurVelocity.x != 0 || m_CurVelocity.z != 0);
     if (IsLocal) {
         const FaceDirectionSample sample{Yaw(), transform()->position(), engine::Time::time(), 0.3f, 0};
         if (!m_LastFaceDirSampleExist || m_LastFaceDirSample.m_Priority < 0 ||
@@ -660,6 +662,7 @@ void DummyUnit::SetColliders(bool enabled) {
 }
 
 void DummyUnit::Die() {
+    if (Zestrun::UnitFootDust* dust = m_UnitFootDust.Get()) dust->SetIsWalking(false);
     SetAnimationState(ActionEnum::DIE, false);
     SetColliders(false);
     ClearExtraVelocity();

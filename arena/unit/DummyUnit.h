@@ -47,6 +47,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
+#include "fx/arena/ZestrunFootDust.h"
 #include "realtime/client/IArenaUnit.h"
 
 namespace Zestrun {
@@ -109,6 +110,7 @@ public:
     int32_t m_Modifiers[BUFF_COUNT] = {};
     std::map<uint32_t, std::shared_ptr<Pb::AddBuff>> m_Buffs;
     engine::Ref<engine::CharacterController> m_UnitController;
+    engine::Ref<Zestrun::UnitFootDust> m_UnitFootDust;  // walking dust, optional
     engine::Ref<engine::Animator> m_UnitAnimator;
     engine::Ref<engine::Rigidbody> m_Rigibody;
     engine::Ref<GunModule> m_UnitGunModule;

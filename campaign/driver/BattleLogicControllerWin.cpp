@@ -21,7 +21,7 @@
 #include "profile/rewards/OfflineManager.h"
 #include "profile/services/FlurryPluginHelper.h"
 #include "profile/services/TrakPluginHelper.h"
-#include "shop/popups/UITokenEventPanel.h"
+#include "shop/popups/UITokenEventPanelBase.h"
 
 std::string BattleLogicController::StageTypeName(StageType type) {
     return engine::TypeOf<StageType>()->EnumName(static_cast<int64_t>(type));
@@ -117,7 +117,7 @@ engine::Routine BattleLogicController::WinningProgress() {
             if (!rec) break;
             rewards.emplace_back(rec, rec->qtyMin);
         }
-        if (UITokenEventPanel::IsRunningActivity() &&
+        if (UITokenEventPanelBase::IsRunningActivity() &&
             (StageInfo::IsBossChallengeStage(stage) || StageInfo::IsTimedBossChallengeStage(stage))) {
             auto token = std::make_shared<RewardItemRec>();
             token->resourceType = QuantityResourceEnum::TOKEN;

@@ -50,6 +50,7 @@
 #include "combat/data/IAttacked.h"
 #include "combat/data/IUnitAttribCPN.h"
 #include "combat/data/UnitBattleAttrib.h"
+#include "fx/unit/UnitGemFXEffect.h"
 
 namespace engine {
 class Animation;
@@ -98,7 +99,7 @@ void Reflect(engine::EnumBuilder<BufferedActionWindow>& e);
 enum class UnitDisplayModelType : int32_t { Normal = 0, Transform = 1, Count = 2 };
 void Reflect(engine::EnumBuilder<UnitDisplayModelType>& e);
 
-class Unit : public engine::Component, public IAttacker, public IAttacked, public IPrizeClaimer {
+class Unit : public engine::Component, public IAttacker, public IAttacked, public IPrizeClaimer, public IModelRootBone {
     BD_REFLECT_OBJECT(Unit)
 public:
     // Who owns the unit's audio source at the moment.
@@ -361,6 +362,7 @@ public:
     void setTransformState(bool state);
     bool getTransformState() const { return transformState; }
     engine::Transform* findRootBone(UnitDisplayModelType type) const;
+    engine::Transform* normalModelRootBone() const override { return findRootBone(UnitDisplayModelType::Normal); }
     static engine::Transform* FindRootBone(engine::Transform* tr);
     static engine::Transform* FindTransformRecursive(engine::Transform* tr, const std::string& boneName);
     static std::vector<engine::Transform*> FindMatchBones(const std::vector<engine::Transform*>& srcBones,

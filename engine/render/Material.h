@@ -7,12 +7,18 @@
 // A document names the shader by reference: {"resource": "Shaders/Standard"}
 // for the application's own, or a shader asset of the same document or
 // bundle (a bundle's material keeps the copy it was built with).
+//
+// mainTexture is the texture it samples (kept, nothing is drawn). Clone
+// makes a run-time copy owned by the asset store (shader, colour, texture
+// and name with " (Instance)"), freed by its unused-asset sweep once
+// nothing refers to it.
 
 #include <string>
 
 #include "engine/content/assets/Asset.h"
 #include "engine/core/object/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/content/assets/Texture2D.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -22,15 +28,22 @@ class Material : public Asset {
 public:
     Material() = default;
     explicit Material(Shader* shader) : m_Shader(shader) {}
+    // A material made at run time, owned by the asset store.
+    static Material* Create(Shader* shader = nullptr);
 
     // The shader, or null when it has none (or it was unloaded).
     Shader* shader() const { return m_Shader.Get(); }
     void SetShader(Shader* s) { m_Shader = s; }
     const Color& color() const { return m_Color; }
     void SetColor(const Color& c) { m_Color = c; }
+    // The main texture, or null.
+    Texture2D* mainTexture() const { return m_MainTexture.Get(); }
+    void SetMainTexture(Texture2D* t) { m_MainTexture = t; }
+    Material* Clone() const;
 
     Ref<Shader> m_Shader;          // the shader it draws with
     Color m_Color = Color::white;  // main colour, the tint effects fade
+    Ref<Texture2D> m_MainTexture;  // the texture it samples, or none
 };
 
 }  // namespace engine

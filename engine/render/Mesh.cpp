@@ -1,13 +1,60 @@
 #include "engine/render/Mesh.h"
 
 #include <cmath>
+#include <memory>
+
+#include "engine/content/assets/AssetStore.h"
 
 BD_REGISTER_TYPE(engine::Mesh)
 
 namespace engine {
 
 void Mesh::Reflect(TypeBuilder<Mesh>& type) {
-    type.Base<Asset>().Field("m_Vertices", &Mesh::m_Vertices).Field("m_Triangles", &Mesh::m_Triangles);
+    type.Base<Asset>()
+        .Field("m_Vertices", &Mesh::m_Vertices)
+        .Field("m_UV", &Mesh::m_UV)
+        .Field("m_Colors", &Mesh::m_Colors)
+        .Field("m_Triangles", &Mesh::m_Triangles)
+        .Field("m_BoneIndices", &Mesh::m_BoneIndices)
+        .Field("m_Bounds", &Mesh::m_Bounds);
+}
+
+Mesh* Mesh::Create() { return static_cast<Mesh*>(AssetStore::Adopt(std::make_unique<Mesh>())); }
+
+Mesh* Mesh::Copy(const Mesh& source) {
+    Mesh* copy = Create();
+    copy->SetName(source.GetName());
+    copy->CopyDataFrom(source);
+    return copy;
+}
+
+void Mesh::CopyDataFrom(const Mesh& source) {
+    if (&source == this) return;
+    m_Vertices = source.m_Vertices;
+    m_UV = source.m_UV;
+    m_Colors = source.m_Colors;
+    m_Triangles = source.m_Triangles;
+    m_BoneIndices = source.m_BoneIndices;
+    m_Bounds = source.m_Bounds;
+}
+
+void Mesh::RecalculateBounds() {
+    if (m_Vertices.empty()) {
+        m_Bounds = Bounds(Vector3::zero, Vector3::zero);
+        return;
+    }
+    Bounds b(m_Vertices.front(), Vector3::zero);
+    for (const Vector3& v : m_Vertices) b.Encapsulate(v);
+    m_Bounds = b;
+}
+
+void Mesh::Clear() {
+    m_Vertices.clear();
+    m_UV.clear();
+    m_Colors.clear();
+    m_Triangles.clear();
+    m_BoneIndices.clear();
+    m_Bounds = Bounds(Vector3::zero, Vector3::zero);
 }
 
 void Mesh::SettleContent(std::vector<AssetProblem>& problems) {

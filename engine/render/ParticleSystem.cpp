@@ -12,6 +12,10 @@ BD_REGISTER_TYPE(engine::ParticleSystemSimulationSpace)
 BD_REGISTER_TYPE(engine::MinMaxConstant)
 BD_REGISTER_TYPE(engine::ParticleMainModule)
 BD_REGISTER_TYPE(engine::ParticleEmissionModule)
+BD_REGISTER_TYPE(engine::ParticleSystemGradientMode)
+BD_REGISTER_TYPE(engine::ParticleGradient)
+BD_REGISTER_TYPE(engine::MinMaxGradient)
+BD_REGISTER_TYPE(engine::ParticleColorOverLifetimeModule)
 BD_REGISTER_TYPE(engine::ParticleSystem)
 
 namespace engine {
@@ -26,6 +30,36 @@ void Reflect(EnumBuilder<ParticleSystemSimulationSpace>& e) {
         .Value("Custom", ParticleSystemSimulationSpace::Custom);
 }
 
+void Reflect(EnumBuilder<ParticleSystemGradientMode>& e) {
+    e.Value("Color", ParticleSystemGradientMode::Color)
+        .Value("Gradient", ParticleSystemGradientMode::Gradient)
+        .Value("TwoColors", ParticleSystemGradientMode::TwoColors)
+        .Value("TwoGradients", ParticleSystemGradientMode::TwoGradients)
+        .Value("RandomColor", ParticleSystemGradientMode::RandomColor);
+}
+
+void ParticleGradient::Reflect(TypeBuilder<ParticleGradient>& type) {
+    type.Field("colors", &ParticleGradient::colors).Field("times", &ParticleGradient::times);
+}
+
+void MinMaxGradient::Reflect(TypeBuilder<MinMaxGradient>& type) {
+    type.Field("mode", &MinMaxGradient::mode)
+        .Field("color", &MinMaxGradient::color)
+        .Field("colorMin", &MinMaxGradient::colorMin)
+        .Field("colorMax", &MinMaxGradient::colorMax)
+        .Field("gradient", &MinMaxGradient::gradient)
+        .Field("gradientMin", &MinMaxGradient::gradientMin)
+        .Field("gradientMax", &MinMaxGradient::gradientMax);
+}
+
+void ParticleColorOverLifetimeModule::Reflect(TypeBuilder<ParticleColorOverLifetimeModule>& type) {
+    type.Field("enabled", &ParticleColorOverLifetimeModule::enabled).Field("color", &ParticleColorOverLifetimeModule::color);
+}
+
+float ParticleSystem::LongestStartLifetime() const {
+    return m_StartLifetime.constant > m_StartLifetime.constantMax ? m_StartLifetime.constant : m_StartLifetime.constantMax;
+}
+
 void MinMaxConstant::Reflect(TypeBuilder<MinMaxConstant>& type) {
     type.Field("mode", &MinMaxConstant::mode)
         .Field("constant", &MinMaxConstant::constant)
@@ -38,7 +72,7 @@ void ParticleMainModule::Reflect(TypeBuilder<ParticleMainModule>& type) {
 }
 
 void ParticleEmissionModule::Reflect(TypeBuilder<ParticleEmissionModule>& type) {
-    type.Field("enabled", &ParticleEmissionModule::enabled);
+    type.Field("enabled", &ParticleEmissionModule::enabled).Field("rateOverTime", &ParticleEmissionModule::rateOverTime);
 }
 
 namespace {
@@ -54,6 +88,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& type) {
         .Field("m_Loop", &ParticleSystem::m_Loop)
         .Field("main", &ParticleSystem::main)
         .Field("emission", &ParticleSystem::emission)
+        .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
         .Settle([](ParticleSystem& p) {
             const MinMaxConstant& d = p.main.startDelay;
             const bool range = d.mode == ParticleSystemCurveMode::TwoConstants;

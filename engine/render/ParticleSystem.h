@@ -16,11 +16,17 @@
 // alive but stops its emitting until it is switched on again.
 // main.simulationSpace says whether particles would move with the object
 // (Local) or stay where they were emitted (World); it is kept for game code.
+// emission.rateOverTime (particles per second) and colorOverLifetime (a
+// mode, two colours and three gradients) are kept for game code to read
+// and scale; nothing emits by them headless. LongestStartLifetime is the
+// larger of the start lifetime's single and upper constants.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/object/Component.h"
 #include "engine/core/reflect/Reflection.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 
@@ -28,6 +34,10 @@ enum class ParticleSystemStopBehavior : int32_t { StopEmittingAndClear = 0, Stop
 enum class ParticleSystemCurveMode : int32_t { Constant = 0, TwoConstants = 3 };
 void Reflect(EnumBuilder<ParticleSystemCurveMode>& e);
 enum class ParticleSystemSimulationSpace : int32_t { Local = 0, World = 1, Custom = 2 };
+enum class ParticleSystemGradientMode : int32_t {
+    Color = 0, Gradient = 1, TwoColors = 2, TwoGradients = 3, RandomColor = 4
+};
+void Reflect(EnumBuilder<ParticleSystemGradientMode>& e);
 void Reflect(EnumBuilder<ParticleSystemSimulationSpace>& e);
 
 // A start value as one constant or a range between two.
@@ -49,10 +59,37 @@ struct ParticleMainModule {
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
 };
 
-// Whether a playing system emits new particles.
+// Whether a playing system emits new particles, and how many a second.
 struct ParticleEmissionModule {
     BD_REFLECT_RECORD(ParticleEmissionModule)
     bool enabled = true;  // off: nothing new is emitted, live particles stay
+    MinMaxConstant rateOverTime{ParticleSystemCurveMode::Constant, 10, 10, 10};  // particles per second
+};
+
+// A colour gradient kept as data: keys at times 0..1.
+struct ParticleGradient {
+    BD_REFLECT_RECORD(ParticleGradient)
+    std::vector<Color> colors;  // key colours
+    std::vector<float> times;   // key times, one per colour
+};
+
+// A colour as one value, a range of two, or gradients.
+struct MinMaxGradient {
+    BD_REFLECT_RECORD(MinMaxGradient)
+    ParticleSystemGradientMode mode = ParticleSystemGradientMode::Color;  // which values count
+    Color color = Color::white;     // the colour (Color)
+    Color colorMin = Color::white;  // the range's low end (TwoColors)
+    Color colorMax = Color::white;  // the range's high end (TwoColors)
+    ParticleGradient gradient;      // Gradient
+    ParticleGradient gradientMin;   // TwoGradients' low end
+    ParticleGradient gradientMax;   // TwoGradients' high end
+};
+
+// How a particle's colour changes over its life.
+struct ParticleColorOverLifetimeModule {
+    BD_REFLECT_RECORD(ParticleColorOverLifetimeModule)
+    bool enabled = false;  // the colour is applied
+    MinMaxGradient color;  // the colour over lifetime
 };
 
 class ParticleSystem : public Component {
@@ -71,12 +108,15 @@ public:
     // Playing, or particles left (Object::IsAlive is the object's own liveness).
     bool IsEffectAlive() const { return m_Playing || m_ParticleCount > 0; }
     int particleCount() const { return m_ParticleCount; }
+    // The larger of the start lifetime's single and upper constants.
+    float LongestStartLifetime() const;
 
     bool m_PlayOnAwake = true;      // plays when enabled
     MinMaxConstant m_StartLifetime; // seconds each particle lives
     bool m_Loop = true;             // emits for ever while playing
     ParticleMainModule main;        // start delay, simulation space
-    ParticleEmissionModule emission;  // emission on or off
+    ParticleEmissionModule emission;  // emission on or off, rate
+    ParticleColorOverLifetimeModule colorOverLifetime;  // colour over each particle's life
 
 protected:
     void OnEnabled() override;

@@ -15,6 +15,7 @@
 #include "engine/core/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ICameraRenderHandler.h"
+#include "engine/render/IRenderObjectHandler.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gui/IGuiHandler.h"
@@ -83,10 +84,27 @@ void RenderModule::RunCameras() {
         c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         Draw(*c);
+        if (!TellBeforeDraw(ref)) continue;
+        c = ref.Get();
         ++renderedCameras;
         Notify<ICameraRenderHandler>(c->gameObject(), [c](ICameraRenderHandler& h) { h.OnAfterRender(*c); });
     }
     if (!Application::hasQuit()) RaiseVisibility();
+}
+
+bool RenderModule::TellBeforeDraw(const Ref<Camera>& ref) {
+    // The camera's record was taken by Draw; each renderer is looked up by
+    // Ref and re-checked, so one a handler destroyed or disabled is skipped.
+    const std::vector<Ref<Renderer>> drawn = ref.Get()->m_Drawn;
+    for (const Ref<Renderer>& r : drawn) {
+        Camera* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled() || Application::hasQuit()) return false;
+        Renderer* renderer = r.Get();
+        if (!renderer || !renderer->isActiveAndEnabled()) continue;
+        Notify<IRenderObjectHandler>(renderer->gameObject(), [c](IRenderObjectHandler& h) { h.OnBeforeDraw(*c); });
+    }
+    Camera* c = ref.Get();
+    return c && c->isActiveAndEnabled() && !Application::hasQuit();
 }
 
 void RenderModule::RaiseVisibility() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/app/EngineModule.h"
+#include "engine/core/object/Ref.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -73,6 +74,9 @@ private:
     void RunCameras();
     // Records what `camera` draws and marks its target texture.
     void Draw(Camera& camera);
+    // Tells the renderers the camera drew that it is about to draw them;
+    // false when the camera is gone or disabled afterwards (or the app quit).
+    bool TellBeforeDraw(const Ref<Camera>& camera);
     // Tells the renderers whose being in view changed this phase.
     void RaiseVisibility();
     void RunGuiPass();

@@ -42,7 +42,7 @@ const std::vector<Renderer*>& Renderer::all() { return *s_Renderers; }
 
 bool Renderer::isVisible() const {
     const RenderModule* m = RenderModule::Find();
-    return m && m_DrawnInPhase != 0 && m_DrawnInPhase == m->renderPhases;
+    return m && m_DrawnInPhase != 0 && m_DrawnInPhase == m->renderPhases && m_InViewPhase == m->renderPhases;
 }
 
 Bounds Renderer::bounds() const {
@@ -69,6 +69,33 @@ std::vector<Material*> Renderer::sharedMaterials() const {
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
     m_Materials.assign(materials.begin(), materials.end());
+}
+
+bool Renderer::OwnsCopy(const Material* m) const {
+    for (const Ref<Material>& own : m_OwnCopies)
+        if (own.Get() == m) return true;
+    return false;
+}
+
+std::vector<Material*> Renderer::materials() {
+    std::vector<Material*> out;
+    out.reserve(m_Materials.size());
+    for (Ref<Material>& slot : m_Materials) {
+        Material* m = slot.Get();
+        if (m && !OwnsCopy(m)) {
+            m = m->Clone();
+            slot = m;
+        }
+        out.push_back(m);
+    }
+    // Every filled slot is now its own copy; copies no slot holds are forgotten.
+    m_OwnCopies.assign(out.begin(), out.end());
+    return out;
+}
+
+void Renderer::SetMaterials(const std::vector<Material*>& materials) {
+    m_Materials.assign(materials.begin(), materials.end());
+    m_OwnCopies.assign(materials.begin(), materials.end());
 }
 
 }  // namespace engine

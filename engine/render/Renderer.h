@@ -14,6 +14,16 @@
 // every renderer's answer is taken, each renderer's by Ref: a handler may
 // destroy or disable renderers, cameras or objects, or load a scene, and
 // what it destroyed hears nothing more that phase.
+//
+// isVisible: in the last render phase an enabled camera drew it and its
+// bounds met that camera's view.
+//
+// materials() gives the renderer's private copies: each slot holding a
+// material the renderer did not copy itself is replaced by a copy of it
+// (Material::Clone), made once; an empty slot stays empty. SetMaterials
+// takes its list as the renderer's own (no copies made). The property
+// block holds per-renderer colour overrides (MaterialPropertyBlock.h); it
+// changes no material.
 
 #include <cstdint>
 #include <vector>
@@ -23,6 +33,7 @@
 #include "engine/core/reflect/Reflection.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
 
@@ -45,7 +56,14 @@ public:
     std::vector<Material*> sharedMaterials() const;
     void SetSharedMaterials(const std::vector<Material*>& materials);
 
-    // Some camera drew it in the last render phase.
+    // The renderer's own copies of its materials, one per slot (see above).
+    std::vector<Material*> materials();
+    void SetMaterials(const std::vector<Material*>& materials);
+
+    void GetPropertyBlock(MaterialPropertyBlock& into) const { into = m_PropertyBlock; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { m_PropertyBlock = block; }
+
+    // A camera drew it in the last render phase with its bounds in view.
     bool isVisible() const;
     // m_LocalBounds in world space: the axis-aligned box around its eight
     // corners taken through the transform.
@@ -63,6 +81,9 @@ public:
 
 private:
     friend class RenderModule;
+    bool OwnsCopy(const Material* m) const;
+    std::vector<Ref<Material>> m_OwnCopies;  // materials it holds as its own copies
+    MaterialPropertyBlock m_PropertyBlock;   // per-renderer colour overrides
     uint64_t m_DrawnInPhase = 0;  // the render phase that last drew it (RenderModule::renderPhases); 0 none
     uint64_t m_InViewPhase = 0;   // the render phase that last had it in a camera's view; 0 none
     bool m_ViewKnown = false;     // a phase has answered whether it is in view

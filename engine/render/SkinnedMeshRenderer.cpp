@@ -24,3 +24,29 @@ void SkinnedMeshRenderer::SetBones(const std::vector<Transform*>& bones) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void SkinnedMeshRenderer::BakeMesh(Mesh* into) const {
+    if (!into) return;
+    const Mesh* source = m_SharedMesh.Get();
+    if (!source) {
+        into->Clear();
+        return;
+    }
+    if (source != into) into->CopyDataFrom(*source);
+    const Transform* self = transform();
+    const Transform* root = m_RootBone.Get();
+    std::vector<Vector3>& out = into->m_Vertices;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const Transform* bone = root;
+        if (i < into->m_BoneIndices.size()) {
+            const int32_t b = into->m_BoneIndices[i];
+            if (b >= 0 && static_cast<size_t>(b) < m_Bones.size() && m_Bones[size_t(b)]) bone = m_Bones[size_t(b)].Get();
+        }
+        if (bone && bone != self) out[i] = self->InverseTransformPoint(bone->TransformPoint(out[i]));
+    }
+    into->RecalculateBounds();
+}
+
+}  // namespace engine

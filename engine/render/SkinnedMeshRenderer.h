@@ -2,6 +2,15 @@
 // engine::SkinnedMeshRenderer — a mesh bent by bones. Nothing is skinned
 // headless; it keeps the bones, the root bone and the mesh for game code
 // (a unit swapping its body, an effect finding a hand bone).
+//
+// BakeMesh writes into `into` the shared mesh as the bones hold it now: each
+// vertex is taken from the frame of the bone it follows (the mesh's bone
+// list by index into bones; the root bone for a vertex without one, for a
+// missing or destroyed bone, or for a mesh without a list; the renderer's
+// own object when there is no root bone either) into the renderer's
+// object's frame. Coordinates, colours and triangles are copied as they
+// are, and the bounds recomputed. Without a shared mesh the target is
+// emptied; a null target is ignored.
 
 #include <vector>
 
@@ -21,6 +30,7 @@ public:
     // The bones; a destroyed bone reads as null.
     std::vector<Transform*> bones() const;
     void SetBones(const std::vector<Transform*>& bones);
+    void BakeMesh(Mesh* into) const;
 
     Ref<Mesh> m_SharedMesh;             // the skinned mesh
     Ref<Transform> m_RootBone;          // the skeleton's root

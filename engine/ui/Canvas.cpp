@@ -119,30 +119,55 @@ bool TreeWatch::ChangedSubtrees(const Transform* root, uint64_t stamp, uint64_t 
     return true;
 }
 
-Canvas* Canvas::rootCanvas() const {
-    const uint64_t components = LastComponentStamp();
-    if (m_KeptRoot && m_KeptComponents == components) {
-        if (m_KeptHierarchy == Transform::LastHierarchyStamp()) return m_KeptRoot;
-        // A children list changed somewhere: the kept answer holds while the
-        // chain is the same transforms (each read only through the live chain).
+Canvas* EnabledCanvasOn(const GameObject* go) {
+    Canvas* first = go->GetComponent<Canvas>();
+    if (!first || first->enabled()) return first;
+    for (Canvas* c : go->GetComponents<Canvas>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+bool KeptCanvasFind::Holds(const Transform* first, Canvas*& answer) {
+    if (!m_Kept || m_First != first || m_Components != LastComponentStamp()) return false;
+    if (m_Hierarchy != Transform::LastHierarchyStamp()) {
+        // A children list changed somewhere: the find holds while the chain
+        // is the same transforms (each read only through the live chain).
         size_t i = 0;
-        const Transform* t = transform()->parent();
-        for (; t && i < m_KeptChain.size() && t == m_KeptChain[i]; t = t->parent()) ++i;
-        if (!t && i == m_KeptChain.size()) {
-            m_KeptHierarchy = Transform::LastHierarchyStamp();
-            return m_KeptRoot;
-        }
+        const Transform* t = first;
+        for (; t && i < m_Chain.size() && t == m_Chain[i]; t = t->parent()) ++i;
+        if (i != m_Chain.size() || (m_ReachedTop && t)) return false;
+        m_Hierarchy = Transform::LastHierarchyStamp();
     }
-    Canvas* root = const_cast<Canvas*>(this);
-    m_KeptChain.clear();
-    for (Transform* t = transform()->parent(); t; t = t->parent()) {
-        m_KeptChain.push_back(t);
+    answer = m_Answer;
+    return true;
+}
+
+void KeptCanvasFind::Restart(const Transform* first) {
+    m_Kept = false;
+    m_First = first;
+    m_Chain.clear();
+}
+
+void KeptCanvasFind::Keep(Canvas* answer, bool reachedTop) {
+    m_Answer = answer;
+    m_ReachedTop = reachedTop;
+    m_Components = LastComponentStamp();
+    m_Hierarchy = Transform::LastHierarchyStamp();
+    m_Kept = true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    const Transform* above = transform()->parent();
+    Canvas* root = nullptr;
+    if (m_KeptRoot.Holds(above, root)) return root;
+    root = const_cast<Canvas*>(this);
+    m_KeptRoot.Restart(above);
+    for (const Transform* t = above; t; t = t->parent()) {
+        m_KeptRoot.Walked(t);
         for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
             if (c->enabled()) root = c;
     }
-    m_KeptRoot = root;
-    m_KeptComponents = components;
-    m_KeptHierarchy = Transform::LastHierarchyStamp();
+    m_KeptRoot.Keep(root, true);
     return root;
 }
 

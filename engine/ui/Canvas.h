@@ -62,6 +62,43 @@ private:
     bool m_Valid = false;                    // the list is the tree as it was then
 };
 
+class Canvas;
+class GameObject;
+
+// The first enabled, living canvas on `go` (in component order), or null.
+// Allocates nothing unless a disabled canvas comes before another.
+Canvas* EnabledCanvasOn(const GameObject* go);
+
+// A canvas found by walking a parent chain, kept with the transforms walked
+// and the component and hierarchy clocks of then (ComponentStamp.h,
+// Transform::LastHierarchyStamp()). Every input of such a find moves one of
+// them: a canvas added, enabled, disabled or destroyed moves the component
+// clock; a re-parent anywhere moves the hierarchy clock. So while the
+// component clock is unchanged and the chain from the same first transform
+// up is the same transforms, the kept answer is the answer; the chain is
+// compared by address only, never read through the kept pointers. A walk
+// that stopped at a canvas holds while its part of the chain is the same;
+// one that reached the top needs the whole chain the same.
+class KeptCanvasFind {
+public:
+    // True (with `answer` set) when the find kept from `first` up holds.
+    bool Holds(const Transform* first, Canvas*& answer);
+    // Records a new find: Restart, Walked for each transform from `first`
+    // up, then Keep with what was found and whether the walk reached the top.
+    void Restart(const Transform* first);
+    void Walked(const Transform* t) { m_Chain.push_back(t); }
+    void Keep(Canvas* answer, bool reachedTop);
+
+private:
+    std::vector<const Transform*> m_Chain;  // the transforms walked, nearest first
+    const Transform* m_First = nullptr;     // where the walk began
+    Canvas* m_Answer = nullptr;             // what it found
+    uint64_t m_Components = 0;              // LastComponentStamp() then
+    uint64_t m_Hierarchy = 0;               // Transform::LastHierarchyStamp() then
+    bool m_ReachedTop = false;              // the walk went up to a root transform
+    bool m_Kept = false;                    // a find was kept
+};
+
 enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 void Reflect(EnumBuilder<RenderMode>& e);
 
@@ -124,10 +161,7 @@ private:
     float m_ScaleFactor = 1.0f;                                 // screen pixels per canvas unit
     float m_ReferencePixelsPerUnit = 100.0f;                    // sprite pixels per canvas unit at scale 1
     bool m_WarnedNoCamera = false;                              // the camera-mode warning went out
-    mutable Canvas* m_KeptRoot = nullptr;                       // rootCanvas() as last found
-    mutable std::vector<const Transform*> m_KeptChain;          // the parents it was found on, nearest first
-    mutable uint64_t m_KeptComponents = 0;                      // LastComponentStamp() then
-    mutable uint64_t m_KeptHierarchy = 0;                       // Transform::LastHierarchyStamp() then
+    mutable KeptCanvasFind m_KeptRoot;                          // rootCanvas() as last found
 };
 
 }  // namespace engine

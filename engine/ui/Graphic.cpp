@@ -60,10 +60,17 @@ void Graphic::SetColor(const Color& c) {
 }
 
 Canvas* Graphic::canvas() const {
-    for (Transform* t = transform(); t; t = t->parent())
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return c;
-    return nullptr;
+    // Asked on every show and hide of each graphic: kept between changes.
+    const Transform* own = transform();
+    Canvas* found = nullptr;
+    if (m_KeptCanvas.Holds(own, found)) return found;
+    m_KeptCanvas.Restart(own);
+    for (const Transform* t = own; t && !found; t = t->parent()) {
+        m_KeptCanvas.Walked(t);
+        found = EnabledCanvasOn(t->gameObject());
+    }
+    m_KeptCanvas.Keep(found, found == nullptr);
+    return found;
 }
 
 namespace {

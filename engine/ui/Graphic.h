@@ -19,6 +19,7 @@
 #include "engine/core/object/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIMesh.h"
 
@@ -46,7 +47,9 @@ public:
     // The texture the mesh samples (none for a plain graphic).
     virtual Texture2D* mainTexture() const { return nullptr; }
 
-    // The nearest enabled canvas at or above this object.
+    // The nearest enabled canvas at or above this object. Kept between
+    // calls (KeptCanvasFind): found again after a change of the parent
+    // chain or of the component clock.
     Canvas* canvas() const;
     // The rect, on whole screen pixels when its canvas is screen space.
     Rect GetPixelAdjustedRect() const;
@@ -91,6 +94,7 @@ private:
     UIMesh m_Mesh;          // the last built mesh
     int m_BuildCount = 0;   // builds so far
     bool m_Dirty = false;   // waits for a rebuild
+    mutable KeptCanvasFind m_KeptCanvas;  // canvas() as last found
 };
 
 }  // namespace engine

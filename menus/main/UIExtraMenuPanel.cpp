@@ -17,7 +17,7 @@
 #include "progression/boxes/UIPromoteCharPanelBase.h"
 #include "shop/popups/PopupRmbRewardEventPanel.h"
 #include "shop/popups/UICashLuckyDrawPanelBase.h"
-#include "shop/popups/UITokenEventPanel.h"
+#include "shop/popups/UITokenEventPanelBase.h"
 #include "shop/popups/UIWishingPoolPanelBase.h"
 #include "ui/popups/PopupPanel.h"
 
@@ -90,7 +90,7 @@ void UIExtraMenuPanel::OnEnabled() {
     const Inventory* inv = Inventory::mainInstance();
     SetShown(m_LuckyDrawHints.Get(), Due(inv, IntFlagEnum::RedAlertLuckyDraw, UICashLuckyDrawPanelBase::IsRunningActivity()));
     SetShown(m_WishingPoolHints.Get(), Due(inv, IntFlagEnum::RedAlertWishingPool, UIWishingPoolPanelBase::IsRunningActivity()));
-    SetShown(m_TokenHints.Get(), Due(inv, IntFlagEnum::RedAlertTokenEvent, UITokenEventPanel::IsRunningActivity()));
+    SetShown(m_TokenHints.Get(), Due(inv, IntFlagEnum::RedAlertTokenEvent, UITokenEventPanelBase::IsRunningActivity()));
     SetShown(m_PromoteCharRedAlert.Get(), Due(inv, IntFlagEnum::RedAlertPromoteChar, UIPromoteCharPanelBase::IsRunningActivity()));
     SetShown(m_BossChallengeHints.Get(), Due(inv, IntFlagEnum::RedAlertBossChallenge, UIBossChallengePanelBase::IsRunningActivity()));
     SetShown(m_RmbRewardHints.Get(), PopupRmbRewardEventPanel::CanGetReward());
@@ -109,7 +109,7 @@ void UIExtraMenuPanel::OnBtnLuckyDraw(UIFadePanel* panel) {
 }
 
 void UIExtraMenuPanel::OnBtnTokenEvent(UIFadePanel* panel) {
-    if (!PassesGates(UITokenEventPanel::IsRunningActivity())) return;
+    if (!PassesGates(UITokenEventPanelBase::IsRunningActivity())) return;
     ClearMarker(IntFlagEnum::RedAlertTokenEvent);
     if (UIMiddlePanel* middle = m_MiddlePanel.Get()) middle->ShowPanel(panel);
 }

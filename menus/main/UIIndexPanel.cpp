@@ -27,7 +27,7 @@
 #include "progression/boxes/UIPromoteCharPanelBase.h"
 #include "shop/popups/PopupRmbRewardEventPanel.h"
 #include "shop/popups/UICashLuckyDrawPanelBase.h"
-#include "shop/popups/UITokenEventPanel.h"
+#include "shop/popups/UITokenEventPanelBase.h"
 #include "shop/popups/UIWishingPoolPanelBase.h"
 #include "social/friends/FriendManager.h"
 #include "ui/popups/PopupPanel.h"
@@ -218,7 +218,7 @@ void UIIndexPanel::UpdateDisplay() {
         const bool any =
             inv && ((AtLeastTwo(*inv, IntFlagEnum::RedAlertLuckyDraw) && UICashLuckyDrawPanelBase::IsRunningActivity()) ||
                     (AtLeastTwo(*inv, IntFlagEnum::RedAlertWishingPool) && UIWishingPoolPanelBase::IsRunningActivity()) ||
-                    (AtLeastTwo(*inv, IntFlagEnum::RedAlertTokenEvent) && UITokenEventPanel::IsRunningActivity()) ||
+                    (AtLeastTwo(*inv, IntFlagEnum::RedAlertTokenEvent) && UITokenEventPanelBase::IsRunningActivity()) ||
                     (AtLeastTwo(*inv, IntFlagEnum::RedAlertPromoteChar) && UIPromoteCharPanelBase::IsRunningActivity()) ||
                     (AtLeastTwo(*inv, IntFlagEnum::RedAlertBossChallenge) && UIBossChallengePanelBase::IsRunningActivity()) ||
                     PopupRmbRewardEventPanel::CanGetReward());

@@ -16,7 +16,7 @@
 #include "profile/records/RewardItemReceived.h"
 #include "profile/records/StageProgress.h"
 #include "profile/services/FlurryPluginHelper.h"
-#include "shop/popups/UITokenEventPanel.h"
+#include "shop/popups/UITokenEventPanelBase.h"
 #include "ui/popups/MenuWalkReport.h"
 #include "ui/popups/PopupPanel.h"
 
@@ -199,7 +199,7 @@ void UIStageReadyPanel::RefreshRewardDetail() {
     if (!group) return;
     for (UIInvItemSlot* slot : group->GetComponentsInChildren<UIInvItemSlot>(true))
         engine::Object::Destroy(slot->gameObject());
-    if (UITokenEventPanel::IsRunningActivity() &&
+    if (UITokenEventPanelBase::IsRunningActivity() &&
         (StageInfo::IsBossChallengeStage(stage) || StageInfo::IsTimedBossChallengeStage(stage))) {
         auto token = std::make_shared<RewardItemRec>();
         token->resourceType = QuantityResourceEnum::TOKEN;

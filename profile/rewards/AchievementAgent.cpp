@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <unordered_map>
 
 #include "profile/Inventory.h"
 #include "profile/offline/OfflineResourceLoader.h"
@@ -20,6 +21,31 @@ const ConnectionManager::AchievementList* ServerDefinitions() {
 }
 
 bool IsKind(const AchievementQuestData& data, const std::string& name) { return data.Type && *data.Type == name; }
+
+using Definitions = std::vector<std::shared_ptr<const AchievementQuestData>>;
+
+// The offline definitions of one kind, in table order. The index is built
+// once per table the loader hands out (reports run on every item gain, so a
+// walk of the whole table per report is too slow); it holds that table, so
+// a later table is never mistaken for it.
+const Definitions& OfflineOfKind(const std::string& name) {
+    static const Definitions kNone;
+    struct Index {
+        OfflineList<AchievementQuestData> table;
+        std::unordered_map<std::string, Definitions> byKind;
+    };
+    static Index index;
+    const OfflineList<AchievementQuestData> table = OfflineResourceLoader::GetAchievementQuestDataList();
+    if (!table) return kNone;  // a table that cannot be read counts as empty
+    if (index.table != table) {
+        index.byKind.clear();
+        for (const auto& data : *table)
+            if (data && data->Type) index.byKind[*data->Type].push_back(data);
+        index.table = table;
+    }
+    const auto found = index.byKind.find(name);
+    return found == index.byKind.end() ? kNone : found->second;
+}
 
 }  // namespace
 
@@ -115,11 +141,7 @@ int32_t AchievementAgent::AddSaturated(int32_t counter, int32_t value) {
 std::vector<AchievementAgent> AchievementAgent::CreateFromType(AchievementTypeEnum type) {
     const std::string name = engine::TypeOf<AchievementTypeEnum>()->EnumName(static_cast<int64_t>(type));
     std::vector<AchievementAgent> agents;
-    // A table that cannot be read counts as one without definitions.
-    if (const auto offline = OfflineResourceLoader::GetAchievementQuestDataList()) {
-        for (const auto& data : *offline)
-            if (IsKind(*data, name)) agents.emplace_back(data);
-    }
+    for (const auto& data : OfflineOfKind(name)) agents.emplace_back(data);
     if (const auto* server = ServerDefinitions()) {
         for (const auto& data : *server)
             if (data && IsKind(*data, name)) agents.emplace_back(std::shared_ptr<const ::AchievementQuestData>(data));

@@ -9,6 +9,7 @@
 #include "foundation/config/GameConfig.h"
 #include "foundation/util/Util.h"
 #include "profile/Inventory.h"
+#include "profile/rewards/AchievementNetAgent.h"
 #include "profile/rewards/AchievementQuest.h"
 #include "profile/rewards/AchievementQuestData.h"
 #include "profile/services/DeviceIdPlugin.h"
@@ -34,6 +35,7 @@
 #include "profile/shop/FreeLoginGiftAgent.h"
 #include "profile/shop/ItemmallManager.h"
 #include "profile/shop/LuckyDrawAgent.h"
+#include "profile/shop/RmbRewardAgent.h"
 #include "profile/shop/WishingPoolAgent.h"
 #include "profile/shop/TokenEventDataAgent.h"
 #include "profile/shop/TokenEventDetailData.h"
@@ -225,7 +227,6 @@ void ConnectionManager::loadSocial(const JSONObjectPtr& section) {
 // Loaders whose agents are not built yet (docs/DECISIONS.md): their fields
 // keep their initial values.
 void ConnectionManager::loadPromoteChar(const JSONObjectPtr&) {}
-void ConnectionManager::loadRmbRewardEvent(const JSONObjectPtr&) {}
 void ConnectionManager::loadShop(const JSONObjectPtr&) {}
 
 namespace {
@@ -358,6 +359,23 @@ void ConnectionManager::loadTokenEvent(const JSONObjectPtr& section) {
     });
 }
 
+// A failed read keeps the event in force (none before the first success).
+void ConnectionManager::loadRmbRewardEvent(const JSONObjectPtr& section) {
+    RunSync<RmbRewardAgent>(section, [this](RmbRewardAgent& agent) {
+        RmbRewardEventDetail = std::move(agent.m_EventDetail);
+        RmbRewardDataList = std::move(agent.m_RewardItemFormatedList);
+        Inventory* inv = Inventory::mainInstance();
+        // A new event starts without a total or claims.
+        if (inv && inv->rmbRewardEventId != RmbRewardEventDetail->Id) {
+            inv->rmbRewardEventId = RmbRewardEventDetail->Id;
+            inv->rmbAccCount = 0;
+            inv->rmbRewardGainArray.clear();
+            ++ProfileResets;
+            inv->IsDirty(true);
+        }
+    });
+}
+
 void ConnectionManager::loadDownloadItemmallData(const JSONObjectPtr& section) {
     RunRoutine<DownloadItemmallDataAgent>(*this, section, [](ConnectionManager& self, DownloadItemmallDataAgent& agent) {
         self.DownloadItemmallDataFormatedDict = std::move(agent.DownloadItemmallDataFormatedDict);
@@ -385,10 +403,13 @@ void ConnectionManager::loadSetting(const JSONObjectPtr& document) {
     });
 }
 
-void ConnectionManager::loadAchievement(const JSONObjectPtr&) {
-    // The server's achievement reader is not built yet (docs/DECISIONS.md):
-    // the list stays as it is; a list held is applied as a batch.
-    if (NetAchievementDataList) ApplyServerAchievementBatch();
+// A failed read keeps the list in force (none before the first success) and
+// applies no batch.
+void ConnectionManager::loadAchievement(const JSONObjectPtr& section) {
+    RunRoutine<AchievementNetAgent>(*this, section, [](ConnectionManager& self, AchievementNetAgent& agent) {
+        self.NetAchievementDataList = std::move(agent.NetAchievementDataList);
+        self.ApplyServerAchievementBatch();
+    });
 }
 
 void ConnectionManager::ApplyServerAchievementBatch() {

@@ -198,7 +198,8 @@ public:
     // OnUpdateCrossExtensionEvent; loadSetting raises OnSettingLoaded;
     // loadNews (NewsAgent on the whole reply) takes the news list and
     // raises OnNewsLoaded, a failed read keeping the list in force;
-    // loadAchievement applies the server achievement batch to a held list;
+    // loadAchievement (AchievementNetAgent) takes the server's achievement
+    // list and applies its batch, a failed read keeping the list in force;
     // loadWishingPool (a routine: the pictures download) takes the pool and
     // its prizes, asks for the draw count, raises the wishing-pool red dot
     // above 0 to 2 and marks the profile dirty; loadLuckyDraw takes the rows

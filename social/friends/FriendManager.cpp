@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/app/Log.h"
+#include "engine/core/random/Random.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/json/JSONObject.h"
 #include "profile/Inventory.h"
@@ -354,4 +355,85 @@ engine::Routine FriendManager::RemoveRoutine(std::shared_ptr<FriendAttrib> targe
     const FriendNetCode code = CodeOf(ok, *agent);
     if (handler) handler(code);
     if (code == FriendNetCode::NET_SUCCESS) onFriendListChanged.Invoke();
+}
+
+bool FriendManager::IsFriendInCoolDown(const std::string& friendCode) const {
+    const engine::DateTime now = engine::DateTime::Now();
+    for (const std::shared_ptr<FriendDigGoldRecord>& run : m_DigRecordList) {
+        if (!run || (run->m_Done && now > run->m_EndTime)) continue;
+        if (run->m_MemberOneCode == friendCode || run->m_MemberTwoCode == friendCode) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<FriendDigGoldRecord> FriendManager::GetLatestDigGoldRecord() const {
+    std::shared_ptr<FriendDigGoldRecord> latest;
+    for (const std::shared_ptr<FriendDigGoldRecord>& run : m_DigRecordList)
+        if (run && !run->m_Done && (!latest || run->m_EndTime > latest->m_EndTime)) latest = run;
+    return latest;
+}
+
+int32_t FriendManager::TargetRewardCode(const FriendAttrib* memberOne, const FriendAttrib* memberTwo, int32_t element) {
+    const auto matches = [element](const FriendAttrib* member) {
+        const std::shared_ptr<CharAttrib> leader = member ? member->m_LeaderAttrib() : nullptr;
+        return leader && leader->charInfo && int32_t(leader->charInfo->defaultDamageElementType) == element;
+    };
+    return (matches(memberOne) ? 1 : 0) + (matches(memberTwo) ? 10 : 0);
+}
+
+void FriendManager::DigGoldStart(std::shared_ptr<FriendAttrib> memberOne, std::shared_ptr<FriendAttrib> memberTwo,
+                                 ResultHandler handler) {
+    Inventory* inv = Inventory::mainInstance();
+    if (inv) inv->MarkOnlineInfoDirty();
+    NetAgentUtil::Query query = CreateNetParaByType(FriendActionType::startFriendDigGold);
+    NetAgentUtil::AddToDict(query, "memberOneCode", memberOne ? memberOne->m_PlayerFriendCode : std::string());
+    NetAgentUtil::AddToDict(query, "memberTwoCode", memberTwo ? memberTwo->m_PlayerFriendCode : std::string());
+    NetAgentUtil::AddToDict(
+        query, "targetReward",
+        std::to_string(TargetRewardCode(memberOne.get(), memberTwo.get(), inv ? inv->digGoldTargetElement : 0)));
+    StartRoutine(DigStartRoutine(std::move(query), std::move(handler)));
+}
+
+engine::Routine FriendManager::DigStartRoutine(NetAgentUtil::Query query, ResultHandler handler) {
+    Block();
+    auto agent = std::make_shared<FriendDigGoldListAgent>();
+    bool ok = false;
+    co_yield Run(agent, NetAgentUtil::BuildUrlWithParam(GameConfig::FriendSysUrl, query, true), ok);
+    FriendNetCode code = CodeOf(ok, *agent);
+    if (ok && !agent->DigDataFormatedList->empty()) {
+        m_DigRecordList.push_back(agent->DigDataFormatedList->front());
+        if (OfflineManager* offline = OfflineManager::Instance())
+            offline->UpdateAchievement(AchievementTypeEnum::FriendDigGold, 1);
+    } else if (ok) {
+        code = FriendNetCode::NET_FAILED;  // a success without the run started nothing here
+    }
+    Unblock();
+    if (handler) handler(code);
+}
+
+void FriendManager::DigGoldEnd(std::shared_ptr<FriendDigGoldRecord> digRecord, ResultHandler handler) {
+    StartRoutine(DigEndRoutine(std::move(digRecord), std::move(handler)));
+}
+
+engine::Routine FriendManager::DigEndRoutine(std::shared_ptr<FriendDigGoldRecord> record, ResultHandler handler) {
+    Block();
+    NetAgentUtil::Query query = CreateNetParaByType(FriendActionType::finishFriendDigGold);
+    NetAgentUtil::AddToDict(query, "targetDigGoldID", record ? record->m_DigRecordId : std::string());
+    auto agent = std::make_shared<FriendDigGoldListAgent>();
+    bool ok = false;
+    co_yield Run(agent, NetAgentUtil::BuildUrlWithParam(GameConfig::FriendSysUrl, query, false), ok);
+    FriendNetCode code = CodeOf(ok, *agent);
+    if (ok && !agent->DigDataFormatedList->empty()) {
+        std::erase(m_DigRecordList, record);
+        m_DigRecordList.push_back(agent->DigDataFormatedList->front());
+        if (Inventory* inv = Inventory::mainInstance()) {
+            inv->digGoldTargetElement = engine::Random::Range(1, 6);
+            inv->IsDirty(true);
+            if (record) inv->addQuantityResource(Inventory::QuantityResourceEnum::CASH, record->m_RewardGold, "DigGold");
+        }
+    } else if (ok) {
+        code = FriendNetCode::NET_FAILED;
+    }
+    Unblock();
+    if (handler) handler(code);
 }

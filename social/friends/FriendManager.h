@@ -88,6 +88,25 @@ public:
     virtual void SendFriendRequestByFriendCode(std::string friendCode, ResultHandler handler);
     virtual void RemoveFriend(std::shared_ptr<FriendAttrib> targetFriend, ResultHandler handler);
 
+    // Starts a dig-gold run with two members (one friend is sent as both).
+    // The online info is marked dirty first, whatever the outcome; on
+    // success the server's first run is appended to m_DigRecordList and the
+    // run counted for the achievements. No event.
+    virtual void DigGoldStart(std::shared_ptr<FriendAttrib> memberOne, std::shared_ptr<FriendAttrib> memberTwo,
+                              ResultHandler handler);
+    // Finishes the run: on success the given record leaves m_DigRecordList,
+    // the server's finished row is appended, the next target element is
+    // drawn (1 to 5) and the cash of the given record (not of the reply's
+    // row) is added. Otherwise nothing changes. No event.
+    virtual void DigGoldEnd(std::shared_ptr<FriendDigGoldRecord> digRecord, ResultHandler handler);
+    // Whether a run not both done and past its end names the friend code.
+    bool IsFriendInCoolDown(const std::string& friendCode) const;
+    // The run not done with the latest end (the first on a tie), or null.
+    std::shared_ptr<FriendDigGoldRecord> GetLatestDigGoldRecord() const;
+    // "targetReward": 1 when member one's leader has the element, plus 10
+    // when member two's has; a member or leader missing counts as no match.
+    static int32_t TargetRewardCode(const FriendAttrib* memberOne, const FriendAttrib* memberTwo, int32_t element);
+
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
@@ -107,6 +126,8 @@ private:
     engine::Routine SearchRoutine(std::string code, SearchHandler handler);
     engine::Routine AskRoutine(std::string code, ResultHandler handler);
     engine::Routine RemoveRoutine(std::shared_ptr<FriendAttrib> target, ResultHandler handler);
+    engine::Routine DigStartRoutine(NetAgentUtil::Query query, ResultHandler handler);
+    engine::Routine DigEndRoutine(std::shared_ptr<FriendDigGoldRecord> record, ResultHandler handler);
     // Reports the friend count to the achievements.
     void ReportFriendCount() const;
 };

@@ -38,13 +38,6 @@ protected:
         friends->onFriendManagerReload.Remove(count);
         return {code, reloads};
     }
-    template <class Start>
-    C Code(Start start) {
-        std::optional<C> code;
-        start([&](C c) { code = c; });
-        EXPECT_TRUE(Until([&] { return code.has_value(); }));
-        return code.value_or(C::NET_FAILED);
-    }
 };
 
 TEST_F(FriendRoadTest, ANewAccountUploadsAndLoadsTheStarterLinks) {

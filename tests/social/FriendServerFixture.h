@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "social/friends/FriendManager.h"
@@ -56,6 +57,15 @@ protected:
     static bool Until(const std::function<bool()>& done) {
         for (int i = 0; i < 3000 && !done(); ++i) Frame();
         return done();
+    }
+
+    // Starts an operation with a handler and waits for its code.
+    template <class Start>
+    static FriendNetCode Code(Start start) {
+        std::optional<FriendNetCode> code;
+        start([&](FriendNetCode c) { code = c; });
+        EXPECT_TRUE(Until([&] { return code.has_value(); }));
+        return code.value_or(FriendNetCode::NET_FAILED);
     }
 
     // Registers the profile with the world; its friend code.

@@ -14,7 +14,7 @@
 #include "profile/services/ConnectionManager.h"
 #include "profile/shop/TokenEventDetailData.h"
 #include "profile/shop/TokenEventItemData.h"
-#include "shop/popups/UITokenEventPanel.h"
+#include "shop/popups/UITokenEventPanelBase.h"
 
 namespace popups_test {
 namespace {
@@ -107,7 +107,7 @@ TEST_F(WidgetsTest, ATokenIconShowsTheRunningEventsPictureAndHidesOtherwise) {
             for (int i = 0; i < c.rewards; ++i)
                 connection->TokenEventDataList->push_back(std::make_shared<TokenEventItemData>());
         }
-        EXPECT_EQ(UITokenEventPanel::IsRunningActivity(), c.running);
+        EXPECT_EQ(UITokenEventPanelBase::IsRunningActivity(), c.running);
         UIInvItemSlot* slot = Slot();
         slot->SetItemInfo(Resource("token", 3), true);
         EXPECT_EQ(slot->gameObject()->activeSelf(), c.running);

@@ -85,6 +85,38 @@ std::string SaveReader::LadderLine() const {
            " enemy " + std::to_string(inv->ladderLastEnemyId);
 }
 
+std::string SaveReader::WorldBossLine() const {
+    const Inventory* inv = profile();
+    if (!inv) return "save: no save file accepted";
+    const auto tiers = [](const std::map<int32_t, bool>& taken) {
+        std::string out;
+        for (const auto& [threshold, on] : taken) out += (out.empty() ? "" : ",") + std::to_string(threshold);
+        return out.empty() ? std::string("-") : out;
+    };
+    return "save: worldboss energy " + std::to_string(inv->worldBossEnergy) + " resets " +
+           std::to_string(inv->worldBossResetCount) + " top " + std::to_string(inv->weeklyWorldBossTopPoint) + " acc " +
+           std::to_string(inv->weeklyWorldBossAccPoint) + " taken top " + tiers(inv->m_WorldBossTopReward) + " acc " +
+           tiers(inv->m_WorldBossAccReward);
+}
+
+std::vector<std::string> SaveReader::SocialLines() const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    const auto joined = [](const auto& list, const auto& text) {
+        std::string out;
+        for (const auto& entry : list) out += (out.empty() ? "" : ",") + text(entry);
+        return out.empty() ? std::string("-") : out;
+    };
+    return {"save: diggold element " + std::to_string(inv->digGoldTargetElement) + " daily " +
+                std::to_string(inv->friendDigGoldDailyCount) + " bonus count " +
+                std::to_string(inv->friendDigGoldBonusCount),
+            "save: challenge event " + std::to_string(inv->friendChallengeUniqueId) + " count " +
+                std::to_string(inv->friendChallengeCount) + " cooldown " +
+                joined(inv->friendChallengeCoolDownList, [](const engine::Text& code) { return code.value_or("?"); }) +
+                " points " + std::to_string(inv->challengePoint) + " crystals " + std::to_string(inv->challengeCrystal) +
+                " bought " + joined(inv->friendChallengePurchasedList, [](int32_t index) { return std::to_string(index); })};
+}
+
 std::vector<std::string> SaveReader::ShopLines() const {
     const Inventory* inv = profile();
     if (!inv) return {"save: no save file accepted"};

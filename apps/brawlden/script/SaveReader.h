@@ -66,6 +66,16 @@ public:
     // "save: ladder rank <r> star <s> event <id> fights <n> enemy <id>"; when
     // the file could not be read: "save: no save file accepted".
     std::string LadderLine() const;
+    // "save: worldboss energy <e> resets <r> top <t> acc <a> taken top
+    // <thresholds, or -> acc <thresholds, or ->".
+    std::string WorldBossLine() const;
+
+    // "save: diggold element <e> daily <n> bonus count <b>", then "save:
+    // challenge event <id> count <n> cooldown <codes> points <p> crystals <c>
+    // bought <indexes>" (lists joined with ",", "-" when empty; friend codes
+    // only). When the file could not be read: the one line "save: no save
+    // file accepted".
+    std::vector<std::string> SocialLines() const;
 
     // "save: achievement <id> <counter> <0|1>" (the reward taken) for each
     // saved achievement record, in the file's order, whose offline

@@ -341,6 +341,7 @@ void UIScript::Walk() {
         const SaveReader reader(inv);
         if (reader.loaded()) {
             Print(reader.LadderLine());
+            Print(reader.WorldBossLine());
             for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             const ConnectionManager* server = ConnectionManager::Registered();
@@ -348,6 +349,7 @@ void UIScript::Walk() {
             for (const std::string& line : reader.GiftLines(today)) Print(line);
             Print(reader.TutorLine());
             for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
+            for (const std::string& line : reader.SocialLines()) Print(line);
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }

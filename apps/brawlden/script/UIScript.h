@@ -46,11 +46,14 @@
 // code 5; an optional action prints "script: step <n> skipped: <why>" and
 // the walk goes on; once the last step is done, a run with a profile
 // prints what its save file holds ("save: ladder ...", SaveReader::LadderLine;
+// "save: worldboss ...", SaveReader::WorldBossLine;
 // "save: char ..." for every owned character and "save: item <id> <qty>" for
 // each item a grant step named, SaveReader::CharLines; "save: cash", "save:
 // goldcoin", "save: purchased <id> <count>", SaveReader::ShopLines; "save:
 // daygift ...", "save: vip ...", "save: freelogingift ...", "save: monthcard
-// taken ...", SaveReader::GiftLines; "save: tutor ..."; "save: agreement ...", "save: party <i> leader <uid>",
+// taken ...", SaveReader::GiftLines; "save: tutor ..."; the friend-count
+// achievements; "save: diggold ...", "save: challenge ...",
+// SaveReader::SocialLines; "save: agreement ...", "save: party <i> leader <uid>",
 // SaveReader::ProfileLines),
 // then "script: done" (code 0).
 // A grant step waits for the loaded profile, gives what it names and

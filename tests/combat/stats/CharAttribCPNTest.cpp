@@ -293,6 +293,7 @@ TEST_F(CharDressTest, DefaultWeaponWithItsGlowAndNoOtherSlots) {
     c->charInfo = info;
     c->level = 1;
     c->defaultWeaponData = Data(weaponInfo, 2);
+    c->defaultWeaponData->modLevel = 12;  // the glow shows from mod level 5
     c->equipment[1] = Data(helmet);
 
     Unit* unit = CharUnit(c);
@@ -303,8 +304,8 @@ TEST_F(CharDressTest, DefaultWeaponWithItsGlowAndNoOtherSlots) {
     InvItemEnhanceEffectData* slot0 = stats->enhanceEffect(0);
     ASSERT_NE(slot0, nullptr);
     EXPECT_EQ(unit->equipEnhanceEffectData[0], slot0);
-    ASSERT_EQ(slot0->placedEffects().size(), 1u);
-    EXPECT_EQ(slot0->placedEffects()[0]->parent()->GetName(), "Spine");
+    ASSERT_TRUE(slot0->enhanceParticleInst);
+    EXPECT_EQ(slot0->enhanceParticleInst->parent()->GetName(), "Spine");
     // The helmet slot is not dressed when the default weapon is shown.
     EXPECT_FALSE(unit->equipmentAttachment[1]);
     EXPECT_EQ(stats->enhanceEffect(1), nullptr);

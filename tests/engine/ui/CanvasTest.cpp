@@ -2,12 +2,14 @@
 // rebuilds in the canvas update.
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "UIFixture.h"
 #include "engine/core/app/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 
@@ -238,6 +240,188 @@ TEST_F(UIFixture, OnlyChangedGraphicsRebuildTheirMeshes) {
     engine::Application::StepFrame(1.0 / 60.0);
     EXPECT_EQ(a->meshBuildCount(), inactiveBuilds + 1);
     EXPECT_EQ(a->mesh().vertices[0].color, engine::Color(0, 0, 1, 1));
+}
+
+// The first enabled canvas on `go`, or null (what a graphic's lookup must
+// answer at the object where it stops).
+engine::Canvas* FirstEnabledCanvas(engine::GameObject* go) {
+    for (engine::Canvas* c : go->GetComponents<engine::Canvas>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+// Each change between two lookups of a graphic's canvas (kept between them)
+// shows in the next lookup. The image is then hidden and shown, which reads
+// the answer's root canvas: a freed canvas kept would fault under ASan.
+TEST_F(UIFixture, AGraphicFindsItsNearestEnabledCanvasAgainAfterEachChange) {
+    using G = engine::GameObject;
+    struct Case {
+        const char* name;
+        void (*change)(G* top, G* outer, G* holder, G* other, G* image);
+        int expected;  // -1 none, 0 outer, 1 other, 2 the holder's, 3 the image's own, 4 the top's
+    };
+    const Case cases[] = {
+        {"re-parented under another canvas",
+         [](G*, G*, G*, G* other, G* image) { image->transform()->SetParent(other->transform()); }, 1},
+        {"its holder re-parented under another canvas",
+         [](G*, G*, G* holder, G* other, G*) { holder->transform()->SetParent(other->transform()); }, 1},
+        {"re-parented to the top", [](G*, G*, G*, G*, G* image) { image->transform()->SetParent(nullptr); }, -1},
+        {"the canvas disabled",
+         [](G*, G* outer, G*, G*, G*) { outer->GetComponent<engine::Canvas>()->SetEnabled(false); }, 4},
+        {"the canvas disabled while inactive",
+         [](G*, G* outer, G*, G*, G*) {
+             outer->SetActive(false);
+             outer->GetComponent<engine::Canvas>()->SetEnabled(false);
+             outer->SetActive(true);
+         },
+         4},
+        {"the canvas destroyed",
+         [](G*, G* outer, G*, G*, G*) { engine::Object::Destroy(outer->GetComponent<engine::Canvas>()); }, 4},
+        {"the canvas destroyed at once",
+         [](G*, G* outer, G*, G*, G*) { engine::Object::DestroyImmediate(outer->GetComponent<engine::Canvas>()); }, 4},
+        {"the canvas's object destroyed at once after the holder left it",
+         [](G* top, G* outer, G* holder, G*, G*) {
+             holder->transform()->SetParent(top->transform());
+             engine::Object::DestroyImmediate(outer);
+         },
+         4},
+        {"a canvas added on the holder", [](G*, G*, G* holder, G*, G*) { holder->AddComponent<engine::Canvas>(); }, 2},
+        {"a disabled canvas on the holder before an enabled one",
+         [](G*, G*, G* holder, G*, G*) {
+             holder->AddComponent<engine::Canvas>()->SetEnabled(false);
+             holder->AddComponent<engine::Canvas>();
+         },
+         2},
+        {"the holder's first canvas enabled again after a lookup",
+         [](G*, G* outer, G* holder, G*, G* image) {
+             auto* first = holder->AddComponent<engine::Canvas>();
+             first->SetEnabled(false);
+             holder->AddComponent<engine::Canvas>()->SetEnabled(false);
+             EXPECT_EQ(image->GetComponent<engine::Image>()->canvas(), outer->GetComponent<engine::Canvas>());
+             first->SetEnabled(true);
+         },
+         2},
+        {"a canvas added on its own object", [](G*, G*, G*, G*, G* image) { image->AddComponent<engine::Canvas>(); }, 3},
+        {"the canvas re-parented under another canvas",
+         [](G*, G* outer, G*, G* other, G*) { outer->transform()->SetParent(other->transform()); }, 0},
+        {"objects made and moved elsewhere",
+         [](G* top, G*, G*, G* other, G*) {
+             MakeRect("Elsewhere", other, {0, 0}, {1, 1})->transform()->SetParent(top->transform());
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* top = MakeCanvas("Top");
+        engine::GameObject* outer = MakeCanvas("Outer");
+        outer->transform()->SetParent(top->transform());
+        engine::GameObject* holder = MakeRect("Holder", outer, {0, 0}, {10, 10});
+        engine::GameObject* other = MakeCanvas("Other");
+        engine::GameObject* image = MakeImage("Image", holder, {0, 0}, {10, 10});
+        auto* graphic = image->GetComponent<engine::Image>();
+        ASSERT_EQ(graphic->canvas(), outer->GetComponent<engine::Canvas>());
+        ASSERT_EQ(graphic->canvas(), outer->GetComponent<engine::Canvas>());  // kept
+        c.change(top, outer, holder, other, image);
+        engine::Canvas* expected = nullptr;
+        switch (c.expected) {
+            case 0: expected = outer->GetComponent<engine::Canvas>(); break;
+            case 1: expected = other->GetComponent<engine::Canvas>(); break;
+            case 2: expected = FirstEnabledCanvas(holder); break;
+            case 3: expected = image->GetComponent<engine::Canvas>(); break;
+            case 4: expected = top->GetComponent<engine::Canvas>(); break;
+            default: break;
+        }
+        if (c.expected > 0) ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(graphic->canvas(), expected);
+        graphic->SetEnabled(false);
+        graphic->SetEnabled(true);
+        EXPECT_EQ(graphic->canvas(), expected);
+        engine::Object::DestroyImmediate(image);
+        engine::Object::DestroyImmediate(holder);
+        engine::Object::DestroyImmediate(top);
+        engine::Object::DestroyImmediate(other);
+        engine::Application::StepFrame(1.0 / 60.0);
+    }
+}
+
+// Runs `onEnabled` / `onDisabled` from its own callbacks; added before the
+// image on the same object, so it runs first.
+class CanvasChanger : public engine::UIBehaviour {
+public:
+    std::function<void()> onEnabled, onDisabled;
+    void OnEnabled() override {
+        if (onEnabled) onEnabled();
+    }
+    void OnDisabled() override {
+        if (onDisabled) onDisabled();
+    }
+};
+
+// An image that notes its canvas at each show and hide (after its own work,
+// which already asked for it).
+class CanvasNotingImage : public engine::Image {
+public:
+    std::vector<engine::Canvas*> seen;
+    void OnEnabled() override {
+        engine::Image::OnEnabled();
+        seen.push_back(canvas());
+    }
+    void OnDisabled() override {
+        engine::Image::OnDisabled();
+        seen.push_back(canvas());
+    }
+};
+
+// A canvas changed from inside a show or hide callback, or from a button's
+// click handler, is what the graphic's next lookup answers.
+TEST_F(UIFixture, AGraphicsCanvasChangedFromInsideCallbacksShowsInItsNextLookup) {
+    engine::GameObject* outer = MakeCanvas("Outer");
+    engine::GameObject* other = MakeCanvas("Other");
+    engine::GameObject* holder = MakeRect("Holder", outer, {0, 0}, {10, 10});
+    engine::GameObject* go = MakeRect("Image", holder, {0, 0}, {10, 10});
+    auto* changer = go->AddComponent<CanvasChanger>();
+    auto* image = go->AddComponent<CanvasNotingImage>();
+    auto* outerCanvas = outer->GetComponent<engine::Canvas>();
+    auto* otherCanvas = other->GetComponent<engine::Canvas>();
+
+    changer->onDisabled = [&] { outerCanvas->SetEnabled(false); };
+    go->SetActive(false);
+    changer->onEnabled = [&] { holder->transform()->SetParent(other->transform()); };
+    go->SetActive(true);
+    EXPECT_EQ(image->seen, (std::vector<engine::Canvas*>{outerCanvas, nullptr, otherCanvas}));
+
+    image->seen.clear();
+    engine::Canvas* added = nullptr;
+    changer->onDisabled = [&] { engine::Object::DestroyImmediate(otherCanvas); };
+    changer->onEnabled = [&] { added = holder->AddComponent<engine::Canvas>(); };
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(image->seen, (std::vector<engine::Canvas*>{nullptr, added}));
+    image->SetEnabled(false);  // reads the added canvas's root
+    image->SetEnabled(true);
+
+    image->seen.clear();
+    changer->onEnabled = nullptr;
+    changer->onDisabled = nullptr;
+    engine::GameObject* buttonObject = MakeImage("Button", outer, {0, 0}, {10, 10});
+    auto* button = buttonObject->AddComponent<engine::Button>();
+    std::vector<engine::Canvas*> fromClick;
+    button->onClick().AddListener(engine::Delegate<void()>([&] {
+        engine::Object::DestroyImmediate(added);
+        fromClick.push_back(image->canvas());
+        outerCanvas->SetEnabled(true);
+        fromClick.push_back(image->canvas());
+        // The top of the chain walked (finding nothing) gets a parent.
+        other->transform()->SetParent(outer->transform());
+        fromClick.push_back(image->canvas());
+        image->SetEnabled(false);
+        image->SetEnabled(true);
+    }));
+    EXPECT_TRUE(button->Press());
+    EXPECT_EQ(fromClick, (std::vector<engine::Canvas*>{nullptr, nullptr, outerCanvas}));
+    EXPECT_EQ(image->seen, (std::vector<engine::Canvas*>{outerCanvas, outerCanvas}));
+    engine::Object::DestroyImmediate(outer);
+    engine::Object::DestroyImmediate(other);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "profile/services/sections/SectionAgents.h"
 #include "profile/services/sections/DownloadBossChallengeData.h"
 #include "profile/services/sections/ShopData.h"
+#include "profile/shop/RmbRewardData.h"
+#include "profile/shop/RmbRewardEventDetailData.h"
 #include "profile/shop/TokenEventDetailData.h"
 #include "profile/shop/TokenEventItemData.h"
 #include "tests/profile/services/AgentFixture.h"
@@ -353,17 +355,18 @@ TEST_F(ServerSectionsRoadTest, ANewAchievementBatchRestartsEveryServerAchievemen
     Inventory& p = *Inventory::mainInstance();
     struct Load {
         const char* what;
-        std::vector<std::pair<int32_t, int32_t>> rows;  // achievement id, group
+        std::vector<std::pair<int32_t, int32_t>> rows;  // achievement id, group; none: a section without rows
         std::vector<int32_t> restarted;                // ids whose progress restarts
         int32_t stored;                                // the batch remembered after
+        size_t held;                                   // server definitions held after
     };
     // One load per run, in this order, from a stored batch 0.
     const Load loads[] = {
-        {"batch 4 over none", {{901, 4}, {902, 4}}, {901, 902}, 4},
-        {"batch 5 after 4", {{901, 5}, {902, 5}}, {901, 902}, 5},
-        {"batch 5 again", {{901, 5}, {902, 5}}, {}, 5},
-        {"several groups: the last differing one is kept", {{901, 6}, {902, 5}, {903, 7}}, {901, 903}, 7},
-        {"an empty list", {}, {}, 7},
+        {"batch 3 over none", {{901, 3}, {902, 3}}, {901, 902}, 3, 2},
+        {"batch 3 again", {{901, 3}, {902, 3}}, {}, 3, 2},
+        {"batch 4 after 3", {{901, 4}, {902, 4}}, {901, 902}, 4, 2},
+        {"several groups: the last differing one is kept", {{901, 6}, {902, 4}, {903, 7}}, {901, 903}, 7, 3},
+        {"a section without rows keeps the list and applies nothing", {}, {}, 7, 3},
     };
     for (const Load& load : loads) {
         SCOPED_TRACE(load.what);
@@ -372,31 +375,30 @@ TEST_F(ServerSectionsRoadTest, ANewAchievementBatchRestartsEveryServerAchievemen
             quest->_counter = 3;
             quest->_gotReward = true;
         }
-        ConnectionManager::AchievementList rows;
-        for (const auto& [id, group] : load.rows) {
-            auto row = std::make_shared<AchievementQuestData>();
-            row->Id = id;
-            row->GroupId = group;
-            rows.push_back(row);
-        }
-        manager->NetAchievementDataList = rows;
+        std::string section = R"({"status":"ok","data":[["Id","Type","ReqCounter","GroupId"])";
+        for (const auto& [id, group] : load.rows)
+            section += ",[" + std::to_string(id) + R"(,"CharGe",5,)" + std::to_string(group) + "]";
+        section += "]}";
         p.IsDirty(false);
-        manager->loadAchievement(Parse(R"({"status":"ok"})"));
+        manager->loadAchievement(Parse(section));  // the reading ends in the routine's first step
         for (const int32_t id : {901, 902, 903}) {
             const bool restarted = std::count(load.restarted.begin(), load.restarted.end(), id) > 0;
             EXPECT_EQ(p.getAchievementQuest(id)->_counter, restarted ? 0 : 3) << id;
             EXPECT_EQ(p.getAchievementQuest(id)->_gotReward, !restarted) << id;
         }
         EXPECT_EQ(p.achievementLastUniqueId, load.stored);
-        EXPECT_TRUE(p.IsDirty());
-        for (const auto& row : rows) EXPECT_EQ(row->GroupId, 0) << "server rows keep group 0 for the run";
+        EXPECT_EQ(p.IsDirty(), !load.rows.empty());
+        ASSERT_TRUE(manager->NetAchievementDataList);
+        EXPECT_EQ(manager->NetAchievementDataList->size(), load.held);
+        for (const auto& row : *manager->NetAchievementDataList)
+            EXPECT_EQ(row->GroupId, 0) << "server rows keep group 0 for the run";
     }
-    // Without a held list the load changes nothing.
-    manager->NetAchievementDataList.reset();
+    // Another status changes nothing either.
     p.IsDirty(false);
-    manager->loadAchievement(Parse(R"({"status":"ok"})"));
+    manager->loadAchievement(Parse(R"({"status":"error","data":[["Id","GroupId"],[905,9]]})"));
     EXPECT_FALSE(p.IsDirty());
     EXPECT_EQ(p.achievementLastUniqueId, 7);
+    EXPECT_EQ(manager->NetAchievementDataList->size(), 3u);
 }
 
 TEST_F(ServerSectionsRoadTest, TheTokenEventKeepsItsRowsAndANewIdStartsWithoutTokens) {
@@ -443,6 +445,49 @@ TEST_F(ServerSectionsRoadTest, TheTokenEventKeepsItsRowsAndANewIdStartsWithoutTo
         ASSERT_EQ(manager->TokenEventDataList->size(), 2u) << c.what;
         EXPECT_EQ((*manager->TokenEventDataList)[0]->CostToken, 5);
         EXPECT_EQ((*manager->TokenEventDataList)[1]->IsBoxItem, 0);
+    }
+}
+
+TEST_F(ServerSectionsRoadTest, TheTopUpEventSortsItsTiersAndANewIdClearsTheTotalAndClaims) {
+    ConnectionManager* manager = QuietManager();
+    Inventory& p = *Inventory::mainInstance();
+    auto section = [](int id) {
+        return Parse(R"({"status":"ok","detailList":[["Id","StartTime","EndTime"],[)" + std::to_string(id) +
+                     R"(,"2026-01-01","2026-02-01"],[99,"",""]],)"
+                     R"("itemList":[["ReqAccRMB","ResourceType","Qty"],[100,"cash",1],[50,"cash",2],[50,"goldcoin",3],[20,"exp",4]]})");
+    };
+    struct Case {
+        const char* what;
+        JSONObjectPtr section;
+        bool ok;
+        bool cleared;  // stored event 9 with a total and two claims
+    };
+    const Case cases[] = {
+        {"the same id", section(9), true, false},
+        {"a new id", section(10), true, true},
+        {"no event row", Parse(R"({"status":"ok","detailList":[["Id"]],"itemList":[["Qty"],[1]]})"), false, false},
+        {"another status", Parse(R"({"status":"error","detailList":[["Id"],[10]]})"), false, false},
+        {"no section", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager->RmbRewardEventDetail = nullptr;
+        manager->RmbRewardDataList.reset();
+        p.rmbRewardEventId = 9;
+        p.rmbAccCount = 9999;
+        p.rmbRewardGainArray = {20, 50};
+        p.IsDirty(false);
+        manager->loadRmbRewardEvent(c.section);
+        EXPECT_EQ(p.rmbAccCount, c.cleared ? 0 : 9999);
+        EXPECT_EQ(p.rmbRewardGainArray, (c.cleared ? std::vector<int32_t>() : std::vector<int32_t>({20, 50})));
+        EXPECT_EQ(p.IsDirty(), c.cleared);
+        ASSERT_EQ(manager->RmbRewardEventDetail != nullptr, c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(p.rmbRewardEventId, manager->RmbRewardEventDetail->Id);
+        EXPECT_EQ(*manager->RmbRewardEventDetail->StartTime, "2026-01-01");
+        std::vector<std::pair<int32_t, int32_t>> tiers;  // requirement, quantity: ties keep their row order
+        for (const auto& reward : *manager->RmbRewardDataList) tiers.emplace_back(reward->ReqAccRMB, reward->Qty);
+        EXPECT_EQ(tiers, (std::vector<std::pair<int32_t, int32_t>>{{20, 4}, {50, 2}, {50, 3}, {100, 1}}));
     }
 }
 

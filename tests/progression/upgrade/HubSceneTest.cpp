@@ -117,7 +117,8 @@ TEST_F(UpgradeScene, TheStrikerModelCarriesFourWingsAttachedByIndex) {
     UnitGemFXEffect* wings = engine::Instantiate(model);
     ASSERT_NE(wings, nullptr);
     engine::GameObject* copy = wings->gameObject();
-    for (size_t i = 0; i < wings->gemEffectPrefabs.size(); ++i) EXPECT_TRUE(wings->gemEffectPrefabs[i]) << "wing " << i;
+    ASSERT_EQ(wings->m_FXArray.size(), 4u);
+    for (size_t i = 0; i < wings->m_FXArray.size(); ++i) EXPECT_TRUE(wings->m_FXArray[i]) << "wing " << i;
     ASSERT_TRUE(wings->attachTarget);
     for (const int index : {0, 3, 1}) {
         wings->AttachFXByIndex(index);

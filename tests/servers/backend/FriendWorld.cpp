@@ -301,11 +301,13 @@ std::optional<std::string> FriendWorld::Answer(const std::string& page, const Pa
     } else if (type == "startFriendDigGold") {
         const int id = world.value("nextDig", 1);
         world["nextDig"] = id + 1;
+        // The world's "digGold" per run when it sets one, else the target reward code itself.
         int reward = 0;
         try {
             reward = std::stoi(Value(query, "targetReward"));
         } catch (...) {
         }
+        reward = world.value("digGold", reward);
         Json run = {{"id", std::to_string(id)}, {"one", Value(query, "memberOneCode")}, {"two", Value(query, "memberTwoCode")},
                     {"reward", reward}, {"ends", now + world.value("digSeconds", 3600.0)}, {"done", 0}};
         m_State->ListOf("digRuns", mine).push_back(run);

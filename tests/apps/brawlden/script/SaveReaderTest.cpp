@@ -212,3 +212,35 @@ TEST_F(SaveReaderTest, GiftLinesShowTheTakenTracksTheVipLevelTheFreeGiftsAndToda
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveReaderTest, TheWorldBossLineReadsTheDaysEnergyTheWeeksPointsAndTakenTiersBack) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> top, acc;  // tiers taken, in the order taken
+        const char* line;
+    };
+    const Case cases[] = {
+        {"nothing taken", {}, {}, "save: worldboss energy 2 resets 1 top 900 acc 2500 taken top - acc -"},
+        {"tiers taken in any order", {5000, 1000}, {100}, "save: worldboss energy 2 resets 1 top 900 acc 2500 taken top 1000,5000 acc 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Writer->worldBossEnergy = 2;
+        m_Writer->worldBossResetCount = 1;
+        m_Writer->weeklyWorldBossTopPoint = 900;
+        m_Writer->weeklyWorldBossAccPoint = 2500;
+        m_Writer->SaveWorldBossTopReward(-1);
+        m_Writer->SaveWorldBossAccReward(-1);
+        for (int32_t t : c.top) m_Writer->SaveWorldBossTopReward(t);
+        for (int32_t t : c.acc) m_Writer->SaveWorldBossAccReward(t);
+        m_Writer->saveGame();
+        m_Writer->worldBossEnergy = 0;  // the line is the file's, not the run's
+        const SaveReader reader(m_Writer);
+        ASSERT_TRUE(reader.loaded());
+        EXPECT_EQ(reader.WorldBossLine(), c.line);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// What effects read and write on renderers and meshes: mesh data and its
+// bounds, a skinned mesh baked through its bones, private material copies
+// beside the shared ones, per-renderer property blocks, visibility from the
+// camera's view, and the before-draw notice each drawing camera raises
+// (with handlers that destroy and disable from inside it).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/app/Application.h"
+#include "engine/core/object/GameObject.h"
+#include "engine/core/object/Ref.h"
+#include "engine/core/object/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/IRenderObjectHandler.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_Told;
+
+// Writes "<object>@<camera>" for each before-draw notice and runs its hook.
+class DrawWatcher : public Component, public IRenderObjectHandler {
+public:
+    void OnBeforeDraw(Camera& camera) override {
+        g_Told.push_back(gameObject()->GetName() + "@" + camera.gameObject()->GetName());
+        if (hook) hook();
+    }
+    std::function<void()> hook;
+};
+
+class MeshEffects : public ::testing::Test {
+protected:
+    MeshEffects() { Screen::SetResolution(800, 600); }
+    ~MeshEffects() override { g_Told.clear(); }
+    Camera* MakeCamera(const std::string& name) {  // at the origin, looking along +Z
+        return GameObject::Create(name)->AddComponent<Camera>();
+    }
+    DrawWatcher* MakeModel(const std::string& name, const Vector3& at) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        go->AddComponent<MeshRenderer>();
+        return go->AddComponent<DrawWatcher>();
+    }
+    std::vector<std::string> Step() {
+        g_Told.clear();
+        Application::StepFrame(0.02);
+        return g_Told;
+    }
+    using S = std::vector<std::string>;
+    Application app;
+};
+
+TEST_F(MeshEffects, MeshBoundsClearAndCopyKeepTheirOwnData) {
+    Mesh* mesh = Mesh::Create();
+    EXPECT_EQ(mesh->bounds().size(), Vector3::zero);
+    mesh->SetVertices({{1, 2, 3}, {-1, 0, 5}});
+    mesh->SetUV({{0, 1}, {1, 0}});
+    mesh->SetColors({Color::red, Color::blue});
+    mesh->SetTriangles({0, 1, 1});
+    EXPECT_EQ(mesh->bounds().size(), Vector3::zero) << "vertices alone do not move the bounds";
+    mesh->RecalculateBounds();
+    EXPECT_EQ(mesh->bounds().min(), Vector3(-1, 0, 3));
+    EXPECT_EQ(mesh->bounds().max(), Vector3(1, 2, 5));
+
+    Mesh* copy = Mesh::Copy(*mesh);
+    mesh->Clear();
+    EXPECT_TRUE(mesh->vertices().empty() && mesh->uv().empty() && mesh->colors().empty() && mesh->triangles().empty());
+    EXPECT_EQ(mesh->bounds().center, Vector3::zero);
+    EXPECT_EQ(mesh->bounds().size(), Vector3::zero);
+    ASSERT_EQ(copy->vertexCount(), 2) << "the copy keeps its data when the original is cleared";
+    EXPECT_EQ(copy->colors()[1], Color::blue);
+    EXPECT_EQ(copy->bounds().max(), Vector3(1, 2, 5));
+}
+
+TEST_F(MeshEffects, BakeMeshTakesEachVertexThroughItsBoneIntoTheRenderersFrame) {
+    GameObject* body = GameObject::Create("Body");
+    body->transform()->SetPosition({10, 0, 0});
+    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+    GameObject* hip = GameObject::Create("Hip");
+    hip->transform()->SetParent(body->transform());
+    hip->transform()->SetLocalPosition({0, 1, 0});
+    GameObject* hand = GameObject::Create("Hand");
+    hand->transform()->SetParent(hip->transform());
+    hand->transform()->SetLocalPosition({0, 0, 2});
+    hand->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0));  // +Z turns to +X
+
+    Mesh* shared = Mesh::Create();
+    shared->SetVertices({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    shared->m_BoneIndices = {1, 0, 7};  // hand, hip, a bone that is not there
+    skin->SetSharedMesh(shared);
+    skin->SetRootBone(hip->transform());
+    skin->SetBones({hip->transform(), hand->transform()});
+
+    Mesh* baked = Mesh::Create();
+    skin->BakeMesh(baked);
+    ASSERT_EQ(baked->vertexCount(), 3);
+    EXPECT_LT((baked->vertices()[0] - Vector3(1, 1, 2)).magnitude(), 1e-4f) << "through the hand";
+    EXPECT_LT((baked->vertices()[1] - Vector3(0, 1, 1)).magnitude(), 1e-4f) << "through the hip";
+    EXPECT_LT((baked->vertices()[2] - Vector3(0, 1, 1)).magnitude(), 1e-4f) << "a missing bone: the root bone";
+    EXPECT_EQ(shared->vertices()[0], Vector3(0, 0, 1)) << "the shared mesh is not changed";
+    EXPECT_LT((baked->bounds().max() - Vector3(1, 1, 2)).magnitude(), 1e-4f);
+
+    // A destroyed hand: its vertex follows the root bone; no shared mesh empties the target.
+    Object::DestroyImmediate(hand);
+    skin->BakeMesh(baked);
+    EXPECT_LT((baked->vertices()[0] - Vector3(0, 1, 1)).magnitude(), 1e-4f);
+    skin->SetSharedMesh(nullptr);
+    skin->BakeMesh(baked);
+    EXPECT_EQ(baked->vertexCount(), 0);
+    skin->BakeMesh(nullptr);
+}
+
+TEST_F(MeshEffects, MaterialsArePrivateCopiesMadeOnceAndPropertyBlocksTouchNoMaterial) {
+    Material* shared = Material::Create();
+    shared->SetColor(Color::green);
+    auto* renderer = GameObject::Create("Model")->AddComponent<MeshRenderer>();
+    auto* other = GameObject::Create("Other")->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({shared, nullptr});
+    other->SetSharedMaterial(shared);
+
+    const std::vector<Material*> own = renderer->materials();
+    ASSERT_EQ(own.size(), 2u);
+    ASSERT_NE(own[0], nullptr);
+    EXPECT_NE(own[0], shared);
+    EXPECT_EQ(own[1], nullptr) << "an empty slot stays empty";
+    EXPECT_EQ(own[0]->color(), Color::green);
+    own[0]->SetColor(Color::red);
+    EXPECT_EQ(shared->color(), Color::green) << "the shared material is not the copy";
+    EXPECT_EQ(renderer->materials(), own) << "copies are made once";
+    EXPECT_EQ(renderer->sharedMaterials(), own);
+    EXPECT_EQ(other->sharedMaterial(), shared);
+
+    // A list given with SetMaterials is the renderer's own.
+    Material* given = Material::Create();
+    renderer->SetMaterials({given});
+    EXPECT_EQ(renderer->materials(), std::vector<Material*>{given});
+
+    MaterialPropertyBlock block;
+    renderer->GetPropertyBlock(block);
+    EXPECT_TRUE(block.isEmpty());
+    block.SetColor("_EmissionColor", Color::white);
+    block.SetColor("_EmissionColor", Color::yellow);
+    renderer->SetPropertyBlock(block);
+    MaterialPropertyBlock read;
+    renderer->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetColor("_EmissionColor"), Color::yellow);
+    EXPECT_FALSE(read.HasColor("_Emission"));
+    EXPECT_EQ(given->color(), Color::white);
+    MaterialPropertyBlock none;
+    other->GetPropertyBlock(none);
+    EXPECT_TRUE(none.isEmpty()) << "the block is per renderer";
+}
+
+TEST_F(MeshEffects, VisibleNeedsAnEnabledCameraWithTheBoundsInItsView) {
+    Camera* cam = MakeCamera("Cam");
+    DrawWatcher* ahead = MakeModel("Ahead", {0, 0, 10});
+    DrawWatcher* behind = MakeModel("Behind", {0, 0, -10});
+    auto* aheadR = ahead->gameObject()->GetComponent<MeshRenderer>();
+    auto* behindR = behind->gameObject()->GetComponent<MeshRenderer>();
+    Step();
+    EXPECT_TRUE(aheadR->isVisible());
+    EXPECT_FALSE(behindR->isVisible()) << "drawn by the camera but outside its view";
+    cam->SetEnabled(false);
+    Step();
+    EXPECT_FALSE(aheadR->isVisible()) << "no enabled camera";
+}
+
+TEST_F(MeshEffects, EachDrawingCameraTellsTheRenderersItDraws) {
+    Camera* a = MakeCamera("A");
+    Camera* b = MakeCamera("B");
+    b->depth = 1;
+    DrawWatcher* model = MakeModel("Model", {0, 0, 10});
+    DrawWatcher* deaf = MakeModel("Deaf", {0, 0, 10});
+    deaf->SetEnabled(false);
+    MakeModel("Away", {0, 0, 10})->gameObject()->SetActive(false);
+    EXPECT_EQ(Step(), (S{"Model@A", "Model@B"}));
+    b->SetEnabled(false);
+    EXPECT_EQ(Step(), (S{"Model@A"}));
+    (void)a;
+    (void)model;
+}
+
+TEST_F(MeshEffects, BeforeDrawHandlersMayDestroyAndDisableFromInsideTheNotice) {
+    Camera* a = MakeCamera("A");
+    Camera* b = MakeCamera("B");
+    b->depth = 1;
+    DrawWatcher* first = MakeModel("First", {0, 0, 10});
+    Ref<DrawWatcher> second = MakeModel("Second", {0, 0, 10});
+    DrawWatcher* third = MakeModel("Third", {0, 0, 10});
+    Ref<Camera> refA = a;
+
+    // The first destroys the second's object at once and disables the third's renderer.
+    first->hook = [&] {
+        if (second) Object::DestroyImmediate(second->gameObject());
+        third->gameObject()->GetComponent<MeshRenderer>()->SetEnabled(false);
+    };
+    EXPECT_EQ(Step(), (S{"First@A", "First@B"}));
+    EXPECT_FALSE(second);
+
+    // A handler destroying its camera stops that camera's notices; the next camera still tells.
+    first->hook = [&] {
+        if (refA) Object::DestroyImmediate(refA->gameObject());
+    };
+    third->gameObject()->GetComponent<MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(Step(), (S{"First@A", "First@B", "Third@B"}));
+    EXPECT_EQ(Step(), (S{"First@B", "Third@B"}));
+
+    // A handler destroying its own object.
+    third->hook = [&] { Object::DestroyImmediate(third->gameObject()); };
+    EXPECT_EQ(Step(), (S{"First@B", "Third@B"}));
+    EXPECT_EQ(Step(), (S{"First@B"}));
+}
+
+TEST_F(MeshEffects, LongestStartLifetimeIsTheLargerConstant) {
+    struct Case {
+        ParticleSystemCurveMode mode;
+        float constant, constantMax, longest;
+    } cases[] = {
+        {ParticleSystemCurveMode::Constant, 2, 0.5f, 2},
+        {ParticleSystemCurveMode::TwoConstants, 0.5f, 3, 3},
+        {ParticleSystemCurveMode::TwoConstants, 4, 3, 4},
+    };
+    auto* ps = GameObject::Create("Dust")->AddComponent<ParticleSystem>();
+    for (const Case& c : cases) {
+        ps->m_StartLifetime = {c.mode, c.constant, 0, c.constantMax};
+        EXPECT_EQ(ps->LongestStartLifetime(), c.longest);
+    }
+}
+
+}  // namespace
