@@ -20,6 +20,8 @@
 
 BD_REGISTER_TYPE(ArenaAutopilot)
 
+bool ArenaAutopilot::Retry = true;
+
 namespace {
 
 using engine::Vector2;
@@ -104,12 +106,13 @@ void ArenaAutopilot::OnFrame() {
         return;
     }
     Zestrun::DummyUnit* own = room->UnitOf(room->PlayerIndex);
-    Zestrun::LobbyManager::LobbyPlayer* member = room->GetLobbyPlayer(room->PlayerIndex);
-    if (!own || !member) return;
-    if (own->IsDeadNow()) {
+    if (!own) return;
+    // Dead as the room has it: the DIE action runs out before the revive.
+    if (own->IsDeadNow() || own->m_UnitAttrib->curhp() == 0) {
         ReleaseAll();
-        // The free revive, once per death, while one is left.
-        if (!m_ReviveTapped && member->m_ReviveCount > 0) {
+        // The free revive, once per death, while the screen shows its button
+        // (a revive no longer offered takes the button away: the pilot waits).
+        if (Retry && !m_ReviveTapped) {
             Tap(kPanel, engine::GameObject::Find("/BattleUI/ReviveBtn"));
             m_ReviveTapped = m_Down[kPanel];
         }

@@ -16,8 +16,9 @@
 //   - the upgrade panel, once shown, gets a tap on its first choice, and
 //     "match: level up <level>" is printed.
 // Dead, it lets go of every control and taps the scene's free revive
-// button while the replica says a revive is left; with none left it waits
-// for the room's end. It taps nothing on the result panels. The screen is
+// button once per death while the screen shows it; with no button shown it
+// waits for the room's end. With Retry off (`--autopilot-retry off`) it leaves
+// the death panels to a script and only waits. It taps nothing on the result panels. The screen is
 // an overlay canvas: a rectangle's screen point is its world corners'.
 
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     static constexpr int kSeed = 1301;
 
     int m_Seed = kSeed;
+    static bool Retry;  // the free revive is tapped (the runner's --autopilot-retry)
 
     int LevelUps() const { return m_LevelUps; }
 

@@ -6,11 +6,12 @@
 # drive the two bots the room handed over, and the run steps lock-step with
 # the peer's seeded match, so both runs print the same lines (the state hash
 # included) but the peer's port. Then the match must be sound: the report's
-# lines come in order, the player moved (23), fired (26), levelled up and
-# scored a kill, the bots acted (47, 48), suppression dropped snapshots, no
-# living unit stood still for 10 s, the wire never stalled, the run left
-# through MainScene and nothing was logged as an error. Prints "arena match:
-# alike and sound" when all hold.
+# lines come in order, the player moved (23), fired (26), levelled up,
+# scored a kill, died and came back through the free revive button, the
+# bots acted (47, 48), suppression dropped snapshots, no living unit stood
+# still for 10 s, the wire never stalled, the run left through MainScene
+# and nothing was logged as an error. Prints "arena match: alike and
+# sound" when all hold.
 game=$1 content=$2 scratch=$3
 status=0
 . "$(dirname "$0")/TwiceAlike.sh"
@@ -31,7 +32,8 @@ room: joined stage 901 as 7, ArenaMap01 \+ BattleScene
 room: state PLAYING
 room: bots 10 11 driven here
 \[info\] Finish Cache Bullet
-match: own kills N+, deaths [0-9]+
+match: own kills N+, deaths N+
+match: own revives N+
 room: state FINISHED
 match: result rank [1-5] of 5, score N+
 match: sent 23 N+, 26 N+, 47 N+, 48 N+, suppressed N+

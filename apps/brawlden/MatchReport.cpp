@@ -89,6 +89,7 @@ void MatchReport::Hook() {
     Zestrun::NetworkManager* link = Zestrun::NetworkManager::Live();
     if (!room || !link) return;
     room->OnRoomStateChange.Add(engine::Delegate<void(Zestrun::RoomState)>(this, &MatchReport::OnStateChange));
+    room->OnPlayerRevive.Add(engine::Delegate<void(uint32_t)>(this, &MatchReport::OnRevive));
     link->OnKillEvent.Add(engine::Delegate<void(uint32_t, uint32_t, uint32_t)>(this, &MatchReport::OnKill));
     link->OnRankDataChange.Add(engine::Delegate<void(std::shared_ptr<Pb::TopRankInfo>)>(this, &MatchReport::OnRanks));
     m_Hooked = true;
@@ -153,6 +154,7 @@ void MatchReport::OnStateChange(Zestrun::RoomState state) {
         SampleControls();
         const uint32_t own = room->PlayerIndex;
         Line("match: own kills " + std::to_string(m_Kills[own]) + ", deaths " + std::to_string(m_Deaths[own]));
+        Line("match: own revives " + std::to_string(m_Revives[own]));
         // The members as FINISHED finds them: the leave that follows clears the replica.
         m_MemberBytes.clear();
         for (const auto& [index, member] : room->m_LobbyPlayerMap) {
@@ -176,6 +178,8 @@ void MatchReport::OnKill(uint32_t victim, uint32_t killer, uint32_t) {
     ++m_Deaths[victim];
     if (killer != victim) ++m_Kills[killer];
 }
+
+void MatchReport::OnRevive(uint32_t playerIndex) { ++m_Revives[playerIndex]; }
 
 void MatchReport::OnRanks(std::shared_ptr<Pb::TopRankInfo> ranks) { m_LastRanks = std::move(ranks); }
 
@@ -219,9 +223,11 @@ void MatchReport::OnDestroyed() {
     if (m_SceneListener >= 0) engine::SceneManager::RemoveSceneLoadedListener(m_SceneListener);
     if (!m_Hooked) return;
     if (!Zestrun::LobbyManager::IsDestroy())
-        if (Zestrun::LobbyManager* room = Zestrun::LobbyManager::I())
+        if (Zestrun::LobbyManager* room = Zestrun::LobbyManager::I()) {
             room->OnRoomStateChange.Remove(
                 engine::Delegate<void(Zestrun::RoomState)>(this, &MatchReport::OnStateChange));
+            room->OnPlayerRevive.Remove(engine::Delegate<void(uint32_t)>(this, &MatchReport::OnRevive));
+        }
     if (Zestrun::NetworkManager* link = Zestrun::NetworkManager::Live()) {
         link->OnKillEvent.Remove(engine::Delegate<void(uint32_t, uint32_t, uint32_t)>(this, &MatchReport::OnKill));
         link->OnRankDataChange.Remove(engine::Delegate<void(std::shared_ptr<Pb::TopRankInfo>)>(this, &MatchReport::OnRanks));

@@ -12,6 +12,7 @@
 //   room: bots <i> ... driven here                     when bots were handed to this client
 //   room: state <STATE>                                each state change
 //   match: own kills <k>, deaths <d>                   at FINISHED, before its state line
+//   match: own revives <r>                             the replica's revive notices for it
 //   match: result rank <r> of <n>, score <s>           the ranking that came with FINISHED
 //   match: sent 23 <a>, 26 <b>, 47 <c>, 48 <e>, suppressed <f>
 //                                                      what the controls sent and dropped
@@ -76,6 +77,7 @@ private:
     void SampleStill();
     void OnStateChange(Zestrun::RoomState state);
     void OnKill(uint32_t victim, uint32_t killer, uint32_t gunType);
+    void OnRevive(uint32_t playerIndex);
     void OnRanks(std::shared_ptr<Pb::TopRankInfo> ranks);
     void Finish();
 
@@ -83,7 +85,7 @@ private:
     bool m_BotsTold = false;
     bool m_Finished = false;   // FINISHED seen: the result lines follow
     bool m_Reported = false;
-    std::map<uint32_t, uint32_t> m_Kills, m_Deaths;
+    std::map<uint32_t, uint32_t> m_Kills, m_Deaths, m_Revives;
     std::map<int32_t, std::map<uint16_t, uint32_t>> m_Sent;  // by control instance
     std::map<int32_t, uint32_t> m_Suppressed;
     struct Still {

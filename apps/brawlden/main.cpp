@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //            [--lessons]
 //
@@ -48,6 +48,8 @@
 // the peer has answered, so a run without loss repeats. --arena-loss P
 // drops that share of the datagrams both ways (seeded); KCP resends them on
 // its real-time clock, so a lossy run plays to its end but may differ.
+// --autopilot-retry off keeps the arena autopilot off the free revive,
+// leaving the death panels to a script.
 // --backend-peer starts the stand-in setting server in the process, on
 // 127.0.0.1 at a port the OS picks, and points the backend's pages at it
 // (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
@@ -97,6 +99,7 @@
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
+#include "ArenaAutopilot.h"
 #include "ArenaCommandDemo.h"
 #include "MatchReport.h"
 #include "DeviceStandIns.h"
@@ -159,7 +162,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
     "                [--lessons]\n";
 
@@ -251,6 +254,9 @@ int main(int argc, char** argv) {
 #else
             return Usage("--arena-peer needs a build with the test servers (BD_TESTS or BD_BENCH)");
 #endif
+        } else if (arg == "--autopilot-retry") {
+            if (!value(v) || (v != "on" && v != "off")) return Usage("--autopilot-retry needs on or off");
+            ArenaAutopilot::Retry = v == "on";
         } else if (arg == "--arena-loss") {
             if (!value(v) || !ParseSeconds(v, o.arenaLoss) || !(o.arenaLoss < 1))
                 return Usage("--arena-loss needs a share of at least 0 and below 1");
