@@ -283,6 +283,15 @@ void RoutineScheduler::CompactTimers() {
     m_StaleTimers = 0;
 }
 
+void RoutineScheduler::CompactPhysicsQueue() {
+    // Only entries still naming their routine's current wait stay, in order.
+    std::erase_if(m_PhysicsQueue, [&](const Filed& f) {
+        const Slot* s = Resolve(f.handle);
+        return !s || s->queue != Queue::Physics || s->seq != f.seq;
+    });
+    m_StalePhysics = 0;
+}
+
 void RoutineScheduler::RunQueue(std::vector<Filed>& queue, Queue which, uint64_t phase) {
     if (queue.empty()) return;
     m_CurrentPhase = phase;
@@ -323,6 +332,7 @@ void RoutineScheduler::RunQueue(std::vector<Filed>& queue, Queue which, uint64_t
     running.clear();
     m_Scratch.swap(running);
     m_CurrentPhase = 0;
+    if (which == Queue::Physics) m_StalePhysics = 0;  // the stale entries that ran are gone
 }
 
 void RoutineScheduler::RunFramePhase(uint64_t phase) {
@@ -360,14 +370,25 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAllOf(Component* host) {
     // Handles, not slots: a slot freed here may be taken by a routine that
     // another host starts meanwhile, and that one must go on.
-    std::vector<RoutineHandle> handles;
-    handles.reserve(host->m_Routines.size());
-    for (uint32_t index : host->m_Routines) {
-        handles.push_back(HandleOf(index));
+    // A host runs a few routines at a time: their handles sit on the stack
+    // (each deactivation of a pooled copy passes here).
+    constexpr size_t kInline = 8;
+    RoutineHandle inlineHandles[kInline];
+    std::vector<RoutineHandle> spilled;
+    const size_t count = host->m_Routines.size();
+    RoutineHandle* handles = inlineHandles;
+    if (count > kInline) {
+        spilled.resize(count);
+        handles = spilled.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t index = host->m_Routines[i];
+        handles[i] = HandleOf(index);
         m_Slots[index].stopRequested = true;  // none of them resumes from here on
     }
     std::vector<RoutineHandle> waiters;
-    for (RoutineHandle h : handles) {
+    for (size_t i = 0; i < count; ++i) {
+        const RoutineHandle h = handles[i];
         Slot* s = Resolve(h);
         if (s && !s->executing) Finish(h.Index(), &waiters);
     }
@@ -385,6 +406,11 @@ void RoutineScheduler::Finish(uint32_t index, std::vector<RoutineHandle>* collec
     }
     s.host = nullptr;
     const bool timed = s.queue == Queue::GameTime || s.queue == Queue::RealTime;
+    // The physics queue runs only when a step does: while none does (a time
+    // scale of 0, frames of no time) entries of stopped routines would pile
+    // up, so they go once they are the majority.
+    if (s.queue == Queue::Physics && ++m_StalePhysics > 64 && m_StalePhysics * 2 > m_PhysicsQueue.size())
+        CompactPhysicsQueue();
     s.queue = Queue::None;
     std::vector<RoutineHandle> waiters;
     waiters.swap(s.waiters);
@@ -446,6 +472,7 @@ void RoutineScheduler::Clear() {
     m_GameTimers.clear();
     m_RealTimers.clear();
     m_StaleTimers = 0;
+    m_StalePhysics = 0;
 }
 
 }  // namespace engine::detail

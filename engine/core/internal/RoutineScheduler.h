@@ -78,6 +78,9 @@ public:
     void RunEndOfFramePhase(uint64_t phase);
 
     size_t RunningCount() const { return m_Running; }
+    // Entries in the frame, physics-step and end-of-frame queues, those of
+    // ended routines included (what the queues hold in memory).
+    size_t QueuedEntryCount() const { return m_FrameQueue.size() + m_PhysicsQueue.size() + m_EndQueue.size(); }
 
 private:
     struct Slot {
@@ -149,6 +152,8 @@ private:
     // Rebuilds the heaps without entries of ended routines once those are
     // the majority, so routines stopped while waiting long do not pile up.
     void CompactTimers();
+    // Drops physics-queue entries of routines that ended or wait elsewhere.
+    void CompactPhysicsQueue();
     void RunQueue(std::vector<Filed>& queue, Queue which, uint64_t phase);
     void WakeWaiters(std::vector<RoutineHandle> waiters);
 
@@ -160,6 +165,7 @@ private:
     std::vector<Timer> m_GameTimers;        // game-time waits, a heap (LaterTimer)
     std::vector<Timer> m_RealTimers;        // real-time waits, a heap (LaterTimer)
     size_t m_StaleTimers = 0;               // heap entries of routines that ended
+    size_t m_StalePhysics = 0;              // physics-queue entries of routines that ended
     uint64_t m_NextSeq = 1;                 // filing number of the next queue entry
     std::vector<Filed> m_Scratch;           // reused while a queue runs
     std::vector<Filed> m_Kept;              // reused: entries not ready yet

@@ -161,7 +161,18 @@ void World::RunPendingStarts() {
     // Starts queued while these run wait for the next run: never in the
     // phase in which the component was created.
     m_StartBatch.swap(m_PendingStarts);
-    std::erase_if(m_StartBatch, [](const auto& e) { return !e.second.IsLive(); });
+    // Entries that would be skipped below leave before the sort: gone,
+    // started, or disabled or inactive since they were queued (a pooled copy
+    // taken and given back within a frame). Their flag is cleared here, so
+    // an OnEnabled from a start in this batch queues them for the next run.
+    std::erase_if(m_StartBatch, [](const auto& e) {
+        if (!e.second.IsLive()) return true;
+        Component* c = e.first;
+        if (!c->m_Started && c->m_Notified) return false;
+        c->m_StartQueued = false;
+        return true;
+    });
+    if (m_StartBatch.empty()) return;
     std::stable_sort(m_StartBatch.begin(), m_StartBatch.end(),
                      [](const auto& a, const auto& b) { return CallbackList::Before(a.first, b.first); });
     for (size_t i = 0; i < m_StartBatch.size(); ++i) {
@@ -282,24 +293,27 @@ void World::DeliverDeactivation(const std::vector<GameObject*>& objects) {
 }
 
 void World::ActivateComponent(Component* c) {
-    if (!c->IsAlive() || c->m_IsTransform) return;
-    CallScope scope(*this);
-    GameObject* go = c->m_GameObject;
-    if (go->m_Dormant || !go->activeInHierarchy()) return;
+    if (c->m_IsTransform) return;
     if (!c->m_Created) {
+        if (!c->IsAlive()) return;
+        CallScope scope(*this);
+        GameObject* go = c->m_GameObject;
+        if (go->m_Dormant || !go->activeInHierarchy()) return;
         c->m_Created = true;
         Guarded(c, "OnCreated", [c] { c->OnCreated(); });
         // Destroyed during its own OnCreated: no OnEnabled, OnStarted or
         // updates, only OnDestroyed when the destroy takes effect.
         if (!c->IsAlive()) return;
     }
-    EnableComponent(c);
+    EnableComponent(c);  // asks the rest itself
 }
 
 void World::EnableComponent(Component* c) {
     GameObject* go = c->m_GameObject;
-    if (!c->IsAlive() || !c->m_Created || c->m_Notified || !c->m_Enabled || c->m_IsTransform) return;
-    if (go->m_Dormant || !go->activeInHierarchy()) return;
+    // The flags first: a component switched on already or off by its own
+    // flag is answered without looking up whether it or its object lives.
+    if (c->m_IsTransform || c->m_Notified || !c->m_Created || !c->m_Enabled || go->m_Dormant) return;
+    if (!c->IsAlive() || !go->activeInHierarchy()) return;
     CallScope scope(*this);
     c->m_Notified = true;
     Guarded(c, "OnEnabled", [c] { c->OnEnabled(); });
@@ -579,6 +593,19 @@ void World::AttachRoot(GameObject* go, SceneState* scene) {
     scene->m_Roots.push_back(go);
 }
 
+namespace {
+
+// Removes `item`, listed once, keeping the order. The search runs from the
+// back: an object taken out is most often one put in recently (a pooled copy
+// made a root at its take and parked again at its return).
+template <class T>
+void EraseLast(std::vector<T*>& v, const T* item) {
+    auto it = std::find(v.rbegin(), v.rend(), item);
+    if (it != v.rend()) v.erase(std::next(it).base());
+}
+
+}  // namespace
+
 void World::DetachFromParentOrScene(GameObject* go) {
     Transform* t = go->m_Transform;
     // A finalized object inside a batch stays listed (skipped by every walk)
@@ -592,8 +619,7 @@ void World::DetachFromParentOrScene(GameObject* go) {
             }
             return;
         }
-        auto& v = t->m_Parent->m_Children;
-        v.erase(std::remove(v.begin(), v.end(), t), v.end());
+        EraseLast(t->m_Parent->m_Children, t);
         t->m_Parent->MarkHierarchyChanged();
         t->m_Parent = nullptr;
     } else if (go->m_Scene) {
@@ -604,8 +630,7 @@ void World::DetachFromParentOrScene(GameObject* go) {
             }
             return;
         }
-        auto& v = go->m_Scene->m_Roots;
-        v.erase(std::remove(v.begin(), v.end(), go), v.end());
+        EraseLast(go->m_Scene->m_Roots, go);
     }
 }
 

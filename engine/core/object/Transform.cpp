@@ -50,6 +50,24 @@ Transform* Transform::GetChild(size_t index) const {
     return index < m_Children.size() ? m_Children[index] : nullptr;
 }
 
+namespace {
+
+// True when `t` and every parent above it keep the identity pose exactly:
+// there a world pose and a local one are the same numbers.
+bool UntransformedChain(const Transform* t) {
+    for (; t; t = t->parent()) {
+        const Vector3& p = t->localPosition();
+        const Quaternion& r = t->localRotation();
+        const Vector3& s = t->localScale();
+        if (p.x != 0 || p.y != 0 || p.z != 0 || r.x != 0 || r.y != 0 || r.z != 0 || r.w != 1 || s.x != 1 ||
+            s.y != 1 || s.z != 1)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MainThread::Check("Transform::SetParent");
     if (parent == m_Parent) return;
@@ -85,10 +103,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         world.AttachRoot(go, go->m_Scene ? go->m_Scene : world.activeScene());
     }
-    if (worldPositionStays) {
+    if (worldPositionStays && UntransformedChain(m_Parent)) {
+        // Under no parent, or parents that all stand at the origin unturned
+        // and unscaled (a pool's object), the local pose is the world pose.
+        m_LocalPosition = worldPos;
+        m_LocalRotation = worldRot;
+        m_LocalScale = worldScale;
+    } else if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        const Vector3 parentScale = m_Parent ? m_Parent->lossyScale() : Vector3{1, 1, 1};
+        const Vector3 parentScale = m_Parent->lossyScale();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         m_LocalScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                         div(worldScale.z, parentScale.z)};

@@ -3,10 +3,13 @@
 // guarded dispatch, and the wishing-pool requests.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/android/AndroidJava.h"
 #include "engine/android/AndroidStandIns.h"
@@ -337,6 +340,41 @@ TEST_F(ServerRoadTest, TheWishingPoolRequestsSendTheirKeysInOrderWithTypedTextsE
     EXPECT_FALSE(draws[2].first);
     EXPECT_EQ(draws[2].second, nullptr);
     EXPECT_EQ(manager->WishingPoolDrawResult, nullptr);
+}
+
+// The content's pool draws its file's prize sequence in order, each draw a
+// new record id and the device's count one more, until the device reaches
+// the file's limit: then "limit_draw", a failed draw, and the count stays.
+TEST_F(ServerRoadTest, TheContentPoolDrawsItsSequenceUntilTheDeviceLimit) {
+    std::ifstream in(BD_CONTENT_DIR "/backend/wishingpool.json");
+    const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(file.is_object());
+    const std::vector<std::string> sequence = file["pools"]["1"].get<std::vector<std::string>>();
+    const int32_t limit = file["drawLimit"].get<int32_t>();
+    ASSERT_GT(limit, 1);
+    ConnectionManager* manager = Manager();
+    std::vector<std::pair<bool, std::shared_ptr<WishingPoolDrawResult>>> draws;
+    manager->OnDrawWishingPool.Add(
+        [&](bool ok, std::shared_ptr<WishingPoolDrawResult> result) { draws.emplace_back(ok, result); });
+    for (int32_t i = 0; i <= limit; ++i) {
+        manager->drawWishingPool(1);
+        Frames(3);
+    }
+    ASSERT_EQ(draws.size(), static_cast<size_t>(limit) + 1);
+    for (int32_t i = 0; i < limit; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(draws[i].first);
+        ASSERT_NE(draws[i].second, nullptr);
+        EXPECT_EQ(draws[i].second->m_Prize, sequence[static_cast<size_t>(i) % sequence.size()]);
+        EXPECT_EQ(draws[i].second->m_DrawCount, i + 1);
+        EXPECT_EQ(draws[i].second->m_RecordId, i + 1);
+    }
+    EXPECT_FALSE(draws[limit].first);
+    ASSERT_NE(draws[limit].second, nullptr);
+    EXPECT_EQ(draws[limit].second->m_Status, "limit_draw");
+    manager->getWishingPoolDrawCount(1);
+    Frames(3);
+    EXPECT_EQ(manager->WishingPoolDrawCount, limit);
 }
 
 // The stand-in's other pages: the shop's signed document, the images under

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +127,65 @@ TEST_F(DrawSectionsTest, WishingPoolNeedsOnePoolEightPrizesAndEveryPicture) {
         EXPECT_EQ(pictured, c.pictured);
         if (c.ok) EXPECT_EQ(agent->WishingPoolPrizeDataFormattedList[2]->m_PrizeData->Prize, "Prize3") << "server order";
     }
+}
+
+// The shipped sections, their pictures served from the content's img/: the
+// pool's eight prizes all pictured with the virtual cash "Prize2" and the
+// real "Prize1", every prize the stand-in's draws name among them, and a
+// lucky draw whose prizes grant neither goldcoin nor the wishing stone.
+TEST_F(DrawSectionsTest, TheShippedSectionsLoadWithEveryPictureAndNoStoneOrGoldcoinPrize) {
+    httppeer::DeliveryServer content(BD_CONTENT_DIR "/backend");
+    ASSERT_TRUE(content.Start());
+    std::ifstream in(BD_CONTENT_DIR "/backend/serverdata.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = text.find("{backend}/"); at != std::string::npos; at = text.find("{backend}/", at))
+        text.replace(at, 10, content.BaseUrl());
+    const JSONObjectPtr document = Parse(text);
+    ASSERT_NE(document, nullptr);
+
+    auto pool = std::make_shared<WishingPoolAgent>();
+    ASSERT_TRUE(Run(pool, document->GetField("wishingpool")));
+    std::map<std::string, std::shared_ptr<WishingPoolPrizeData>> byName;
+    for (const auto& prize : pool->WishingPoolPrizeDataFormattedList) {
+        EXPECT_TRUE(prize->m_Texture) << prize->m_PrizeData->Prize;
+        byName[prize->m_PrizeData->Prize] = prize->m_PrizeData;
+    }
+    ASSERT_EQ(byName.size(), 8u) << "prize names are distinct";
+    ASSERT_TRUE(byName.count("Prize1") && byName.count("Prize2"));
+    EXPECT_LE(byName["Prize1"]->IsVirtual, 0);
+    EXPECT_GT(byName["Prize2"]->IsVirtual, 0);
+    EXPECT_EQ(byName["Prize2"]->ResourceType, engine::Text("cash"));
+    EXPECT_EQ(byName["Prize2"]->Qty, 500);
+    std::ifstream draws(BD_CONTENT_DIR "/backend/wishingpool.json");
+    const JSONObjectPtr file = Parse(std::string((std::istreambuf_iterator<char>(draws)), std::istreambuf_iterator<char>()));
+    ASSERT_NE(file, nullptr);
+    const JSONObjectPtr sequence = file->GetField("pools") ? file->GetField("pools")->GetField(
+                                       std::to_string(pool->WishingPoolData->WishingPoolId))
+                                                           : nullptr;
+    ASSERT_NE(sequence, nullptr) << "the stand-in draws the shipped pool";
+    const JSONList* names = sequence->list();
+    ASSERT_TRUE(names != nullptr && !names->empty());
+    for (const JSONObjectPtr& entry : *names) {
+        const std::optional<std::string> name = entry ? entry->str() : std::nullopt;
+        ASSERT_TRUE(name);
+        EXPECT_TRUE(byName.count(*name)) << *name;
+    }
+
+    LuckyDrawAgent lucky;
+    bool ok = false;
+    lucky.DoWorkSync(document->GetField("luckydraw"), [&](bool result) { ok = result; });
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(lucky.m_DrawDetail.size(), 1u);
+    EXPECT_EQ(lucky.m_DrawDetail[0]->MaxTryCount, 3);
+    EXPECT_EQ(lucky.m_DrawDetail[0]->CostPerDraw, 100);
+    const auto group = lucky.itemInfoArray.find(lucky.m_DrawDetail[0]->ItemGroupId);
+    ASSERT_NE(group, lucky.itemInfoArray.end());
+    EXPECT_EQ(group->second.size(), 3u);
+    for (const auto& groupItems : lucky.itemInfoArray)
+        for (const auto& item : groupItems.second) {
+            EXPECT_NE(item->ResourceType, engine::Text("goldcoin"));
+            EXPECT_FALSE(item->ResourceType == engine::Text("item") && item->ItemOrCharInfoId == 4001);
+        }
 }
 
 }  // namespace

@@ -371,19 +371,46 @@ std::optional<std::string> BackendServer::DocumentOf(const std::string& page, co
         return ReadText(m_Content / "friend" / (page.substr(0, page.size() - 4) + ".json"));
     }
     if (page != kWishingPool) return std::nullopt;
+    return WishingPoolAnswer(request);
+}
+
+// The wishing-pool page: a draw gives the next prize of the pool's sequence
+// in <content>/wishingpool.json (a pool the file does not name, or no file,
+// always gives "WishingStone"), until a device id has drawn the file's
+// "drawLimit" times ("limit_draw" then); a registration answers the file's
+// "register" status.
+std::string BackendServer::WishingPoolAnswer(const BackendRequest& request) {
+    const std::optional<std::string> text = ReadText(m_Content / "wishingpool.json");
+    const Json file = text ? Json::parse(*text, nullptr, false) : Json();
+    const bool haveFile = file.is_object();
     const std::string action = ValueOf(request, "action");
+    const std::string device = ValueOf(request, "deviceId");
     Json reply = Json::object();
     if (action == "draw") {
+        const std::string pool = ValueOf(request, "wishingPoolId");
+        Json sequence = Json::array({"WishingStone"});
+        if (haveFile && file.contains("pools") && file["pools"].is_object() && file["pools"].contains(pool) &&
+            file["pools"][pool].is_array() && !file["pools"][pool].empty())
+            sequence = file["pools"][pool];
+        const int64_t limit = haveFile && file.contains("drawLimit") && file["drawLimit"].is_number_integer()
+                                  ? file["drawLimit"].get<int64_t>()
+                                  : -1;
+        int32_t& drawn = m_DrawsOf[device];
+        if (limit >= 0 && drawn >= limit) {
+            reply["status"] = "limit_draw";
+            return reply.dump();
+        }
         ++m_Draws;
         reply["status"] = "ok";
-        reply["prize"] = "WishingStone";
+        reply["prize"] = sequence[static_cast<size_t>(drawn) % sequence.size()];
+        ++drawn;
         reply["recordId"] = m_Draws;
-        reply["drawCount"] = m_Draws;
+        reply["drawCount"] = drawn;
     } else if (action == "drawCount") {
         reply["status"] = "ok";
-        reply["drawCount"] = m_Draws;
+        reply["drawCount"] = m_DrawsOf[device];
     } else if (action == "register") {
-        reply["status"] = "ok";
+        reply["status"] = haveFile && file.contains("register") && file["register"].is_string() ? file["register"] : Json("ok");
     } else {
         reply["status"] = "error";
     }

@@ -182,6 +182,8 @@ private:
     std::string WithBase(std::string text) const;
     // The document text of a page for a request (file, override or action).
     std::optional<std::string> DocumentOf(const std::string& page, const BackendRequest& request);
+    // The wishing-pool page's answer to a request (under m_Lock).
+    std::string WishingPoolAnswer(const BackendRequest& request);
 
     std::filesystem::path m_Content;             // serverdata.json, shop.json, img/
     std::string m_Salt;                          // the reply salt
@@ -201,7 +203,8 @@ private:
     std::string m_ArenaSalt, m_ArenaFrontEndSalt;        // the arena command salts
     std::map<std::string, std::string> m_ArenaDocuments; // arena reply documents set by tests, per method
     std::map<std::string, ArenaFault> m_ArenaFaults;     // arena faults per method
-    int32_t m_Draws = 0;                         // wishing-pool draws answered
+    int32_t m_Draws = 0;                         // wishing-pool draws answered (the record ids)
+    std::map<std::string, int32_t> m_DrawsOf;    // wishing-pool draws answered per device id
     httppeer::RequestLog<BackendRequest> m_Log;  // every request, in arrival order
 };
 
