@@ -13,10 +13,7 @@ game=$1 content=$2 scratch=$3
 status=0
 . "$(dirname "$0")/TwiceAlike.sh"
 run_twice ArenaReplay 40 '^arena peer on 127\.0\.0\.1:[0-9]+$'
-if grep -q 'did not settle' "$scratch-1.out"; then
-  echo "the wire stalled"
-  status=1
-fi
+check_wire
 # The report's lines and the run's end, in this order, as whole-line
 # regular expressions; "N+" is a number above 0.
 grep -E '^(arena peer on |room: |unit |errors logged: |exit )' "$scratch-1.out" >"$scratch-1.report"
@@ -36,20 +33,7 @@ room: rank 1 [A-Za-z0-9]+ N+
 errors logged: 0
 exit 0
 LINES
-if [ "$(wc -l <"$scratch-1.report")" -ne "$(wc -l <"$scratch-1.expected")" ]; then
-  echo "the report has $(wc -l <"$scratch-1.report") lines, not $(wc -l <"$scratch-1.expected")"
-  status=1
-fi
-n=0
-while read -r pattern; do
-  n=$((n + 1))
-  line=$(sed -n "${n}p" "$scratch-1.report")
-  if ! printf '%s\n' "$line" | grep -Eqx -- "$pattern"; then
-    echo "line $n: \"$line\" is not \"$pattern\""
-    status=1
-  fi
-done <"$scratch-1.expected"
-rm -rf "$scratch-1" "$scratch-2"
-rm -f "$scratch-1.out" "$scratch-2.out" "$scratch-1.kept" "$scratch-2.kept" "$scratch-1.report" "$scratch-1.expected"
+check_report
+clean_twice
 [ $status -eq 0 ] && echo "arena replay: alike and sound"
 exit $status

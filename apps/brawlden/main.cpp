@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //            [--lessons]
 //
@@ -41,10 +41,15 @@
 // --arena-peer starts a stand-in for the arena's realtime server in the
 // process, on 127.0.0.1 at a port the OS picks (it answers pings; for the
 // ArenaReplay scene it plays a whole seeded match, arenapeer::MatchRoom,
-// the bots included) and points the arena's realtime address and port at it. The run keeps the
+// the bots included; for the ArenaMatch scene the same match with its bots
+// handed to this client, whose controls play them) and points the arena's realtime address and port at it. The run keeps the
 // simulated clock and steps lock-step: frames of 20 ms, after each of which
 // the runner waits (at most 3 s of real time) until the wire is quiet and
-// the peer has answered, so a run without loss repeats.
+// the peer has answered, so a run without loss repeats. --arena-loss P
+// drops that share of the datagrams both ways (seeded); KCP resends them on
+// its real-time clock, so a lossy run plays to its end but may differ.
+// --autopilot-retry off keeps the arena autopilot off the free revive,
+// leaving the death panels to a script.
 // --backend-peer starts the stand-in setting server in the process, on
 // 127.0.0.1 at a port the OS picks, and points the backend's pages at it
 // (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
@@ -71,6 +76,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -93,7 +99,9 @@
 #include "engine/ui/UIModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/core/errors/Exceptions.h"
+#include "ArenaAutopilot.h"
 #include "ArenaCommandDemo.h"
+#include "MatchReport.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
 #include "GiftReport.h"
@@ -127,6 +135,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;  // one simulated frame
 constexpr double kLockStepFrameSeconds = 0.02;  // with the arena peer: one physics step a frame
 constexpr const char* kArenaReplayScene = "ArenaReplay";  // with the arena peer: a whole match
+constexpr const char* kArenaMatchScene = "ArenaMatch";    // with the arena peer: a match this client plays
 
 struct Options {
     std::string content;    // content folder
@@ -140,6 +149,7 @@ struct Options {
     float screenDpi = engine::Screen::kDefaultDpi;
     bool screenGiven = false;  // --screen was given (the run reports it)
     bool arenaPeer = false;    // run the in-process arena peer (lock-step frames)
+    double arenaLoss = 0;      // share of datagrams the peer drops each way (seeded)
     bool backendPeer = false;  // run the in-process stand-in setting server
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
@@ -152,7 +162,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
     "                [--lessons]\n";
 
@@ -244,6 +254,12 @@ int main(int argc, char** argv) {
 #else
             return Usage("--arena-peer needs a build with the test servers (BD_TESTS or BD_BENCH)");
 #endif
+        } else if (arg == "--autopilot-retry") {
+            if (!value(v) || (v != "on" && v != "off")) return Usage("--autopilot-retry needs on or off");
+            ArenaAutopilot::Retry = v == "on";
+        } else if (arg == "--arena-loss") {
+            if (!value(v) || !ParseSeconds(v, o.arenaLoss) || !(o.arenaLoss < 1))
+                return Usage("--arena-loss needs a share of at least 0 and below 1");
         } else if (arg == "--backend-peer") {
 #if BD_HAVE_BACKEND_PEER
             o.backendPeer = true;
@@ -285,6 +301,7 @@ int main(int argc, char** argv) {
     }
     if (o.content.empty()) return Usage("--content is required");
     if (o.scene.empty()) return Usage("--scene is required");
+    if (o.arenaLoss > 0 && !o.arenaPeer) return Usage("--arena-loss needs --arena-peer");
     if (o.frames >= 0 && o.seconds >= 0) return Usage("give at most one of --frames and --seconds");
     if (o.script.empty() && !o.stage && o.frames < 0 && o.seconds < 0)
         return Usage("give one of --frames and --seconds");
@@ -373,8 +390,13 @@ int main(int argc, char** argv) {
         std::unique_ptr<arenapeer::ArenaPeer> peer;
         std::unique_ptr<arenapeer::ScriptedRoom> room;
         std::unique_ptr<arenapeer::MatchRoom> match;
+        struct ForgetMatch {  // the report's view goes before the room does
+            ~ForgetMatch() { MatchReport::Peer = {}; }
+        } forgetMatch;
         if (configured && o.arenaPeer) {
-            peer = std::make_unique<arenapeer::ArenaPeer>();
+            // The loss, both ways, from the peer's fixed seed: a lossy run repeats its drops.
+            const arenapeer::Impairment lossy{o.arenaLoss};
+            peer = std::make_unique<arenapeer::ArenaPeer>(lossy, lossy);
             if (!peer->Start()) {
                 std::fprintf(stderr, "brawlden: the arena peer could not start\n");
                 configured = false;
@@ -384,6 +406,15 @@ int main(int argc, char** argv) {
                     arenapeer::MatchRoom::Options replay;
                     replay.peerPlaysBots = true;
                     match = std::make_unique<arenapeer::MatchRoom>(*peer, replay);
+                } else if (o.scene == kArenaMatchScene) {
+                    // The room hands its bots over (45): this client drives them.
+                    match = std::make_unique<arenapeer::MatchRoom>(*peer, arenapeer::MatchRoom::Options{});
+                    MatchReport::Peer.roomFrame = [m = match.get()] { return m->RoomFrame(); };
+                    MatchReport::Peer.receivedById = [m = match.get()] {
+                        std::map<uint16_t, int> counts;
+                        for (const auto& received : m->Received()) counts[received.second.id]++;
+                        return counts;
+                    };
                 } else {
                     arenapeer::ScriptedRoom::Options pingsOnly;
                     pingsOnly.answerConnect = false;
@@ -402,6 +433,9 @@ int main(int argc, char** argv) {
             if (match) match->Step();
             if (peer) {
                 Zestrun::NetworkManager* link = Zestrun::NetworkManager::Live();
+                // The frame's sends leave in this frame, not at KCP's next
+                // scheduled flush (real time), so a run repeats however fast it runs.
+                if (link && link->m_KcpClient) link->m_KcpClient->Flush();
                 if (!arenapeer::SettleWire(*peer, link ? link->m_KcpClient.get() : nullptr, sentBase))
                     engine::Log::Warning("arena peer: the wire did not settle within 3 s");
             }

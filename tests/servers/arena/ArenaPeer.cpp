@@ -141,6 +141,12 @@ void ArenaPeer::Update(uint32_t nowMs) {
     for (auto& [key, c] : m_Conversations) c.kcp->Update(nowMs);
 }
 
+void ArenaPeer::Flush(uint32_t nowMs) {
+    m_Now = nowMs;
+    if (m_Silent) return;
+    for (auto& [key, c] : m_Conversations) c.kcp->FlushNow(nowMs);
+}
+
 void ArenaPeer::Broadcast(const Frame& frame) {
     std::vector<uint8_t> out = WriteFrame(frame);
     for (auto& [key, c] : m_Conversations) c.kcp->Send(out.data(), out.size());

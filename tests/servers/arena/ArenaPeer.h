@@ -65,6 +65,9 @@ public:
 
     // Feeds what arrived and what is due, then updates every conversation.
     void Update(uint32_t nowMs);
+    // Puts what every conversation holds (acks, replies, broadcasts) on the
+    // wire now, whatever KCP's flush schedule.
+    void Flush(uint32_t nowMs);
 
     // Sends a frame to every conversation (payload + 4 length).
     void Broadcast(const Frame& frame);

@@ -14,7 +14,8 @@ namespace arenapeer {
 
 // Waits until every datagram the client sockets sent since `sentBase`
 // (UdpSocket::TotalSentDatagrams then) has reached the peer and been taken
-// in (the peer updated on KCP's clock, so it answers), and everything the
+// in (the peer updated on KCP's clock, so it answers, and flushed at once,
+// so its replies and acks leave in this wait), and everything the
 // peer sent to `client` has arrived there (none, or a closed socket: that
 // side holds). False when `limit` passed first.
 bool SettleWire(ArenaPeer& peer, const KcpProject::v2::UdpSocket* client, uint64_t sentBase,
