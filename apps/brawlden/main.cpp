@@ -104,6 +104,7 @@
 #include "MatchReport.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
+#include "EventReport.h"
 #include "GiftReport.h"
 #include "ShopReport.h"
 #include "StageRunner.h"
@@ -511,6 +512,7 @@ int main(int argc, char** argv) {
                     UIScript::FrameWatch = [](const UIScript::Printer& print) {
                         ShopReport::Watch(print);
                         GiftReport::Watch(print);
+                        EventReport::Watch(print);
                     };
                     UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
                         return StartWalkPilot(lessons, why);
