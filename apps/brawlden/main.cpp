@@ -104,6 +104,7 @@
 #include "MatchReport.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
+#include "DrawReport.h"
 #include "GiftReport.h"
 #include "ShopReport.h"
 #include "StageRunner.h"
@@ -508,6 +509,7 @@ int main(int argc, char** argv) {
                             stats.components);
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
+                    UIScript::EarlyWatch = DrawReport::Watch;
                     UIScript::FrameWatch = [](const UIScript::Printer& print) {
                         ShopReport::Watch(print);
                         GiftReport::Watch(print);
