@@ -105,6 +105,7 @@
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
 #include "DrawReport.h"
+#include "EventReport.h"
 #include "GiftReport.h"
 #include "ShopReport.h"
 #include "StageRunner.h"
@@ -513,6 +514,7 @@ int main(int argc, char** argv) {
                     UIScript::FrameWatch = [](const UIScript::Printer& print) {
                         ShopReport::Watch(print);
                         GiftReport::Watch(print);
+                        EventReport::Watch(print);
                     };
                     UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
                         return StartWalkPilot(lessons, why);

@@ -88,6 +88,13 @@ public:
     // file could not be read: the one line "save: no save file accepted".
     std::vector<std::string> AchievementLines(const std::string& kind) const;
 
+    // "save: achievement <id> <counter> <0|1>" for each saved achievement
+    // record among `serverIds` (the run's server achievements), in the
+    // file's order, then "save: tokens <n>", "save: tokenEventId <id>" and
+    // "save: rmbRewardEventId <id>". When the file could not be read: the
+    // one line "save: no save file accepted".
+    std::vector<std::string> EventLines(const std::vector<int32_t>& serverIds) const;
+
     // "save: char <uid> <charInfoId> level <l> rare <r> quality <q> weapon
     // <default weapon's mod level, 0 without one> gems <a>,<b>,<c>,<d> st
     // <super-transform level>" for every owned character in the file's

@@ -6,6 +6,7 @@
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
 #include "profile/records/PartyGroup.h"
+#include "profile/rewards/AchievementQuestData.h"
 #include "profile/services/ConnectionManager.h"
 
 #include <algorithm>
@@ -352,6 +353,11 @@ void UIScript::Walk() {
             Print(reader.TutorLine());
             for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
             for (const std::string& line : reader.SocialLines()) Print(line);
+            std::vector<int32_t> serverAchievements;
+            if (server && server->NetAchievementDataList)
+                for (const auto& data : *server->NetAchievementDataList)
+                    if (data) serverAchievements.push_back(data->Id);
+            for (const std::string& line : reader.EventLines(serverAchievements)) Print(line);
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }
