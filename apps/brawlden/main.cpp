@@ -104,6 +104,7 @@
 #include "MatchReport.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
+#include "DrawReport.h"
 #include "EventReport.h"
 #include "GiftReport.h"
 #include "ShopReport.h"
@@ -509,6 +510,7 @@ int main(int argc, char** argv) {
                             stats.components);
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
+                    UIScript::EarlyWatch = DrawReport::Watch;
                     UIScript::FrameWatch = [](const UIScript::Printer& print) {
                         ShopReport::Watch(print);
                         GiftReport::Watch(print);

@@ -119,6 +119,15 @@ std::vector<std::string> SaveReader::SocialLines() const {
                 " bought " + joined(inv->friendChallengePurchasedList, [](int32_t index) { return std::to_string(index); })};
 }
 
+std::vector<std::string> SaveReader::DrawLines() const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    return {"save: dailyDrawCount " + std::to_string(inv->dailyDrawCount),
+            "save: drawEggFixDrawCount " + std::to_string(inv->drawEggFixDrawCount),
+            "save: DrawEgg10Count " + std::to_string(inv->GetIntFlag(IntFlagEnum::DrawEgg10Count)),
+            "save: luckyDrawCount " + std::to_string(inv->luckyDrawCount)};
+}
+
 std::vector<std::string> SaveReader::ShopLines() const {
     const Inventory* inv = profile();
     if (!inv) return {"save: no save file accepted"};

@@ -69,6 +69,11 @@ public:
     // "save: worldboss energy <e> resets <r> top <t> acc <a> taken top
     // <thresholds, or -> acc <thresholds, or ->".
     std::string WorldBossLine() const;
+    // "save: dailyDrawCount <eggs today>", "save: drawEggFixDrawCount <eggs
+    // toward the every-ten bonus>", "save: DrawEgg10Count <bonuses granted>",
+    // "save: luckyDrawCount <lucky draws since the reset>". When the file
+    // could not be read: the one line "save: no save file accepted".
+    std::vector<std::string> DrawLines() const;
 
     // "save: diggold element <e> daily <n> bonus count <b>", then "save:
     // challenge event <id> count <n> cooldown <codes> points <p> crystals <c>

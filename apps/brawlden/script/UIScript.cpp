@@ -225,6 +225,7 @@ void UIScript::StopWalk(const std::string& why) {
 void UIScript::OnLateFrame() {
     if (!m_Walking || WalkEnded()) return;
     if (SettingsWatch) SettingsWatch(m_Print);
+    if (EarlyWatch) EarlyWatch(m_Print);
     Report();
     if (FrameWatch) FrameWatch(m_Print);
     Walk();
@@ -343,6 +344,7 @@ void UIScript::Walk() {
         if (reader.loaded()) {
             Print(reader.LadderLine());
             Print(reader.WorldBossLine());
+            for (const std::string& line : reader.DrawLines()) Print(line);
             for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             const ConnectionManager* server = ConnectionManager::Registered();
