@@ -49,14 +49,16 @@ using Entries = std::vector<Entry>;
 // held, so a later one is never mistaken for it; the server list is
 // compared definition by definition, so a list replaced in place is seen.
 struct KindIndex {
-    std::vector<const AchievementQuestData*> of;  // the indexed list's definitions, in order
+    // The indexed list's definitions, in order, held so that none of their
+    // addresses can be taken by a later definition while compared.
+    std::vector<std::shared_ptr<const AchievementQuestData>> of;
     Entries byKind[kKinds];
 
     template <class List>
     bool Holds(const List& list) const {
         if (list.size() != of.size()) return false;
         for (size_t i = 0; i < of.size(); ++i)
-            if (list[i].get() != of[i]) return false;
+            if (list[i].get() != of[i].get()) return false;
         return true;
     }
     template <class List>
@@ -64,7 +66,7 @@ struct KindIndex {
         of.clear();
         for (Entries& entries : byKind) entries.clear();
         for (const auto& data : list) {
-            of.push_back(data.get());
+            of.push_back(data);
             const int32_t kind = data ? KindOf(*data) : -1;
             if (kind >= 0) byKind[kind].push_back({data, nullptr, 0});
         }
@@ -93,17 +95,23 @@ Entries& ServerOfKind(int32_t kind) {
     return index.byKind[kind];
 }
 
-// The profile's record of the entry's definition: the one found last while
-// it still sits where it was in the profile's list (no search), else looked
-// up (and made) again.
-const std::shared_ptr<AchievementQuest>& RecordOf(Entry& entry, Inventory& inv) {
+// The profile's record of the entry's definition, looked up (and made)
+// again, with its place in the profile's list.
+const std::shared_ptr<AchievementQuest>& FetchRecord(Entry& entry, Inventory& inv) {
     auto& list = inv.achievementQuestArray;
-    if (entry.record && entry.at < list.size() && list[entry.at] == entry.record) return entry.record;
     entry.record = inv.getAchievementQuest(entry.data->Id);
     const auto at = std::lower_bound(list.begin(), list.end(), entry.record->_id,
                                      [](const std::shared_ptr<AchievementQuest>& q, int32_t id) { return q && q->_id < id; });
     entry.at = static_cast<size_t>(at - list.begin());
     return entry.record;
+}
+
+// The record found last while it still sits where it was in the profile's
+// list (no search), else fetched again.
+inline const std::shared_ptr<AchievementQuest>& RecordOf(Entry& entry, Inventory& inv) {
+    const auto& list = inv.achievementQuestArray;
+    if (entry.record && entry.at < list.size() && list[entry.at] == entry.record) return entry.record;
+    return FetchRecord(entry, inv);
 }
 
 }  // namespace
