@@ -27,6 +27,8 @@
 
 BD_REGISTER_TYPE(TutorAutopilot)
 
+std::function<void(const std::string&)> TutorAutopilot::Print;
+
 namespace {
 
 using engine::Vector2;
@@ -53,6 +55,10 @@ T* Nearest(const char* root, const Vector3& from) {
 }
 
 void Line(const std::string& text) {
+    if (TutorAutopilot::Print) {
+        TutorAutopilot::Print(text);
+        return;
+    }
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
 }

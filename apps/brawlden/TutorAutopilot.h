@@ -24,6 +24,8 @@
 // lesson not reached within kStallSeconds, is logged as an error.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/core/object/Component.h"
 #include "engine/core/reflect/Reflection.h"
@@ -41,6 +43,9 @@ public:
     static constexpr float kFinalTapDelay = 2.5f;   // seconds after the last layer shows
     static constexpr float kStallSeconds = 60.0f;   // a lesson slower than this is an error
     static constexpr float kStillDistance = 0.5f;   // metres: less between two layers is standing
+
+    // Where the lines go: stdout unless a host (a benchmark) sets another.
+    static std::function<void(const std::string&)> Print;
 
     int LastLayer() const { return m_LastLayer; }
     bool Finished() const { return m_Finished; }
