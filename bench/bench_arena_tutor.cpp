@@ -14,27 +14,16 @@
 #include <time.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "DeviceStandIns.h"
+#include "GameEngine.h"
 #include "PairedTiming.h"
 #include "PeerCounters.h"
 #include "TutorAutopilot.h"
-#include "engine/anim/AnimationModule.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/content/ProjectSettings.h"
 #include "engine/core/app/Application.h"
-#include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/time/Time.h"
-#include "engine/io/CredentialStore.h"
-#include "engine/io/Folders.h"
-#include "engine/nav/NavigationModule.h"
-#include "engine/render/Screen.h"
-#include "engine/ui/UIModule.h"
-#include "foundation/config/GameConfig.h"
 
 namespace {
 
@@ -48,35 +37,9 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The game's engine as brawlden starts it; log lines are dropped, errors counted.
-struct Game {
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<engine::ContentLoader> loader;
-    int errors = 0;
-    Game() {
-        engine::Log::SetSink([this](const engine::LogEntry& e) {
-            if (e.level != engine::LogLevel::Error) return;
-            if (errors++ == 0) std::fprintf(stderr, "first error: %s\n", e.text.c_str());
-        });
-        app = std::make_unique<engine::Application>();
-        engine::Screen::SetResolution(1280, 720);
-        engine::Folders::SetContentRoot(kContent);
-        GameConfig::Load(kContent + "/config/build.json");
-        engine::ProjectSettings::Load(kContent + "/config/project.json").Apply();
-        InstallDeviceStandIns();
-        app->AddModule<engine::NavigationModule>();
-        app->AddModule<engine::AnimationModule>();
-        loader = std::make_unique<engine::ContentLoader>(kContent);
-        loader->Install();
-        app->AddModule<engine::UIModule>();
-    }
-    ~Game() {
-        engine::Application::Quit();
-        loader.reset();
-        app.reset();
-        engine::CredentialStore::Reset();
-        engine::Log::SetSink({});
-    }
+// The game's engine as brawlden starts it, with the arena's navigation.
+struct Game : bench::GameEngine {
+    Game() : GameEngine(kContent, {}, true) {}
 };
 
 // One tutorial from the entry scene until the arena menus load (the
@@ -88,7 +51,7 @@ int TutorialFlow(int& errors) {
     engine::SceneManager::LoadScene("ArenaTutor");
     int frames = 0;
     while (!menus && frames < kFrameLimit) {
-        engine::Application::StepFrame(kFrameSeconds);
+        Game::Step();
         ++frames;
     }
     TutorAutopilot::Print = nullptr;
@@ -100,7 +63,7 @@ int TutorialFlow(int& errors) {
 void EmptyFrames(int frames) {
     Game game;
     engine::GameObject::Create("Empty");
-    for (int i = 0; i < frames; ++i) engine::Application::StepFrame(kFrameSeconds);
+    Game::Step(frames);
 }
 
 void BM_TutorFlow(benchmark::State& state) {
