@@ -13,6 +13,9 @@
 #include "arena/unit/DummyUnit.h"
 #include "arena/weapons/MapObjects.h"
 #include "arena/weapons/Pickups.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/content/Resources.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/math/LayerMask.h"
 #include "engine/math/Vector2.h"
@@ -207,10 +210,16 @@ TEST_F(BattleTutorControlTest, PracticeTargetsCountOnlyTheirOwnIdsAndDieOnce) {
     Zestrun::ShootingTarget* target = NewTarget(2);
     int died = 0;
     target->DieEvent.AddListener([&died] { ++died; });
+    auto* clips = target->gameObject()->AddComponent<engine::Animation>();
+    engine::AnimationClip* hit = engine::Resources::Load<engine::AnimationClip>("Arena/Clips/TargetHit");
+    ASSERT_NE(hit, nullptr);
+    clips->AddClip(hit, "Hit");
     const int32_t expected[] = {1, 2, BattleTutorControl::TARGET_HP + 1, BattleTutorControl::TARGET_HP + 1};
     for (const int32_t count : expected) {
+        clips->Stop();
         control->ShootingTargetHit(target);
         EXPECT_EQ(control->m_TargetHitTime[1], count);
+        EXPECT_EQ(clips->IsPlaying("Hit"), count < BattleTutorControl::TARGET_HP) << "the clip plays below the last hit";
     }
     EXPECT_EQ(died, 1) << "destroyed once, later hits ignored";
     EXPECT_EQ(control->m_TargetHitTime[0] + control->m_TargetHitTime[2], 0);
