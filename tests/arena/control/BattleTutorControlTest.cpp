@@ -22,6 +22,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Outline.h"
 #include "realtime/client/NetworkManager.h"
 #include "realtime/messages/UnitAttribEnum.h"
 #include "realtime/net/NetCommandId.h"
@@ -45,7 +46,9 @@ protected:
         mainCamera = engine::GameObject::Create("Main Camera", pivot->transform());
         mainCamera->SetTag("MainCamera");
         mainCamera->AddComponent<engine::Camera>();
+        outline = mainCamera->AddComponent<engine::OutlineEffect>();
         rig = pivot->AddComponent<Zestrun::BattleCameraController>();
+        rig->m_TeamOutlineCamera = engine::Ref<engine::OutlineEffect>(outline);
         rig->m_CameraPivot = engine::Ref<engine::Transform>(pivot->transform());
         rig->m_MainCamera = engine::Ref<engine::Transform>(mainCamera->transform());
         control = engine::GameObject::Create("Tutor")->AddComponent<BattleTutorControl>();
@@ -80,6 +83,7 @@ protected:
     }
 
     engine::GameObject* mainCamera = nullptr;
+    engine::OutlineEffect* outline = nullptr;
     Zestrun::BattleCameraController* rig = nullptr;
     BattleTutorControl* control = nullptr;
     Zestrun::UISkillInfoPopup* popup = nullptr;
@@ -95,6 +99,7 @@ TEST_F(BattleTutorControlTest, StartMakesUnitOneThatIsNotLocalAndNothingIsSent) 
     EXPECT_EQ(Attrib().charinfoid(), 10009u);
     EXPECT_EQ(Attrib().gunattrib().guntype(), 20001u);
     EXPECT_TRUE(room->IsGameStart());
+    EXPECT_FALSE(outline->enabled()) << "the team outline is off";
     EXPECT_FALSE(control->m_UpgradePanel->activeSelf());
     EXPECT_FALSE(control->m_AttackControl->activeSelf());
     for (int i = 0; i < 3; ++i) Frame();
