@@ -19,7 +19,6 @@ void UIMainScene::Reflect(engine::TypeBuilder<UIMainScene>& type) {
         .Field("m_BgMusic", &UIMainScene::m_BgMusic)
         .Field("m_IndexPanel", &UIMainScene::m_IndexPanel)
         .Field("m_TopBarObj", &UIMainScene::m_TopBarObj)
-        .Method("ShowPanel", &UIMainScene::ShowPanelNamed)
         .Method("ShowOverlayPanel", static_cast<void (UIMainScene::*)(const std::string&)>(&UIMainScene::ShowOverlayPanel))
         .Method("BackToLastPanel", &UIMainScene::BackToLastPanel)
         .Method("BackToMainPanel", &UIMainScene::BackToMainPanel);

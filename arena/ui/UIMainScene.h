@@ -76,7 +76,6 @@ public:
 
 private:
     engine::Routine InitAllDisablePanel();
-    void ShowPanelNamed(std::string panelName) { ShowPanel(panelName, false); }
 
     static engine::Static<engine::Ref<UIMainScene>> s_Instance;
 };

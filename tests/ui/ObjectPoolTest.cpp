@@ -91,6 +91,14 @@ TEST_F(PopupFixture, EachKeyHasItsOwnStackAndAnEmptiedOneMakesANewCopy) {
     ASSERT_EQ(pool->m_ObjectPool["cards"].size(), 2u) << "a new key, a new stack, in list order";
     EXPECT_EQ(pool->GetObject<UIScrollItemSlotBase>("cards"), fresh) << "the last returned comes out first";
     EXPECT_EQ(pool->GetObject<UIScrollItemSlotBase>("rows"), nullptr);
+
+    // A type keys by its full name, the key CreateObject takes for the template's type.
+    const engine::Type& type = *engine::TypeOf<UIScrollItemSlotBase>();
+    pool->returnObjectToPool(type, first->gameObject());
+    EXPECT_EQ(pool->m_ObjectPool.count(type.FullName()), 1u);
+    EXPECT_EQ(pool->CreateObject(templ, content->transform()), first);
+    pool->returnObjectToPool(type, first->gameObject());
+    EXPECT_EQ(pool->GetObject<UIScrollItemSlotBase>(type), first);
 }
 
 }  // namespace
