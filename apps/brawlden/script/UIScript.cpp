@@ -6,6 +6,7 @@
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
 #include "profile/records/PartyGroup.h"
+#include "profile/rewards/AchievementQuestData.h"
 #include "profile/services/ConnectionManager.h"
 
 #include <algorithm>
@@ -225,6 +226,7 @@ void UIScript::StopWalk(const std::string& why) {
 void UIScript::OnLateFrame() {
     if (!m_Walking || WalkEnded()) return;
     if (SettingsWatch) SettingsWatch(m_Print);
+    if (EarlyWatch) EarlyWatch(m_Print);
     Report();
     if (FrameWatch) FrameWatch(m_Print);
     Walk();
@@ -351,6 +353,7 @@ void UIScript::Walk() {
         if (reader.loaded()) {
             Print(reader.LadderLine());
             Print(reader.WorldBossLine());
+            for (const std::string& line : reader.DrawLines()) Print(line);
             for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             const ConnectionManager* server = ConnectionManager::Registered();
@@ -359,6 +362,11 @@ void UIScript::Walk() {
             Print(reader.TutorLine());
             for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
             for (const std::string& line : reader.SocialLines()) Print(line);
+            std::vector<int32_t> serverAchievements;
+            if (server && server->NetAchievementDataList)
+                for (const auto& data : *server->NetAchievementDataList)
+                    if (data) serverAchievements.push_back(data->Id);
+            for (const std::string& line : reader.EventLines(serverAchievements)) Print(line);
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }

@@ -49,7 +49,8 @@
 // code 5; an optional action prints "script: step <n> skipped: <why>" and
 // the walk goes on; once the last step is done, a run with a profile
 // prints what its save file holds ("save: ladder ...", SaveReader::LadderLine;
-// "save: worldboss ...", SaveReader::WorldBossLine;
+// "save: worldboss ...", SaveReader::WorldBossLine; the draw counts
+// ("save: dailyDrawCount ..."), SaveReader::DrawLines;
 // "save: char ..." for every owned character and "save: item <id> <qty>" for
 // each item a grant step named, SaveReader::CharLines; "save: cash", "save:
 // goldcoin", "save: purchased <id> <count>", SaveReader::ShopLines; "save:
@@ -116,6 +117,10 @@ public:
     // popup lines: the game's screens it does not link print theirs
     // (ShopReport). None by default.
     static inline std::function<void(const Printer&)> FrameWatch;
+    // Called at each of the runner's late steps before its screen and popup
+    // lines: what a press did comes before the popup it opened (DrawReport).
+    // None by default.
+    static inline std::function<void(const Printer&)> EarlyWatch;
     // A pilot step: hands the battle to the game's pilot in `mode` and says
     // true once it did, or false with why it cannot yet (the battle's
     // controls not shown). The game installs it; none by default.
