@@ -380,7 +380,7 @@ engine::Routine UITutorBattleScene::TutorUpgradeCharLevel() {
     if (m_QuickUpgradeSlotParent && inv) {
         for (UIBattleQuickUpgradeSlot* slot :
              m_QuickUpgradeSlotParent->gameObject()->GetComponentsInChildren<UIBattleQuickUpgradeSlot>()) {
-            const std::shared_ptr<CharAttrib>& who = slot->charAttrib();
+            const std::shared_ptr<CharAttrib>& who = slot->m_TargetAttrib();
             if (!who || inv->cash < who->nextLevelCashCost()) continue;
             const std::vector<engine::Button*> buttons = slot->gameObject()->GetComponentsInChildren<engine::Button>();
             if (buttons.empty() || !buttons[0]->interactable()) continue;
