@@ -663,9 +663,10 @@ void BM_QuickSlots(benchmark::State& state) {
                     sink = sink + c.GetBattlePoint() + next.GetBattlePoint() + c.GetBattlePoint();
                 }
             });
-        PairCounters(state, f, "points", 0);
         state.counters["ours_us"] = f.oursMedian * 1e6;
         state.counters["ours_target_us"] = 30;
+        state.counters["points_us"] = f.peerMedian * 1e6;
+        state.counters["vs_points_median"] = f.medianRatio;
     }
     World::Drop(slots[0]);
 }
