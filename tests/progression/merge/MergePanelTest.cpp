@@ -159,6 +159,7 @@ TEST_F(MergePanel, TheChecksOfAMergeInTheirOrder) {
     const std::string p28 = TextResLang::get(TextResGroupEnum::Popup, 28);
     const Case cases[] = {
         {"at the maximum", 5, {5, 5, 5}, 100000, Popup(29), false, 5},
+        {"no cost for the next rarity", 3, {4, 4, 4}, 100000, Popup(29), false, 3},
         {"cash short before the materials", 2, {0, 0, 1}, 10, "", true, 2},
         {"two missing and one weak", 2, {0, 1, 0}, 100000,
          CompositeFormat::Format(p27, Attribute7({names[0], names[2]})), false, 2},
