@@ -11,7 +11,8 @@
 //   another, each awaited before the next starts; a failed picture leaves
 //   the record's iconImage none and is no error.
 // - The records are stored in charInfoArray sorted by Index ascending,
-//   equal indexes in row order, and it calls back true.
+//   equal indexes in row order, and it calls back true. They share one
+//   allocation: a record held anywhere keeps the whole read alive.
 // The input is outside input: any JSON gives true or false, never a throw.
 
 #include <memory>
