@@ -38,6 +38,15 @@
 //                       quick upgrade slots of a result screen; target
 //                       <= 30 us (median), beside QuickSlots/points (the
 //                       nine battle points the refresh reads) as its peer.
+//   BossSlots/rebuild   the boss challenge's slots rebuilt for 20 difficulties
+//                       of 5 candidate stages each (the stored stages cleared
+//                       first, so every difficulty draws), against
+//                       BossSlots/copies (the 20 slot copies made and removed
+//                       alone); median of paired ratios, target <= 1.5.
+//   PromoteAgent/read   the promoted characters' agent reading 50 rows
+//                       without pictures and sorting them, against
+//                       PromoteAgent/table (the packed-table reader on the
+//                       same rows); median of paired ratios, target <= 1.3.
 // BD_BENCH_SHORT=1 runs fewer pairs.
 #include <benchmark/benchmark.h>
 
@@ -83,6 +92,10 @@
 #include "progression/cards/UICardBackPanel.h"
 #include "progression/cards/UICardPanel.h"
 #include "progression/unlock/UICharacterUnlockPanel.h"
+#include "foundation/json/JSONObjectParser.h"
+#include "profile/services/sections/PromoteCharAgent.h"
+#include "progression/challenge/BossChallengeSlot.h"
+#include "progression/challenge/UIBossChallengePanel.h"
 #include "progression/upgrade/UIUpgradeCharGemPanel.h"
 #include "progression/upgrade/UIUpgradeCharRarePanel.h"
 #include "progression/upgrade/UIUpgradeCharSuperTransformPanel.h"
@@ -671,5 +684,97 @@ void BM_QuickSlots(benchmark::State& state) {
     World::Drop(slots[0]);
 }
 BENCHMARK(BM_QuickSlots)->Name("QuickSlots/refresh3")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BossSlots(benchmark::State& state) {
+    World& w = World::Get();
+    StageInfoRes* const savedStages = w.inv->stageInfoRes.Get();
+    engine::GameObject* tables = engine::GameObject::Create("BossStages");
+    auto* stages = tables->AddComponent<StageInfoRes>();
+    stages->firstStageId = 10001;
+    for (int32_t d = 1; d <= 20; ++d)
+        for (int32_t k = 0; k < 5; ++k) {
+            auto* s = engine::GameObject::Create("Stage")->AddComponent<StageInfo>();
+            s->stageId = 10000 + static_cast<int32_t>(stages->stageInfoArray.size()) + 1;
+            s->stageType = StageType::BossChallenge;
+            s->chapterStageNumber = d;
+            stages->stageInfoArray.emplace_back(s);
+        }
+    w.inv->stageInfoRes = stages;
+    engine::GameObject* screen = UIObject("BossChallengePanel", nullptr);
+    screen->SetActive(false);
+    auto* panel = screen->AddComponent<UIBossChallengePanel>();
+    engine::GameObject* group = UIObject("Group", screen);
+    panel->m_NormalStageGroup = group->transform();
+    engine::GameObject* tmplObject = UIObject("SlotTemplate", screen);
+    tmplObject->SetActive(false);
+    auto* tmpl = tmplObject->AddComponent<BossChallengeSlot>();
+    tmpl->m_DisplayName = UIObject("Name", tmplObject)->AddComponent<engine::UIText>();
+    tmpl->m_Recommend = UIObject("Recommend", tmplObject)->AddComponent<engine::UIText>();
+    tmpl->m_Lock = engine::Ref<engine::GameObject>(UIObject("Lock", tmplObject));
+    tmpl->m_Win = engine::Ref<engine::GameObject>(UIObject("Win", tmplObject));
+    panel->m_SlotTemplate = tmpl;
+    panel->LoadAllNormalBossStageInfo();
+    engine::GameObject* peerGroup = UIObject("PeerGroup", nullptr);
+    std::vector<engine::GameObject*> copies;
+    const size_t pairs = Short() ? 5 : 200;
+    for (auto _ : state) {
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs, [&] { w.inv->normalBossChallengeStageId.clear(); },
+            [&] { panel->AddBossChallengeSlot(); },
+            [] {},
+            [&] {
+                for (engine::GameObject* go : copies) {  // removed as the panel removes its slots
+                    go->SetActive(false);
+                    go->transform()->SetParent(nullptr, false);
+                    engine::Object::Destroy(go);
+                }
+                copies.clear();
+                for (int32_t d = 0; d < 20; ++d) {
+                    BossChallengeSlot* copy = engine::Instantiate(tmpl, peerGroup->transform());
+                    copy->gameObject()->SetActive(true);
+                    copies.push_back(copy->gameObject());
+                }
+            });
+        PairCounters(state, f, "copies", 1.5);
+    }
+    w.inv->stageInfoRes = savedStages;
+    engine::Object::Destroy(peerGroup);
+    engine::Object::Destroy(tables);
+    World::Drop(panel);
+}
+BENCHMARK(BM_BossSlots)->Name("BossSlots/rebuild")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Runs the agent's routine.
+class AgentHost : public engine::Component {};
+
+void BM_PromoteAgent(benchmark::State& state) {
+    World::Get();
+    std::string json = R"({"status":"ok","data":[["Index","CharInfoId","HintsUrl","ScaleOffset"])";
+    for (int i = 0; i < 50; ++i)
+        json += ",[" + std::to_string((i * 37) % 50) + "," + std::to_string(1001 + i) + ",\"\"," + std::to_string(80 + i) + "]";
+    const JSONObjectPtr section = JSONObjectParser::parseJSONObject(json + "]}");
+    engine::GameObject* owner = engine::GameObject::Create("AgentHost");
+    auto* host = owner->AddComponent<AgentHost>();
+    size_t read = 0;
+    const size_t pairs = Short() ? 5 : 500;
+    for (auto _ : state) {
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs, [] {},
+            [&] {
+                auto agent = std::make_shared<PromoteCharAgent>();
+                // Without pictures the routine ends in its first step.
+                host->StartRoutine(agent->DoWork(section, [&](bool ok) { read += ok ? agent->charInfoArray.size() : 0; }));
+            },
+            [] {},
+            [&] {
+                const auto rows = DownloadDataAgentBase::ReadPackedJsonObjectArray<PromoteCharData>(section->GetField("data"));
+                read += rows.size();
+            });
+        PairCounters(state, f, "table", 1.3);
+    }
+    benchmark::DoNotOptimize(read);
+    engine::Object::Destroy(owner);
+}
+BENCHMARK(BM_PromoteAgent)->Name("PromoteAgent/read")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

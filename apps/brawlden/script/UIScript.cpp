@@ -10,6 +10,8 @@
 #include "profile/services/ConnectionManager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <cstdio>
 
 #include "engine/android/AndroidJava.h"
@@ -202,7 +204,16 @@ UIScript* UIScript::StartWalk(std::vector<ScriptStep> steps, Printer print) {
     // The menus' own lines ("handover: ...", "panel: ...") come in between
     // the runner's.
     MenuWalkReport::Listen([ref = engine::Ref<UIScript>(runner)](const std::string& line) {
-        if (UIScript* live = ref.Get()) live->Print(line);
+        UIScript* live = ref.Get();
+        if (!live) return;
+        live->Print(line);
+        // The stages the walk played, for their save lines at the end.
+        static constexpr std::string_view kHandover = "handover: stage ";
+        if (line.rfind(kHandover, 0) == 0) {
+            const int32_t id = std::atoi(line.c_str() + kHandover.size());
+            auto& played = live->m_PlayedStages;
+            if (id > 0 && std::find(played.begin(), played.end(), id) == played.end()) played.push_back(id);
+        }
     });
     return runner;
 }
@@ -351,6 +362,7 @@ void UIScript::Walk() {
     if (const Inventory* inv = Inventory::mainInstance()) {
         const SaveReader reader(inv);
         if (reader.loaded()) {
+            for (int32_t id : m_PlayedStages) Print(reader.StageLine(id));
             Print(reader.LadderLine());
             Print(reader.WorldBossLine());
             for (const std::string& line : reader.DrawLines()) Print(line);
