@@ -30,6 +30,9 @@
 #include "engine/io/Folders.h"
 #include "foundation/config/GameConfig.h"
 #include "profile/Inventory.h"
+#include "profile/offline/EggPoolData.h"
+#include "profile/offline/EggPoolGroupData.h"
+#include "profile/offline/OfflineResourceLoader.h"
 #include "profile/defs/CharHelperInfoRes.h"
 #include "profile/records/CharAttrib.h"
 #include "profile/records/PartyGroup.h"
@@ -372,6 +375,31 @@ TEST_F(ContentPack, TheStartSceneAuthorsAConsistentNewGame) {
     engine::Application::StepFrame(1.0 / 60.0);
     EXPECT_TRUE(inv->loadGameFinished);
     std::filesystem::remove_all(data);
+}
+
+// The egg draw's shipped tables: the high group 5 weighs in both modes, and
+// no prize hands out goldcoin or the wishing stone (the stones a walk spends
+// come from gift codes only).
+TEST_F(ContentPack, TheEggTablesHoldTheHighGroupAndNoGoldcoinOrStonePrize) {
+    GameConfig::Load(std::string(BD_CONTENT_DIR) + "/config/build.json");  // the tables' scramble setting
+    const auto groups = OfflineResourceLoader::GetEggPoolGroupDataList();
+    ASSERT_TRUE(groups);
+    int high = 0;
+    for (const auto& g : *groups)
+        if (g && g->Id == 5) {
+            ++high;
+            EXPECT_EQ(g->Probability1, 2);
+            EXPECT_EQ(g->Probability10, 10);
+        }
+    EXPECT_EQ(high, 1);
+    const auto prizes = OfflineResourceLoader::GetEggPoolDataList();
+    ASSERT_TRUE(prizes && !prizes->empty());
+    for (const auto& p : *prizes) {
+        ASSERT_TRUE(p);
+        const std::string type = p->ResourceType.value_or("");
+        EXPECT_NE(type, "goldcoin") << "egg prize " << p->Id;
+        EXPECT_FALSE(type == "item" && p->ItemOrCharInfoId == GameConfig::WISHING_STONE_ITEMID) << "egg prize " << p->Id;
+    }
 }
 
 // Floor items add their prize with addQuantityResource, which takes any

@@ -269,4 +269,19 @@ TEST_F(SaveReaderTest, EventLinesReadTheServerAchievementsTokensAndEventIdsBack)
     EXPECT_EQ(SaveReader(m_Writer).EventLines({301}), std::vector<std::string>{"save: no save file accepted"});
 }
 
+TEST_F(SaveReaderTest, DrawLinesReadTheEggAndLuckyDrawCountsBack) {
+    m_Writer->dailyDrawCount = 11;
+    m_Writer->drawEggFixDrawCount = 1;
+    m_Writer->SetIntFlag(IntFlagEnum::DrawEgg10Count, 2);
+    m_Writer->luckyDrawCount = 3;
+    m_Writer->saveGame();
+    m_Writer->luckyDrawCount = 0;  // the lines are the file's, not the run's
+    const SaveReader reader(m_Writer);
+    ASSERT_TRUE(reader.loaded());
+    EXPECT_EQ(reader.DrawLines(), (std::vector<std::string>{"save: dailyDrawCount 11", "save: drawEggFixDrawCount 1",
+                                                             "save: DrawEgg10Count 2", "save: luckyDrawCount 3"}));
+    std::filesystem::remove(Inventory::SaveFilePath());
+    EXPECT_EQ(SaveReader(m_Writer).DrawLines(), std::vector<std::string>{"save: no save file accepted"});
+}
+
 }  // namespace
