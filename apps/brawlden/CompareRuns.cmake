@@ -1,7 +1,8 @@
 # Runs the game twice with the same arguments and fails unless both runs
 # print the same lines and every pattern in EXPECT (a list of regular
-# expressions) matches the output.
-#   cmake -DGAME=<brawlden> -DARGS=<arguments, a list> -DEXPECT=<patterns> -P CompareRuns.cmake
+# expressions) matches the output; CHECK names a script run after that with
+# the output in out1.
+#   cmake -DGAME=<brawlden> -DARGS=<arguments, a list> -DEXPECT=<patterns> [-DCHECK=<script>] -P CompareRuns.cmake
 foreach(run 1 2)
   execute_process(COMMAND ${GAME} ${ARGS} OUTPUT_VARIABLE out${run} ERROR_VARIABLE err${run} RESULT_VARIABLE rc${run})
   if(NOT rc${run} EQUAL 0)
@@ -18,4 +19,7 @@ foreach(pattern IN LISTS EXPECT)
     message(FATAL_ERROR "no line matches \"${pattern}\" in:\n${out1}")
   endif()
 endforeach()
+if(CHECK)
+  include(${CHECK})
+endif()
 message(STATUS "${out1}")

@@ -1,5 +1,6 @@
 #include "WaveFight.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,11 +15,26 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
+#include "engine/render/Camera.h"
+#include "fx/unit/InvItemEnhanceEffectData.h"
+#include "fx/unit/Trail3D.h"
+#include "fx/unit/TrailMesh.h"
 #include "fx/unit/UnitFootDust.h"
+#include "fx/unit/UnitGemFXEffect.h"
+#include "profile/defs/InvItemInfo.h"
 #include "profile/defs/NPCInfo.h"
 #include "profile/records/CharAttrib.h"
+#include "profile/records/InvItemData.h"
 
+BD_REGISTER_TYPE(WaveFight::LeaderItem)
 BD_REGISTER_TYPE(WaveFight)
+
+void WaveFight::LeaderItem::Reflect(engine::TypeBuilder<LeaderItem>& type) {
+    type.Field("item", &LeaderItem::item)
+        .Field("slot", &LeaderItem::slot)
+        .Field("modLevel", &LeaderItem::modLevel)
+        .Field("sockets", &LeaderItem::sockets);
+}
 
 void WaveFight::Reflect(engine::TypeBuilder<WaveFight>& type) {
     type.Base<engine::Component>()
@@ -36,6 +52,8 @@ void WaveFight::Reflect(engine::TypeBuilder<WaveFight>& type) {
         .Field("partyWeapons", &WaveFight::partyWeapons)
         .Field("enemyWeapon", &WaveFight::enemyWeapon)
         .Field("enemyMoves", &WaveFight::enemyMoves)
+        .Field("leaderItems", &WaveFight::leaderItems)
+        .Field("viewTemplate", &WaveFight::viewTemplate)
         .Field("grunts", &WaveFight::grunts)
         .Field("shooters", &WaveFight::shooters)
         .Field("partySpot", &WaveFight::partySpot)
@@ -86,7 +104,13 @@ void WaveFight::OnStarted() {
     }
     Bullet::CacheEnable();
     arm();
+    if (engine::Camera* view = viewTemplate.Get()) {
+        engine::Transform* at = view->transform();
+        if (engine::Camera* copy = engine::Instantiate(view, at->position(), at->rotation()))
+            copy->gameObject()->SetActive(true);  // templates are kept inactive
+    }
     Unit* leader = SpawnMember(leaderTemplate.Get(), leaderInfo.Get(), partySpot, "Leader");
+    dressLeader(leader);
     m_Party.push_back(leader);
     m_Watch.watch(leader, false);
     for (size_t i = 0; i < guestInfos.size(); ++i) {
@@ -123,6 +147,24 @@ void WaveFight::OnStarted() {
     m_Started = true;
     if (printLines) std::printf("wave: %d enemies against a party of %zu\n", m_Total, m_Party.size());
     std::fflush(stdout);
+}
+
+void WaveFight::dressLeader(Unit* leader) {
+    auto* stats = leader->gameObject()->GetComponent<CharAttribCPN>();
+    CharAttrib* attrib = stats ? stats->charAttrib.get() : nullptr;
+    if (!attrib) return;
+    for (const LeaderItem& li : leaderItems) {
+        InvItemInfo* info = li.item.Get();
+        if (!info || li.slot < 0 || li.slot >= CharAttrib::EQUIP_SLOT_COUNT) {
+            engine::Log::Error("wave fight: a leader item without a definition or with a slot out of range");
+            continue;
+        }
+        std::shared_ptr<InvItemData> data = InvItemData::createItemData(info, 1, info->maxQuality);
+        data->modLevel = li.modLevel;
+        if (!li.sockets.empty())
+            data->slotItemInfos = std::make_shared<std::vector<engine::Ref<InvItemInfo>>>(li.sockets);
+        attrib->equipment[size_t(li.slot)] = std::move(data);
+    }
 }
 
 void WaveFight::onEnemyDied(Unit* enemy, IAttacker* killer) {
@@ -177,9 +219,49 @@ void WaveFight::finish(const char* outcome) {
                     steps += dust->emittingSteps();
                 }
         std::printf("fx: dust emitters %d switches %d emitting-steps %d\n", emitters, switches, steps);
+        printEffects();
     }
     std::fflush(stdout);
     if (quitAtEnd && std::string(outcome) != "time") engine::Application::Quit();
+}
+
+void WaveFight::printEffects() {
+    // After-image trails of the party's models and the ribbons of their weapons.
+    int trails = 0, size = 0, ribbonSamples = 0, live = 0, spare = 0, made = 0;
+    for (const engine::Ref<Unit>& r : m_Party) {
+        Unit* u = r.Get();
+        if (!u) continue;
+        if (TrailMesh* tmpl = u->trailMeshPrefab.Get()) size = std::max(size, int(tmpl->sampleSize));
+        for (const engine::Ref<TrailMesh>& tr : u->bodyTrailMeshes)
+            if (TrailMesh* t = tr.Get()) {
+                ++trails;
+                live += int(t->liveCount());
+                spare += int(t->spareCount());
+                made += t->samplesMade();
+            }
+        if (AbstractWeaponOnHand* w = u->meleeWeapon.Get())
+            for (Trail3D* ribbon : w->gameObject()->GetComponentsInChildren<Trail3D>(true))
+                ribbonSamples += ribbon->samplesTaken();
+    }
+    std::printf("fx: trails %d size %d ribbons %d after-images live %d spare %d made %d\n", trails, size,
+                ribbonSamples, live, spare, made);
+    // The leader's weapon glow and gem wing.
+    Unit* leader = m_Party.empty() ? nullptr : m_Party.front().Get();
+    auto* stats = leader ? leader->gameObject()->GetComponent<CharAttribCPN>() : nullptr;
+    double rate = 0;
+    int tier = 0;
+    if (InvItemEnhanceEffectData* glow = stats ? stats->enhanceEffect(0) : nullptr)
+        if (engine::Transform* inst = glow->enhanceParticleInst.Get())
+            if (auto* ps = inst->gameObject()->GetComponent<engine::ParticleSystem>())
+                rate = ps->emission.rateOverTime.constant;
+    if (CharAttrib* attrib = stats ? stats->charAttrib.get() : nullptr)
+        if (InvItemData* weapon = attrib->equipment[0].get()) tier = std::clamp(weapon->modQuality(), 0, 5);
+    std::printf("fx: glow slot 0 rate %.2f tier %d\n", rate, tier);
+    int wing = -1;
+    if (UnitGemFXEffect* gem = leader ? leader->unitGemFXEffectComponent.Get() : nullptr)
+        if (gem->currentEffect() && stats && stats->charAttrib)
+            wing = UnitGemFXEffect::GetWingIndexByLevel(CharAttribCPN::GemEffectLevel(*stats->charAttrib));
+    std::printf("fx: wing %d\n", wing);
 }
 
 void WaveFight::OnAppQuit() {

@@ -18,6 +18,15 @@
 // and the party's foot dust (emitters made, template switches, physics
 // steps emitting):
 //   fx: dust emitters <e> switches <n> emitting-steps <s>
+// the party's after-image trails (t trails whose template keeps k each,
+// the weapon ribbons' samples, after-images live, spare and made), the
+// leader's weapon glow (its emission rate and the player's level tier)
+// and the gem wing it shows (-1 for none):
+//   fx: trails <t> size <k> ribbons <samples> after-images live <l> spare <c> made <m>
+//   fx: glow slot 0 rate <r> tier <q>
+//   fx: wing <i>
+// The leader may be given items (definition, slot, mod level, sockets)
+// before its model is dressed.
 // Everything runs on simulated time and engine::Random, so runs repeat.
 
 #include <vector>
@@ -30,7 +39,11 @@
 #include "engine/math/Vector3.h"
 
 class AbstractWeaponOnHand;
+namespace engine {
+class Camera;
+}
 class CharInfo;
+class InvItemInfo;
 class WeaponOnHandCategory;
 class IAttacker;
 class NPCInfo;
@@ -41,6 +54,14 @@ class Unit;
 class WaveFight : public engine::Component {
     BD_REFLECT_OBJECT(WaveFight)
 public:
+    // An item the leader wears from the start.
+    struct LeaderItem {
+        BD_REFLECT_RECORD(LeaderItem)
+        engine::Ref<InvItemInfo> item;                  // the definition
+        int32_t slot = 0;                               // equipment slot (0: the weapon)
+        int32_t modLevel = 1;                           // upgrade level
+        std::vector<engine::Ref<InvItemInfo>> sockets;  // socketed definitions
+    };
     engine::Ref<Unit> leaderTemplate;               // the player's unit (a UnitPlayer on it)
     engine::Ref<Unit> guestTemplate;                // a guest (a UnitAI on it)
     engine::Ref<Unit> enemyTemplate;                // an enemy (a UnitAI on it)
@@ -58,6 +79,11 @@ public:
     std::vector<engine::Ref<AbstractWeaponOnHand>> partyWeapons;
     engine::Ref<AbstractWeaponOnHand> enemyWeapon;
     engine::Ref<WeaponOnHandCategory> enemyMoves;
+    std::vector<LeaderItem> leaderItems;            // the leader's items
+    // A camera over the arena, copied at the start: renderers know whether
+    // they are in view only where a camera draws, and the after-image trails
+    // sample (the ribbons build) only what is in view.
+    engine::Ref<engine::Camera> viewTemplate;
     int32_t grunts = 20;                            // grunts in the wave
     int32_t shooters = 9;                           // shooters in the wave
     engine::Vector3 partySpot{0, 0, -20};           // where the leader stands, facing +z
@@ -80,6 +106,8 @@ private:
     Unit* spawnEnemy(NPCInfo* info, const engine::Vector3& at, const std::string& name, bool shooter);
     void onEnemyDied(Unit* enemy, IAttacker* killer);
     void finish(const char* outcome);
+    void dressLeader(Unit* leader);
+    void printEffects();
 
     std::vector<engine::Ref<Unit>> m_Party;    // leader first
     std::vector<engine::Ref<Unit>> m_Enemies;  // the wave, spawn order

@@ -48,8 +48,8 @@ namespace {
 // view volume: no clip plane has all eight corners outside it. A box that
 // lies beside a corner of the volume may count as in view (as with any
 // plane test); one wholly behind, beyond or beside the view never does.
-bool InView(const Camera& camera, const Renderer& renderer) {
-    const Matrix4x4 toClip = camera.projectionMatrix() * camera.worldToCameraMatrix();
+// `toClip` is the camera's projection times its world-to-camera matrix.
+bool InView(const Matrix4x4& toClip, const Renderer& renderer) {
     const Transform* t = renderer.transform();
     const Vector3 c = renderer.m_LocalBounds.center, e = renderer.m_LocalBounds.extents;
     unsigned inside[6] = {};  // corners inside each plane: x >= -w, x <= w, y..., z...
@@ -135,13 +135,16 @@ void RenderModule::RaiseVisibility() {
 
 void RenderModule::Draw(Camera& camera) {
     camera.m_Drawn.clear();
+    // The camera's matrices, once for all its renderers (no handler runs
+    // while it draws, so the camera stays where it is).
+    const Matrix4x4 toClip = camera.projectionMatrix() * camera.worldToCameraMatrix();
     for (Renderer* r : Renderer::all()) {
         GameObject* go = r->gameObject();
         if (!r->IsAlive() || !go || !go->isBuilt() || !r->isActiveAndEnabled()) continue;
         if ((static_cast<uint32_t>(camera.cullingMask) >> go->layer() & 1u) == 0) continue;
         camera.m_Drawn.emplace_back(r);
         r->m_DrawnInPhase = renderPhases;
-        if (r->m_InViewPhase != renderPhases && InView(camera, *r)) r->m_InViewPhase = renderPhases;
+        if (r->m_InViewPhase != renderPhases && InView(toClip, *r)) r->m_InViewPhase = renderPhases;
     }
     if (RenderTexture* texture = camera.targetTexture.Get()) {
         texture->m_Camera = &camera;

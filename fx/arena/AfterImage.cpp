@@ -51,11 +51,12 @@ void AfterImage::OnFrame() {
     const float t = m_Age < fadeOutTime ? m_Age / fadeOutTime : 1.0f;
     engine::MeshRenderer* r = targetRenderer.Get();
     if (!r) return;
-    engine::MaterialPropertyBlock block;
-    r->GetPropertyBlock(block);
+    // The block is kept between frames so that reading the renderer's into
+    // it reuses its storage.
+    r->GetPropertyBlock(m_Block);
     for (const ColorProperty& p : materialColorEndProperty)
-        block.SetColor(p.propertyName, engine::Color::Lerp(p.startValue, p.endValue, t));
-    r->SetPropertyBlock(block);
+        m_Block.SetColor(p.propertyName, engine::Color::Lerp(p.startValue, p.endValue, t));
+    r->SetPropertyBlock(m_Block);
 }
 
 void AfterImage::OnDestroyed() {

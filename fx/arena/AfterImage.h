@@ -18,6 +18,7 @@
 #include "engine/core/reflect/Reflection.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -53,4 +54,5 @@ protected:
 private:
     float m_Age = 0;                // seconds since the sample was taken
     engine::Ref<engine::Mesh> m_Mesh;  // the mesh it shows
+    engine::MaterialPropertyBlock m_Block;  // the renderer's block, refilled at each fade step
 };
