@@ -159,6 +159,54 @@ TEST_F(BlobShadow, SizesByHeightClipPlanesAndTheGroundEvent) {
     At({50, 0, 0});
     EXPECT_EQ(events.back(), false);
     EXPECT_EQ(events.size(), 4u);
+    projector->SetOrthographic(true);
+    projector->SetOrthographicSize(7);
+    shadow->ScaleSize();
+    EXPECT_FLOAT_EQ(projector->orthographicSize(), 7);
+    shadow->ShowShadow(true);
+    shadow->ScaleSize();
+    EXPECT_FLOAT_EQ(projector->orthographicSize(), 0.5f);
+}
+
+TEST_F(BlobShadow, MarkersSitOnTheGroundAndOnTheLowestUpwardSurfaceBelowIt) {
+    // A thin platform over the floor's far end, 2 above a pit floor at -3.
+    auto* pit = engine::GameObject::Create("Pit")->AddComponent<engine::BoxCollider>();
+    pit->SetSize({4, 1, 4});
+    pit->transform()->SetPosition({30, -3.5f, 0});
+    auto* platform = engine::GameObject::Create("Platform")->AddComponent<engine::BoxCollider>();
+    platform->SetSize({4, 0.2f, 4});
+    platform->transform()->SetPosition({30, -0.1f, 0});
+    engine::GameObject* rebuilt = engine::GameObject::Create("Walker");
+    rebuilt->SetActive(false);
+    engine::Transform* ground = engine::GameObject::Create("Ground")->transform();
+    engine::Transform* lowest = engine::GameObject::Create("Lowest")->transform();
+    ground->SetEulerAngles({30, 0, 10});
+    lowest->SetEulerAngles({40, 0, 20});
+    lowest->SetPosition({0, 7, 0});
+    auto* s = rebuilt->AddComponent<Zestrun::ActorShadow>();
+    s->groundLayer = engine::Physics::kDefaultRaycastLayers;
+    s->groundIndicator = ground;
+    s->lowestGroundIndicator = lowest;
+    rebuilt->SetActive(true);
+    rebuilt->transform()->SetEulerAngles({0, 45, 0});
+    struct Row {
+        Vector3 at, ground, lowest;
+    };
+    const Row rows[] = {
+        {{30, 0, 0}, {30, 0, 0}, {30, -3, 0}},  // the pit below the platform
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},      // solid floor: no lower surface
+        {{60, 2, 0}, {60, 0, 0}, {60, 0, 0}},   // no ground: x and z follow, each keeps its y
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.at.x);
+        rebuilt->transform()->SetPosition(r.at);
+        Step();
+        ExpectNear(ground->position(), r.ground);
+        ExpectNear(lowest->position(), r.lowest);
+        EXPECT_NEAR(ground->eulerAngles().y, 45, 1e-3f) << "the actor's heading";
+        EXPECT_NEAR(lowest->eulerAngles().z, 20, 1e-3f) << "its own tilt kept";
+    }
+    EXPECT_FALSE(s->IsGrounded());
 }
 
 }  // namespace
