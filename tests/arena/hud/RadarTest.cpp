@@ -6,6 +6,7 @@
 #include "arena/hud/radar/UIUnitRadarClient.h"
 #include "arena/hud/radar/UIUnitRadarIcon.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/Screen.h"
 #include "tests/arena/hud/HudFixture.h"
 
@@ -26,7 +27,9 @@ protected:
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
         camera = cam->AddComponent<engine::Camera>();
-        host = engine::GameObject::Create<engine::RectTransform>("Radar");
+        engine::GameObject* ui = engine::GameObject::Create<engine::RectTransform>("BattleUI");
+        ui->AddComponent<engine::Canvas>();
+        host = engine::GameObject::Create<engine::RectTransform>("Radar", ui->transform());
         canvas = host->AddComponent<Zestrun::UIUnitRadarCanvas>();
         friendIcon = Icon<Zestrun::UIUnitRadarIcon>("Friend");
         foeIcon = Icon<Zestrun::UIUnitRadarIconWDesc>("Foe");
@@ -174,6 +177,21 @@ TEST_F(RadarTest, IconOnTheRightBorderFacesRightAndIsKeptWhileHidden) {
     // Disabling destroys it.
     client->SetEnabled(false);
     EXPECT_EQ(client->m_RadarObjectInst.Get(), nullptr);
+    Frames(2);
+}
+
+// A unit destroyed with its icon shown takes the icon with it; the canvas
+// above the host never meets the freed icon.
+TEST_F(RadarTest, DestroyingTheUnitDestroysItsShownIcon) {
+    UIUnitRadarClient* client = Client(Vector3(100, 0, 10));
+    client->Init(false);
+    UIUnitRadarClient* other = Client(Vector3(-100, 0, 10));
+    other->Init(false);
+    Frames(3);
+    ASSERT_NE(client->m_RadarObjectInst.Get(), nullptr);
+    engine::Object::Destroy(client->gameObject());
+    Frames(3);
+    EXPECT_EQ(host->transform()->childCount(), 1u) << "only the other icon is left";
 }
 
 TEST_F(RadarTest, DeadOrInvisibleUnitHidesItsIconWithoutANewCopy) {
@@ -241,6 +259,34 @@ TEST(RadarFace, RotationsAboutTheForwardAxis) {
         const Vector3 up = Zestrun::UIUnitRadarIcon::RadarFaceDirToQuaternion(c.face) * Vector3::up;
         EXPECT_EQ(up, c.up) << static_cast<int>(c.face);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A unit that dies and is revived: its hidden icon is destroyed when the
+// team is set again and a new copy shows in the same frame.
+TEST_F(RadarTest, ARevivedUnitsIconIsCopiedAgainUnderTheCanvas) {
+    ASSERT_NE(room, nullptr);
+    // The templates lie under the host, as in the battle scene.
+    friendIcon->transform()->SetParent(host->transform(), false);
+    foeIcon->transform()->SetParent(host->transform(), false);
+    Zestrun::DummyUnit* unit = Join(4, "Foe", 0, 60, 10);
+    UIUnitRadarClient* client = unit->m_RadarIcon.Get();
+    client->m_TargetUnit = unit;
+    client->Init(false);
+    Frames(3);
+    Zestrun::UIUnitRadarIcon* first = client->m_RadarObjectInst.Get();
+    ASSERT_NE(first, nullptr);
+    unit->m_UnitAttrib->set_curhp(0);
+    Frames(3);
+    client->Init(false);
+    unit->m_UnitAttrib->set_curhp(50);
+    Frames(3);
+    ASSERT_NE(client->m_RadarObjectInst.Get(), nullptr);
+    EXPECT_TRUE(client->m_RadarObjectInst->gameObject()->activeSelf());
+    EXPECT_EQ(host->transform()->childCount(), 3u) << "the two templates and the icon";
 }
 
 }  // namespace
