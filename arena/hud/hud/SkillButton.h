@@ -1,12 +1,20 @@
 #pragma once
-// Zestrun::SkillButton — an in-match button held down (auto-aim,
-// transform) with a cool-down, least form. A pointer down on it raises
-// OnPressed (bound in the scene with the argument true) and the pointer up,
-// or its disabling while held, OnReleased. A cool-down starts with its
-// remaining and full seconds, counts down with the game time and stops at
-// 0 or when stopped. The optional text shows the whole seconds left (empty
-// when not cooling down); the optional image's fill is the part of the
-// full time left.
+// Zestrun::SkillButton — an in-match button held down (the transform
+// button) with a cool-down.
+//
+// Cool-down: writing the time left (SetCurrentCD) keeps it at 0 or above,
+// makes the button interactable exactly at 0, shows the optional label
+// (when m_ShowCDLabel) with the whole seconds left plus 1, and shows the
+// optional layer filled with the part of the total left, clamped to
+// [0, 1] (a zero total with time left shows a full layer). Each frame
+// takes the game delta time off while time is left.
+//
+// Press state: a pointer down counts only while active and interactable,
+// a pointer up only while active; the press events are raised from the
+// state transitions alone (OnPressed when the press state turns on,
+// OnReleased when it turns off), so a release while not interactable
+// leaves the press state on until the next transition. Disabling the
+// component releases a held press.
 
 #include "engine/core/events/BoundEvent.h"
 #include "engine/core/object/Ref.h"
@@ -20,31 +28,46 @@ namespace Zestrun {
 class SkillButton : public engine::Selectable {
     BD_REFLECT_OBJECT(SkillButton)
 public:
-    engine::Ref<engine::UIText> m_CoolDownText;
-    engine::Ref<engine::Image> m_CoolDownImage;
+    bool m_ShowCDLabel = false;
+    engine::Ref<engine::Image> m_ImgCDLayer;
+    engine::Ref<engine::UIText> m_LbCDText;
     engine::BoundEvent<> OnPressed;
     engine::BoundEvent<> OnReleased;
 
-    // Non-finite or negative figures count as 0; a full time below the
-    // remaining one takes the remaining one.
-    void StartCoolDown(float remaining, float full);
-    void StopCoolDown();
-    bool IsCoolingDown() const { return m_Remaining > 0; }
-    float Remaining() const { return m_Remaining; }
-    bool IsHeld() const { return m_Held; }
+    float m_CurrentCD() const { return m_currentCD; }
+    void SetCurrentCD(float value);
+    // total = current = seconds
+    void StartCoolDown(float seconds) { SetCoolDown(seconds, seconds); }
+    // The form the local player control calls: the same as SetCoolDown.
+    void StartCoolDown(float remaining, float full) { SetCoolDown(remaining, full); }
+    void SetCoolDown(float remainSecond, float maxSecond);
+    void StopCoolDown() { SetCoolDown(0, 0); }
+
+    bool IsCoolingDown() const { return m_currentCD > 0; }
+    float Remaining() const { return m_currentCD; }
+    float TotalCD() const { return m_TotalCD; }
+    bool PressState() const { return m_pressState; }
+    bool PointerPressState() const { return m_pointerPressState; }
 
     void OnPointerDown(engine::PointerEventData& data) override;
     void OnPointerUp(engine::PointerEventData& data) override;
+    void OnDeselect(engine::BaseEventData& data) override;
 
 protected:
+    void OnStarted() override;
     void OnFrame() override;
+    // Disabling drops the pointer's press and transitions, so a held
+    // button is released rather than left pressed.
     void OnDisabled() override;
+    void DoStateTransition(engine::SelectionState state, bool instant) override;
+    virtual bool calculateNewPressState() { return m_pointerPressState; }
 
 private:
-    bool m_Held = false;
-    float m_Remaining = 0;
-    float m_Full = 0;
-    void Show();
+    bool m_pointerPressState = false;
+    bool m_pressState = false;
+    float m_TotalCD = 0;
+    float m_currentCD = 0;
+    void changePressState(bool pressed);
 };
 
 }  // namespace Zestrun

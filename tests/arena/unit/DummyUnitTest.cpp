@@ -9,6 +9,7 @@
 
 #include "arena/data/InfoTables.h"
 #include "arena/data/StaticResManager.h"
+#include "arena/hud/radar/UIUnitRadarCanvas.h"
 #include "arena/hud/radar/UIUnitRadarClient.h"
 #include "arena/unit/BattleUnitBillboard.h"
 #include "arena/unit/DummyUnit.h"
@@ -539,6 +540,10 @@ TEST_F(DummyUnitTest, AUnitWithoutAControllerLogsItsNameAndStaysStill) {
 // --- team display and billboard -----------------------------------------------
 
 TEST_F(DummyUnitTest, TeamDisplayColoursOutlinesRadarAndBillboard) {
+    // The radar canvas the units' radar clients take their icon templates from.
+    auto* radar = engine::GameObject::Create<engine::RectTransform>("Radar")->AddComponent<Zestrun::UIUnitRadarCanvas>();
+    radar->m_RadarSameTeamTemplate = engine::GameObject::Create<engine::RectTransform>("Friend")->AddComponent<Zestrun::UIUnitRadarIcon>();
+    radar->m_RadarEnemyTeamTemplate = engine::GameObject::Create<engine::RectTransform>("Foe")->AddComponent<Zestrun::UIUnitRadarIcon>();
     for (const uint32_t index : {7u, 8u}) {
         Zestrun::BattleUnitBillboard* billboard = nullptr;
         DummyUnit* unit = MakeUnit(index, false, [&](DummyUnit* u) {
@@ -553,7 +558,8 @@ TEST_F(DummyUnitTest, TeamDisplayColoursOutlinesRadarAndBillboard) {
         const bool same = index == 7;
         for (engine::Outline* o : unit->gameObject()->GetComponentsInChildren<engine::Outline>(true))
             EXPECT_EQ(o->colorIndex, same ? 0 : 1) << index;
-        EXPECT_EQ(unit->m_RadarIcon->m_SameTeam, same);
+        EXPECT_EQ(unit->m_RadarIcon->m_RadarObjectTemplate,
+                  same ? radar->m_RadarSameTeamTemplate : radar->m_RadarEnemyTeamTemplate);
         EXPECT_EQ(billboard->m_NameTxt->text(), same ? "<color=lime>Bo</color>" : "<color=red>Bo</color>");
     }
 }

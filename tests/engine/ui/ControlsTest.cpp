@@ -2,6 +2,7 @@
 // and probes that change the world from inside handlers.
 
 #include "ModuleFixture.h"
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/app/Log.h"
@@ -201,6 +202,67 @@ TEST(UIQuitProbe, QuittingOrDestroyingInsideHandlersAndOnClickEndsCleanly) {
         else
             EXPECT_TRUE(engine::Application::hasQuit()) << event;
     }
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// A control that overrides the selectable's steps and journals each call.
+class SelectableProbe : public engine::Selectable {
+public:
+    std::vector<std::string> calls;
+    void OnPointerDown(engine::PointerEventData& data) override {
+        calls.push_back("down");
+        engine::Selectable::OnPointerDown(data);
+    }
+    void OnPointerUp(engine::PointerEventData& data) override {
+        calls.push_back("up");
+        engine::Selectable::OnPointerUp(data);
+    }
+    void OnDeselect(engine::BaseEventData& data) override {
+        calls.push_back("deselect");
+        engine::Selectable::OnDeselect(data);
+    }
+
+protected:
+    void OnStarted() override {
+        calls.push_back("start");
+        engine::Selectable::OnStarted();
+    }
+    void DoStateTransition(engine::SelectionState state, bool instant) override {
+        calls.push_back("state " + std::to_string(static_cast<int>(state)));
+        engine::Selectable::DoStateTransition(state, instant);
+    }
+};
+
+// A derived control's overrides are what the event system and the base's
+// own re-evaluations call: its start before the first frame, pointer down
+// and up, deselection, and every state transition (pressed, disabled).
+TEST_F(ModuleFixture, ASelectablesOverridesAreCalledByTheEventSystemAndItsOwnTransitions) {
+    auto* probe = MakeImage("Probe", m_Canvas, {0, 0}, {100, 100})->AddComponent<SelectableProbe>();
+    const auto has = [&](const std::string& c) {
+        return std::find(probe->calls.begin(), probe->calls.end(), c) != probe->calls.end();
+    };
+    EXPECT_FALSE(has("start"));
+    Run();
+    EXPECT_TRUE(has("start")) << "before the first frame";
+    probe->calls.clear();
+    MouseTo(640, 360);
+    Press();
+    Run();
+    Release();
+    Run();
+    EXPECT_TRUE(has("down"));
+    EXPECT_TRUE(has("up"));
+    EXPECT_TRUE(has("state 2")) << "pressed";
+    probe->calls.clear();
+    probe->SetInteractable(false);
+    EXPECT_TRUE(has("state 4")) << "disabled";
+    m_System->SetSelectedGameObject(nullptr);
+    EXPECT_TRUE(has("deselect"));
 }
 
 }  // namespace
