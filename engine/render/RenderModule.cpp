@@ -85,28 +85,23 @@ WorldMap LocalToWorld(const Transform* t) {
 // plane test); one wholly behind, beyond or beside the view never does.
 // `toClip` is the camera's projection times its world-to-camera matrix.
 // Only the box's centre and its three half-axes go to clip space (the maps
-// are linear): each corner is their sum.
+// are linear); a plane's test is linear in them too, so the corner most
+// inside a plane is the centre's value plus the half-axes' values taken
+// positive, and the plane has every corner outside when that is below 0.
 bool InView(const Matrix4x4& toClip, const Renderer& renderer) {
     const WorldMap m = LocalToWorld(renderer.transform());
     const Vector3 c = renderer.m_LocalBounds.center, e = renderer.m_LocalBounds.extents;
     const ClipPoint mid = Apply(toClip, m.x * c.x + m.y * c.y + m.z * c.z + m.p, 1.0f);
     const ClipPoint ax = Apply(toClip, m.x * e.x, 0.0f), ay = Apply(toClip, m.y * e.y, 0.0f),
                     az = Apply(toClip, m.z * e.z, 0.0f);
-    unsigned inside[6] = {};  // corners inside each plane: x >= -w, x <= w, y..., z...
-    for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f}) {
-                const float w = mid.w + sx * ax.w + sy * ay.w + sz * az.w;
-                const float axes[3] = {mid.x + sx * ax.x + sy * ay.x + sz * az.x,
-                                       mid.y + sx * ax.y + sy * ay.y + sz * az.y,
-                                       mid.z + sx * ax.z + sy * ay.z + sz * az.z};
-                for (int a = 0; a < 3; ++a) {
-                    inside[2 * a] += axes[a] >= -w;
-                    inside[2 * a + 1] += axes[a] <= w;
-                }
-            }
-    for (unsigned n : inside)
-        if (n == 0) return false;
+    // The planes x >= -w, x <= w, y..., z...: inside where w + sign * axis >= 0.
+    auto anyCornerInside = [&](float ClipPoint::*axis, float sign) {
+        auto value = [&](const ClipPoint& p) { return p.w + sign * (p.*axis); };
+        return value(mid) + std::fabs(value(ax)) + std::fabs(value(ay)) + std::fabs(value(az)) >= 0;
+    };
+    for (float ClipPoint::*axis : {&ClipPoint::x, &ClipPoint::y, &ClipPoint::z})
+        for (float sign : {1.0f, -1.0f})
+            if (!anyCornerInside(axis, sign)) return false;
     return true;
 }
 

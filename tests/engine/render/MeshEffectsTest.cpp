@@ -230,21 +230,23 @@ TEST_F(MeshEffects, TheViewTestTakesTheBoxThroughEveryLevelsScaleRotationAndPosi
     // scaled along its own x; the child's box stands on the parent's x axis.
     struct Case {
         const char* what;
-        float parentScaleX;
+        float parentY, parentScaleX;
         Vector3 childPosition, extents;
         bool visible;
     };
     const Case cases[] = {
-        {"unscaled: the box at world y 2", 1, {2, 0, 0}, {0.1f, 0.1f, 0.1f}, true},
-        {"scaled 10: the box at world y 20", 10, {2, 0, 0}, {0.1f, 0.1f, 0.1f}, false},
-        {"scaled 100: centre at y 30, half-axis 10 along y", 100, {0.3f, 0, 0}, {0.1f, 0.1f, 0.1f}, false},
-        {"scaled 100: centre at y 30, half-axis 30 along y", 100, {0.3f, 0, 0}, {0.3f, 0.1f, 0.1f}, true},
+        {"unscaled: the box at world y 2", 0, 1, {2, 0, 0}, {0.1f, 0.1f, 0.1f}, true},
+        {"unscaled, the parent at y -6: the box at y -4", -6, 1, {2, 0, 0}, {0.1f, 0.1f, 0.1f}, true},
+        {"unscaled, the parent at y -6: the box at y -8", -6, 1, {-2, 0, 0}, {0.1f, 0.1f, 0.1f}, false},
+        {"scaled 10: the box at world y 20", 0, 10, {2, 0, 0}, {0.1f, 0.1f, 0.1f}, false},
+        {"scaled 100: centre at y 30, half-axis 10 along y", 0, 100, {0.3f, 0, 0}, {0.1f, 0.1f, 0.1f}, false},
+        {"scaled 100: centre at y 30, half-axis 30 along y", 0, 100, {0.3f, 0, 0}, {0.3f, 0.1f, 0.1f}, true},
     };
     MakeCamera("Cam");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameObject* parent = GameObject::Create("Parent");
-        parent->transform()->SetPosition({0, 0, 10});
+        parent->transform()->SetPosition({0, c.parentY, 10});
         parent->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
         parent->transform()->SetLocalScale({c.parentScaleX, 1, 1});
         GameObject* child = GameObject::Create("Child", parent->transform());
