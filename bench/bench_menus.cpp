@@ -60,6 +60,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameEngine.h"
 #include "PairedTiming.h"
 #include "apps/brawlden/script/ScriptStep.h"
 #include "apps/brawlden/script/UIScript.h"
@@ -136,40 +137,9 @@ struct TempFolder {
     }
 };
 
-// The game's engine as brawlden starts it: build settings, project settings,
-// the platform stand-ins, the animation and UI modules and the content
-// pack's loader; log lines are dropped (errors counted).
-struct Game {
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<engine::ContentLoader> loader;
-    int errors = 0;
-    explicit Game(const std::filesystem::path& data) {
-        engine::Log::SetSink([this](const engine::LogEntry& e) {
-            if (e.level != engine::LogLevel::Error) return;
-            if (errors++ == 0) std::fprintf(stderr, "first error: %s\n", e.text.c_str());
-        });
-        app = std::make_unique<engine::Application>();
-        engine::Screen::SetResolution(1280, 720);
-        engine::Folders::SetContentRoot(kContent);
-        engine::Folders::SetPersistentDataPath(data.string());
-        GameConfig::Load(kContent + "/config/build.json");
-        engine::ProjectSettings::Load(kContent + "/config/project.json").Apply();
-        InstallDeviceStandIns();
-        app->AddModule<engine::AnimationModule>();
-        loader = std::make_unique<engine::ContentLoader>(kContent);
-        loader->Install();
-        app->AddModule<engine::UIModule>();
-    }
-    ~Game() {
-        engine::Application::Quit();
-        loader.reset();
-        app.reset();
-        engine::CredentialStore::Reset();
-        engine::Log::SetSink({});
-    }
-    static void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine::Application::StepFrame(1.0 / 60.0);
-    }
+// The game's engine as brawlden starts it, on the given data folder.
+struct Game : bench::GameEngine {
+    explicit Game(const std::filesystem::path& data) : GameEngine(kContent, data.string(), false) {}
 };
 
 // A new-game profile made in code, kept across loads.

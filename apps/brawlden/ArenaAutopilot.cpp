@@ -18,6 +18,8 @@
 #include "ui/input/ZestrunJoystickAdvance.h"
 #include "arena/hud/hud/SkillButton.h"
 
+#include "StickScreen.h"
+
 BD_REGISTER_TYPE(ArenaAutopilot)
 
 bool ArenaAutopilot::Retry = true;
@@ -27,27 +29,8 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// The screen point of a rectangle's centre, and its half width (an overlay canvas).
-bool ScreenRect(engine::GameObject* go, Vector2& centre, float& halfWidth) {
-    if (!go || !go->activeInHierarchy()) return false;
-    const engine::RectTransform* rect = engine::RectTransform::Cast(go->transform());
-    if (!rect) return false;
-    const auto corners = rect->GetWorldCorners();
-    centre = Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
-    halfWidth = std::fabs(corners[2].x - corners[0].x) / 2;
-    return true;
-}
-
-// A world direction as the screen vector the control turns back by the main
-// camera's yaw (BattleControl::ScreenToWorld's inverse).
-Vector2 WorldToScreen(Vector3 w) {
-    const engine::Camera* camera = engine::Camera::main();
-    const float yaw = camera ? camera->transform()->eulerAngles().y * engine::Mathf::Deg2Rad : 0;
-    const float c = std::cos(yaw), s = std::sin(yaw);
-    Vector2 v(c * w.x - s * w.z, s * w.x + c * w.z);
-    const float len = std::sqrt(v.x * v.x + v.y * v.y);
-    return len > 0 ? Vector2(v.x / len, v.y / len) : Vector2(0, 0);
-}
+using stick_screen::ScreenRect;
+using stick_screen::WorldToScreen;
 
 }  // namespace
 

@@ -80,6 +80,7 @@
 #include <string>
 #include <system_error>
 
+#include "ArenaMenuReport.h"
 #include "FriendReport.h"
 #include "LadderScreenReport.h"
 #include "NewsReport.h"
@@ -511,6 +512,7 @@ int main(int argc, char** argv) {
                     UIScript::FrameWatch = [](const UIScript::Printer& print) {
                         ShopReport::Watch(print);
                         GiftReport::Watch(print);
+                        ArenaMenuReport::Watch(print);
                     };
                     UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
                         return StartWalkPilot(lessons, why);

@@ -32,18 +32,7 @@ bool BattleControlBase::SendUnitSnapShot(uint16_t id, const Pb::CmdUnitSnapShot&
         m_NonFiniteWarned = true;
         return false;
     }
-    LobbyManager* room = LobbyManager::I();
-    if (m_LastSnapShot && !actionTriggering && m_PlayerDummy) {
-        const uint32_t now = room ? room->FrameIndex() : snapshot.frameindex();
-        const uint32_t d = now - m_LastSnapShot->frameindex();
-        const bool sameState = snapshot.curstate() == m_LastSnapShot->curstate() ||
-                               snapshot.curstate() == static_cast<uint32_t>(ActionEnum::NONE);
-        if (d <= kMaxSuppressedFrames && sameState &&
-            m_PlayerDummy->IsActionPackOnTrack(snapshot, *m_LastSnapShot, static_cast<int32_t>(d))) {
-            ++m_SuppressedCount;
-            return false;
-        }
-    }
+    if (!actionTriggering && Suppresses(snapshot)) return false;
     m_LastSnapShot = snapshot;
     const auto state = static_cast<ActionEnum>(snapshot.curstate());
     if (m_PlayerDummy && state != ActionEnum::BEING_HIT && state != ActionEnum::MELEE_ATTACK) {
@@ -52,6 +41,20 @@ bool BattleControlBase::SendUnitSnapShot(uint16_t id, const Pb::CmdUnitSnapShot&
                                           0);
     }
     Send(id, snapshot);
+    return true;
+}
+
+bool BattleControlBase::Suppresses(const Pb::CmdUnitSnapShot& snapshot) {
+    if (!m_LastSnapShot || !m_PlayerDummy) return false;
+    const LobbyManager* room = LobbyManager::I();
+    const uint32_t now = room ? room->FrameIndex() : snapshot.frameindex();
+    const uint32_t d = now - m_LastSnapShot->frameindex();
+    const bool sameState = snapshot.curstate() == m_LastSnapShot->curstate() ||
+                           snapshot.curstate() == static_cast<uint32_t>(ActionEnum::NONE);
+    if (d > kMaxSuppressedFrames || !sameState ||
+        !m_PlayerDummy->IsActionPackOnTrack(snapshot, *m_LastSnapShot, static_cast<int32_t>(d)))
+        return false;
+    ++m_SuppressedCount;
     return true;
 }
 

@@ -73,6 +73,9 @@ public:
     void PerformTransform();
 
 protected:
+    // Whether a snapshot that does not fire is dropped by the suppression
+    // rule above (counted in m_SuppressedCount when it is).
+    bool Suppresses(const Pb::CmdUnitSnapShot& snapshot);
     // Hands a message to the network manager and counts it.
     void Send(uint16_t id, const google::protobuf::Message& message);
     // Routes the driven unit's hit, pickup and trap events to the senders above.

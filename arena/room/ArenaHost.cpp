@@ -8,6 +8,7 @@
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
 #include "realtime/client/ArenaSeam.h"
+#include "ui/popups/arena/ZestrunPopupBasePanel.h"
 
 BD_REGISTER_TYPE(Zestrun::ArenaHost)
 
@@ -32,11 +33,14 @@ void ArenaHost::OnCreated() {
     *s_Host = engine::Ref<ArenaHost>(this);
     engine::GameObject::DontDestroyOnLoad(gameObject());
     ArenaSeam::RegisterHost(this);
+    ArenaMenuSeam::RegisterHost(this);
     m_Registered = true;
 }
 
 void ArenaHost::OnDestroyed() {
-    if (m_Registered) ArenaSeam::UnregisterHost(this);
+    if (!m_Registered) return;
+    ArenaSeam::UnregisterHost(this);
+    ArenaMenuSeam::UnregisterHost(this);
 }
 
 IArenaHost::PlayerRecord ArenaHost::PlayerInfo() const {
@@ -58,5 +62,28 @@ void ArenaHost::LoadWithBattleScene(const std::string& mapScene, const std::opti
 }
 
 void ArenaHost::LoadMainScene() { UILoadingScene::LoadMainScene(); }
+
+bool ArenaHost::IsArenaPopupDisplayed() const {
+    PopupPanel* hub = PopupPanel::Instance();
+    return hub && hub->IsAnyPopupDispay();
+}
+
+void ArenaHost::DiscardRuntimeData() { RuntimeDataManager::Reset(); }
+
+IArenaMenuHost::Counters ArenaHost::PlayerCounters() const {
+    if (InventoryNet::IsDestroy()) return {};
+    const NetPlayerInfo& record = *InventoryNet::I()->playerInfo;
+    return {record.Cash, record.Goldcoin};
+}
+
+void ArenaHost::AddPlayerInfoUpdated(const engine::Delegate<void()>& handler) {
+    if (InventoryNet::IsDestroy()) return;
+    InventoryNet::I()->playerInfo->infoUpdated.Add(handler);
+}
+
+void ArenaHost::RemovePlayerInfoUpdated(const engine::Delegate<void()>& handler) {
+    if (InventoryNet::IsDestroy()) return;
+    InventoryNet::I()->playerInfo->infoUpdated.Remove(handler);
+}
 
 }  // namespace Zestrun

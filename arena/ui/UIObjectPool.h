@@ -17,6 +17,7 @@
 #include "engine/core/object/Ref.h"
 #include "engine/core/object/Transform.h"
 #include "engine/core/reflect/Reflection.h"
+#include "engine/core/reflect/Type.h"
 
 namespace Zestrun {
 
@@ -52,8 +53,17 @@ public:
         return go ? go->GetComponent<T>() : nullptr;
     }
 
+    // The same keyed by a component type's full name.
+    template <class T>
+    T* GetObject(const engine::Type& objType) {
+        return GetObject<T>(objType.FullName());
+    }
+
     void returnObjectToPool(const std::string& objName, engine::GameObject* object);
     void returnObjectToPool(const std::string& objName, const std::vector<engine::GameObject*>& objects);
+    void returnObjectToPool(const engine::Type& objType, engine::GameObject* object) {
+        returnObjectToPool(objType.FullName(), object);
+    }
 
     void OnCreated() override;
     void OnDestroyed() override;

@@ -28,24 +28,6 @@ float& Vector3::operator[](int index) {
     }
 }
 
-void Vector3::Set(float newX, float newY, float newZ) {
-    x = newX;
-    y = newY;
-    z = newZ;
-}
-
-float Vector3::magnitude() const { return std::sqrt(x * x + y * y + z * z); }
-float Vector3::sqrMagnitude() const { return x * x + y * y + z * z; }
-
-Vector3 Vector3::normalized() const { return Normalize(*this); }
-
-void Vector3::Normalize() { *this = Normalize(*this); }
-
-Vector3 Vector3::Normalize(const Vector3& a) {
-    const float length = a.magnitude();
-    if (length > kEpsilon) return a / length;
-    return zero;
-}
 
 void Vector3::Scale(const Vector3& scale) {
     x *= scale.x;
@@ -53,15 +35,6 @@ void Vector3::Scale(const Vector3& scale) {
     z *= scale.z;
 }
 
-float Vector3::Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Vector3 Vector3::Cross(const Vector3& a, const Vector3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
-float Vector3::Magnitude(const Vector3& a) { return a.magnitude(); }
-float Vector3::SqrMagnitude(const Vector3& a) { return a.sqrMagnitude(); }
 
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
@@ -159,19 +132,5 @@ std::string Vector3::ToString(std::string_view format) const {
     return "(" + FloatText::Format(x, format) + ", " + FloatText::Format(y, format) + ", " +
            FloatText::Format(z, format) + ")";
 }
-
-Vector3& Vector3::operator+=(const Vector3& b) { return *this = *this + b; }
-Vector3& Vector3::operator-=(const Vector3& b) { return *this = *this - b; }
-Vector3& Vector3::operator*=(float d) { return *this = *this * d; }
-Vector3& Vector3::operator/=(float d) { return *this = *this / d; }
-
-bool operator==(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz < Vector3::kEpsilon * Vector3::kEpsilon;
-}
-
-bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
 
 }  // namespace engine

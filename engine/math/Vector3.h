@@ -6,6 +6,7 @@
 // square of the distance below 1e-10, as for Vector2. Equals() is exact.
 // A Vector2 converts to a Vector3 with z = 0 and back by dropping z.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -119,7 +120,40 @@ constexpr Vector3 operator-(const Vector3& a) { return {-a.x, -a.y, -a.z}; }
 constexpr Vector3 operator*(const Vector3& a, float d) { return {a.x * d, a.y * d, a.z * d}; }
 constexpr Vector3 operator*(float d, const Vector3& a) { return {a.x * d, a.y * d, a.z * d}; }
 constexpr Vector3 operator/(const Vector3& a, float d) { return {a.x / d, a.y / d, a.z / d}; }
-bool operator==(const Vector3& a, const Vector3& b);
-bool operator!=(const Vector3& a, const Vector3& b);
+// The small arithmetic members are defined here, inline: they sit on every
+// transform, physics and effect path.
+inline bool operator==(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz < Vector3::kEpsilon * Vector3::kEpsilon;
+}
+inline bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
+
+inline void Vector3::Set(float newX, float newY, float newZ) {
+    x = newX;
+    y = newY;
+    z = newZ;
+}
+inline float Vector3::magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+inline float Vector3::sqrMagnitude() const { return x * x + y * y + z * z; }
+inline Vector3 Vector3::Normalize(const Vector3& a) {
+    const float length = a.magnitude();
+    if (length > kEpsilon) return a / length;
+    return zero;
+}
+inline Vector3 Vector3::normalized() const { return Normalize(*this); }
+inline void Vector3::Normalize() { *this = Normalize(*this); }
+inline float Vector3::Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vector3 Vector3::Cross(const Vector3& a, const Vector3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
+inline float Vector3::Magnitude(const Vector3& a) { return a.magnitude(); }
+inline float Vector3::SqrMagnitude(const Vector3& a) { return a.sqrMagnitude(); }
+inline Vector3& Vector3::operator+=(const Vector3& b) { return *this = *this + b; }
+inline Vector3& Vector3::operator-=(const Vector3& b) { return *this = *this - b; }
+inline Vector3& Vector3::operator*=(float d) { return *this = *this * d; }
+inline Vector3& Vector3::operator/=(float d) { return *this = *this / d; }
 
 }  // namespace engine

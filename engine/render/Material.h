@@ -9,15 +9,22 @@
 // bundle (a bundle's material keeps the copy it was built with).
 //
 // mainTexture is the texture it samples (kept, nothing is drawn). Clone
-// makes a run-time copy owned by the asset store (shader, colour, texture
-// and name with " (Instance)"), freed by its unused-asset sweep once
-// nothing refers to it.
+// makes a run-time copy owned by the asset store (shader, colour, texture,
+// parameters and name with " (Instance)"), freed by its unused-asset sweep
+// once nothing refers to it.
+//
+// Parameters: the shader's named floats and 4D vectors, kept by value in
+// the material itself (a copy owns its own). A name reads as 0 (or the zero
+// vector) until it is set; a float and a vector of one name are distinct.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/content/assets/Asset.h"
 #include "engine/core/object/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector4.h"
 #include "engine/content/assets/Texture2D.h"
 #include "engine/render/Shader.h"
 
@@ -41,9 +48,20 @@ public:
     void SetMainTexture(Texture2D* t) { m_MainTexture = t; }
     Material* Clone() const;
 
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    bool HasFloat(const std::string& name) const;
+    void SetVector(const std::string& name, const Vector4& value);
+    Vector4 GetVector(const std::string& name) const;
+    bool HasVector(const std::string& name) const;
+
     Ref<Shader> m_Shader;          // the shader it draws with
     Color m_Color = Color::white;  // main colour, the tint effects fade
     Ref<Texture2D> m_MainTexture;  // the texture it samples, or none
+
+private:
+    std::vector<std::pair<std::string, float>> m_Floats;     // in the order first set
+    std::vector<std::pair<std::string, Vector4>> m_Vectors;  // in the order first set
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 // already holding this front's kind of table is taken instead. A second
 // front component met in a later scene destroys its own object.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/object/Component.h"
@@ -48,6 +49,15 @@ public:
         Table* copy = MakeCopy(templateTable);
         *textResInstance = engine::Ref<Table>(copy);
         return copy;
+    }
+
+    // Texts of the group at that position in the language in use; 0 without
+    // a live table or such a group.
+    static int GroupTextCount(size_t group) {
+        Table* table = textResInstance->Get();
+        const auto* lang = table ? table->getDefLangContent() : nullptr;
+        if (!lang || lang->_groupContent.size() <= group) return 0;
+        return static_cast<int>(lang->_groupContent[group]._textArray.size());
     }
 
     // Kept for callers; the language in use is the table's own _defLangIndex.

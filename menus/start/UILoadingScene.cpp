@@ -27,13 +27,7 @@ void UILoadingScene::Reflect(engine::TypeBuilder<UILoadingScene>& type) {
 namespace {
 
 // Texts of the loading-tip group in the language in use; 0 without a table.
-int TipCount() {
-    LanguageString* table = TextResLang::textResInstance->Get();
-    const LangStringContent* lang = table ? table->getDefLangContent() : nullptr;
-    const auto group = static_cast<size_t>(TextResGroupEnum::LoadingTips);
-    if (!lang || lang->_groupContent.size() <= group) return 0;
-    return static_cast<int>(lang->_groupContent[group]._textArray.size());
-}
+int TipCount() { return TextResLang::GroupTextCount(static_cast<size_t>(TextResGroupEnum::LoadingTips)); }
 
 // Stage kinds whose panel replaces the tip once the first tutorial is done.
 bool HasStagePanel(StageType type) {

@@ -53,5 +53,61 @@ TEST_F(PopupFixture, PooledCellsAreReusedResetAndPlaced) {
     EXPECT_FALSE(UIObjectPool::IsDestroy());
 }
 
+// A receiver of the pool's message that is no list cell.
+class ResetCounter : public engine::Component {
+    BD_REFLECT_OBJECT(ResetCounter)
+public:
+    int resets = 0;
+    void ResetSlot() { ++resets; }
+};
+
+// Keys: a key whose stack was emptied hands out a new copy, an object
+// returned under a new key starts that key's stack, and every object handed
+// out hears "ResetSlot", whatever component takes it.
+TEST_F(PopupFixture, EachKeyHasItsOwnStackAndAnEmptiedOneMakesANewCopy) {
+    engine::GameObject* templGo = Rect("Cell");
+    templGo->SetActive(false);
+    auto* templ = templGo->AddComponent<UIScrollItemSlotBase>();
+    templGo->AddComponent<ResetCounter>();
+    engine::GameObject* content = Rect("Content");
+    UIObjectPool* pool = UIObjectPool::I();
+
+    UIScrollItemSlotBase* first = pool->CreateObject(templ, content->transform(), "rows");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject()->GetComponent<ResetCounter>()->resets, 1);
+    EXPECT_TRUE(pool->m_ObjectPool.empty()) << "no stack before a return";
+    pool->returnObjectToPool("rows", first->gameObject());
+    ASSERT_EQ(pool->m_ObjectPool.count("rows"), 1u);
+    EXPECT_EQ(pool->GetObject<UIScrollItemSlotBase>("cards"), nullptr) << "another key holds nothing";
+    UIScrollItemSlotBase* again = pool->CreateObject(templ, content->transform(), "rows");
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->gameObject()->GetComponent<ResetCounter>()->resets, 2);
+    EXPECT_TRUE(pool->m_ObjectPool["rows"].empty());
+    UIScrollItemSlotBase* fresh = pool->CreateObject(templ, content->transform(), "rows");
+    EXPECT_NE(fresh, first) << "an emptied stack: a new copy";
+    EXPECT_EQ(fresh->gameObject()->GetComponent<ResetCounter>()->resets, 1);
+
+    pool->returnObjectToPool("cards", std::vector<engine::GameObject*>{first->gameObject(), fresh->gameObject()});
+    ASSERT_EQ(pool->m_ObjectPool["cards"].size(), 2u) << "a new key, a new stack, in list order";
+    EXPECT_EQ(pool->GetObject<UIScrollItemSlotBase>("cards"), fresh) << "the last returned comes out first";
+    EXPECT_EQ(pool->GetObject<UIScrollItemSlotBase>("rows"), nullptr);
+
+    // A type keys by its full name, the key CreateObject takes for the template's type.
+    const engine::Type& type = *engine::TypeOf<UIScrollItemSlotBase>();
+    pool->returnObjectToPool(type, first->gameObject());
+    EXPECT_EQ(pool->m_ObjectPool.count(type.FullName()), 1u);
+    EXPECT_EQ(pool->CreateObject(templ, content->transform()), first);
+    pool->returnObjectToPool(type, first->gameObject());
+    EXPECT_EQ(pool->GetObject<UIScrollItemSlotBase>(type), first);
+}
+
 }  // namespace
+}  // namespace popups_test
+
+BD_REGISTER_TYPE(popups_test::ResetCounter)
+
+namespace popups_test {
+void ResetCounter::Reflect(engine::TypeBuilder<ResetCounter>& type) {
+    type.Base<engine::Component>().Method("ResetSlot", &ResetCounter::ResetSlot);
+}
 }  // namespace popups_test

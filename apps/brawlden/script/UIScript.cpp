@@ -27,6 +27,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIDriver.h"
+#include "arena/ui/UILoadingScene.h"
 #include "ui/popups/MenuWalkReport.h"
 
 BD_REGISTER_TYPE(UIScriptAction)
@@ -233,6 +234,14 @@ void UIScript::OnLateFrame() {
 void UIScript::Report() {
     const std::string scene = engine::SceneManager::GetActiveScene().name();
     if (scene != m_Scene) {
+        // The arena's loading scene: how long it showed, ahead of the next screen's line.
+        if (m_Scene == Zestrun::UILoadingScene::LoadingSceneName && m_LoadingSince >= 0) {
+            char line[160];
+            std::snprintf(line, sizeof line, "loading: %s shown %.1f s", scene.c_str(),
+                          static_cast<double>(engine::Time::realtimeSinceStartup() - m_LoadingSince));
+            Print(line);
+        }
+        m_LoadingSince = scene == Zestrun::UILoadingScene::LoadingSceneName ? engine::Time::realtimeSinceStartup() : -1.0f;
         m_Scene = scene;
         Print("screen: " + scene);
     }

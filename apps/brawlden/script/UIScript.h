@@ -26,6 +26,9 @@
 // UIScript on a new object kept across scene loads. After each frame (its
 // late step) the runner reports, as plain lines through the printer:
 //   screen: <scene>           the active scene changed
+//   loading: <scene> shown <s> s   just before that line, when the arena loading
+//                             scene gave way to <scene>: simulated real seconds
+//                             since it became active, one decimal
 //   popup: <name>             a popup of the scene's hub became displayed
 //   popup: ConfirmPanel "<message>"   the same for the confirmation
 //   screen: <scene>/<screen>  the main menu's shown screen became ready
@@ -164,6 +167,7 @@ private:
     int m_WalkCode = -1;                  // how it ended, -1 while running
     std::vector<int32_t> m_GrantedItems;  // the item ids the grant steps named, in order, once each
     std::string m_Scene;                  // the active scene last reported
+    float m_LoadingSince = -1.0f;         // when the arena loading scene became active (-1: not active)
     engine::Ref<PopupPanel> m_Hub;        // the hub last looked at
     std::vector<bool> m_Shown;            // its popups' states then
     engine::Ref<UIFadePanel> m_ReadyScreen;   // the menu screen last reported ready

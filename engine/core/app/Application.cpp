@@ -35,6 +35,7 @@ Application::Application(Clock::Mode mode) {
     LayerMask::ResetLayerNames();  // the project's names are filled in again by its settings
     StaticResets::ResetAll();
     m_World = std::make_unique<detail::World>();
+    s_World = m_World.get();
     g_Current = this;
     m_Epoch = ++g_LastEpoch;
     g_LiveEpoch.store(m_Epoch);
@@ -52,6 +53,7 @@ Application::~Application() {
     // The modules go while the world still exists: what they hold by Ref
     // tests false, and memory of the objects they named is not freed yet.
     m_World->modules.Close();
+    s_World = nullptr;
     m_World.reset();
     g_Current = nullptr;
     StaticResets::ResetAll();
@@ -63,10 +65,7 @@ Application* Application::Current() { return g_Current; }
 
 uint64_t Application::CurrentEpoch() { return g_LiveEpoch.load(); }
 
-detail::World& Application::World() {
-    if (!g_Current) throw std::logic_error("no engine::Application exists");
-    return *g_Current->m_World;
-}
+void Application::NoApplication() { throw std::logic_error("no engine::Application exists"); }
 
 namespace {
 

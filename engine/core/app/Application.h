@@ -178,10 +178,18 @@ public:
     // type alone (its answer for a module is kept, see ModuleSet::Find).
     static EngineModule* FindModule(bool (*matches)(const EngineModule&));
 
-    // Engine-internal: the object world of the current Application.
-    static detail::World& World();
+    // Engine-internal: the object world of the current Application (inline:
+    // every object, component and routine call asks for it).
+    static detail::World& World() {
+        if (!s_World) NoApplication();
+        return *s_World;
+    }
 
 private:
+    [[noreturn]] static void NoApplication();
+    // The current Application's world; null when none exists, and already
+    // while the world is being torn down.
+    static inline detail::World* s_World = nullptr;
     std::unique_ptr<detail::World> m_World;  // objects, scenes, routines and the loop
     uint64_t m_Epoch = 0;                    // this run's number (see epoch())
 };

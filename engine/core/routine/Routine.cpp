@@ -1,6 +1,50 @@
 #include "engine/core/routine/Routine.h"
 
+#include "engine/core/internal/FrameShelf.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_FRAMES_FROM_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_FRAMES_FROM_HEAP 1
+#endif
+
 namespace engine {
+
+// Routine frames come from this thread's shelf of recycled blocks. Under
+// AddressSanitizer they come from the heap, so a use of a frame after its
+// routine ended is still reported (the shelf itself is tested on its own).
+#if !defined(ENGINE_FRAMES_FROM_HEAP)
+namespace {
+
+constinit thread_local detail::FrameShelf t_FrameShelf;
+
+// Empties this thread's shelf when the thread ends; made on the thread's
+// first shelving.
+struct FrameShelfCloser {
+    bool armed = false;
+    ~FrameShelfCloser() {
+        if (armed) t_FrameShelf.Close();
+    }
+};
+thread_local FrameShelfCloser t_FrameShelfCloser;
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return t_FrameShelf.Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!t_FrameShelf.closed()) t_FrameShelfCloser.armed = true;
+    t_FrameShelf.Give(frame, size);
+}
+#else
+void* Routine::promise_type::operator new(std::size_t size) { return ::operator new(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t /*size*/) noexcept { ::operator delete(frame); }
+#endif
+
 namespace {
 
 const Wait& NoWait() {

@@ -19,6 +19,7 @@
 // MoveNext().
 
 #include <any>
+#include <cstddef>
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -56,6 +57,10 @@ public:
         Wait current;                 // the last wait yielded by this body
         std::unique_ptr<Routine> nested;  // nested routine being stepped, if any
         std::exception_ptr error;     // exception that ended the body
+
+        // Frames come from a per-thread shelf of recycled blocks (see Routine.cpp).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

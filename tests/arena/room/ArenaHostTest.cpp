@@ -15,6 +15,7 @@
 #include "arena/runtime/InventoryNet.h"
 #include "arena/runtime/RuntimeDataManager.h"
 #include "arena/ui/UILoadingScene.h"
+#include "tests/arena/ArenaScenes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
@@ -24,41 +25,9 @@
 
 namespace {
 
-// Every scene name loads an empty scene; the names asked for are kept.
-class RecordedScenes : public engine::ISceneSource {
-public:
-    RecordedScenes() { m_Previous = engine::SceneManager::SetSceneSource(this); }
-    ~RecordedScenes() override { engine::SceneManager::SetSceneSource(m_Previous); }
-    bool Build(const std::string& name, engine::SceneBuilder&, std::string&) override {
-        built.push_back(name);
-        return true;
-    }
-    std::vector<std::string> built;
-
-private:
-    engine::ISceneSource* m_Previous = nullptr;
-};
+using arena_scenes::RecordedScenes;
 
 void Frame() { engine::Application::StepFrame(1.0 / 50.0); }
-
-// The content's loading scene; every other name loads an empty scene, kept.
-class ContentLoadingScene : public engine::ISceneSource {
-public:
-    ContentLoadingScene() {
-        m_Loader.Install();
-        m_Previous = engine::SceneManager::SetSceneSource(this);
-    }
-    ~ContentLoadingScene() override { engine::SceneManager::SetSceneSource(m_Previous); }
-    bool Build(const std::string& name, engine::SceneBuilder& builder, std::string& error) override {
-        built.push_back(name);
-        return name == Zestrun::UILoadingScene::LoadingSceneName ? m_Loader.Build(name, builder, error) : true;
-    }
-    std::vector<std::string> built;
-
-private:
-    engine::ContentLoader m_Loader{BD_CONTENT_DIR};
-    engine::ISceneSource* m_Previous = nullptr;
-};
 
 TEST(ArenaLoadingSceneTest, LoadSceneGoesThroughTheLoadingSceneWithTheTargetKept) {
     engine::Application app;
@@ -88,14 +57,16 @@ TEST(ArenaLoadingSceneTest, TheLoadingSceneLoadsTheKeptSceneThenAddsTheBattleSce
     };
     for (const Case& c : cases) {
         engine::Application app;
-        ContentLoadingScene scenes;
+        RecordedScenes scenes({Zestrun::UILoadingScene::LoadingSceneName});
         if (c.plain)
             Zestrun::UILoadingScene::LoadScene("ArenaMap01");
         else
             Zestrun::UILoadingScene::LoadWithBattleScene("ArenaMap01", c.battle);
         Frame();
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LoadingScene");
-        Frame();  // the loading scene starts: both loads land at the end of this frame
+        // The loading scene shows for its least time; both loads land at its end.
+        for (int f = 0; f < 300 && engine::SceneManager::GetActiveScene().name() == "LoadingScene"; ++f) Frame();
+        Frame();
         std::vector<std::string> loaded;
         for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
             loaded.push_back(engine::SceneManager::GetSceneAt(i).name());

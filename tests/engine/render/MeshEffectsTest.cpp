@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/assets/AssetStore.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
 #include "engine/core/object/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
 #include "engine/render/IRenderObjectHandler.h"
 #include "engine/render/Material.h"
@@ -162,6 +164,35 @@ TEST_F(MeshEffects, MaterialsArePrivateCopiesMadeOnceAndPropertyBlocksTouchNoMat
     MaterialPropertyBlock none;
     other->GetPropertyBlock(none);
     EXPECT_TRUE(none.isEmpty()) << "the block is per renderer";
+}
+
+// A shader parameter is the material's own value: a clone carries the
+// values it had and then lives apart, even once the original is freed.
+TEST_F(MeshEffects, MaterialParametersAreKeptByNameAndACloneOwnsItsCopies) {
+    Material* original = Material::Create();
+    EXPECT_FALSE(original->HasFloat("_Silder"));
+    EXPECT_EQ(original->GetFloat("_Silder"), 0.0f) << "an unset float reads 0";
+    EXPECT_EQ(original->GetVector("_Center"), Vector4()) << "an unset vector reads zero";
+    original->SetFloat("_Silder", 3);
+    original->SetFloat("_Silder", 5);
+    original->SetVector("_Center", Vector4(1, 2, 0, 0));
+    EXPECT_EQ(original->GetFloat("_Silder"), 5.0f) << "a second set replaces the first";
+    EXPECT_FALSE(original->HasVector("_Silder")) << "a float and a vector of one name are distinct";
+    EXPECT_FALSE(original->HasFloat("_Center"));
+
+    Material* copy = original->Clone();
+    AssetStore::Retain(copy);
+    EXPECT_EQ(copy->GetFloat("_Silder"), 5.0f);
+    EXPECT_EQ(copy->GetVector("_Center"), Vector4(1, 2, 0, 0));
+    copy->SetFloat("_Silder", 9);
+    EXPECT_EQ(original->GetFloat("_Silder"), 5.0f) << "the copy's change stays in the copy";
+
+    // Freed original: the copy's values are its own storage.
+    Object::DestroyImmediate(original);
+    AssetStore::UnloadUnused();
+    EXPECT_EQ(copy->GetFloat("_Silder"), 9.0f);
+    EXPECT_EQ(copy->GetVector("_Center"), Vector4(1, 2, 0, 0));
+    AssetStore::Release(copy);
 }
 
 TEST_F(MeshEffects, VisibleNeedsAnEnabledCameraWithTheBoundsInItsView) {
