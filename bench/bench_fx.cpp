@@ -14,6 +14,12 @@
 //   3x faster); the plain paired median is printed as well.
 // - Ribbon/build/32: a 32-sample ribbon rebuilt as a camera draws it,
 //   against a plain loop filling the same arrays. Target: at most 1.5x.
+// - CombinerRebuild/3parts: a merge of a 2000-vertex body and three parts
+//   of 500 vertices, against a plain loop appending the same vertex,
+//   weight and index arrays into a mesh. Target: at most 2x.
+// - MeshEditor/roundtrip/10k: loading and saving the editor data of a
+//   10,000-vertex mesh, against copying its channel arrays into another
+//   mesh. Target: at most 3x.
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +50,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "fx/mesh/MeshEditorData.h"
+#include "fx/mesh/SkinnedMeshCombiner.h"
 #include "fx/sfx/ConfigControlledSFX.h"
 #include "fx/unit/ParticleProgramme.h"
 #include "fx/unit/Trail3D.h"
@@ -414,5 +422,129 @@ void BM_RibbonBuild(benchmark::State& state) {
     Report(state, f, "plain_loop", 1.5);
 }
 BENCHMARK(BM_RibbonBuild)->Name("Ribbon/build")->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- mesh combiner and editor data -------------------------------------------
+
+// A skinned mesh of `n` vertices in a strip of triangles, each vertex on one
+// of `bones` bones, with one bind pose per bone.
+engine::Mesh* StripMesh(int n, int bones) {
+    engine::Mesh* m = engine::Mesh::Create();
+    std::vector<engine::Vector3> v(static_cast<size_t>(n));
+    std::vector<engine::BoneWeight> w(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        v[size_t(i)] = {float(i % 10), float(i / 10), 0};
+        w[size_t(i)] = {i % bones, (i + 1) % bones, 0, 0, 0.75f, 0.25f, 0, 0};
+    }
+    std::vector<int32_t> tri;
+    for (int i = 0; i + 2 < n; ++i) tri.insert(tri.end(), {i, i + 1, i + 2});
+    m->SetVertices(std::move(v));
+    m->SetBoneWeights(std::move(w));
+    m->SetBindposes(std::vector<engine::Matrix4x4>(size_t(bones), engine::Matrix4x4::identity));
+    m->SetIndices(std::move(tri), engine::MeshTopology::Triangles, 0);
+    return m;
+}
+
+void BM_CombinerRebuild(benchmark::State& state) {
+    engine::Application app;
+    engine::GameObject* root = engine::GameObject::Create("Character");
+    std::vector<engine::Transform*> bones;
+    for (int i = 0; i < 20; ++i) bones.push_back(engine::GameObject::Create("Bone", root->transform())->transform());
+    engine::Material* skinMat = engine::Material::Create();
+    const auto skin = [&](engine::Mesh* mesh, engine::Material* mat, std::vector<engine::Transform*> b) {
+        auto* s = engine::GameObject::Create("Part", root->transform())->AddComponent<engine::SkinnedMeshRenderer>();
+        s->SetSharedMesh(mesh);
+        s->SetSharedMaterials({mat});
+        s->SetBones(b);
+        return s;
+    };
+    engine::Mesh* bodyMesh = StripMesh(2000, 16);  // the body draws the merge, so its own mesh is kept here
+    engine::SkinnedMeshRenderer* body = skin(bodyMesh, skinMat, {bones.begin(), bones.begin() + 16});
+    std::vector<engine::SkinnedMeshRenderer*> parts;
+    for (int p = 0; p < 3; ++p)
+        parts.push_back(skin(StripMesh(500, 4), p == 0 ? skinMat : engine::Material::Create(),
+                             {bones.begin() + 14 + p, bones.begin() + 18 + p}));
+    engine::GameObject* holder = engine::GameObject::Create("Combiner", root->transform());
+    holder->SetActive(false);
+    auto* combiner = holder->AddComponent<Zestrun::SkinnedMeshCombiner>();
+    combiner->primaryPart = body;
+    for (engine::SkinnedMeshRenderer* s : parts) combiner->parts.push_back({s, true});
+    holder->SetActive(true);
+    engine::Mesh* plain = engine::Mesh::Create();
+    const int merges = ShortRun() ? 10 : 50;
+    auto ours = [&] {
+        for (int i = 0; i < merges; ++i) {
+            combiner->SetPartOn(parts[0]);
+            combiner->RebuildMesh();
+        }
+    };
+    auto peer = [&] {
+        for (int i = 0; i < merges; ++i) {
+            std::vector<engine::Vector3> v(bodyMesh->vertices());
+            std::vector<engine::BoneWeight> w(bodyMesh->boneWeights());
+            std::vector<int32_t> tri(bodyMesh->GetIndices(0));
+            for (engine::SkinnedMeshRenderer* s : parts) {
+                const engine::Mesh* m = s->sharedMesh();
+                const int32_t offset = int32_t(v.size());
+                v.insert(v.end(), m->vertices().begin(), m->vertices().end());
+                w.insert(w.end(), m->boneWeights().begin(), m->boneWeights().end());
+                for (int32_t index : m->GetIndices(0)) tri.push_back(index + offset);
+            }
+            plain->Clear();
+            plain->SetVertices(std::move(v));
+            plain->SetBoneWeights(std::move(w));
+            plain->SetIndices(std::move(tri), engine::MeshTopology::Triangles, 0);
+            plain->RecalculateBounds();
+        }
+    };
+    bench::PairedFigures f{};
+    for (auto _ : state) f = bench::TimePairs(ShortRun() ? 5 : 41, ours, peer);
+    if (!combiner->combinedMesh() || combiner->combinedMesh()->vertexCount() != plain->vertexCount())
+        state.SkipWithError("the merge and the plain loop disagree on the vertex count");
+    Report(state, f, "plain_loop", 2.0);
+}
+BENCHMARK(BM_CombinerRebuild)->Name("CombinerRebuild/3parts")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MeshEditorRoundtrip(benchmark::State& state) {
+    engine::Application app;
+    const int n = 10000;
+    engine::Mesh* source = StripMesh(n, 8);
+    source->SetNormals(std::vector<engine::Vector3>(size_t(n), engine::Vector3::up));
+    source->SetUVs(0, std::vector<engine::Vector2>(size_t(n), {0.5f, 0.5f}));
+    source->SetUVs(1, std::vector<engine::Vector2>(size_t(n), {0.25f, 0.75f}));
+    source->SetColors(std::vector<engine::Color>(size_t(n), engine::Color::white));
+    engine::Mesh* ourOut = engine::Mesh::Create();
+    engine::Mesh* plainOut = engine::Mesh::Create();
+    auto* data = engine::GameObject::Create("Editor")->AddComponent<MeshEditorData>();
+    const int trips = ShortRun() ? 2 : 10;
+    auto ours = [&] {
+        for (int i = 0; i < trips; ++i) {
+            data->loadMeshData(*source);
+            data->saveMeshData(*ourOut);
+        }
+    };
+    auto peer = [&] {
+        for (int i = 0; i < trips; ++i) {
+            plainOut->Clear();
+            plainOut->SetVertices(source->vertices());
+            plainOut->SetNormals(source->normals());
+            std::vector<engine::Vector2> uv;
+            for (int c = 0; c < 2; ++c) {
+                source->GetUVs(c, uv);
+                plainOut->SetUVs(c, uv);
+            }
+            plainOut->SetColors32(source->colors32());
+            plainOut->SetBoneWeights(source->boneWeights());
+            plainOut->SetBindposes(source->bindposes());
+            plainOut->SetIndices(source->GetIndices(0), engine::MeshTopology::Triangles, 0);
+            plainOut->RecalculateBounds();
+        }
+    };
+    bench::PairedFigures f{};
+    for (auto _ : state) f = bench::TimePairs(ShortRun() ? 5 : 41, ours, peer);
+    if (ourOut->vertexCount() != n || ourOut->GetIndices(0) != source->GetIndices(0))
+        state.SkipWithError("the round trip lost data");
+    Report(state, f, "channel_copy", 3.0);
+}
+BENCHMARK(BM_MeshEditorRoundtrip)->Name("MeshEditor/roundtrip/10k")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

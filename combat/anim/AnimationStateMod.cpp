@@ -7,8 +7,10 @@
 BD_REGISTER_TYPE(AnimationStateMod)
 BD_REGISTER_TYPE(AnimationStateMod::AnimStateModRec)
 
+// The arena's templates name the same component and record in Zestrun.
 void AnimationStateMod::AnimStateModRec::Reflect(engine::TypeBuilder<AnimStateModRec>& type) {
-    type.Field("targetAnimName", &AnimStateModRec::targetAnimName)
+    type.AlsoNamed("Zestrun::AnimationStateMod::AnimStateModRec")
+        .Field("targetAnimName", &AnimStateModRec::targetAnimName)
         .Field("sourceAnimName", &AnimStateModRec::sourceAnimName)
         .Field("overwriteTarget", &AnimStateModRec::overwriteTarget)
         .Field("wrapMode", &AnimStateModRec::wrapMode)
@@ -17,7 +19,8 @@ void AnimationStateMod::AnimStateModRec::Reflect(engine::TypeBuilder<AnimStateMo
 }
 
 void AnimationStateMod::Reflect(engine::TypeBuilder<AnimationStateMod>& type) {
-    type.Base<engine::Component>()
+    type.AlsoNamed("Zestrun::AnimationStateMod")
+        .Base<engine::Component>()
         .Field("targetAnimationComponent", &AnimationStateMod::targetAnimationComponent)
         .Field("animModRecs", &AnimationStateMod::animModRecs)
         .Field("done", &AnimationStateMod::done);
@@ -33,13 +36,13 @@ void AnimationStateMod::AnimStateModRec::apply(engine::Animation* anim) const {
             if (!state) {
                 anim->AddClip(clip, targetAnimName);
                 state = anim->GetState(targetAnimName);
-            } else if (overwriteTarget) {
-                // States carry their names, so a rename is a new state for
-                // the same clip under the new name.
-                if (engine::AnimationClip* old = state->clip())
-                    anim->AddClip(old, old->GetName() + OVERWRITTEN_SUFFIX);
-                anim->AddClip(clip, targetAnimName);
-                anim->RemoveClip(sourceAnimName);
+            } else if (overwriteTarget && sourceAnimName != targetAnimName) {
+                // Both states move under their new names with their own
+                // settings: the target becomes "<its clip> (original)" and the
+                // source takes the target's name.
+                engine::AnimationClip* old = state->clip();
+                anim->RenameState(targetAnimName, (old ? old->GetName() : targetAnimName) + OVERWRITTEN_SUFFIX);
+                anim->RenameState(sourceAnimName, targetAnimName);
                 state = anim->GetState(targetAnimName);
             }
         }

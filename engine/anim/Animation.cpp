@@ -75,6 +75,16 @@ void Animation::RemoveClip(const std::string& name) {
         }
 }
 
+bool Animation::RenameState(const std::string& from, const std::string& to) {
+    AnimationState* s = GetState(from);
+    if (!s) return false;
+    if (from != to) {
+        RemoveClip(to);
+        s->m_Name = to;
+    }
+    return true;
+}
+
 void Animation::StopState(AnimationState& s) {
     s.m_Enabled = false;
     s.m_Fresh = false;

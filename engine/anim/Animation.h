@@ -63,6 +63,10 @@ public:
     // Adds a state for `clip` under `name` (replacing a state of that name).
     void AddClip(AnimationClip* clip, const std::string& name);
     void RemoveClip(const std::string& name);
+    // Gives the state `from` the name `to`, keeping its clip, time and
+    // settings; a state already named `to` goes first. False (nothing
+    // changed) when there is no state `from`.
+    bool RenameState(const std::string& from, const std::string& to);
 
     AnimationClip* clip() const { return m_Clip.Get(); }
     void SetClip(AnimationClip* clip) { m_Clip = clip; }

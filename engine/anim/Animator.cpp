@@ -10,6 +10,7 @@
 #include "engine/core/object/GameObject.h"
 
 BD_REGISTER_TYPE(engine::AnimatorUpdateMode)
+BD_REGISTER_TYPE(engine::AnimatorCullingMode)
 BD_REGISTER_TYPE(engine::Animator)
 
 namespace engine {
@@ -18,11 +19,18 @@ void Reflect(EnumBuilder<AnimatorUpdateMode>& e) {
     e.Value("Normal", AnimatorUpdateMode::Normal).Value("UnscaledTime", AnimatorUpdateMode::UnscaledTime);
 }
 
+void Reflect(EnumBuilder<AnimatorCullingMode>& e) {
+    e.Value("AlwaysAnimate", AnimatorCullingMode::AlwaysAnimate)
+        .Value("CullUpdateTransforms", AnimatorCullingMode::CullUpdateTransforms)
+        .Value("CullCompletely", AnimatorCullingMode::CullCompletely);
+}
+
 void Animator::Reflect(TypeBuilder<Animator>& type) {
     type.Base<Component>()
         .Field("m_Controller", &Animator::m_Controller)
         .Field("m_Speed", &Animator::m_Speed)
-        .Field("m_UpdateMode", &Animator::m_UpdateMode);
+        .Field("m_UpdateMode", &Animator::m_UpdateMode)
+        .Field("m_CullingMode", &Animator::m_CullingMode);
 }
 
 int32_t Animator::HashOf(std::string_view name) { return AnimatorHashOf(name); }

@@ -21,6 +21,8 @@
 //   with the parameters at their defaults.
 // - A disabled Animator, or one on an inactive object, does not advance.
 // - An unknown state name in Play warns and returns false.
+// - Update(seconds) runs one step at once, outside the animation phase, as
+//   the phase's step would (Update(0) writes the current pose again).
 // - A NaN or infinite speed or time counts as 0 and a huge one is held at
 //   ±ClipPlayback::kMaxTime, with one warning per animator.
 
@@ -39,6 +41,12 @@ namespace engine {
 
 enum class AnimatorUpdateMode : int32_t { Normal = 0, UnscaledTime = 2 };
 void Reflect(EnumBuilder<AnimatorUpdateMode>& e);
+
+// What an animator does while its renderers are out of view. Kept for game
+// code: nothing is drawn headless, so the animation phase advances every
+// animator alike.
+enum class AnimatorCullingMode : int32_t { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullCompletely = 2 };
+void Reflect(EnumBuilder<AnimatorCullingMode>& e);
 
 struct AnimatorStateInfo {
     int32_t shortNameHash = 0;  // HashOf the state's name
@@ -93,12 +101,18 @@ public:
     float speed() const { return m_Speed; }
     void SetSpeed(float s) { m_Speed = s; }
 
+    AnimatorCullingMode cullingMode() const { return m_CullingMode; }
+    void SetCullingMode(AnimatorCullingMode m) { m_CullingMode = m; }
+
     // The animation phase's step; `seconds` of game time (real time when unscaled).
     void Advance(float seconds);
+    // Evaluates once now: one step of `deltaTime` seconds.
+    void Update(float deltaTime) { Advance(deltaTime); }
 
     Ref<AnimatorController> m_Controller;                     // the graph
     float m_Speed = 1;                                        // time factor of the whole animator
     AnimatorUpdateMode m_UpdateMode = AnimatorUpdateMode::Normal;  // game time or real time
+    AnimatorCullingMode m_CullingMode = AnimatorCullingMode::AlwaysAnimate;  // out-of-view behaviour (kept)
 
 protected:
     void OnEnabled() override;

@@ -31,6 +31,9 @@ public:
     std::vector<Transform*> bones() const;
     void SetBones(const std::vector<Transform*>& bones);
     void BakeMesh(Mesh* into) const;
+    // The box the skinned mesh covers in the renderer's frame (the renderer's m_LocalBounds).
+    const Bounds& localBounds() const { return m_LocalBounds; }
+    void SetLocalBounds(const Bounds& b) { m_LocalBounds = b; }
 
     Ref<Mesh> m_SharedMesh;             // the skinned mesh
     Ref<Transform> m_RootBone;          // the skeleton's root

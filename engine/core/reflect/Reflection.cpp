@@ -128,6 +128,12 @@ void Reflection::Complete(Type* t) {
     }
     r.byShortName[t->m_ShortName].push_back(t);
     r.named.push_back(t);
+    for (const std::string& other : t->m_OtherNames) {
+        auto [at, free] = r.byFullName.emplace(NormalizeName(other), t);
+        if (!free && at->second != t)
+            Log::Error("reflection: " + other + " already names " + at->second->m_FullName + "; it is not a second name of " +
+                       t->m_FullName);
+    }
 }
 
 bool Reflection::IsComplete(const Type* type) {

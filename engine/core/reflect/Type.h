@@ -94,6 +94,8 @@ public:
     // "Inventory"); containers and scalars get descriptive names
     // ("int32", "List<int32>", "Ref<engine::Transform>").
     const std::string& FullName() const { return m_FullName; }
+    // The further full names it is found by, as registered.
+    const std::vector<std::string>& OtherNames() const { return m_OtherNames; }
     const std::string& ShortName() const { return m_ShortName; }  // without namespace
     const std::string& Namespace() const { return m_Namespace; }  // "" for the global namespace
     TypeKind Kind() const { return m_Kind; }
@@ -252,6 +254,7 @@ private:
     void RequireOp(bool op, const char* what) const;
 
     std::string m_FullName;                 // qualified name
+    std::vector<std::string> m_OtherNames;  // further full names it is found by (TypeBuilder::AlsoNamed)
     std::string m_ShortName;                // name without namespace
     std::string m_Namespace;                // namespace ("" = global)
     TypeKind m_Kind = TypeKind::Record;     // what it is

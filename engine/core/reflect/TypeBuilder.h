@@ -185,6 +185,12 @@ public:
         m_Type.m_FullName = std::move(fullName);
         return *this;
     }
+    // A second full name the type is also found by ("ns::Name" or "ns.Name"),
+    // for content that names it so; FullName() stays the first.
+    TypeBuilder& AlsoNamed(std::string fullName) {
+        m_Type.m_OtherNames.push_back(std::move(fullName));
+        return *this;
+    }
     // Marks the type serializable (records that serializers take part by part).
     TypeBuilder& Serializable(bool on = true) {
         m_Type.m_Serializable = on;

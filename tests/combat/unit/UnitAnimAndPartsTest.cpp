@@ -63,6 +63,88 @@ TEST_F(AnimPartsTest, StateModsAliasRenameAndAdjustStates) {
     EXPECT_FLOAT_EQ(live->GetState("Burst")->speed(), 1);
 }
 
+// The records' edge cases, each on a fresh model of Walk (1 s, speed 3
+// and wrap Once set beforehand) and Run (0.5 s).
+TEST_F(AnimPartsTest, StateModRecordsLeaveWhatTheyDoNotSetAndKeepWhatTheyMove) {
+    using Rec = AnimationStateMod::AnimStateModRec;
+    struct Case {
+        const char* what;
+        Rec rec;
+        std::vector<std::string> present, absent;
+        const char* checked;  // the state whose settings are read
+        float length, speed;
+        engine::WrapMode wrap;
+        int layer;
+    };
+    const auto rec = [](const char* target, const char* source, bool overwrite, float speed, int layer,
+                        engine::WrapMode wrap = engine::WrapMode::Default) {
+        Rec r;
+        r.targetAnimName = target;
+        r.sourceAnimName = source;
+        r.overwriteTarget = overwrite;
+        r.speed = speed;
+        r.layer = layer;
+        r.wrapMode = wrap;
+        return r;
+    };
+    const Case cases[] = {
+        {"speed 0 and wrap 0 leave them; the layer is written", rec("Walk", "", false, 0, 3), {"Walk"}, {}, "Walk", 1, 3,
+         engine::WrapMode::Once, 3},
+        {"speed 1 leaves it, a wrap mode is set", rec("Walk", "", false, 1, 0, engine::WrapMode::PingPong), {"Walk"}, {},
+         "Walk", 1, 3, engine::WrapMode::PingPong, 0},
+        {"a copy keeps the source", rec("Stroll", "Walk", false, 1.5f, 0), {"Stroll", "Walk"}, {}, "Stroll", 1, 1.5f,
+         engine::WrapMode::Default, 0},
+        {"no overwrite leaves the target's clip", rec("Run", "Walk", false, 2, 1), {"Run", "Walk"}, {"Run (original)"},
+         "Run", 0.5f, 2, engine::WrapMode::Default, 1},
+        {"overwrite moves the source state with its settings", rec("Run", "Walk", true, 1, 0),
+         {"Run", "Run (original)"}, {"Walk"}, "Run", 1, 3, engine::WrapMode::Once, 0},
+        {"a missing source still adjusts the target", rec("Run", "Jump", true, 2, 2), {"Run"}, {"Run (original)"}, "Run",
+         0.5f, 2, engine::WrapMode::Default, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Animation* live = engine::Instantiate(MakeModel("M", {{"Walk", 1}, {"Run", 0.5f}}),
+                                                      engine::GameObject::Create("Holder")->transform());
+        live->GetState("Walk")->SetSpeed(3);
+        live->GetState("Walk")->SetWrapMode(engine::WrapMode::Once);
+        c.rec.apply(live);
+        for (const std::string& n : c.present) EXPECT_NE(live->GetState(n), nullptr) << n;
+        for (const std::string& n : c.absent) EXPECT_EQ(live->GetState(n), nullptr) << n;
+        const engine::AnimationState* s = live->GetState(c.checked);
+        ASSERT_NE(s, nullptr);
+        EXPECT_FLOAT_EQ(s->length(), c.length);
+        EXPECT_FLOAT_EQ(s->speed(), c.speed);
+        EXPECT_EQ(s->wrapMode(), c.wrap == engine::WrapMode::Default ? s->clip()->wrapMode() : c.wrap);
+        EXPECT_EQ(s->layer(), c.layer);
+    }
+    // An empty target name does nothing.
+    engine::Animation* live = engine::Instantiate(MakeModel("M", {{"Walk", 1}}), engine::GameObject::Create("H")->transform());
+    rec("", "Walk", true, 2, 5).apply(live);
+    EXPECT_EQ(live->GetClipCount(), 1);
+    EXPECT_EQ(live->GetState("Walk")->layer(), 0);
+}
+
+TEST_F(AnimPartsTest, StateModsApplyOnceUnlessDoneIsClearedAndTheArenaNameFindsThem) {
+    EXPECT_EQ(engine::Reflection::FindType("Zestrun::AnimationStateMod"), engine::TypeOf<AnimationStateMod>());
+    EXPECT_EQ(engine::Reflection::FindType("Zestrun.AnimationStateMod.AnimStateModRec"),
+              engine::TypeOf<AnimationStateMod::AnimStateModRec>());
+    engine::Animation* model = MakeModel("M", {{"Walk", 1}});
+    AnimationStateMod::AnimStateModRec layer;
+    layer.targetAnimName = "Walk";
+    layer.layer = 2;
+    auto* mod = model->gameObject()->AddComponent<AnimationStateMod>();
+    mod->animModRecs = {layer};
+    mod->done = true;  // suppresses the start
+    auto* live = engine::Instantiate(model, engine::GameObject::Create("Holder")->transform());
+    Steps(1);
+    EXPECT_EQ(live->GetState("Walk")->layer(), 0);
+    auto* liveMod = live->gameObject()->GetComponent<AnimationStateMod>();
+    liveMod->done = false;
+    liveMod->ApplyAnimationMod(live);
+    EXPECT_EQ(live->GetState("Walk")->layer(), 2);
+    EXPECT_TRUE(liveMod->done);
+}
+
 TEST_F(AnimPartsTest, ThePlayHelperEndsOnceAfterTheLongestClipInRealTime) {
     engine::Animation* anim = MakeModel("M", {{"A", 1}, {"B", 2}});
     auto* live = engine::Instantiate(anim, engine::GameObject::Create("Holder")->transform());

@@ -43,6 +43,26 @@ TEST_F(AnimationTest, ACrossFadeMovesBothWeightsLinearlyAndStopsTheFadedState) {
     EXPECT_NEAR(a->GetState("Idle")->weight(), 0.5f, 1e-4f);
 }
 
+TEST_F(AnimationTest, ARenamedStateKeepsItsClipTimeAndSettingsAndReplacesOneOfItsNewName) {
+    Animation* a = MakeAnimation({MakeClip("Idle", 2, WrapMode::Loop), MakeClip("Walk", 1, WrapMode::Loop)});
+    ASSERT_TRUE(a->Play("Walk"));
+    a->GetState("Walk")->SetSpeed(2);
+    a->GetState("Walk")->SetLayer(3);
+    Step(0.1);
+    AnimationState* walk = a->GetState("Walk");
+    EXPECT_TRUE(a->RenameState("Walk", "Idle"));
+    EXPECT_EQ(a->GetState("Idle"), walk) << "the same state under its new name";
+    EXPECT_EQ(a->GetState("Walk"), nullptr);
+    EXPECT_EQ(a->GetClipCount(), 1) << "the state of that name went";
+    EXPECT_EQ(walk->clip()->GetName(), "Walk");
+    EXPECT_FLOAT_EQ(walk->speed(), 2);
+    EXPECT_EQ(walk->layer(), 3);
+    EXPECT_NEAR(walk->time(), 0.2f, 1e-4f);
+    EXPECT_TRUE(a->IsPlaying("Idle"));
+    EXPECT_FALSE(a->RenameState("Run", "Sprint"));
+    EXPECT_EQ(a->GetState("Sprint"), nullptr);
+}
+
 TEST_F(AnimationTest, PlayStopsOnlyItsOwnLayerAndUnknownNamesWarn) {
     Animation* a = MakeAnimation({MakeClip("Run", 1, WrapMode::Loop), MakeClip("Wave", 1, WrapMode::Loop),
                                   MakeClip("Idle", 1, WrapMode::Loop)});

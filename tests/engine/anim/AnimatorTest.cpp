@@ -124,6 +124,22 @@ TEST_F(AnimatorTest, PlayJumpsToANormalizedTimeAndSpeedScalesTheStep) {
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.7f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, UpdateStepsOnceAtOnceWhateverTheCullingMode) {
+    Step(0.1);
+    for (AnimatorCullingMode mode : {AnimatorCullingMode::CullCompletely, AnimatorCullingMode::AlwaysAnimate}) {
+        animator->SetCullingMode(mode);
+        EXPECT_EQ(animator->cullingMode(), mode);
+    }
+    animator->SetFloat("Speed", 1);
+    animator->Update(0);  // a step of no time still takes the transition that holds
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.1f, 1e-4f);
+    animator->Update(0.25f);
+    EXPECT_FALSE(animator->IsInTransition()) << "the 0.2 s blend is over after one step of 0.25 s";
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Walk"));
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f, 1e-4f);  // 0.25 s at speed 2
+}
+
 TEST_F(AnimatorTest, AnUnscaledAnimatorRunsWhileGameTimeIsStopped) {
     GameObject* other = GameObject::Create("Menu");
     other->SetActive(false);

@@ -177,6 +177,8 @@ TEST_F(RenderStateTest, ASkinnedMeshKeepsItsBonesAndADestroyedBoneReadsAsNull) {
     skin->SetRootBone(hip->transform());
     skin->SetBones({hip->transform(), hand->transform()});
     skin->SetShadowCastingMode(ShadowCastingMode::Off);
+    skin->SetLocalBounds(Bounds({0, 1, 0}, {1, 2, 1}));
+    EXPECT_EQ(skin->bounds().center, Vector3(0, 1, 0)) << "the local bounds are the renderer's own";
     Object::DestroyImmediate(hand);
     EXPECT_EQ(skin->bones(), (std::vector<Transform*>{hip->transform(), nullptr}));
     EXPECT_EQ(skin->rootBone(), hip->transform());
@@ -208,6 +210,11 @@ TEST_F(RenderStateTest, MaterialsAndMeshesReadFromDocumentsAndBadIndicesNameThei
         {R"({"m_Vertices": [[0,0,0],[0,0,1],[1,0,1]], "m_Triangles": [0,1,3]})", "/assets/0/fields/m_Triangles/2"},
         {R"({"m_Vertices": [[0,0,0],[0,0,1],[1,0,1]], "m_Triangles": [0,-1,2]})", "/assets/0/fields/m_Triangles/1"},
         {R"({"m_Vertices": [[0,0,0],[0,0,1],[1,0,1]], "m_Triangles": [0,1]})", "/assets/0/fields/m_Triangles"},
+        {R"({"m_Vertices": [[0,0,0],[0,0,1],[1,0,1]], "m_Normals": [[0,1,0],[0,1,0]]})", "/assets/0/fields/m_Normals"},
+        {R"({"m_Vertices": [[0,0,0],[0,0,1],[1,0,1]],
+             "m_SubMeshes": [{"topology": "Quads", "indices": [0,1,2]}]})", "/assets/0/fields/m_SubMeshes/0/indices"},
+        {R"({"m_Vertices": [[0,0,0],[0,0,1],[1,0,1]],
+             "m_SubMeshes": [{"topology": "Lines", "indices": [0,4]}]})", "/assets/0/fields/m_SubMeshes/0/indices/1"},
     };
     for (const Case& c : cases) {
         try {
@@ -227,9 +234,17 @@ TEST_F(RenderStateTest, TrailsAndProjectorsKeepTheirSettings) {
     trail->Clear();
     auto* ring = go->AddComponent<Projector>();
     ring->SetOrthographicSize(3);
+    ring->SetOrthographic(false);
+    ring->SetFieldOfView(45);
+    ring->SetNearClipPlane(0.01f);
+    ring->SetFarClipPlane(12);
     EXPECT_FLOAT_EQ(trail->time(), 0.25f);
     EXPECT_EQ(trail->clearCount(), 1);
     EXPECT_FLOAT_EQ(ring->orthographicSize(), 3);
+    EXPECT_FALSE(ring->orthographic());
+    EXPECT_FLOAT_EQ(ring->fieldOfView(), 45);
+    EXPECT_FLOAT_EQ(ring->nearClipPlane(), 0.01f);
+    EXPECT_FLOAT_EQ(ring->farClipPlane(), 12);
 }
 
 TEST_F(RenderStateTest, ATextMeshShowsTheTextItsContentOrCodeGaveIt) {

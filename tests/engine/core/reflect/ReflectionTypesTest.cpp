@@ -182,6 +182,38 @@ TEST(ReflectionTypes, ASecondTypeOfTheSameNameIsNotFound) {
     EXPECT_EQ(Reflection::FindByFullName("reflect_test::Point"), point);
 }
 
+// Registered lazily with a second full name, one free and one that Point
+// already holds.
+struct Renamed {
+    BD_REFLECT_RECORD(Renamed)
+};
+void Renamed::Reflect(engine::TypeBuilder<Renamed>& type) {
+    type.Name("reflect_test::Renamed").AlsoNamed("arena_test::Renamed").AlsoNamed("reflect_test::Point");
+}
+
+// As with the impostor, the refusal is logged by the first registration only.
+int ErrorsLoggedWhenRenamedRegistered() {
+    static const int errors = [] {
+        TypeOf<Point>();
+        engine::LogCapture log;
+        TypeOf<Renamed>();
+        return log.Count(engine::LogLevel::Error, "reflect_test::Point already names reflect_test::Point");
+    }();
+    return errors;
+}
+
+TEST(ReflectionTypes, ASecondNameFindsTheSameTypeAndATakenOneIsRefused) {
+    EXPECT_EQ(ErrorsLoggedWhenRenamedRegistered(), 1);
+    const Type* renamed = TypeOf<Renamed>();
+    EXPECT_EQ(renamed->FullName(), "reflect_test::Renamed");
+    for (const char* name : {"arena_test::Renamed", "arena_test.Renamed", "reflect_test::Renamed", "Renamed"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Reflection::FindType(name), renamed);
+    }
+    EXPECT_EQ(Reflection::FindByFullName("arena_test::Renamed"), renamed);
+    EXPECT_EQ(Reflection::FindType("reflect_test::Point"), TypeOf<Point>()) << "a taken name keeps its first type";
+}
+
 TEST(ReflectionTypes, MarkedSerializable) {
     EXPECT_TRUE(TypeOf<Item>()->IsSerializable());
     EXPECT_FALSE(TypeOf<Weapon>()->IsSerializable());  // not inherited: each type says so itself
