@@ -29,6 +29,24 @@
 //                       calls, against AutoUpgrade/profile (the same
 //                       upgradeCharAttribLevel calls alone); median of
 //                       paired ratios, target <= 1.2.
+//   MergeFill/12        the merge screen's fill for a target of 12
+//                       materials (no unit template: the model load is
+//                       left out), against MergeFill/copies (the 12 slot
+//                       copies made and taken out again alone); median of
+//                       paired ratios, target <= 2.
+//   QuickSlots/refresh3 one quantityResourceChanged refreshing the three
+//                       quick upgrade slots of a result screen; target
+//                       <= 30 us (median), beside QuickSlots/points (the
+//                       nine battle points the refresh reads) as its peer.
+//   BossSlots/rebuild   the boss challenge's slots rebuilt for 20 difficulties
+//                       of 5 candidate stages each (the stored stages cleared
+//                       first, so every difficulty draws), against
+//                       BossSlots/copies (the 20 slot copies made and removed
+//                       alone); median of paired ratios, target <= 1.5.
+//   PromoteAgent/read   the promoted characters' agent reading 50 rows
+//                       without pictures and sorting them, against
+//                       PromoteAgent/table (the packed-table reader on the
+//                       same rows); median of paired ratios, target <= 1.3.
 // BD_BENCH_SHORT=1 runs fewer pairs.
 #include <benchmark/benchmark.h>
 
@@ -60,14 +78,24 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "profile/Inventory.h"
+#include "profile/defs/CharCompositionInfoRes.h"
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
 #include "profile/records/CharAttrib.h"
+#include "progression/boxes/UIBattleQuickUpgradeSlot.h"
 #include "progression/lists/UICharacterPanel.h"
+#include "progression/merge/UIMergeMaterialSlot.h"
+#include "progression/merge/UIMergePanel.h"
+#include "progression/widgets/DetachChildren.h"
+#include "progression/widgets/UICharRareStarBar.h"
 #include "progression/preview/UICharModelRTLoader.h"
 #include "progression/cards/UICardBackPanel.h"
 #include "progression/cards/UICardPanel.h"
 #include "progression/unlock/UICharacterUnlockPanel.h"
+#include "foundation/json/JSONObjectParser.h"
+#include "profile/services/sections/PromoteCharAgent.h"
+#include "progression/challenge/BossChallengeSlot.h"
+#include "progression/challenge/UIBossChallengePanel.h"
 #include "progression/upgrade/UIUpgradeCharGemPanel.h"
 #include "progression/upgrade/UIUpgradeCharRarePanel.h"
 #include "progression/upgrade/UIUpgradeCharSuperTransformPanel.h"
@@ -564,5 +592,189 @@ void BM_AutoUpgrade(benchmark::State& state) {
     World::Drop(tab);
 }
 BENCHMARK(BM_AutoUpgrade)->Name("AutoUpgrade/1to20")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MergeFill(benchmark::State& state) {
+    World& w = World::Get();
+    // Definitions 1001..1012 are the materials of 1013, all owned.
+    auto* table = UIObject("Compositions", nullptr)->AddComponent<CharCompositionInfoRes>();
+    CharCompositionInfoRes::CompositionInfo e;
+    e.charInfo = w.inv->charInfoRes->charInfoArray[12].Get();
+    for (int i = 0; i < 12; ++i) e.reqCharInfo.emplace_back(w.inv->charInfoRes->charInfoArray[size_t(i)].Get());
+    e.reqCostToRare.assign(7, {QuantityResourceEnum::CASH, 1000});
+    table->compositionInfoArray.push_back(e);
+    w.inv->charCompositionInfoRes = table;
+    engine::GameObject* screen = UIObject("MergePanel", nullptr);
+    screen->SetActive(false);
+    auto* panel = screen->AddComponent<UIMergePanel>();
+    engine::GameObject* holder = UIObject("Templates", screen);
+    holder->SetActive(false);
+    auto* tmpl = UIObject("Material", holder)->AddComponent<UIMergeMaterialSlot>();
+    tmpl->m_UnitName = UIObject("Name", tmpl->gameObject())->AddComponent<engine::UIText>();
+    tmpl->m_UnitLevel = UIObject("Level", tmpl->gameObject())->AddComponent<engine::UIText>();
+    tmpl->m_LockedGroup = UIObject("Locked", tmpl->gameObject());
+    auto* bar = UIObject("Stars", tmpl->gameObject())->AddComponent<UICharRareStarBar>();
+    for (int i = 0; i < 7; ++i) bar->m_RareArray.emplace_back(UIObject("Star", bar->gameObject())->AddComponent<engine::Image>());
+    tmpl->m_RareStarBar = bar;
+    engine::GameObject* button = UIObject("Button", tmpl->gameObject());
+    button->AddComponent<engine::Image>();
+    tmpl->m_BaseButton = button->AddComponent<engine::Button>();
+    panel->m_MaterialTemplate = tmpl;
+    panel->m_MaterialParent = UIObject("Materials", screen)->transform();
+    for (auto* label : {&panel->m_UnitName, &panel->m_UnitLevel, &panel->m_UnitBattlePoint, &panel->m_NowRareTxt,
+                        &panel->m_NextRareTxt, &panel->m_CostText})
+        *label = engine::Ref<engine::UIText>(UIObject("Label", screen)->AddComponent<engine::UIText>());
+    screen->SetActive(true);
+    engine::Application::StepFrame(1.0 / 60.0);
+    engine::Transform* copies = UIObject("Copies", nullptr)->transform();
+    const int32_t target = e.charInfo->charInfoId;
+    const size_t pairs = Short() ? 5 : 300;
+    for (auto _ : state) {
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs, [] {}, [&] { panel->SetMergeInfoByTargetCharInfoId(target); }, [] {},
+            [&] {
+                DetachChildren(copies);
+                for (int i = 0; i < 12; ++i) engine::Instantiate(tmpl, copies);
+            });
+        PairCounters(state, f, "copies", 2.0);
+        engine::Application::StepFrame(1.0 / 60.0);
+    }
+    w.inv->charCompositionInfoRes = engine::Ref<CharCompositionInfoRes>();
+    engine::Object::Destroy(copies->gameObject());
+    engine::Object::Destroy(table->gameObject());
+    World::Drop(panel);
+}
+BENCHMARK(BM_MergeFill)->Name("MergeFill/12")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_QuickSlots(benchmark::State& state) {
+    World& w = World::Get();
+    engine::GameObject* screen = UIObject("EndingPanel", nullptr);
+    std::vector<UIBattleQuickUpgradeSlot*> slots;
+    for (int i = 0; i < 3; ++i) {
+        auto* s = UIObject("Slot", screen)->AddComponent<UIBattleQuickUpgradeSlot>();
+        for (UIBattleQuickUpgradeSlot::UIQuickUpgradeSlot* row : {&s->m_UnitSlot, &s->m_WeaponSlot}) {
+            for (auto* label : {&row->m_Level, &row->m_NextLevel, &row->m_BP, &row->m_NextBP, &row->m_Cost})
+                *label = engine::Ref<engine::UIText>(UIObject("Label", s->gameObject())->AddComponent<engine::UIText>());
+            for (auto* part : {&row->m_CashIcon, &row->m_CrystalIcon, &row->m_UpgradeFXEffect})
+                *part = engine::Ref<engine::GameObject>(UIObject("Part", s->gameObject()));
+        }
+        s->m_CharName = UIObject("Name", s->gameObject())->AddComponent<engine::UIText>();
+        slots.push_back(s);
+    }
+    engine::Application::StepFrame(1.0 / 60.0);  // started: listening
+    for (size_t i = 0; i < 3; ++i) slots[i]->SetCharAttrib(w.inv->charAttribArray[i]);
+    const size_t pairs = Short() ? 5 : 2000;
+    volatile int32_t sink = 0;
+    for (auto _ : state) {
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs, [] {}, [&] { w.inv->quantityResourceChanged.Invoke(QuantityResourceEnum::CASH); }, [] {},
+            [&] {
+                for (size_t i = 0; i < 3; ++i) {
+                    const CharAttrib& c = *w.inv->charAttribArray[i];
+                    CharAttrib next(c);
+                    next.cachedUsableSkills.reset();
+                    next.level = c.level + 1;
+                    sink = sink + c.GetBattlePoint() + next.GetBattlePoint() + c.GetBattlePoint();
+                }
+            });
+        state.counters["ours_us"] = f.oursMedian * 1e6;
+        state.counters["ours_target_us"] = 30;
+        state.counters["points_us"] = f.peerMedian * 1e6;
+        state.counters["vs_points_median"] = f.medianRatio;
+    }
+    World::Drop(slots[0]);
+}
+BENCHMARK(BM_QuickSlots)->Name("QuickSlots/refresh3")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BossSlots(benchmark::State& state) {
+    World& w = World::Get();
+    StageInfoRes* const savedStages = w.inv->stageInfoRes.Get();
+    engine::GameObject* tables = engine::GameObject::Create("BossStages");
+    auto* stages = tables->AddComponent<StageInfoRes>();
+    stages->firstStageId = 10001;
+    for (int32_t d = 1; d <= 20; ++d)
+        for (int32_t k = 0; k < 5; ++k) {
+            auto* s = engine::GameObject::Create("Stage")->AddComponent<StageInfo>();
+            s->stageId = 10000 + static_cast<int32_t>(stages->stageInfoArray.size()) + 1;
+            s->stageType = StageType::BossChallenge;
+            s->chapterStageNumber = d;
+            stages->stageInfoArray.emplace_back(s);
+        }
+    w.inv->stageInfoRes = stages;
+    engine::GameObject* screen = UIObject("BossChallengePanel", nullptr);
+    screen->SetActive(false);
+    auto* panel = screen->AddComponent<UIBossChallengePanel>();
+    engine::GameObject* group = UIObject("Group", screen);
+    panel->m_NormalStageGroup = group->transform();
+    engine::GameObject* tmplObject = UIObject("SlotTemplate", screen);
+    tmplObject->SetActive(false);
+    auto* tmpl = tmplObject->AddComponent<BossChallengeSlot>();
+    tmpl->m_DisplayName = UIObject("Name", tmplObject)->AddComponent<engine::UIText>();
+    tmpl->m_Recommend = UIObject("Recommend", tmplObject)->AddComponent<engine::UIText>();
+    tmpl->m_Lock = engine::Ref<engine::GameObject>(UIObject("Lock", tmplObject));
+    tmpl->m_Win = engine::Ref<engine::GameObject>(UIObject("Win", tmplObject));
+    panel->m_SlotTemplate = tmpl;
+    panel->LoadAllNormalBossStageInfo();
+    engine::GameObject* peerGroup = UIObject("PeerGroup", nullptr);
+    std::vector<engine::GameObject*> copies;
+    const size_t pairs = Short() ? 5 : 200;
+    for (auto _ : state) {
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs, [&] { w.inv->normalBossChallengeStageId.clear(); },
+            [&] { panel->AddBossChallengeSlot(); },
+            [] {},
+            [&] {
+                for (engine::GameObject* go : copies) {  // removed as the panel removes its slots
+                    go->SetActive(false);
+                    go->transform()->SetParent(nullptr, false);
+                    engine::Object::Destroy(go);
+                }
+                copies.clear();
+                for (int32_t d = 0; d < 20; ++d) {
+                    BossChallengeSlot* copy = engine::Instantiate(tmpl, peerGroup->transform());
+                    copy->gameObject()->SetActive(true);
+                    copies.push_back(copy->gameObject());
+                }
+            });
+        PairCounters(state, f, "copies", 1.5);
+    }
+    w.inv->stageInfoRes = savedStages;
+    engine::Object::Destroy(peerGroup);
+    engine::Object::Destroy(tables);
+    World::Drop(panel);
+}
+BENCHMARK(BM_BossSlots)->Name("BossSlots/rebuild")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Runs the agent's routine.
+class AgentHost : public engine::Component {};
+
+void BM_PromoteAgent(benchmark::State& state) {
+    World::Get();
+    std::string json = R"({"status":"ok","data":[["Index","CharInfoId","HintsUrl","ScaleOffset"])";
+    for (int i = 0; i < 50; ++i)
+        json += ",[" + std::to_string((i * 37) % 50) + "," + std::to_string(1001 + i) + ",\"\"," + std::to_string(80 + i) + "]";
+    const JSONObjectPtr section = JSONObjectParser::parseJSONObject(json + "]}");
+    engine::GameObject* owner = engine::GameObject::Create("AgentHost");
+    auto* host = owner->AddComponent<AgentHost>();
+    size_t read = 0;
+    const size_t pairs = Short() ? 5 : 500;
+    for (auto _ : state) {
+        const bench::PairedFigures f = bench::TimePairs(
+            pairs, [] {},
+            [&] {
+                auto agent = std::make_shared<PromoteCharAgent>();
+                // Without pictures the routine ends in its first step.
+                host->StartRoutine(agent->DoWork(section, [&](bool ok) { read += ok ? agent->charInfoArray.size() : 0; }));
+            },
+            [] {},
+            [&] {
+                const auto rows = DownloadDataAgentBase::ReadPackedJsonObjectArray<PromoteCharData>(section->GetField("data"));
+                read += rows.size();
+            });
+        PairCounters(state, f, "table", 1.3);
+    }
+    benchmark::DoNotOptimize(read);
+    engine::Object::Destroy(owner);
+}
+BENCHMARK(BM_PromoteAgent)->Name("PromoteAgent/read")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "apps/brawlden/HubPopup.h"
 #include "engine/core/app/Static.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Ref.h"
@@ -53,17 +54,6 @@ struct State {
 };
 
 engine::Static<State> s_State;
-
-// A popup of the hub by type, looked up in its list: the hub's own lookup
-// warns when a scene has none.
-template <class Popup>
-Popup* HubPopup() {
-    PopupPanel* hub = PopupPanel::Instance();
-    if (!hub) return nullptr;
-    for (const auto& popup : hub->m_PopupPanelList)
-        if (auto* found = dynamic_cast<Popup*>(popup.Get())) return found;
-    return nullptr;
-}
 
 // Runs ahead of the popup's own handler: what the answer names, and the
 // product's count before the popup delivers it.

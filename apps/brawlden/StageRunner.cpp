@@ -8,6 +8,7 @@
 #include "LadderReport.h"
 #include "apps/brawlden/script/SaveReader.h"
 #include "campaign/driver/BattleLogicController.h"
+#include "campaign/hud/UIEndingPanel.h"
 #include "combat/stats/NPCAttribCPN.h"
 #include "combat/unit/Unit.h"
 #include "engine/core/app/Application.h"
@@ -20,8 +21,10 @@
 #include "profile/Inventory.h"
 #include "profile/defs/NPCInfo.h"
 #include "profile/defs/StageInfo.h"
+#include "profile/records/CharAttrib.h"
 #include "profile/records/PartyGroup.h"
 #include "profile/services/FlurryPluginHelper.h"
+#include "progression/boxes/UIBattleQuickUpgradeSlot.h"
 #include "tutorial/core/UITutorSystem.h"
 
 BD_REGISTER_TYPE(StageRunner)
@@ -118,6 +121,29 @@ bool ShownAt(const std::string& path) {
     return r.found && r.active;
 }
 
+// One line per quick upgrade slot of the ending panel at `path`: the
+// character's unique id (or "empty") and both rows' levels and costs.
+void ReportQuickSlots(const std::string& path) {
+    engine::GameObject* go = engine::UIDriver::Find(path);
+    const UIEndingPanel* panel = go ? go->GetComponent<UIEndingPanel>() : nullptr;
+    if (!panel) return;
+    auto read = [](const engine::Ref<engine::UIText>& t) { return t ? t->text() : std::string("(none)"); };
+    auto cost = [&](const engine::Ref<engine::UIText>& t) {
+        const std::string c = read(t);
+        return c.empty() ? std::string("-") : c;
+    };
+    for (size_t i = 0; i < panel->m_QuickUpgradeSlot.size(); ++i) {
+        const UIBattleQuickUpgradeSlot* s = panel->m_QuickUpgradeSlot[i].Get();
+        if (!s) continue;
+        const auto& who = s->m_TargetAttrib();
+        std::printf("quick: %zu %s unit=%s next=%s cost=%s weapon=%s next=%s cost=%s\n", i,
+                    who && who->charUniqueId ? who->charUniqueId->c_str() : "empty", read(s->m_UnitSlot.m_Level).c_str(),
+                    read(s->m_UnitSlot.m_NextLevel).c_str(), cost(s->m_UnitSlot.m_Cost).c_str(),
+                    read(s->m_WeaponSlot.m_Level).c_str(), read(s->m_WeaponSlot.m_NextLevel).c_str(),
+                    cost(s->m_WeaponSlot.m_Cost).c_str());
+    }
+}
+
 }  // namespace
 
 void StageRunner::TakeRevive() {
@@ -163,6 +189,7 @@ void StageRunner::ReadPanels() {
         const std::string end = win + "/Footer/Ending";
         std::printf("hud: ending panel gold %s cash %s, next %s\n", TextAt(end + "/GoldCoins").c_str(),
                     TextAt(end + "/Cash").c_str(), ShownAt(end + "/Next") ? "shown" : "hidden");
+        ReportQuickSlots(end);
         std::fflush(stdout);
     }
     Finish(m_SaveCode);

@@ -20,7 +20,7 @@ foreach(run RANGE 1 ${RUNS})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run ${run} exited with ${rc}:\n${out}${err}")
   endif()
-  string(REGEX MATCHALL "(battle|save): [^\n]*\n|hud: [a-z]+ panel [^\n]*\n|watch: stalled units [^\n]*\n|errors logged: [^\n]*\n"
+  string(REGEX MATCHALL "(battle|save): [^\n]*\n|hud: [a-z]+ panel [^\n]*\n|quick: [^\n]*\n|watch: stalled units [^\n]*\n|errors logged: [^\n]*\n"
          picked "${out}")
   string(REPLACE "\n" "" picked "${picked}")
   string(REGEX MATCHALL "hud: tap [^\n]*\n" taps "${out}")

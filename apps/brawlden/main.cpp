@@ -105,6 +105,8 @@
 #include "MatchReport.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
+#include "DrawReport.h"
+#include "EventReport.h"
 #include "GiftReport.h"
 #include "ShopReport.h"
 #include "StageRunner.h"
@@ -509,9 +511,11 @@ int main(int argc, char** argv) {
                             stats.components);
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
+                    UIScript::EarlyWatch = DrawReport::Watch;
                     UIScript::FrameWatch = [](const UIScript::Printer& print) {
                         ShopReport::Watch(print);
                         GiftReport::Watch(print);
+                        EventReport::Watch(print);
                         ArenaMenuReport::Watch(print);
                     };
                     UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {

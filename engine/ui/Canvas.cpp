@@ -78,15 +78,23 @@ bool TreeWatch::ChangedSince(const Transform* root, uint64_t stamp, uint64_t hie
     if (m_Valid && m_Root == root) {
         // A children list changed after the list was taken means the list
         // may no longer be the tree: yes, and walk again next time.
+        // A changed transform ends the walk early only while no list changed
+        // anywhere since the list was taken; otherwise the rest is walked for
+        // lists too (ChangedSubtrees trusts a list whose lists all held).
         const uint64_t lists = std::min(hierarchyStamp, m_Taken);
+        const bool listsMoved = m_Taken < Transform::LastHierarchyStamp();
+        bool changed = false;
         for (const Transform* t : m_Nodes)
             if (t->hierarchyStamp() > lists) {
                 m_Valid = false;
                 return true;
-            } else if (t->changeStamp() > stamp) {
-                return true;
+            } else if (!changed && t->changeStamp() > stamp) {
+                changed = true;
+                if (!listsMoved) return true;
             }
-        return false;
+        // No kept list changed since it was taken: the list is still the tree.
+        m_Taken = Transform::LastHierarchyStamp();
+        return changed;
     }
     m_Nodes.clear();
     m_Ends.clear();

@@ -1,5 +1,7 @@
 #include "menus/stage/UIStageReadyPanel.h"
 
+#include "menus/stage/BossModelRoutine.h"
+
 #include "combat/stats/CharAttribCPN.h"
 #include "combat/unit/Unit.h"
 #include "engine/content/Instantiate.h"
@@ -150,33 +152,39 @@ void UIStageReadyPanel::RefreshDetails() {
 }
 
 void UIStageReadyPanel::RefreshPartyGroupDetail() {
+    ShowPartyLeader(m_PartyLeaderIcon.Get(), m_PartyIndexImage.Get(), m_PartyIndexSprite);
+}
+
+void UIStageReadyPanel::ShowPartyLeader(UICharDragBox* leader, engine::Image* indexImage,
+                                        const std::vector<engine::Ref<engine::Sprite>>& indexSprites) {
     Inventory* inv = Inventory::mainInstance();
     if (!inv) return;
-    if (UICharDragBox* leader = m_PartyLeaderIcon.Get()) {
+    if (leader) {
         const std::shared_ptr<PartyGroup> party = inv->getCurrentPartyGroup();
         leader->SetByCharAttrib(party ? inv->getCharAttrib(party->m_LeaderCharUniqueId) : nullptr);
         leader->IsSelected(false);
     }
     const int32_t index = inv->selectedPartyIndex();
-    if (engine::Image* image = m_PartyIndexImage.Get(); image && index >= 0 && size_t(index) < m_PartyIndexSprite.size())
-        image->SetSprite(m_PartyIndexSprite[size_t(index)].Get());
+    if (indexImage && index >= 0 && size_t(index) < indexSprites.size())
+        indexImage->SetSprite(indexSprites[size_t(index)].Get());
 }
 
-void UIStageReadyPanel::RefreshGuestUnitDetail() {
+void UIStageReadyPanel::RefreshGuestUnitDetail() { ShowGuest(m_GuestIcon.Get(), m_GuestVIPFlash.Get()); }
+
+void UIStageReadyPanel::ShowGuest(UICharDragBox* guest, engine::GameObject* vipFlash) {
     Inventory* inv = Inventory::mainInstance();
-    UICharDragBox* guest = m_GuestIcon.Get();
     if (guest) {
         guest->IsSelected(false);
         guest->SetByCharAttrib(nullptr);
     }
-    Show(m_GuestVIPFlash.Get(), true);
+    Show(vipFlash, true);
     if (!inv) return;
     if (const std::shared_ptr<CharAttrib> helper = inv->GetCurHelperAttrib(false)) {
         if (guest) {
             guest->SetByCharAttrib(helper);
             guest->gameObject()->SetActive(true);
         }
-        Show(m_GuestVIPFlash.Get(), false);
+        Show(vipFlash, false);
     }
 }
 
@@ -184,17 +192,7 @@ void UIStageReadyPanel::RefreshRewardDetail() {
     Inventory* inv = Inventory::mainInstance();
     StageInfo* stage = inv ? inv->battleStageInfo.Get() : nullptr;
     if (!stage) return;
-    const int32_t m = inv->vipStageRewardModifier();
-    Show(m_VIPHints.Get(), m > 1);
-    const engine::Color colour = m < 2 ? engine::Color(1, 1, 1, 1) : engine::Color(1, 1, 0, 1);
-    if (engine::UIText* exp = m_RewardExp.Get()) {
-        exp->SetText(std::to_string(int64_t(stage->rewardExp) * m));
-        exp->SetColor(colour);
-    }
-    if (engine::UIText* cash = m_RewardCash.Get()) {
-        cash->SetText(std::to_string(int64_t(stage->rewardCash) * m));
-        cash->SetColor(colour);
-    }
+    ShowRewardValues(*stage, inv->vipStageRewardModifier(), m_VIPHints.Get(), m_RewardExp.Get(), m_RewardCash.Get());
     engine::GameObject* group = m_RewardItemGroup.Get();
     if (!group) return;
     for (UIInvItemSlot* slot : group->GetComponentsInChildren<UIInvItemSlot>(true))
@@ -213,6 +211,20 @@ void UIStageReadyPanel::RefreshRewardDetail() {
         if (seen) continue;
         shown.push_back(rec.get());
         AddRewardSlot(rec);
+    }
+}
+
+void UIStageReadyPanel::ShowRewardValues(const StageInfo& stage, int32_t m, engine::GameObject* vipHints,
+                                         engine::UIText* exp, engine::UIText* cash) {
+    Show(vipHints, m > 1);
+    const engine::Color colour = m < 2 ? engine::Color(1, 1, 1, 1) : engine::Color(1, 1, 0, 1);
+    if (exp) {
+        exp->SetText(std::to_string(int64_t(stage.rewardExp) * m));
+        exp->SetColor(colour);
+    }
+    if (cash) {
+        cash->SetText(std::to_string(int64_t(stage.rewardCash) * m));
+        cash->SetColor(colour);
     }
 }
 
@@ -255,55 +267,10 @@ engine::Routine UIStageReadyPanel::CreateBossModel() {
         name->SetText(TextResLang::get(TextResGroupEnum::Extra, BossNamePrefixText) + boss->DisplayName());
     if (UICharElementType* element = m_BossType.Get()) element->SetByElementType(boss->defaultDamageElementType);
 
-    std::shared_ptr<CharAttrib> record = CharAttrib::createCharAttrib(boss);
-    m_BossCharAttrib = record;
-    if (!record) co_return;
-    if (record->isLoadResInProgress()) {
-        engine::Log::Error("dynload charAttrib of charInfo " + boss->GetName() + " but in progress");
-        co_return;
-    }
-    if (record->isLoadResFinish()) {
-        if (record->isLoadResSuccess()) record->addLoadResRefCount();
-    } else {
-        co_yield record->loadRes();
-    }
-    if (!record->isLoadResSuccess()) {
-        engine::Log::Error("dynload charAttrib of charInfo " + boss->GetName() + " but failed");
-        if (m_BossCharAttrib == record) m_BossCharAttrib.reset();
-        co_return;
-    }
-    if (m_BossCharAttrib != record) {
-        record->freeRes();
-        co_return;
-    }
-    m_bossCharAttribLoadRes = true;
-    Unit* tmpl = m_PlayerUnitTemplate.Get();
     engine::RectTransform* base = m_BossModelBase.Get();
-    if (!tmpl || !base) co_return;
-    Unit* unit = engine::Instantiate(tmpl, base->transform());
-    unit->transform()->SetLocalPosition(engine::Vector3(0.0f, BossModelTop - boss->bodyHeight, 0.0f));
-    unit->transform()->SetLocalRotation(engine::Quaternion::identity);
-    engine::GameObject* model = unit->gameObject();
-    m_BossUnitTransform = engine::Ref<engine::GameObject>(model);
-    if (auto* stats = model->GetComponent<CharAttribCPN>()) stats->charAttrib = record;
-    if (auto* controller = model->GetComponent<engine::CharacterController>()) controller->SetEnabled(false);
-    if (auto* body = model->GetComponent<engine::Rigidbody>()) body->SetUseGravity(false);
-    const int layer = gameObject()->layer();
-    for (engine::Transform* t : base->gameObject()->GetComponentsInChildren<engine::Transform>(false))
-        t->gameObject()->SetLayer(layer);
-    unit->setInactiveOnStartDone();
-
-    engine::Ref<Unit> live(unit);
-    while (live && m_BossUnitTransform && !live->PrepareModelDone()) co_yield nullptr;
-    if (live && m_BossUnitTransform.Get() == model && m_BossCharAttrib == record) {
-        model->transform()->SetLocalScale(engine::Vector3(scale, scale, scale));
-        model->SetActive(true);
-    } else if (!live && m_BossCharAttrib == record) {
-        m_BossUnitTransform = engine::Ref<engine::GameObject>();
-        record->freeRes();
-        m_BossCharAttrib.reset();
-        m_bossCharAttribLoadRes = false;
-    }
+    co_yield boss_model::LoadBossModel(boss, scale, m_PlayerUnitTemplate.Get(), base ? base->transform() : nullptr,
+                                       gameObject()->layer(), m_BossCharAttrib, m_bossCharAttribLoadRes,
+                                       m_BossUnitTransform);
 }
 
 void UIStageReadyPanel::OnBattleGuestPressed() {
@@ -313,6 +280,17 @@ void UIStageReadyPanel::OnBattleGuestPressed() {
 }
 
 void UIStageReadyPanel::OnClosePressed() { m_NeedResumeFlag = false; }
+
+bool UIStageReadyPanel::LeaderAndStartEvent(Inventory& inv, const StageInfo& stage) {
+    const std::shared_ptr<PartyGroup> party = inv.getCurrentPartyGroup();
+    if (!party || !party->m_LeaderCharUniqueId || party->m_LeaderCharUniqueId->empty()) return false;
+    FlurryPluginHelper::LogEvent(
+        FlurryEventEnum::StartStage,
+        FlurryPluginHelper::ParamMap{
+            {FlurryEventParaEnum::StageId, std::to_string(stage.stageId)},
+            {FlurryEventParaEnum::StageType, engine::TypeOf<StageType>()->EnumName(static_cast<int64_t>(stage.stageType))}});
+    return true;
+}
 
 void UIStageReadyPanel::StartStage() {
     Inventory* inv = Inventory::mainInstance();
@@ -326,13 +304,7 @@ void UIStageReadyPanel::StartStage() {
         if (PopupPanel* hub = PopupPanel::Instance()) hub->Confirm(TextResLang::get(TextResGroupEnum::Popup, text));
         return;
     }
-    const std::shared_ptr<PartyGroup> party = inv->getCurrentPartyGroup();
-    if (!party || !party->m_LeaderCharUniqueId || party->m_LeaderCharUniqueId->empty()) return;
-    FlurryPluginHelper::LogEvent(
-        FlurryEventEnum::StartStage,
-        FlurryPluginHelper::ParamMap{
-            {FlurryEventParaEnum::StageId, std::to_string(stage->stageId)},
-            {FlurryEventParaEnum::StageType, engine::TypeOf<StageType>()->EnumName(static_cast<int64_t>(stage->stageType))}});
+    if (!LeaderAndStartEvent(*inv, *stage)) return;
     inv->battleEndLevelName = engine::Text();
     engine::SceneManager::LoadScene(LoadingSceneName);
 }

@@ -39,6 +39,7 @@
 #include "ui/widgets/UIInvItemSlot.h"
 
 class CharAttrib;
+class Inventory;
 class RewardItemRec;
 class StageInfo;
 class Unit;
@@ -93,6 +94,20 @@ public:
     void RefreshGuestUnitDetail();
     void RefreshRewardDetail();
     engine::Routine CreateBossModel();
+    // The current party's leader, not selected, and the selected party
+    // index's picture when the index is within the pictures.
+    static void ShowPartyLeader(UICharDragBox* leader, engine::Image* indexImage,
+                                const std::vector<engine::Ref<engine::Sprite>>& indexSprites);
+    // The guest box cleared and unselected with the VIP flash shown; with
+    // a current guest the box shows it and the flash hides.
+    static void ShowGuest(UICharDragBox* guest, engine::GameObject* vipFlash);
+    // The stage's experience and cash times the VIP multiplier m (yellow
+    // from 2), and the VIP hint while m is above 1.
+    static void ShowRewardValues(const StageInfo& stage, int32_t m, engine::GameObject* vipHints, engine::UIText* exp,
+                                 engine::UIText* cash);
+    // False for a party without leader; otherwise logs the StartStage event
+    // (stage id and type name) and answers true.
+    static bool LeaderAndStartEvent(Inventory& inv, const StageInfo& stage);
     void OnBattleGuestPressed();
     void OnClosePressed();
     // Hides the panel (the scene's close button binds it after OnClosePressed).

@@ -46,13 +46,26 @@ public:
     bool Update(AchievementTypeEnum type, int32_t key1, int32_t key2, int32_t value);
 
     // One agent per offline definition of the kind, in table order, then one
-    // per server definition of it. A missing table counts as empty.
+    // per server definition of it, each with its profile record fetched. A
+    // missing table counts as empty.
     static std::vector<AchievementAgent> CreateFromType(AchievementTypeEnum type);
+    // One report to the definitions CreateFromType would give, in its order,
+    // without making agents: each NotCompleted one takes Update's rule;
+    // `advanced` is set when a counter moved and `completed` gains each
+    // definition the report brought to its target. False when the kind has
+    // no definitions. The definitions of each kind are indexed once per list
+    // and each keeps the record it found while that record stays in place.
+    static bool Report(AchievementTypeEnum type, int32_t key1, int32_t key2, int32_t value, bool& advanced,
+                       std::vector<std::shared_ptr<const ::AchievementQuestData>>& completed);
 
 private:
     // counter + value, held within the 32-bit range (a report near the
     // maximum would otherwise wrap to a negative counter).
     static int32_t AddSaturated(int32_t counter, int32_t value);
+    // The kind's rule on a NotCompleted record: true when the counter was
+    // changed (it is then capped at ReqCounter).
+    static bool Apply(const ::AchievementQuestData& data, ::AchievementQuest& quest, AchievementTypeEnum type,
+                      int32_t key1, int32_t key2, int32_t value);
 
     std::shared_ptr<const ::AchievementQuestData> _achievementQuestData;  // cached definition
     std::shared_ptr<::AchievementQuest> _achievementQuest;                // cached profile record

@@ -22,18 +22,11 @@ Inventory* OfflineManager::inv() { return Inventory::mainInstance(); }
 
 bool OfflineManager::UpdateAchievement(AchievementTypeEnum type, int32_t key1, int32_t key2, int32_t value,
                                        const AchievementUpdateCallback& callback) {
-    std::vector<AchievementAgent> agents = AchievementAgent::CreateFromType(type);
-    if (agents.empty()) {
-        if (callback) callback(false, std::nullopt);
-        return false;
-    }
     std::vector<std::shared_ptr<const AchievementQuestData>> completed;
     bool advanced = false;
-    for (AchievementAgent& agent : agents) {
-        if (!agent.CanUpdate() || !agent.Update(type, key1, key2, value)) continue;
-        advanced = true;
-        const auto data = agent.AchievementQuestData();
-        if (agent.AchievementQuest()->_counter == data->ReqCounter) completed.push_back(data);
+    if (!AchievementAgent::Report(type, key1, key2, value, advanced, completed)) {
+        if (callback) callback(false, std::nullopt);
+        return false;
     }
     // The counters live in the profile's records: without this mark a
     // report that no other change accompanies would be lost at restart.

@@ -29,6 +29,7 @@
 #include "profile/services/news/NewsAgent.h"
 #include "profile/services/sections/DownloadShopAgent.h"
 #include "profile/services/sections/PictureSectionAgents.h"
+#include "profile/services/sections/PromoteCharAgent.h"
 #include "profile/services/sections/SectionAgents.h"
 #include "profile/shop/CardAgents.h"
 #include "profile/shop/DayGiftTrack.h"
@@ -226,7 +227,6 @@ void ConnectionManager::loadSocial(const JSONObjectPtr& section) {
 
 // Loaders whose agents are not built yet (docs/DECISIONS.md): their fields
 // keep their initial values.
-void ConnectionManager::loadPromoteChar(const JSONObjectPtr&) {}
 void ConnectionManager::loadShop(const JSONObjectPtr&) {}
 
 namespace {
@@ -380,6 +380,17 @@ void ConnectionManager::loadDownloadItemmallData(const JSONObjectPtr& section) {
     RunRoutine<DownloadItemmallDataAgent>(*this, section, [](ConnectionManager& self, DownloadItemmallDataAgent& agent) {
         self.DownloadItemmallDataFormatedDict = std::move(agent.DownloadItemmallDataFormatedDict);
         ItemmallManager::UpdateItemmall(self.DownloadItemmallDataFormatedDict);
+    });
+}
+
+// A failed read keeps the list in force (none before the first success).
+void ConnectionManager::loadPromoteChar(const JSONObjectPtr& section) {
+    RunRoutine<PromoteCharAgent>(*this, section, [](ConnectionManager& self, PromoteCharAgent& agent) {
+        self.NetPromoteCharDataList = std::move(agent.charInfoArray);
+        if (Inventory* inv = Inventory::mainInstance(); inv && inv->GetIntFlag(IntFlagEnum::RedAlertPromoteChar) > 0) {
+            RaiseRedDot(*inv, IntFlagEnum::RedAlertPromoteChar);
+            inv->IsDirty(true);
+        }
     });
 }
 

@@ -189,7 +189,8 @@ public:
     // On success: loadDayGift restarts the finished login-gift tracks
     // (RestartFinishedDayGiftTracks) before OnDayGiftDataLoaded;
     // loadBossChallenge raises the boss-challenge red dot above 0 to 2 and
-    // marks the profile dirty; loadNewTarvo clears the day's advert flags
+    // marks the profile dirty; loadPromoteChar keeps the records and raises
+    // the promoted-character red dot above 0 to 2, marking the profile dirty; loadNewTarvo clears the day's advert flags
     // when ServerDate is later than their reset date, then raises
     // OnNewTarvoDataLoaded; loadTokenEvent raises the token-event red dot
     // above 0 to 2 and, for a new event id, takes it with a token count of 0,

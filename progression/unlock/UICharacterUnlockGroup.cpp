@@ -150,10 +150,14 @@ void UICharacterUnlockGroup::OnCloseBtnPress() {
 
 void UICharacterUnlockGroup::OnGoDemonstrationPressed() {
     Inventory* inv = Inventory::mainInstance();
-    CharInfo* d = inv && inv->charInfoRes ? inv->charInfoRes->getCharInfo(m_SelectedCharInfoId) : nullptr;
-    if (!d || !inv->stageInfoRes) return;
+    StartDemonstration(inv && inv->charInfoRes ? inv->charInfoRes->getCharInfo(m_SelectedCharInfoId) : nullptr);
+}
+
+bool UICharacterUnlockGroup::StartDemonstration(CharInfo* d) {
+    Inventory* inv = Inventory::mainInstance();
+    if (!d || !inv || !inv->stageInfoRes) return false;
     StageInfo* stage = inv->stageInfoRes->getStage(GameConfig::DEMONSTRATION_STAGE_ID);
-    if (!stage || stage->stageType != StageType::CharacterDemonstration) return;
+    if (!stage || stage->stageType != StageType::CharacterDemonstration) return false;
     // A strong copy for the battle only: never an owned character.
     std::shared_ptr<CharAttrib> demo = CharAttrib::createCharAttrib(d);
     demo->level = TRY_LEVEL;
@@ -168,4 +172,5 @@ void UICharacterUnlockGroup::OnGoDemonstrationPressed() {
             {FlurryEventParaEnum::StageId, std::to_string(stage->stageId)},
             {FlurryEventParaEnum::StageType, engine::TypeOf<StageType>()->EnumName(static_cast<int64_t>(stage->stageType))}});
     engine::SceneManager::LoadScene(LOADING_SCENE);
+    return true;
 }

@@ -61,6 +61,10 @@ public:
     void Show();
     void OnCloseBtnPress();
     void OnGoDemonstrationPressed();
+    // Plays the demonstration stage with a strong copy of `d` (the TRY_
+    // values, never an owned character); false, doing nothing, without `d`
+    // or a demonstration stage of its type.
+    static bool StartDemonstration(CharInfo* d);
 
 private:
     // The definitions of the boxes under `grid`, in child order; the position of `charInfoId` when listed.

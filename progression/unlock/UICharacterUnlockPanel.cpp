@@ -26,6 +26,7 @@
 #include "profile/shop/LuckyDrawDetailData.h"
 #include "profile/shop/LuckyDrawItemData.h"
 #include "progression/unlock/UICharacterUnlockGroup.h"
+#include "progression/widgets/DetachChildren.h"
 #include "ui/popups/MenuWalkReport.h"
 #include "ui/popups/PopupPanel.h"
 
@@ -117,17 +118,8 @@ void UICharacterUnlockPanel::ResetPanel() {
     Show(m_NotImplementedGroup, false);
     for (const auto& [name, group] : SourceGroups())
         if (group) group->SetActive(false);
-    // The buttons leave the container now, not at the end of the frame, so
-    // a refresh in this frame sees only its own.
-    if (engine::Transform* parent = m_DropStageParent.Get()) {
-        std::vector<engine::GameObject*> old;
-        for (size_t i = 0; i < parent->childCount(); ++i) old.push_back(parent->GetChild(i)->gameObject());
-        for (engine::GameObject* go : old) {
-            go->SetActive(false);
-            go->transform()->SetParent(nullptr, false);
-            engine::Object::Destroy(go);
-        }
-    }
+    // The buttons leave the container now, so a refresh in this frame sees only its own.
+    DetachChildren(m_DropStageParent.Get());
 }
 
 void UICharacterUnlockPanel::SetSelectedCharInfo(int32_t charInfoId) {

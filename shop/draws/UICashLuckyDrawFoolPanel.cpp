@@ -21,7 +21,8 @@ void UICashLuckyDrawFoolPanel::Reflect(engine::TypeBuilder<UICashLuckyDrawFoolPa
 void UICashLuckyDrawFoolPanel::OnEnabled() {
     const ConnectionManager* server = ConnectionManager::Registered();
     const Inventory* inv = Inventory::mainInstance();
-    if (!server || !inv || !server->LuckyDrawDetail || m_CurIndex < 0 || size_t(m_CurIndex) >= server->LuckyDrawDetail->size())
+    if (!server || !inv || !server->LuckyDrawDetail || m_CurIndex < 0 || size_t(m_CurIndex) >= server->LuckyDrawDetail->size() ||
+        !(*server->LuckyDrawDetail)[size_t(m_CurIndex)])
         return;
     const bool free = inv->luckyDrawCount == 0;
     if (engine::UIText* price = m_DrawButtonText.Get()) {

@@ -127,14 +127,16 @@ void UICashLuckyDrawPanel::RebuildDrawItem() {
     const ConnectionManager* server = Server();
     const Inventory* inv = Inventory::mainInstance();
     const auto& rows = *server->LuckyDrawDetail;
-    const auto label = [inv](const engine::Ref<engine::UIText>& text, const LuckyDrawDetailData& row) {
-        CharInfo* info = inv && inv->charInfoRes ? inv->charInfoRes->getCharInfo(row.DemoCharInfoId) : nullptr;
+    // A row the section left empty names no character.
+    const auto label = [inv, &rows](const engine::Ref<engine::UIText>& text, size_t at) {
+        const LuckyDrawDetailData* row = at < rows.size() ? rows[at].get() : nullptr;
+        CharInfo* info = row && inv && inv->charInfoRes ? inv->charInfoRes->getCharInfo(row->DemoCharInfoId) : nullptr;
         if (info) SetText(text, info->DisplayName());
     };
     if (engine::Toggle* pool = m_LuckDrawPoolBtn.Get()) pool->gameObject()->SetActive(!rows.empty());
-    if (!rows.empty()) label(m_CharName, *rows[0]);
+    label(m_CharName, 0);
     if (engine::Toggle* pool = m_LuckDrawPool2Btn.Get()) pool->gameObject()->SetActive(rows.size() >= 2);
-    if (rows.size() >= 2) label(m_CharName2, *rows[1]);
+    label(m_CharName2, 1);
     Show(m_LeftBtn, rows.size() >= 2);
     Show(m_RightBtn, rows.size() >= 2);
     const LuckyDrawDetailData* row = Row();

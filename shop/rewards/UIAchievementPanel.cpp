@@ -102,10 +102,15 @@ void UIAchievementPanel::OnStarted() {
     Sort();
     SwitchToDailyPanel();
     m_Inited = true;
+    // The first showing ran OnEnabled before the rows existed: it is refreshed here.
+    RefreshShown();
 }
 
 void UIAchievementPanel::OnEnabled() {
-    if (!m_Inited) return;
+    if (m_Inited) RefreshShown();
+}
+
+void UIAchievementPanel::RefreshShown() {
     LoadNetAchievement();
     if (Inventory* inv = Inventory::mainInstance()) inv->UpdateDailyAchievement();
     UpdateAchievement();

@@ -3,8 +3,8 @@
 // daily-mission bar and its boxes, story achievements, and the server's
 // achievements, one tab each. Rows are made once (OnStarted: every offline
 // definition but the boxes; the server's at the first showing that finds
-// them) and refreshed at every showing, which also runs the profile's daily
-// roll. All rows of the three lists sort together by status, then SortOrder.
+// them) and refreshed at every showing, the first included, which also runs
+// the profile's daily roll. All rows of the three lists sort together by status, then SortOrder.
 //
 // A claimed row's reward flies to the top bar after 0.3 s and the screen
 // refreshes once, m_Speed - 0.3 s later (the flight's length); without a top
@@ -66,6 +66,8 @@ public:
 private:
     enum class Tab { Daily, Story, Special };
     void SwitchTo(Tab tab);
+    // A showing's refresh: the server's rows, the daily roll, every row.
+    void RefreshShown();
     UIAchievementSlot* MakeRow(int32_t id, engine::ScrollRect* list);
     void SetScrolling(bool on);
 };

@@ -80,7 +80,11 @@ std::string UITokenEventPanel::TimeLeftText(float seconds) {
     return CompositeFormat::Format(TextResLang::get(TextResGroupEnum::Extra, 52), hours, minutes, whole % 60);
 }
 
-void UITokenEventPanel::OnStarted() { m_Inited = true; }
+void UITokenEventPanel::OnStarted() {
+    m_Inited = true;
+    // The first showing ran OnEnabled before m_Inited: it is shown here.
+    ReloadDisplay();
+}
 
 void UITokenEventPanel::OnEnabled() {
     if (m_Inited) ReloadDisplay();

@@ -15,8 +15,10 @@
 // not-enough object and take nothing; without a character or box prizes
 // the buttons do nothing.
 //
-// The clock counts down on unscaled time while the screen is shown and
-// stops at the first frame that finds no time left.
+// Every showing reloads the display, the first one included (at OnStarted,
+// which runs after that showing's OnEnabled). The clock counts down on
+// unscaled time while the screen is shown and stops at the first frame that
+// finds no time left.
 #include <cstdint>
 #include <memory>
 #include <vector>

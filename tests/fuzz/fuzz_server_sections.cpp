@@ -7,7 +7,6 @@
 // banners, the token event, the setting banners and the wishing pool's
 // prizes hold no picture. No
 // agent lets the input throw (the dispatch would log the section).
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "foundation/config/GameConfig.h"
 #include "foundation/json/JSONObjectParser.h"
 #include "profile/services/ConnectionManager.h"
+#include "tests/fuzz/UnfetchableAddresses.h"
 #include "profile/services/X7093KeycodeData.h"
 #include "profile/services/sections/SettingDataFormatted.h"
 #include "profile/shop/TokenEventDetailData.h"
@@ -43,12 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)app;
     std::string text(reinterpret_cast<const char*>(data), size);
-    for (size_t i = 0; i + 4 <= text.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) == 'h' &&
-            std::tolower(static_cast<unsigned char>(text[i + 1])) == 't' &&
-            std::tolower(static_cast<unsigned char>(text[i + 2])) == 't' &&
-            std::tolower(static_cast<unsigned char>(text[i + 3])) == 'p')
-            text[i + 1] = 'x';
+    fuzz_input::BreakHttpSchemes(text);
     JSONObjectPtr document;
     try {
         document = JSONObjectParser::parseJSONObject(text);

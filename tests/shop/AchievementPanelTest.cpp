@@ -270,4 +270,18 @@ TEST_F(AchievementPanelTest, ServerRowsAreMadeOnceAtTheFirstShowingThatFindsThem
     EXPECT_EQ(p->AchievementSlotList.size(), offline + 2) << "never again for the same screen";
 }
 
+TEST_F(AchievementPanelTest, TheFirstShowingMakesTheServerRowsAndRollsTheDay) {
+    Server(301, "CharGe", 1);
+    Profile()->getAchievementQuest(301)->_counter = 1;
+    Profile()->dailyAchievementResetTime = engine::DateTime::Now().AddDays(-1);
+    UIAchievementPanel* p = Screen();
+    EXPECT_TRUE(Row(p, 301)) << "the server's row at the first showing";
+    EXPECT_TRUE(p->m_SpecialHints->activeSelf());
+    EXPECT_GT(Profile()->dailyAchievementResetTime, engine::DateTime::Now()) << "the day rolled";
+    const size_t rows = p->AchievementSlotList.size();
+    p->gameObject()->SetActive(false);
+    p->gameObject()->SetActive(true);
+    EXPECT_EQ(p->AchievementSlotList.size(), rows);
+}
+
 }  // namespace

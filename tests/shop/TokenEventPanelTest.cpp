@@ -59,7 +59,8 @@ protected:
         }
         if (!withChar && !withBoxes) add("cash", 0, 10, 0, 0);  // a direct exchange that is no character
     }
-    UITokenEventPanel* Screen() {
+    // The screen, started and shown; `again`: hidden and shown once more.
+    UITokenEventPanel* Screen(bool again = true) {
         engine::GameObject* root = Rect("TokenEventPanel");
         root->SetActive(false);
         auto* p = root->AddComponent<UITokenEventPanel>();
@@ -74,9 +75,10 @@ protected:
         p->m_NotEnoughtTokenPopup = engine::Ref<engine::GameObject>(notEnough);
         root->SetActive(true);
         Frame();
-        // Shown again once started, as the menu's screen stack does.
-        root->SetActive(false);
-        root->SetActive(true);
+        if (again) {
+            root->SetActive(false);
+            root->SetActive(true);
+        }
         return p;
     }
     void Tokens(int32_t n) { m_Inv->tokenCount = n; }
@@ -157,6 +159,20 @@ TEST_F(TokenEventPanelTest, WithoutACharacterOrBoxPrizesTheButtonsDoNothing) {
     EXPECT_EQ(Confirmed(), "");
     p->ShowTokenHints();
     EXPECT_EQ(Confirmed(), "Win boss challenges for tokens.") << "the rules as sent";
+}
+
+TEST_F(TokenEventPanelTest, EveryShowingShowsTheEventTheFirstToo) {
+    Event();
+    Tokens(60);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "shown again" : "first showing");
+        UITokenEventPanel* p = Screen(again);
+        Frame();
+        EXPECT_EQ(Shown(p->m_TokenCount), "60");
+        EXPECT_EQ(Shown(p->m_ModelTokenCost), "50");
+        EXPECT_EQ(Shown(p->m_BoxTokenCost), "40");
+        EXPECT_NE(Shown(p->m_EventTimeLeft), "") << "the clock runs";
+    }
 }
 
 TEST_F(TokenEventPanelTest, TheClockRunsOnUnscaledTimeAndStopsAtTheFirstFrameWithoutTimeLeft) {

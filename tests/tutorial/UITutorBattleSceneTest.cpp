@@ -65,6 +65,8 @@ protected:
         m_Slot = slotObject->AddComponent<UIBattleQuickUpgradeSlot>();
         m_UnitUp = MakeButton("UnitUp", slotObject, {0, -40}, {100, 40});
         m_WeaponUp = MakeButton("WeaponUp", slotObject, {0, -90}, {100, 40});
+        m_Slot->m_UnitSlot.m_UpgradeBtn = m_UnitUp;
+        m_Slot->m_WeaponSlot.m_UpgradeBtn = m_WeaponUp;
         t->m_EndingLowerBar = MakeRect("LowerBar", m_Screen, {0, -320}, {1280, 80})->transform();
         t->m_ExitGameBtn = MakeButton("Exit", m_Screen, {500, -320}, {100, 40});
         t->m_NextStageBtn = MakeButton("Next", m_Screen, {380, -320}, {100, 40});

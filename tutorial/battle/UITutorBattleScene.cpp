@@ -374,18 +374,18 @@ engine::Routine UITutorBattleScene::TutorUpgradeCharLevel() {
 
     while (!ActiveInHierarchy(m_QuickUpgradePanel)) co_yield nullptr;
     Hide(m_EndingLowerBar.Get());
-    // The slot's first button upgrades the unit, its second the weapon.
+    // The first payable slot's two row buttons: the unit's, then the weapon's.
     engine::Ref<engine::Button> unitUpgrade, weaponUpgrade;
     Inventory* inv = Profile();
     if (m_QuickUpgradeSlotParent && inv) {
         for (UIBattleQuickUpgradeSlot* slot :
              m_QuickUpgradeSlotParent->gameObject()->GetComponentsInChildren<UIBattleQuickUpgradeSlot>()) {
-            const std::shared_ptr<CharAttrib>& who = slot->charAttrib();
+            const std::shared_ptr<CharAttrib>& who = slot->m_TargetAttrib();
             if (!who || inv->cash < who->nextLevelCashCost()) continue;
-            const std::vector<engine::Button*> buttons = slot->gameObject()->GetComponentsInChildren<engine::Button>();
-            if (buttons.empty() || !buttons[0]->interactable()) continue;
-            unitUpgrade = engine::Ref<engine::Button>(buttons[0]);
-            if (buttons.size() > 1) weaponUpgrade = engine::Ref<engine::Button>(buttons[1]);
+            engine::Button* unit = slot->m_UnitSlot.m_UpgradeBtn.Get();
+            if (!unit || !unit->interactable()) continue;
+            unitUpgrade = slot->m_UnitSlot.m_UpgradeBtn;
+            weaponUpgrade = slot->m_WeaponSlot.m_UpgradeBtn;
             break;
         }
     }

@@ -1,5 +1,7 @@
 #include "apps/brawlden/script/SaveReader.h"
 
+#include <algorithm>
+
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Object.h"
@@ -117,6 +119,15 @@ std::vector<std::string> SaveReader::SocialLines() const {
                 " bought " + joined(inv->friendChallengePurchasedList, [](int32_t index) { return std::to_string(index); })};
 }
 
+std::vector<std::string> SaveReader::DrawLines() const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    return {"save: dailyDrawCount " + std::to_string(inv->dailyDrawCount),
+            "save: drawEggFixDrawCount " + std::to_string(inv->drawEggFixDrawCount),
+            "save: DrawEgg10Count " + std::to_string(inv->GetIntFlag(IntFlagEnum::DrawEgg10Count)),
+            "save: luckyDrawCount " + std::to_string(inv->luckyDrawCount)};
+}
+
 std::vector<std::string> SaveReader::ShopLines() const {
     const Inventory* inv = profile();
     if (!inv) return {"save: no save file accepted"};
@@ -143,6 +154,20 @@ std::vector<std::string> SaveReader::AchievementLines(const std::string& kind) c
                 break;
             }
     }
+    return lines;
+}
+
+std::vector<std::string> SaveReader::EventLines(const std::vector<int32_t>& serverIds) const {
+    const Inventory* inv = profile();
+    if (!inv) return {"save: no save file accepted"};
+    std::vector<std::string> lines;
+    for (const auto& record : inv->achievementQuestArray)
+        if (record && std::find(serverIds.begin(), serverIds.end(), record->_id) != serverIds.end())
+            lines.push_back("save: achievement " + std::to_string(record->_id) + " " + std::to_string(record->_counter) +
+                            " " + (record->_gotReward ? "1" : "0"));
+    lines.push_back("save: tokens " + std::to_string(inv->tokenCount));
+    lines.push_back("save: tokenEventId " + std::to_string(inv->tokenEventId));
+    lines.push_back("save: rmbRewardEventId " + std::to_string(inv->rmbRewardEventId));
     return lines;
 }
 

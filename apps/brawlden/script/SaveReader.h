@@ -69,6 +69,11 @@ public:
     // "save: worldboss energy <e> resets <r> top <t> acc <a> taken top
     // <thresholds, or -> acc <thresholds, or ->".
     std::string WorldBossLine() const;
+    // "save: dailyDrawCount <eggs today>", "save: drawEggFixDrawCount <eggs
+    // toward the every-ten bonus>", "save: DrawEgg10Count <bonuses granted>",
+    // "save: luckyDrawCount <lucky draws since the reset>". When the file
+    // could not be read: the one line "save: no save file accepted".
+    std::vector<std::string> DrawLines() const;
 
     // "save: diggold element <e> daily <n> bonus count <b>", then "save:
     // challenge event <id> count <n> cooldown <codes> points <p> crystals <c>
@@ -82,6 +87,13 @@ public:
     // definition is of the kind (an AchievementTypeEnum name). When the
     // file could not be read: the one line "save: no save file accepted".
     std::vector<std::string> AchievementLines(const std::string& kind) const;
+
+    // "save: achievement <id> <counter> <0|1>" for each saved achievement
+    // record among `serverIds` (the run's server achievements), in the
+    // file's order, then "save: tokens <n>", "save: tokenEventId <id>" and
+    // "save: rmbRewardEventId <id>". When the file could not be read: the
+    // one line "save: no save file accepted".
+    std::vector<std::string> EventLines(const std::vector<int32_t>& serverIds) const;
 
     // "save: char <uid> <charInfoId> level <l> rare <r> quality <q> weapon
     // <default weapon's mod level, 0 without one> gems <a>,<b>,<c>,<d> st

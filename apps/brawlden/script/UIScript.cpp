@@ -6,9 +6,12 @@
 #include "profile/defs/CharInfo.h"
 #include "profile/defs/InvItemInfo.h"
 #include "profile/records/PartyGroup.h"
+#include "profile/rewards/AchievementQuestData.h"
 #include "profile/services/ConnectionManager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <cstdio>
 
 #include "engine/android/AndroidJava.h"
@@ -201,7 +204,16 @@ UIScript* UIScript::StartWalk(std::vector<ScriptStep> steps, Printer print) {
     // The menus' own lines ("handover: ...", "panel: ...") come in between
     // the runner's.
     MenuWalkReport::Listen([ref = engine::Ref<UIScript>(runner)](const std::string& line) {
-        if (UIScript* live = ref.Get()) live->Print(line);
+        UIScript* live = ref.Get();
+        if (!live) return;
+        live->Print(line);
+        // The stages the walk played, for their save lines at the end.
+        static constexpr std::string_view kHandover = "handover: stage ";
+        if (line.rfind(kHandover, 0) == 0) {
+            const int32_t id = std::atoi(line.c_str() + kHandover.size());
+            auto& played = live->m_PlayedStages;
+            if (id > 0 && std::find(played.begin(), played.end(), id) == played.end()) played.push_back(id);
+        }
     });
     return runner;
 }
@@ -225,6 +237,7 @@ void UIScript::StopWalk(const std::string& why) {
 void UIScript::OnLateFrame() {
     if (!m_Walking || WalkEnded()) return;
     if (SettingsWatch) SettingsWatch(m_Print);
+    if (EarlyWatch) EarlyWatch(m_Print);
     Report();
     if (FrameWatch) FrameWatch(m_Print);
     Walk();
@@ -349,8 +362,10 @@ void UIScript::Walk() {
     if (const Inventory* inv = Inventory::mainInstance()) {
         const SaveReader reader(inv);
         if (reader.loaded()) {
+            for (int32_t id : m_PlayedStages) Print(reader.StageLine(id));
             Print(reader.LadderLine());
             Print(reader.WorldBossLine());
+            for (const std::string& line : reader.DrawLines()) Print(line);
             for (const std::string& line : reader.CharLines(m_GrantedItems)) Print(line);
             for (const std::string& line : reader.ShopLines()) Print(line);
             const ConnectionManager* server = ConnectionManager::Registered();
@@ -359,6 +374,11 @@ void UIScript::Walk() {
             Print(reader.TutorLine());
             for (const std::string& line : reader.AchievementLines("FriendCountGe")) Print(line);
             for (const std::string& line : reader.SocialLines()) Print(line);
+            std::vector<int32_t> serverAchievements;
+            if (server && server->NetAchievementDataList)
+                for (const auto& data : *server->NetAchievementDataList)
+                    if (data) serverAchievements.push_back(data->Id);
+            for (const std::string& line : reader.EventLines(serverAchievements)) Print(line);
         }
         for (const std::string& line : reader.ProfileLines()) Print(line);
     }

@@ -48,8 +48,10 @@
 // (n counts from 0, as the step's JSON pointer does) and ends the walk with
 // code 5; an optional action prints "script: step <n> skipped: <why>" and
 // the walk goes on; once the last step is done, a run with a profile
-// prints what its save file holds ("save: ladder ...", SaveReader::LadderLine;
-// "save: worldboss ...", SaveReader::WorldBossLine;
+// prints what its save file holds ("save: stage ..." for each stage handed
+// over, SaveReader::StageLine; "save: ladder ...", SaveReader::LadderLine;
+// "save: worldboss ...", SaveReader::WorldBossLine; the draw counts
+// ("save: dailyDrawCount ..."), SaveReader::DrawLines;
 // "save: char ..." for every owned character and "save: item <id> <qty>" for
 // each item a grant step named, SaveReader::CharLines; "save: cash", "save:
 // goldcoin", "save: purchased <id> <count>", SaveReader::ShopLines; "save:
@@ -116,6 +118,10 @@ public:
     // popup lines: the game's screens it does not link print theirs
     // (ShopReport). None by default.
     static inline std::function<void(const Printer&)> FrameWatch;
+    // Called at each of the runner's late steps before its screen and popup
+    // lines: what a press did comes before the popup it opened (DrawReport).
+    // None by default.
+    static inline std::function<void(const Printer&)> EarlyWatch;
     // A pilot step: hands the battle to the game's pilot in `mode` and says
     // true once it did, or false with why it cannot yet (the battle's
     // controls not shown). The game installs it; none by default.
@@ -166,6 +172,7 @@ private:
     bool m_LineSeen = false;              // "until line" saw its line
     int m_WalkCode = -1;                  // how it ended, -1 while running
     std::vector<int32_t> m_GrantedItems;  // the item ids the grant steps named, in order, once each
+    std::vector<int32_t> m_PlayedStages;  // the stage ids handed over to a battle, in order, once each
     std::string m_Scene;                  // the active scene last reported
     float m_LoadingSince = -1.0f;         // when the arena loading scene became active (-1: not active)
     engine::Ref<PopupPanel> m_Hub;        // the hub last looked at

@@ -51,10 +51,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             engine::GameObject* slot = Rect("Slot" + std::to_string(i), root);
             auto* s = slot->AddComponent<UIBattleQuickUpgradeSlot>();
-            s->m_Content = Rect("Content", slot);
-            s->m_LevelText = Text("Level", slot);
-            s->m_LevelUpCost = Text("LevelUpCost", slot);
-            s->m_QualityUpCost = Text("QualityUpCost", slot);
+            s->m_UnitSlot.m_Level = Text("Level", slot);
+            s->m_UnitSlot.m_Cost = Text("LevelUpCost", slot);
             panel->m_QuickUpgradeSlot.push_back(s);
         }
         root->SetActive(true);
@@ -79,15 +77,13 @@ TEST_F(EndingPanel, TheSlotsTakeThePartysOwnedMembersInOrder) {
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         UIBattleQuickUpgradeSlot* slot = panel->m_QuickUpgradeSlot[i].Get();
-        EXPECT_EQ(slot->charAttrib() ? *slot->charAttrib()->charUniqueId : "", shown[i]);
-        EXPECT_EQ(slot->m_Content->activeSelf(), !shown[i].empty());
+        EXPECT_EQ(slot->m_TargetAttrib() ? *slot->m_TargetAttrib()->charUniqueId : "", shown[i]);
     }
     const UIBattleQuickUpgradeSlot* first = panel->m_QuickUpgradeSlot[0].Get();
-    EXPECT_EQ(first->m_LevelText->text(), "7");
-    EXPECT_EQ(first->m_LevelUpCost->text(), std::to_string(CharAttrib::GetLevelUpCashCost(7)));
-    EXPECT_EQ(first->m_QualityUpCost->text(),
-              std::to_string(CharAttrib::GetQualityUpCrystalCost(first->charAttrib()->charQuality)));
-    EXPECT_EQ(panel->m_QuickUpgradeSlot[2]->m_LevelUpCost->text(), "");
+    EXPECT_EQ(first->m_UnitSlot.m_Level->text(), "07/05");
+    EXPECT_EQ(first->m_UnitSlot.m_Cost->text(), std::to_string(CharAttrib::GetLevelUpCashCost(7)));
+    EXPECT_EQ(panel->m_QuickUpgradeSlot[2]->m_UnitSlot.m_Level->text(), "00/00");
+    EXPECT_EQ(panel->m_QuickUpgradeSlot[2]->m_UnitSlot.m_Cost->text(), "");
     EXPECT_FALSE(panel->m_BtnBPIncrease->activeSelf());
     EXPECT_TRUE(mob->fullScreenShown.empty());  // a loss asks for no advert
 }
@@ -141,10 +137,12 @@ TEST_F(EndingPanel, TheCurrenciesFollowEveryResourceChangeWhileThePanelLives) {
     m_Inv->addQuantityResource(QuantityResourceEnum::GOLDCOIN, 5, std::string("Test"));
     EXPECT_EQ(Shown(panel->m_CrystalCount), "30");
 
+    // The panel and each of its quick upgrade slots listen until they are gone.
     const size_t listening = m_Inv->quantityResourceChanged.Count();
+    const size_t slots = panel->m_QuickUpgradeSlot.size();
     engine::Object::Destroy(panel->gameObject());
     Frames(1);
-    EXPECT_EQ(m_Inv->quantityResourceChanged.Count(), listening - 1);
+    EXPECT_EQ(m_Inv->quantityResourceChanged.Count(), listening - 1 - slots);
     m_Inv->addQuantityResource(QuantityResourceEnum::GOLDCOIN, 5, std::string("Test"));  // reaches no gone panel
 }
 

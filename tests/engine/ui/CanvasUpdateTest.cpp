@@ -241,5 +241,35 @@ TEST_F(UIFixture, ATransformMadeOrDestroyedInACanvasTreeIsWatchedFromTheNextUpda
     EXPECT_GT(frame(), applies) << "its parent still watched";
 }
 
+// The kept list of a canvas tree must not outlive a transform it holds: a
+// child marked destroyed in the frame the list is taken again leaves its
+// parent's list at the end of that frame. Later updates, while a transform
+// listed ahead of that parent changes every frame, must not place subtrees
+// from the old list (it holds the freed transform).
+TEST_F(UIFixture, AChildDestroyedWhileTheTreeIsTakenAgainLeavesTheKeptList) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* ahead = MakeRect("Ahead", canvas, {-200, 0}, {100, 100});
+    GameObject* parent = MakeRect("Parent", canvas, {200, 0}, {300, 300});
+    GameObject* dying = MakeRect("Dying", parent, {0, 0}, {10, 10});
+    GameObject* kept = MakeRect("Kept", parent, {20, 30}, {10, 10});
+    GameObject* toggled = MakeRect("Toggled", canvas, {0, 200}, {10, 10});
+    float x = 0;
+    const auto frame = [&] {
+        Rect(ahead)->SetAnchoredPosition({-200 + (x += 1), 0});
+        engine::Application::StepFrame(1.0 / 60.0);
+    };
+    frame();
+    toggled->SetActive(false);  // a children list changed: the list is taken again next time
+    frame();
+    engine::Object::Destroy(dying);
+    frame();  // taken again with the dying child still listed; it leaves at the end of the frame
+    frame();
+    kept->transform()->SetLocalPosition(engine::Vector3(999, 999, 0));
+    frame();
+    frame();
+    EXPECT_EQ(Rect(kept)->anchoredPosition().x, 20);
+    EXPECT_EQ(parent->transform()->childCount(), 1u);
+}
+
 }  // namespace
 }  // namespace ui_test

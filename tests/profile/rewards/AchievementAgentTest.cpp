@@ -1,6 +1,7 @@
 #include "tests/profile/rewards/AchievementFixture.h"
 
 #include "profile/rewards/AchievementAgent.h"
+#include "profile/rewards/OfflineManager.h"
 
 namespace {
 
@@ -97,6 +98,44 @@ TEST_F(AchievementAgentTest, AMissingTableCountsAsEmpty) {
     EXPECT_EQ(agents[0].Id, 7);
     AchievementAgent agent(7);
     EXPECT_EQ(agent.CheckStatus(), S::NotCompleted);
+}
+
+// Reports keep what they found between calls; each must still reach the
+// profile's record of the day and the server's list of the day.
+TEST_F(AchievementAgentTest, ReportsReachTheRecordsAndListsInForceAfterTheyChange) {
+    Table("5,ItemGet,0,0,9,0\n6,CharGe,0,0,9,0\n");
+    Inventory* p = Profile();
+    OfflineManager* grants = OfflineManager::Instance();
+    auto report = [&] { grants->UpdateAchievement(A::ItemGet, 0, 1); };
+    report();
+    EXPECT_EQ(Counter(5), 1);
+
+    p->getAchievementQuest(1);  // a record placed before it
+    p->getAchievementQuest(2);
+    report();
+    EXPECT_EQ(Counter(5), 2);
+
+    const auto before = p->getAchievementQuest(5);
+    p->achievementQuestArray.clear();  // a profile loaded again: new records
+    report();
+    EXPECT_EQ(Counter(5), 1);
+    EXPECT_EQ(before->_counter, 2) << "the old record is left alone";
+
+    const auto old = Server(7, "ItemGet", 9);
+    report();
+    EXPECT_EQ(Counter(7), 1);
+    ConnectionManager* manager = ConnectionManager::Instance();
+    manager->NetAchievementDataList.emplace();  // a new list: the old definition is gone
+    Server(8, "ItemGet", 9);
+    report();
+    EXPECT_EQ(Counter(7), 1);
+    EXPECT_EQ(Counter(8), 1);
+    (*manager->NetAchievementDataList)[0] = Server(9, "CharGe", 9);  // replaced in place by another kind
+    manager->NetAchievementDataList->pop_back();
+    report();
+    EXPECT_EQ(Counter(8), 1);
+    EXPECT_EQ(Counter(9), 0);
+    EXPECT_EQ(Counter(5), 4);
 }
 
 }  // namespace

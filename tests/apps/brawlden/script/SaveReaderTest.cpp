@@ -1,7 +1,7 @@
 // The save reader over a save file written by the profile itself, in a
 // temporary data folder: the stage lines of recorded and unrecorded stages,
 // a reader that leaves the run's profile and the file alone, and a missing
-// or tampered file; the gift lines.
+// or tampered file; the gift lines; the event lines.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "foundation/config/GameConfig.h"
 #include "profile/Inventory.h"
 #include "profile/records/PartyGroup.h"
+#include "profile/rewards/AchievementQuest.h"
 
 namespace {
 
@@ -241,6 +242,31 @@ TEST_F(SaveReaderTest, TheWorldBossLineReadsTheDaysEnergyTheWeeksPointsAndTakenT
         ASSERT_TRUE(reader.loaded());
         EXPECT_EQ(reader.WorldBossLine(), c.line);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveReaderTest, EventLinesReadTheServerAchievementsTokensAndEventIdsBack) {
+    m_Writer->getAchievementQuest(302)->_counter = 4;
+    m_Writer->getAchievementQuest(8)->_counter = 3;
+    auto claimed = m_Writer->getAchievementQuest(301);
+    claimed->_counter = 1;
+    claimed->_gotReward = true;
+    m_Writer->tokenCount = 10;
+    m_Writer->tokenEventId = 3;
+    m_Writer->rmbRewardEventId = 9;
+    m_Writer->saveGame();
+    m_Writer->tokenCount = 0;  // the lines are the file's, not the run's
+    const SaveReader reader(m_Writer);
+    ASSERT_TRUE(reader.loaded());
+    EXPECT_EQ(reader.EventLines({301, 302}),
+              (std::vector<std::string>{"save: achievement 301 1 1", "save: achievement 302 4 0", "save: tokens 10",
+                                        "save: tokenEventId 3", "save: rmbRewardEventId 9"}));
+    EXPECT_EQ(reader.EventLines({}).size(), 3u) << "no server achievements: none of the records";
+    std::filesystem::remove(Inventory::SaveFilePath());
+    EXPECT_EQ(SaveReader(m_Writer).EventLines({301}), std::vector<std::string>{"save: no save file accepted"});
 }
 
 }  // namespace
