@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -292,9 +293,13 @@ void Mesh::RecalculateBounds() {
         m_Bounds = Bounds(Vector3::zero, Vector3::zero);
         return;
     }
-    Bounds b(m_Vertices.front(), Vector3::zero);
-    for (const Vector3& v : m_Vertices) b.Encapsulate(v);
-    m_Bounds = b;
+    // One pass for the least and greatest coordinates, then the box.
+    Vector3 lo = m_Vertices.front(), hi = lo;
+    for (const Vector3& v : m_Vertices) {
+        lo.x = std::min(lo.x, v.x), lo.y = std::min(lo.y, v.y), lo.z = std::min(lo.z, v.z);
+        hi.x = std::max(hi.x, v.x), hi.y = std::max(hi.y, v.y), hi.z = std::max(hi.z, v.z);
+    }
+    m_Bounds.SetMinMax(lo, hi);
 }
 
 void Mesh::Clear(bool keepVertexLayout) {

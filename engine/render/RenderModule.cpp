@@ -44,28 +44,64 @@ void RenderModule::OnAfterLateFrame() {
 
 namespace {
 
+// A point (w 1) or a vector (w 0) through a matrix, in clip space.
+struct ClipPoint {
+    float x, y, z, w;
+};
+ClipPoint Apply(const Matrix4x4& m, const Vector3& v, float w) {
+    return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * w, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * w,
+            m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * w, m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * w};
+}
+
+// A transform's local-to-world map as its three column vectors and its
+// position: every level scales, rotates, then moves, as TransformPoint
+// does (so a rotated child of a non-uniformly scaled parent is sheared).
+struct WorldMap {
+    Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, p{0, 0, 0};
+};
+WorldMap LocalToWorld(const Transform* t) {
+    WorldMap m;
+    for (; t; t = t->parent()) {
+        const Quaternion& q = t->localRotation();
+        const Vector3& s = t->localScale();
+        // The level's rotation as the images of the axes, times its scale.
+        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+        const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+        const Vector3 cx = Vector3(1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)) * s.x;
+        const Vector3 cy = Vector3(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)) * s.y;
+        const Vector3 cz = Vector3(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)) * s.z;
+        auto level = [&](const Vector3& v) { return cx * v.x + cy * v.y + cz * v.z; };
+        m.x = level(m.x);
+        m.y = level(m.y);
+        m.z = level(m.z);
+        m.p = level(m.p) + t->localPosition();
+    }
+    return m;
+}
+
 // Whether the renderer's box, through its transform, meets the camera's
 // view volume: no clip plane has all eight corners outside it. A box that
 // lies beside a corner of the volume may count as in view (as with any
 // plane test); one wholly behind, beyond or beside the view never does.
 // `toClip` is the camera's projection times its world-to-camera matrix.
+// Only the box's centre and its three half-axes go to clip space (the maps
+// are linear); a plane's test is linear in them too, so the corner most
+// inside a plane is the centre's value plus the half-axes' values taken
+// positive, and the plane has every corner outside when that is below 0.
 bool InView(const Matrix4x4& toClip, const Renderer& renderer) {
-    const Transform* t = renderer.transform();
+    const WorldMap m = LocalToWorld(renderer.transform());
     const Vector3 c = renderer.m_LocalBounds.center, e = renderer.m_LocalBounds.extents;
-    unsigned inside[6] = {};  // corners inside each plane: x >= -w, x <= w, y..., z...
-    for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f}) {
-                const Vector3 w = t->TransformPoint(c + Vector3(sx * e.x, sy * e.y, sz * e.z));
-                const Vector4 p = toClip * Vector4(w.x, w.y, w.z, 1.0f);
-                const float axes[3] = {p.x, p.y, p.z};
-                for (int a = 0; a < 3; ++a) {
-                    inside[2 * a] += axes[a] >= -p.w;
-                    inside[2 * a + 1] += axes[a] <= p.w;
-                }
-            }
-    for (unsigned n : inside)
-        if (n == 0) return false;
+    const ClipPoint mid = Apply(toClip, m.x * c.x + m.y * c.y + m.z * c.z + m.p, 1.0f);
+    const ClipPoint ax = Apply(toClip, m.x * e.x, 0.0f), ay = Apply(toClip, m.y * e.y, 0.0f),
+                    az = Apply(toClip, m.z * e.z, 0.0f);
+    // The planes x >= -w, x <= w, y..., z...: inside where w + sign * axis >= 0.
+    auto anyCornerInside = [&](float ClipPoint::*axis, float sign) {
+        auto value = [&](const ClipPoint& p) { return p.w + sign * (p.*axis); };
+        return value(mid) + std::fabs(value(ax)) + std::fabs(value(ay)) + std::fabs(value(az)) >= 0;
+    };
+    for (float ClipPoint::*axis : {&ClipPoint::x, &ClipPoint::y, &ClipPoint::z})
+        for (float sign : {1.0f, -1.0f})
+            if (!anyCornerInside(axis, sign)) return false;
     return true;
 }
 

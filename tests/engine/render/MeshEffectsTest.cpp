@@ -255,6 +255,41 @@ TEST_F(MeshEffects, BeforeDrawHandlersMayDestroyAndDisableFromInsideTheNotice) {
     EXPECT_EQ(Step(), (S{"First@B"}));
 }
 
+TEST_F(MeshEffects, TheViewTestTakesTheBoxThroughEveryLevelsScaleRotationAndPosition) {
+    // The camera at the origin looks along +Z (half-height about 5.8 at z 10).
+    // A parent at z 10 turned 90 degrees about Z (its x axis along world y),
+    // scaled along its own x; the child's box stands on the parent's x axis.
+    struct Case {
+        const char* what;
+        float parentY, parentScaleX;
+        Vector3 childPosition, extents;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"unscaled: the box at world y 2", 0, 1, {2, 0, 0}, {0.1f, 0.1f, 0.1f}, true},
+        {"unscaled, the parent at y -6: the box at y -4", -6, 1, {2, 0, 0}, {0.1f, 0.1f, 0.1f}, true},
+        {"unscaled, the parent at y -6: the box at y -8", -6, 1, {-2, 0, 0}, {0.1f, 0.1f, 0.1f}, false},
+        {"scaled 10: the box at world y 20", 0, 10, {2, 0, 0}, {0.1f, 0.1f, 0.1f}, false},
+        {"scaled 100: centre at y 30, half-axis 10 along y", 0, 100, {0.3f, 0, 0}, {0.1f, 0.1f, 0.1f}, false},
+        {"scaled 100: centre at y 30, half-axis 30 along y", 0, 100, {0.3f, 0, 0}, {0.3f, 0.1f, 0.1f}, true},
+    };
+    MakeCamera("Cam");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = GameObject::Create("Parent");
+        parent->transform()->SetPosition({0, c.parentY, 10});
+        parent->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
+        parent->transform()->SetLocalScale({c.parentScaleX, 1, 1});
+        GameObject* child = GameObject::Create("Child", parent->transform());
+        child->transform()->SetLocalPosition(c.childPosition);
+        auto* r = child->AddComponent<MeshRenderer>();
+        r->m_LocalBounds = Bounds(Vector3::zero, c.extents * 2);
+        Step();
+        EXPECT_EQ(r->isVisible(), c.visible) << r->bounds().ToString();
+        Object::DestroyImmediate(parent);
+    }
+}
+
 TEST_F(MeshEffects, LongestStartLifetimeIsTheLargerConstant) {
     struct Case {
         ParticleSystemCurveMode mode;

@@ -130,4 +130,62 @@ TEST_F(NotifyTest, AReceiverThatDestroysItselfDoesNotHideTheNextOne) {
     }
 }
 
+// A receiver class first seen after the lookups of the classes before it.
+class LateListener : public Listener {};
+
+TEST_F(NotifyTest, EachNoticeReadsTheListAsItStandsWhateverWasLookedUpBefore) {
+    auto click = [this](GameObject* go) {
+        engine::Notify<engine::IPointerClickHandler>(go, [&](engine::IPointerClickHandler& h) { h.OnPointerClick(pointer); });
+    };
+    RecordOnly() = {"OnPointerClick"};
+    Listener* first = Make("N");
+    first->id = "1";
+    GameObject* go = first->gameObject();
+    go->AddComponent<Recorder>()->id = "plain";
+    click(go);
+    EXPECT_EQ(Calls(), (Strings{"N.1:OnPointerClick"}));
+
+    // Added after the lookups: a receiver of a class not seen yet, one of a known class.
+    go->AddComponent<LateListener>()->id = "2";
+    go->AddComponent<Listener>()->id = "3";
+    Calls().clear();
+    click(go);
+    EXPECT_EQ(Calls(), (Strings{"N.1:OnPointerClick", "N.2:OnPointerClick", "N.3:OnPointerClick"}));
+
+    // From inside the notice: one added hears in the same walk, one disabled or destroyed does not.
+    auto* two = go->GetComponents<LateListener>().front();
+    Listener* three = nullptr;
+    for (Listener* l : go->GetComponents<Listener>())
+        if (l->id == "3") three = l;
+    first->hook = [&](Recorder&, const std::string& name) {
+        if (name != "OnPointerClick") return;
+        first->hook = nullptr;
+        two->SetEnabled(false);
+        engine::Object::DestroyImmediate(three);
+        go->AddComponent<LateListener>()->id = "4";
+    };
+    Calls().clear();
+    click(go);
+    EXPECT_EQ(Calls(), (Strings{"N.1:OnPointerClick", "N.4:OnPointerClick"}));
+
+    // From inside OnEnabled and OnDisabled: receivers added there hear the next notice.
+    GameObject* other = GameObject::Create("M");
+    other->SetActive(false);
+    auto* watcher = other->AddComponent<Recorder>();
+    watcher->hook = [&](Recorder& r, const std::string& name) {
+        if (name == "OnEnabled") r.gameObject()->AddComponent<LateListener>()->id = "on";
+        if (name == "OnDisabled") r.gameObject()->AddComponent<Listener>()->id = "off";
+    };
+    other->SetActive(true);
+    Calls().clear();
+    click(other);
+    EXPECT_EQ(Calls(), (Strings{"M.on:OnPointerClick"}));
+    other->SetActive(false);
+    other->SetActive(true);
+    Calls().clear();
+    click(other);
+    EXPECT_EQ(Calls(), (Strings{"M.on:OnPointerClick", "M.off:OnPointerClick", "M.on:OnPointerClick"}));
+    RecordOnly().clear();
+}
+
 }  // namespace
