@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <string>
 
-#include "GameEngine.h"
+#include "BenchGameEngine.h"
 #include "PairedTiming.h"
 #include "PeerCounters.h"
 #include "TutorAutopilot.h"

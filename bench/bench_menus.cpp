@@ -60,7 +60,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameEngine.h"
+#include "BenchGameEngine.h"
 #include "PairedTiming.h"
 #include "apps/brawlden/script/ScriptStep.h"
 #include "apps/brawlden/script/UIScript.h"

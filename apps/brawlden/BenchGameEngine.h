@@ -4,7 +4,8 @@
 // settings, the platform stand-ins, the animation (and, for the arena, the
 // navigation) module, the content pack's loader and the UI module. Log
 // lines are dropped; errors are counted and the first is shown on stderr.
-// The program that uses it has apps/brawlden on its include path.
+// It sits beside the app whose start-up it copies, and a benchmark that uses
+// it has apps/brawlden on its include path.
 
 #include <cstdio>
 #include <memory>
