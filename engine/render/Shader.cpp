@@ -3,6 +3,8 @@
 #include "engine/content/Resources.h"
 #include "engine/content/assets/AssetStore.h"
 
+#include <unordered_map>
+
 BD_REGISTER_TYPE(engine::Shader)
 
 namespace engine {
@@ -15,6 +17,14 @@ Shader* Shader::Find(const std::string& name) {
     if (name.empty() || !AssetStore::IsResourcePath(path)) return nullptr;
     Shader* s = Resources::Load<Shader>(path);
     return s && s->GetName() == name ? s : nullptr;
+}
+
+int Shader::PropertyToID(const std::string& name) {
+    // Never destroyed: a number taken while statics are torn down at exit
+    // still finds its table.
+    static auto& ids = *new std::unordered_map<std::string, int>;
+    const auto [at, added] = ids.try_emplace(name, static_cast<int>(ids.size()) + 1);
+    return at->second;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Shader.h"
 
 BD_REGISTER_TYPE(AfterImage::ColorProperty)
 BD_REGISTER_TYPE(AfterImage)
@@ -54,9 +55,28 @@ void AfterImage::OnFrame() {
     // The block is kept between frames so that reading the renderer's into
     // it reuses its storage.
     r->GetPropertyBlock(m_Block);
-    for (const ColorProperty& p : materialColorEndProperty)
-        m_Block.SetColor(p.propertyName, engine::Color::Lerp(p.startValue, p.endValue, t));
+    const std::vector<int>& ids = PropertyIds();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const ColorProperty& p = materialColorEndProperty[i];
+        m_Block.SetColor(ids[i], engine::Color::Lerp(p.startValue, p.endValue, t));
+    }
     r->SetPropertyBlock(m_Block);
+}
+
+const std::vector<int>& AfterImage::PropertyIds() {
+    // The names are compared each step (they may be edited at any time);
+    // only a changed list is resolved again.
+    bool same = m_IdNames.size() == materialColorEndProperty.size();
+    for (size_t i = 0; same && i < m_IdNames.size(); ++i) same = m_IdNames[i] == materialColorEndProperty[i].propertyName;
+    if (!same) {
+        m_IdNames.clear();
+        m_Ids.clear();
+        for (const ColorProperty& p : materialColorEndProperty) {
+            m_IdNames.push_back(p.propertyName);
+            m_Ids.push_back(engine::Shader::PropertyToID(p.propertyName));
+        }
+    }
+    return m_Ids;
 }
 
 void AfterImage::OnDestroyed() {

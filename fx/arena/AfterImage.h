@@ -55,4 +55,9 @@ private:
     float m_Age = 0;                // seconds since the sample was taken
     engine::Ref<engine::Mesh> m_Mesh;  // the mesh it shows
     engine::MaterialPropertyBlock m_Block;  // the renderer's block, refilled at each fade step
+    std::vector<std::string> m_IdNames;     // the fading names m_Ids were resolved from
+    std::vector<int> m_Ids;                 // their property numbers, one per fading colour
+
+    // The property numbers of materialColorEndProperty's names, in order.
+    const std::vector<int>& PropertyIds();
 };
