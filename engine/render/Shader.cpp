@@ -1,9 +1,10 @@
 #include "engine/render/Shader.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "engine/content/Resources.h"
 #include "engine/content/assets/AssetStore.h"
-
-#include <unordered_map>
 
 BD_REGISTER_TYPE(engine::Shader)
 
@@ -21,8 +22,11 @@ Shader* Shader::Find(const std::string& name) {
 
 int Shader::PropertyToID(const std::string& name) {
     // Never destroyed: a number taken while statics are torn down at exit
-    // still finds its table.
+    // still finds its table. Locked, since a block is a plain value any
+    // thread may fill.
     static auto& ids = *new std::unordered_map<std::string, int>;
+    static std::mutex& lock = *new std::mutex;
+    const std::lock_guard<std::mutex> hold(lock);
     const auto [at, added] = ids.try_emplace(name, static_cast<int>(ids.size()) + 1);
     return at->second;
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/content/assets/AssetStore.h"
@@ -200,6 +201,17 @@ TEST_F(MeshEffects, PropertyBlocksTakeAPropertyByNameOrByItsNumberAlike) {
     EXPECT_EQ(block.GetColor(tint), Color::blue);
     EXPECT_FALSE(block.HasColor("_TintColour"));
     EXPECT_FALSE(block.HasColor(Shader::PropertyToID("_TintColour")));
+
+    // Numbered from several threads at once: each name still has one number.
+    std::vector<int> seen(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&seen, t] {
+            for (int i = 0; i < 200; ++i) Shader::PropertyToID("_Threaded" + std::to_string(i));
+            seen[size_t(t)] = Shader::PropertyToID("_Threaded7");
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(seen, std::vector<int>(4, Shader::PropertyToID("_Threaded7")));
 
     // One block given to two renderers: each keeps its own copy.
     auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
