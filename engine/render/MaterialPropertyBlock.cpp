@@ -8,15 +8,6 @@ void MaterialPropertyBlock::SetColor(const std::string& name, const Color& value
     SetColor(Shader::PropertyToID(name), value);
 }
 
-void MaterialPropertyBlock::SetColor(int propertyId, const Color& value) {
-    for (auto& [key, colour] : m_Colors)
-        if (key == propertyId) {
-            colour = value;
-            return;
-        }
-    m_Colors.emplace_back(propertyId, value);
-}
-
 Color MaterialPropertyBlock::GetColor(const std::string& name) const { return GetColor(Shader::PropertyToID(name)); }
 
 Color MaterialPropertyBlock::GetColor(int propertyId) const {

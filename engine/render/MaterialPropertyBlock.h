@@ -18,7 +18,14 @@ namespace engine {
 class MaterialPropertyBlock {
 public:
     void SetColor(const std::string& name, const Color& value);
-    void SetColor(int propertyId, const Color& value);
+    void SetColor(int propertyId, const Color& value) {
+        for (auto& [key, colour] : m_Colors)
+            if (key == propertyId) {
+                colour = value;
+                return;
+            }
+        m_Colors.emplace_back(propertyId, value);
+    }
     // The colour set for the property, or transparent black when none is.
     Color GetColor(const std::string& name) const;
     Color GetColor(int propertyId) const;

@@ -173,6 +173,9 @@ void RenderModule::RaiseVisibility() {
     };
     std::vector<Change> changes;
     for (Renderer* r : Renderer::all()) {
+        // Out of view before and not in view now (a kept spare, a renderer
+        // off screen): nothing to tell, whatever its object's state.
+        if (r->m_ViewKnown && !r->m_InView && r->m_InViewPhase != renderPhases) continue;
         GameObject* go = r->gameObject();
         if (!r->IsAlive() || !go || !go->isBuilt()) continue;
         const bool inView = r->m_InViewPhase == renderPhases && r->isActiveAndEnabled();
@@ -197,7 +200,9 @@ void RenderModule::Draw(Camera& camera) {
     const Matrix4x4 toClip = camera.projectionMatrix() * camera.worldToCameraMatrix();
     for (Renderer* r : Renderer::all()) {
         GameObject* go = r->gameObject();
-        if (!r->IsAlive() || !go || !go->isBuilt() || !r->isActiveAndEnabled()) continue;
+        // The flags first, so a renderer switched off or on an inactive
+        // object (a kept spare) is passed over on them alone.
+        if (!go || !r->enabled() || !go->activeInHierarchy() || !r->IsAlive() || !go->isBuilt()) continue;
         if ((static_cast<uint32_t>(camera.cullingMask) >> go->layer() & 1u) == 0) continue;
         camera.m_Drawn.emplace_back(r);
         r->m_DrawnInPhase = renderPhases;

@@ -67,6 +67,9 @@ public:
 
     void GetPropertyBlock(MaterialPropertyBlock& into) const { into = m_PropertyBlock; }
     void SetPropertyBlock(const MaterialPropertyBlock& block) { m_PropertyBlock = block; }
+    // One colour of the renderer's block set in place, the others kept (the
+    // same as reading the block out, setting it and writing it back).
+    void SetPropertyBlockColor(int propertyId, const Color& value) { m_PropertyBlock.SetColor(propertyId, value); }
 
     // A camera drew it in the last render phase with its bounds in view.
     bool isVisible() const;

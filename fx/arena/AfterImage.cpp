@@ -2,7 +2,6 @@
 
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
-#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Shader.h"
 
 BD_REGISTER_TYPE(AfterImage::ColorProperty)
@@ -52,31 +51,18 @@ void AfterImage::OnFrame() {
     const float t = m_Age < fadeOutTime ? m_Age / fadeOutTime : 1.0f;
     engine::MeshRenderer* r = targetRenderer.Get();
     if (!r) return;
-    // The block is kept between frames so that reading the renderer's into
-    // it reuses its storage.
-    r->GetPropertyBlock(m_Block);
-    const std::vector<int>& ids = PropertyIds();
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const ColorProperty& p = materialColorEndProperty[i];
-        m_Block.SetColor(ids[i], engine::Color::Lerp(p.startValue, p.endValue, t));
-    }
-    r->SetPropertyBlock(m_Block);
+    // Set in the renderer's block in place: its other entries stay.
+    for (ColorProperty& p : materialColorEndProperty)
+        r->SetPropertyBlockColor(p.PropertyId(), engine::Color::Lerp(p.startValue, p.endValue, t));
 }
 
-const std::vector<int>& AfterImage::PropertyIds() {
-    // The names are compared each step (they may be edited at any time);
-    // only a changed list is resolved again.
-    bool same = m_IdNames.size() == materialColorEndProperty.size();
-    for (size_t i = 0; same && i < m_IdNames.size(); ++i) same = m_IdNames[i] == materialColorEndProperty[i].propertyName;
-    if (!same) {
-        m_IdNames.clear();
-        m_Ids.clear();
-        for (const ColorProperty& p : materialColorEndProperty) {
-            m_IdNames.push_back(p.propertyName);
-            m_Ids.push_back(engine::Shader::PropertyToID(p.propertyName));
-        }
+int AfterImage::ColorProperty::PropertyId() {
+    // The name is compared each step (it may be edited at any time).
+    if (m_Id == 0 || m_IdName != propertyName) {
+        m_IdName = propertyName;
+        m_Id = engine::Shader::PropertyToID(propertyName);
     }
-    return m_Ids;
+    return m_Id;
 }
 
 void AfterImage::OnDestroyed() {

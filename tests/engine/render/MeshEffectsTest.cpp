@@ -225,6 +225,19 @@ TEST_F(MeshEffects, PropertyBlocksTakeAPropertyByNameOrByItsNumberAlike) {
     EXPECT_EQ(read.GetColor(tint), Color::blue);
     a->GetPropertyBlock(read);
     EXPECT_EQ(read.GetColor("_TintColor"), Color::green);
+
+    // One colour set in place: the block's other entries stay, the other renderer is untouched.
+    block.SetColor("_RimColor", Color::red);
+    a->SetPropertyBlock(block);
+    a->SetPropertyBlockColor(tint, Color::black);
+    a->SetPropertyBlockColor(Shader::PropertyToID("_Glow"), Color::white);
+    a->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetColor("_TintColor"), Color::black);
+    EXPECT_EQ(read.GetColor("_RimColor"), Color::red);
+    EXPECT_EQ(read.GetColor("_Glow"), Color::white);
+    b->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetColor(tint), Color::blue);
+    EXPECT_FALSE(read.HasColor("_Glow"));
 }
 
 TEST_F(MeshEffects, MaterialsArePrivateCopiesMadeOnceAndPropertyBlocksTouchNoMaterial) {
