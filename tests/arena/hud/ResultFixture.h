@@ -4,7 +4,10 @@
 // 14 of group Text), rankings built from (index, score) pairs, and a face
 // given to the default robot's definition so that rows can show it.
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "arena/data/CharInfo.h"
 #include "arena/data/StaticResManager.h"
 #include "engine/content/assets/Sprite.h"
+#include "engine/io/Folders.h"
 #include "engine/ui/Image.h"
 #include "tests/arena/hud/HudFixture.h"
 
@@ -22,7 +26,22 @@ inline const char* const kResultTexts =
     "en\n[Attribute]\n[UILabel]\n[Text]\n-\n{0} got {1} with {2}\nNotice {0}: {1}\n{0} x4\n{0} x8\n{0} x10\n"
     "Deaths {0}\nLost {0}\n-\n-\n-\n-\n-\n-\n{0} s\n[PanelTitle]\n";
 
-class ResultFixture : public HudFixture {
+// A fresh preference folder, set before the Application is made.
+class FreshDataDir {
+public:
+    FreshDataDir()
+        : dataDir(std::filesystem::temp_directory_path() / ("bd_arena_results_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dataDir);
+        engine::Folders::SetPersistentDataPath(dataDir);
+    }
+    ~FreshDataDir() {
+        engine::Folders::Reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    std::filesystem::path dataDir;
+};
+
+class ResultFixture : private FreshDataDir, public HudFixture {
 public:
     ResultFixture() {
         auto* table = engine::GameObject::Create("ResultTexts")->AddComponent<Zestrun::LanguageString>();
