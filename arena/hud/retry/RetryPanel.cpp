@@ -98,7 +98,12 @@ void RetryPanel::OnUnitAttribChanged() {
         return;
     }
     const LobbyManager* room = LobbyManager::I();
-    if (room && room->GetRoomState() == RoomState::ROOM_STATE_PLAYING) gameObject()->SetActive(false);
+    if (room && room->GetRoomState() == RoomState::ROOM_STATE_PLAYING) {
+        // The buttons may stand outside the panel (the scene's revive
+        // button does): they go with it.
+        ShowButtons(false);
+        gameObject()->SetActive(false);
+    }
 }
 
 void RetryPanel::ShowPanel() {

@@ -13,7 +13,8 @@
 //   free-for-all, no revives -> the auto-aim question when it was never
 //                               answered and the unit's level is 4 or lower,
 //                               else the double-reward offer
-// An update with HP while the room plays hides the panel (a revive). The
+// An update with HP while the room plays hides the panel and its buttons,
+// which may stand outside it (a revive). The
 // room's FINISHED state offers the double reward 0.5 s later, whatever the
 // panel showed. The offer without an own ranking entry shows the results at
 // once, not doubled; accepting runs the count panel first.
