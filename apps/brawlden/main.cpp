@@ -86,6 +86,7 @@
 #include <system_error>
 
 #include "ArenaMenuReport.h"
+#include "ArenaResultReport.h"
 #include "FriendReport.h"
 #include "LadderScreenReport.h"
 #include "NewsReport.h"
@@ -428,6 +429,7 @@ int main(int argc, char** argv) {
                     if (o.arenaDeaths >= 0) {
                         played.ownDeaths = static_cast<uint32_t>(o.arenaDeaths);
                         played.finishes = false;
+                        MatchReport::Peer.finishes = false;
                     }
                     match = std::make_unique<arenapeer::MatchRoom>(*peer, played);
                     MatchReport::Peer.roomFrame = [m = match.get()] { return m->RoomFrame(); };
@@ -535,6 +537,7 @@ int main(int argc, char** argv) {
                         GiftReport::Watch(print);
                         EventReport::Watch(print);
                         ArenaMenuReport::Watch(print);
+                        ArenaResultReport::Watch(print);
                     };
                     UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
                         return StartWalkPilot(lessons, why);
