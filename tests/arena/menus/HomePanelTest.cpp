@@ -10,7 +10,12 @@
 #include "arena/menus/home/UIIndexPanel.h"
 #include "arena/ui/ArenaRandomNames.h"
 #include "arena/ui/NamePanel.h"
+#include "foundation/config/ZestrunGameConfig.h"
 #include "realtime/client/NetworkManager.h"
+#include "realtime/net/NetCommandId.h"
+#include "realtime/pb.pb.h"
+#include "tests/servers/arena/ScriptedRoom.h"
+#include "tests/servers/arena/WireSettle.h"
 #include "ui/popups/arena/ZestrunPopupBasePanel.h"
 
 namespace arena_menu_test {
@@ -160,6 +165,40 @@ TEST_F(HomePanelTest, TheNamePopupShowsTheStoredOrARandomNameAndStoresOnlyAConfi
     popup->OnBtnOk();
     EXPECT_EQ(confirmed.size(), 1u) << "earlier subscribers were replaced";
     EXPECT_EQ(second, 0);
+}
+
+// The start button in free-for-all mode connects the realtime client: the
+// peer records one connect frame with the record's name, id and robot.
+TEST_F(HomePanelTest, TheStartButtonSendsTheRecordsNameAndRobotInTheConnectFrame) {
+    arenapeer::ArenaPeer peer;
+    arenapeer::ScriptedRoom::Options options;
+    options.answerConnect = false;
+    arenapeer::ScriptedRoom room(peer, options);
+    ASSERT_TRUE(peer.Start());
+    Zestrun::GameConfig::KcpAddress = "127.0.0.1";
+    Zestrun::GameConfig::KcpPort = peer.Port();
+    ASSERT_NE(LoadMenu(), nullptr);
+    Player().Nickname = "Rin \xE2\x98\x85";
+    Player().CharInfoId = 10008;
+    const uint64_t sentBase = KcpProject::v2::UdpSocket::TotalSentDatagrams();
+    Click(kHome + "StartButton");
+    Zestrun::NetworkManager* link = Zestrun::NetworkManager::Live();
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(arenapeer::SettleWire(peer, link->m_KcpClient.get(), sentBase));
+    int connects = 0;
+    for (const auto& [conversation, frame] : room.Received()) {
+        if (frame.id != static_cast<uint16_t>(Zestrun::NetCommandId::SYS_PLAYER_CONNECT)) continue;
+        ++connects;
+        Pb::CmdConnect connect;
+        ASSERT_TRUE(connect.ParseFromArray(frame.payload.data(), static_cast<int>(frame.payload.size())));
+        EXPECT_EQ(connect.name(), "Rin \xE2\x98\x85");
+        EXPECT_EQ(connect.mode(), 0u);
+        EXPECT_EQ(connect.accountid(), static_cast<uint32_t>(Player().Id));
+        EXPECT_EQ(connect.charinfoid(), 10008u);
+        EXPECT_EQ(connect.startmatchingid(), 0u);
+    }
+    EXPECT_EQ(connects, 1);
+    link->Disconnect();
 }
 
 }  // namespace
