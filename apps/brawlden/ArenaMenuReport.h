@@ -9,6 +9,16 @@
 //        the top bar's state after a change, read while the showing panel
 //        is settled (shown, not fading in), so that the panel's own title,
 //        set when its fade-in ends, follows its screen line
+//   popup: <name>  /  popup: ConfirmPanel "<message>"
+//        a popup of the arena hub became displayed (title and menu scenes)
+//   overlay: NoticePanel invite <inviter id>
+//        the invitation card shows an invitation (at each new one)
+//   team: room <id> members <id>,<id>... leader=on|off start=on|off
+//   team: friends <count> selected <id>
+//   team: matching <id>  /  team: matching off
+//        the waiting room's state after a change while it is shown (the
+//        empty room of a new showing is not printed); like the card's
+//        line, read while the showing panel is settled, after its screen line
 
 #include <functional>
 #include <string>
