@@ -134,6 +134,9 @@ void PanelLines(Watched& w, Zestrun::UIFadePanel* shown, bool newlyShown, const 
             if (!newlyShown && now[i].second != w.settings[i]) print(std::string("setting: ") + now[i].first + " " + Level(now[i].second));
             w.settings[i] = now[i].second;
         }
+    }
+}
+
 // The arena hub's popups that became displayed since the last look.
 void WatchPopups(Watched& w, const ArenaMenuReport::Printer& print) {
     Zestrun::PopupBasePanel* hub = Zestrun::PopupBasePanel::Instance();
@@ -202,6 +205,11 @@ void ArenaMenuReport::Watch(const Printer& print) {
     Watched& w = *s_Watched;
     const std::string scene = engine::SceneManager::GetActiveScene().name();
     WatchPopups(w, print);
+    // The settled waiting room's changes come before the connect they lead to.
+    if (Zestrun::UIMainScene* menu = Zestrun::UIMainScene::Instance();
+        menu && menu->m_ShowingPanel && menu->m_ShowingPanel.Get() == w.readyPanel.Get() &&
+        menu->m_ShowingPanel->m_IsReadyFade())
+        WatchTeam(w, *menu, print);
 
     // The realtime client's connect frame, as its connect queued it.
     if (Zestrun::NetworkManager* net = Zestrun::NetworkManager::Live(); net && net->Generation() != w.generation) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "arena/hud/results/UIWinInfoSlot.h"
 #include "arena/menus/team/LobbyRequestSink.h"
 #include "arena/menus/team/UIMainSceneEventHandler.h"
 #include "arena/menus/team/UINoticePanel.h"
@@ -243,6 +244,10 @@ TEST_F(TeamRoomTest, AJoinFillsTheRoomAndTheShowingKeepsTheScreenAwake) {
     for (const Case& c : cases) {
         UITeamBattlePanel* room = JoinRoom(c.others);
         EXPECT_EQ(engine::Screen::sleepTimeout(), engine::SleepTimeout::NeverSleep);
+        EXPECT_TRUE(room->m_FriendPanel->activeSelf());
+        EXPECT_FALSE(room->m_WinInfoPanel->activeSelf());
+        EXPECT_NE(dynamic_cast<Zestrun::UIWinInfoSlot*>(room->m_WinDescScrollRect->m_ItemTemplate.Get()), nullptr);
+        EXPECT_TRUE(room->m_WinDescScrollRect->m_DataList.empty()) << "the win list is bound empty";
         EXPECT_EQ(room->m_WaitingRoomId, 56u);
         EXPECT_EQ(Members(*room), c.members);
         EXPECT_EQ(room->m_IsLeader, c.leader);
