@@ -20,6 +20,8 @@
 #include "profile/services/DownloadDayGiftData.h"
 #include "profile/records/PartyGroup.h"
 #include "progression/boxes/UICharDragBox.h"
+#include "progression/boxes/UICharSelectBox.h"
+#include "progression/lists/UICharacterUnlockViewPanel.h"
 #include "progression/challenge/UIConstellationPanel.h"
 #include "progression/unlock/UICharacterUnlockPanel.h"
 #include "social/friends/FriendDigGoldRecord.h"
@@ -455,6 +457,28 @@ TEST_F(UITutorMainSceneTest, TheUnlockLessonPointsOnlyWhereTheUnlockScreenOffers
         EXPECT_EQ(lesson, shards >= 20);
         Restart();
     }
+}
+
+TEST_F(UITutorMainSceneTest, TheUnlockLessonLeadsToTheFirstQualifyingBoxOfTheGridAndUnlocksIt) {
+    Profile(With(kAfterParty, {TL::CHAR_RARE_UPGRADE}), false, [](Inventory& inv) { Shards(inv, "Ranger", 20); });
+    LoadMenu();
+    auto* panel = dynamic_cast<engine::RectTransform*>(Tutor()->m_DetailPanel.Get());
+    ASSERT_NE(panel, nullptr);
+    const engine::Vector2 panelAt = panel->anchoredPosition();
+    bool firstInGrid = false;
+    ASSERT_TRUE(Follow("TutorUnlockChar", [&](int32_t text) {
+        if (text != 24) return;
+        // The box's copy stands for the first qualifying box, moved to the front.
+        engine::Transform* grid = Tutor()->m_UnlockPanel->m_CharNotOwnedSlotGrid.Get();
+        auto* first = grid->GetChild(0)->gameObject()->GetComponent<UICharSelectBox>();
+        firstInGrid = first && first->m_CharInfo() && first->m_CharInfo()->charInfoId == 1003;
+        EXPECT_EQ(panel->anchoredPosition(), panelAt + engine::Vector2(0, -150));  // moved for the step
+    }));
+    EXPECT_EQ(Steps(), (std::vector<int32_t>{23, 24, 25, 26}));
+    EXPECT_TRUE(firstInGrid);
+    EXPECT_EQ(panel->anchoredPosition(), panelAt);  // moved back
+    EXPECT_NE(m_Inv->getCharAttrib(1003), nullptr);
+    EXPECT_EQ(Ended("TutorUnlockChar")->flags, std::vector<std::string>{"CHAR_SHARD_UNLOCK"});
 }
 
 TEST_F(UITutorMainSceneTest, AnEmptySceneReferenceEndsTheLessonWithItsWarningAndLeavesTheMenusUsable) {

@@ -7,6 +7,7 @@
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/reflect/Reflection.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "foundation/config/GameConfig.h"
 #include "menus/main/UIMainMenuBotBar.h"
@@ -317,7 +318,12 @@ engine::RectTransform* UITutorMainScene::RectOf(engine::Transform* t) {
 }
 
 void UITutorMainScene::MovePanel(float x, float y) {
-    if (m_DetailPanel) m_DetailPanel->SetLocalPosition(m_DetailPanel->localPosition() + engine::Vector3(x, y, 0));
+    // A panel placed by its anchors moves by its anchored position, which
+    // the layout keeps; any other by its local position.
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(m_DetailPanel.Get()))
+        rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vector2(x, y));
+    else if (m_DetailPanel)
+        m_DetailPanel->SetLocalPosition(m_DetailPanel->localPosition() + engine::Vector3(x, y, 0));
 }
 
 engine::Ref<engine::Button> UITutorMainScene::PickHead(bool moveFront) {
