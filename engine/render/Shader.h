@@ -25,6 +25,8 @@ public:
     // The application's shader of that name, or null when the content has
     // none (a name that is no resources path finds none; nothing logged).
     static Shader* Find(const std::string& name);
+    // Whether the device can run it: always, headless.
+    bool isSupported() const { return true; }
 };
 
 }  // namespace engine
