@@ -359,4 +359,24 @@ TEST_F(RealtimeEffectsTest, TheRotationFixTurnsParticlesAlongTheirMotionAndTheEm
     EXPECT_FALSE(fix->enabled()) << "without a system it disables itself";
 }
 
+TEST_F(RealtimeEffectsTest, TheRenderPhasesVisibilityNoticesSwitchScrollersAndWigglesOffAndOn) {
+    auto* camera = engine::GameObject::Create("Eye")->AddComponent<engine::Camera>();
+    camera->transform()->SetPosition({0, 0, -10});
+    engine::GameObject* go = engine::GameObject::Create("Decoration");
+    go->transform()->SetPosition({0, 0, -20});  // behind the camera
+    go->AddComponent<engine::MeshRenderer>();
+    auto* scroller = go->AddComponent<Zestrun::UVScroller>();
+    auto* wiggle = go->AddComponent<Zestrun::Wiggle>();
+    auto* advance = go->AddComponent<Zestrun::WiggleAdvance>();
+    Frames(1, 0.1);
+    EXPECT_FALSE(scroller->enabled());
+    EXPECT_FALSE(wiggle->enabled());
+    EXPECT_FALSE(advance->enabled());
+    go->transform()->SetPosition({0, 0, 0});
+    Frames(1, 0.1);
+    EXPECT_TRUE(scroller->enabled());
+    EXPECT_TRUE(wiggle->enabled());
+    EXPECT_TRUE(advance->enabled());
+}
+
 }  // namespace
