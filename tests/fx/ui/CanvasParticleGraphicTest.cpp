@@ -13,6 +13,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/core/object/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -101,6 +102,36 @@ TEST_F(CanvasParticleGraphicTest, ABillboardAtTheOriginGivesItsCornersAndTexture
     ExpectAt(m.vertices[3], {1, -1, 0}, {1, 0});
     EXPECT_EQ(m.indices, (std::vector<int32_t>{0, 1, 2, 0, 2, 3}));
     EXPECT_EQ(g->mainTexture(), g->particleMaterial()->mainTexture());
+}
+
+TEST_F(CanvasParticleGraphicTest, EachQuadModeSpansItsOwnOffsets) {
+    struct Case {
+        const char* name;
+        engine::ParticleSystemRenderMode mode;
+        Vector3 first, third;  // corners (0, 0) and (1, 1) of a size-1 particle at the origin moving along +x
+    } cases[] = {
+        {"stretched: backwards along the motion, across it", engine::ParticleSystemRenderMode::Stretch, {0, 0.5f, 0}, {-2, -0.5f, 0}},
+        {"horizontal: flat on the ground", engine::ParticleSystemRenderMode::HorizontalBillboard, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+        {"vertical: upright, turned with the viewer's yaw", engine::ParticleSystemRenderMode::VerticalBillboard, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+        {"none: a quad of no size", engine::ParticleSystemRenderMode::None, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ParticleSystem* ps = Source(c.mode);
+        ps->main.startSize.constant = 1;
+        ps->main.startSpeed.constant = 1;
+        ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+        ps->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));  // emits along +x
+        ps->Emit(1);
+        CanvasParticleGraphic* g = Graphic(ps);
+        g->Rebuild();
+        ASSERT_EQ(g->mesh().vertexCount(), 4u);
+        const Vector3 first = g->mesh().vertices[0].position, third = g->mesh().vertices[2].position;
+        EXPECT_NEAR((first - c.first).magnitude(), 0, 1e-4f) << first.x << " " << first.y << " " << first.z;
+        EXPECT_NEAR((third - c.third).magnitude(), 0, 1e-4f) << third.x << " " << third.y << " " << third.z;
+        engine::Object::DestroyImmediate(ps->gameObject());
+        engine::Object::DestroyImmediate(g->gameObject());
+    }
 }
 
 TEST_F(CanvasParticleGraphicTest, AViewerCameraMapsItsCentreToThePivotAndItsRightEdgeHalfAWidthAway) {
