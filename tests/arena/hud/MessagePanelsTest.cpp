@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "arena/data/InfoTables.h"
 #include "arena/hud/messages/ChainKillPanel.h"
 #include "arena/hud/messages/InfoPanel.h"
 #include "arena/hud/messages/UISkillInfoPopup.h"
 #include "engine/content/assets/Sprite.h"
+#include "engine/content/Resources.h"
 #include "engine/ui/Image.h"
 #include "tests/arena/hud/HudFixture.h"
 
@@ -208,6 +212,34 @@ TEST(ChainKillDigit, DigitAtEachPlace) {
     } cases[] = {{305, 0, 5}, {305, 1, 0}, {305, 2, 3}, {305, 3, 0}, {9, 0, 9}};
     for (const auto& c : cases)
         EXPECT_EQ(Zestrun::ChainKillPanel::GetNumSpriteIndex(c.num, c.place), c.digit) << c.num << "@" << c.place;
+}
+
+// The content's language files hold what the match messages read: every
+// gun's display name (a missing one prints TEXT_Bullet_<id> in the kill
+// line), the kill and announcement formats Text 1-5 and the upgrade notes
+// Skill 0-12, none of them empty.
+class ArenaHudTexts : public ::testing::Test, public HudFixture {};
+
+TEST_F(ArenaHudTexts, EveryContentGunAndMessageHasATextInBothLanguages) {
+    const auto* guns = engine::Resources::Load<Zestrun::BulletInfoRes>("Arena/Tables/BulletInfoRes");
+    ASSERT_NE(guns, nullptr);
+    ASSERT_FALSE(guns->infoArray.empty());
+    for (const char* file : {"lang_en", "lang_zh"}) {
+        std::ifstream in(std::string(BD_CONTENT_DIR) + "/resources/zestrun/textres/" + file + ".txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        LangStringContent lang;
+        ASSERT_TRUE(lang.LoadFileText(text.str())) << file;
+        auto textOf = [&](const char* group, int32_t id) -> std::string {
+            const LangStringGroupContent* g = lang.getGroupContent(group);
+            if (!g || id < 0 || static_cast<size_t>(id) >= g->_textArray.size()) return "";
+            return g->_textArray[static_cast<size_t>(id)];
+        };
+        for (const Zestrun::BulletInfo& gun : guns->infoArray)
+            EXPECT_NE(textOf("Bullet", gun.m_DisplayNameId), "") << file << " gun " << gun.m_BulletInfoId;
+        for (int32_t id = 1; id <= 5; ++id) EXPECT_NE(textOf("Text", id), "") << file << " Text " << id;
+        for (int32_t id = 0; id <= 12; ++id) EXPECT_NE(textOf("Skill", id), "") << file << " Skill " << id;
+    }
 }
 
 }  // namespace
