@@ -23,6 +23,7 @@ BD_REGISTER_TYPE(ArenaMatchStart)
 BD_REGISTER_TYPE(MatchReport)
 
 MatchReport::PeerView MatchReport::Peer;
+bool MatchReport::QuitOnReturn = true;
 
 namespace {
 
@@ -78,8 +79,10 @@ void MatchReport::OnStarted() {
                  engine::SceneManager::GetActiveScene().name() + " + " + scene.name());
         } else if (mode == engine::LoadSceneMode::Single && scene.name() == "MainScene") {
             if (!m_Reported) engine::Log::Error("MatchReport: the match left without its result");
-            Line("screen: MainScene");
-            engine::Application::Quit();
+            if (QuitOnReturn) {  // a walk says the screen and ends the run itself
+                Line("screen: MainScene");
+                engine::Application::Quit();
+            }
         }
     });
 }

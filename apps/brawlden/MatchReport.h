@@ -20,6 +20,7 @@
 //   match: longest still <s> s                         the longest a living member's unit
 //                                                      stood (under 1 cm a frame) while playing
 //   screen: MainScene                                  the host's return; the run ends
+//                                                      (QuitOnReturn; a walk prints it)
 // The hash is FNV-1a (64 bits) over, per member in index order, the unit's
 // ground position in whole millimetres, HP, level, deaths and kills as seen
 // at FINISHED, then the room's frame index and the peer's received-frame
@@ -57,6 +58,9 @@ public:
         std::function<std::map<uint16_t, int>()> receivedById;
     };
     static PeerView Peer;  // set by the runner while its peer lives
+    // Whether the host's return prints its screen line and ends the run; a
+    // scripted walk prints the screens and ends the run itself.
+    static bool QuitOnReturn;
 
     // Before the replica's step (after the network manager's), as the replay watch.
     static constexpr int kClassOrder = -60;

@@ -522,6 +522,7 @@ int main(int argc, char** argv) {
                         return StartWalkPilot(lessons, why);
                     };
                     runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
+                    MatchReport::QuitOnReturn = false;  // the walk ends the run
                 }
                 engine::Ref<StageRunner> stageRunner;
                 int stageExit = 5;
