@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P] [--arena-room free|team]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //            [--lessons]
 //
@@ -48,6 +48,9 @@
 // the peer has answered, so a run without loss repeats. --arena-loss P
 // drops that share of the datagrams both ways (seeded); KCP resends them on
 // its real-time clock, so a lossy run plays to its end but may differ.
+// --arena-room team makes the ArenaMatch scene's room the peer's team
+// battle (MatchRoom::Options::teamBattle); free, the default, is its
+// free-for-all.
 // --autopilot-retry off keeps the arena autopilot off the free revive,
 // leaving the death panels to a script.
 // --backend-peer starts the stand-in setting server in the process, on
@@ -153,6 +156,7 @@ struct Options {
     bool screenGiven = false;  // --screen was given (the run reports it)
     bool arenaPeer = false;    // run the in-process arena peer (lock-step frames)
     double arenaLoss = 0;      // share of datagrams the peer drops each way (seeded)
+    bool arenaTeamRoom = false;  // --arena-room team
     bool backendPeer = false;  // run the in-process stand-in setting server
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
@@ -165,7 +169,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P] [--arena-room free|team]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
     "                [--lessons]\n";
 
@@ -260,6 +264,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--autopilot-retry") {
             if (!value(v) || (v != "on" && v != "off")) return Usage("--autopilot-retry needs on or off");
             ArenaAutopilot::Retry = v == "on";
+        } else if (arg == "--arena-room") {
+            if (!value(v) || (v != "free" && v != "team")) return Usage("--arena-room needs free or team");
+            o.arenaTeamRoom = v == "team";
         } else if (arg == "--arena-loss") {
             if (!value(v) || !ParseSeconds(v, o.arenaLoss) || !(o.arenaLoss < 1))
                 return Usage("--arena-loss needs a share of at least 0 and below 1");
@@ -305,6 +312,7 @@ int main(int argc, char** argv) {
     if (o.content.empty()) return Usage("--content is required");
     if (o.scene.empty()) return Usage("--scene is required");
     if (o.arenaLoss > 0 && !o.arenaPeer) return Usage("--arena-loss needs --arena-peer");
+    if (o.arenaTeamRoom && !o.arenaPeer) return Usage("--arena-room needs --arena-peer");
     if (o.frames >= 0 && o.seconds >= 0) return Usage("give at most one of --frames and --seconds");
     if (o.script.empty() && !o.stage && o.frames < 0 && o.seconds < 0)
         return Usage("give one of --frames and --seconds");
@@ -411,7 +419,9 @@ int main(int argc, char** argv) {
                     match = std::make_unique<arenapeer::MatchRoom>(*peer, replay);
                 } else if (o.scene == kArenaMatchScene) {
                     // The room hands its bots over (45): this client drives them.
-                    match = std::make_unique<arenapeer::MatchRoom>(*peer, arenapeer::MatchRoom::Options{});
+                    arenapeer::MatchRoom::Options played;
+                    played.teamBattle = o.arenaTeamRoom;
+                    match = std::make_unique<arenapeer::MatchRoom>(*peer, played);
                     MatchReport::Peer.roomFrame = [m = match.get()] { return m->RoomFrame(); };
                     MatchReport::Peer.receivedById = [m = match.get()] {
                         std::map<uint16_t, int> counts;

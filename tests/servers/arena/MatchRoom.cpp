@@ -27,6 +27,7 @@ pb::CreateCharInfo Info(const MatchRoom::Member& m) {
     Face(info.mutable_transformattrib(), m.x, m.z, m.dirX, m.dirZ);
     info.mutable_unitattrib()->set_level(m.level);
     info.set_revivecount(m.revives);
+    if (m.team != 0) info.set_teamid(m.team);
     return info;
 }
 
@@ -72,6 +73,10 @@ std::vector<Frame> MatchRoom::Answer(uint32_t conv, const Frame& frame) {
             own.z = -6;
             pb::RoomOption option;
             option.set_mode(connect.mode());
+            if (m_Options.teamBattle) {
+                option.set_mode(1);
+                own.team = kTeamA;
+            }
             option.set_stageinfoid(m_Options.stageInfoId);
             option.set_roomid(31);
             return {Frame{5, {}}, Make(38, option), Make(7, Info(own))};
@@ -151,11 +156,13 @@ std::vector<Frame> MatchRoom::Start() {
         const float angle = std::uniform_real_distribution<float>(0, 6.2831853f)(m_Random);
         m.dirX = std::cos(angle);
         m.dirZ = std::sin(angle);
+        if (m_Options.teamBattle) m.team = s.index % 2 == 1 ? kTeamA : kTeamB;
         out.push_back(Make(10, Info(m)));
     }
     m_State = 2;
     m_PlayStart = m_Frame;
-    out.push_back(Make(13, StateSync(m_Frame, static_cast<int32_t>(m_Options.matchFrames / 50), 2)));
+    m_TimeLeft = m_Options.teamBattle ? kTeamSeconds : static_cast<int32_t>(m_Options.matchFrames / 50);
+    out.push_back(Make(13, StateSync(m_Frame, m_TimeLeft, 2)));
     for (const auto& [index, m] : m_Members) out.push_back(Make(33, Info(m)));
     pb::CreateCrystalInfo crystal;
     crystal.set_crystalentityid(501);
@@ -191,6 +198,7 @@ std::vector<Frame> MatchRoom::Hit(uint32_t shooter, uint32_t victim, uint32_t bu
     auto s = m_Members.find(shooter);
     auto v = m_Members.find(victim);
     if (s == m_Members.end() || v == m_Members.end() || shooter == victim || v->second.deadSince >= 0) return {};
+    if (m_Options.teamBattle && s->second.team == v->second.team) return {};  // no hits within a team
     if (!m_Counted.insert({shooter, bullet, sub}).second) return {};  // both sides reported it: once
     m_HitsCounted++;
     Member& killer = s->second;
@@ -302,7 +310,8 @@ void MatchRoom::Step() {
             if (unit(m_Random) < 0.34f) {
                 std::vector<uint32_t> targets;
                 for (const auto& [other, o] : m_Members)
-                    if (other != index && o.deadSince < 0) targets.push_back(other);
+                    if (other != index && o.deadSince < 0 && (!m_Options.teamBattle || o.team != m.team))
+                        targets.push_back(other);
                 if (!targets.empty()) victim = targets[m_Random() % targets.size()];
             }
             float faceX = m.dirX, faceZ = m.dirZ;
@@ -342,7 +351,12 @@ void MatchRoom::Step() {
         std::vector<Frame> ranks = Ranks();
         out.insert(out.end(), ranks.begin(), ranks.end());
     }
-    if (played >= m_Options.matchFrames) {
+    bool over = played >= m_Options.matchFrames;
+    if (m_Options.teamBattle) {
+        if (played % 50 == 0) --m_TimeLeft;  // a second of play
+        over = m_TimeLeft <= 0;
+    }
+    if (over) {
         m_State = 3;
         out.push_back(Make(13, StateSync(m_Frame, 0, 3)));
         std::vector<Frame> ranks = Ranks();

@@ -1,6 +1,7 @@
 #pragma once
-// MatchRoom — the arena peer playing one whole free-for-all match on a
-// seeded script, for the room replica's tests and the game's replay run.
+// MatchRoom — the arena peer playing one whole free-for-all match (or, with
+// Options::teamBattle, a two-team battle) on a seeded script, for the room
+// replica's tests and the game's replay run.
 //
 // The room: the client joins as 7, remote players 8 and 9, bots 10 and 11.
 //   2 connect   -> 5 matching ack, 38 room option, 7 the client's join
@@ -43,6 +44,12 @@ public:
         uint32_t stageInfoId = 901;
         uint32_t matchFrames = 1500;  // room frames of play (20 ms each)
         bool peerPlaysBots = false;   // else 45 hands them to the client
+        // The team battle: mode 1 in 38 whatever the client asked, teams
+        // kTeamA (7, 9, 11) and kTeamB (8, 10), the peer's shots only at the
+        // other team, and kTeamSeconds of play instead of matchFrames: the
+        // 13 of PLAYING carries that time left, the peer lowers it by 1
+        // each second and sends FINISHED at 0.
+        bool teamBattle = false;
     };
     struct Member {
         uint32_t index = 0;
@@ -55,10 +62,13 @@ public:
         int64_t score = 0;
         uint32_t deaths = 0, revives = 0, shots = 0, hits = 0;
         int32_t deadSince = -1;   // room frame of its death, -1 alive
+        uint32_t team = 0;        // its team in the team battle, 0 in free-for-all
     };
     static constexpr uint32_t kOwnIndex = 7;
     static constexpr int32_t kMaxHp = 100;
     static constexpr int32_t kDamage = 25;
+    static constexpr uint32_t kTeamA = 1, kTeamB = 2;
+    static constexpr int32_t kTeamSeconds = 120;
 
     explicit MatchRoom(ArenaPeer& peer) : MatchRoom(peer, Options{}) {}
     MatchRoom(ArenaPeer& peer, Options options);
@@ -76,6 +86,8 @@ public:
     int32_t State() const { return m_State; }
     uint32_t RoomFrame() const { return m_Frame; }
     uint32_t HitsCounted() const { return m_HitsCounted; }
+    // The time left the peer counts, in whole seconds (the team battle's).
+    int32_t TimeLeft() const { return m_TimeLeft; }
 
 private:
     std::vector<Frame> Answer(uint32_t conv, const Frame& frame);
@@ -98,6 +110,7 @@ private:
     uint32_t m_HitsCounted = 0;
     int32_t m_State = 0;
     uint32_t m_PlayStart = 0;
+    int32_t m_TimeLeft = 0;
 };
 
 }  // namespace arenapeer
