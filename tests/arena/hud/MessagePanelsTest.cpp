@@ -80,11 +80,15 @@ TEST_F(MessagePanelsTest, AnnouncementRows) {
 
 TEST_F(MessagePanelsTest, EighthLinePushesTheOldestOutAndRestartsThePeriod) {
     auto* info = Panel<Zestrun::InfoPanel>("Info");
+    std::vector<std::string> told;  // what the panel tells its listener
+    info->m_OnLineAdded = [&](const std::string& line) { told.push_back(line + " after " + info->m_InfoText->text()); };
     for (int i = 1; i <= 7; ++i) info->appendMsg("L" + std::to_string(i));
     Seconds(6);
     EXPECT_EQ(info->m_Records.size(), 7u);
     info->appendMsg("L8");
     EXPECT_EQ(info->m_InfoText->text(), "L2\nL3\nL4\nL5\nL6\nL7\nL8");
+    ASSERT_EQ(told.size(), 8u) << "the line that pushed the oldest out is told too";
+    EXPECT_EQ(told.back(), "L8 after L2\nL3\nL4\nL5\nL6\nL7\nL8") << "told after the redraw";
     Seconds(9.5f);
     EXPECT_EQ(info->m_Records.size(), 7u) << "the period restarted with the eighth line";
     Seconds(1);
@@ -156,6 +160,10 @@ protected:
 
 TEST_F(ChainKillTest, ThreeQuickOwnKillsShowOneAfterAnotherWithAHiddenFrameBetween) {
     EXPECT_FALSE(root->activeSelf());
+    std::string told;  // each record as queued, also the one the routine takes at once
+    panel->m_OnRecordQueued = [&](const Zestrun::ChainKillPanel::Record& r) {
+        told += r.KillerPlayerName + ">" + r.DiePlayerName + ":" + std::to_string(r.ChainKillCount) + " ";
+    };
     const char* victims[] = {"Bo", "Cy", "Bo"};
     for (int i = 0; i < 3; ++i) {
         room->GetLobbyPlayer(1)->m_ChainKillCount = i + 1;
@@ -163,6 +171,7 @@ TEST_F(ChainKillTest, ThreeQuickOwnKillsShowOneAfterAnotherWithAHiddenFrameBetwe
     }
     Kill(1, 2);  // another player's kill queues no banner
     EXPECT_EQ(panel->m_Records.size(), 2u) << "the first was taken at once";
+    EXPECT_EQ(told, "Ann>Bo:1 Ann>Cy:2 Ann>Bo:3 ");
     EXPECT_FALSE(root->activeSelf()) << "one frame before the banner";
     for (int i = 0; i < 3; ++i) {
         Frame();
