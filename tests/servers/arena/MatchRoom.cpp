@@ -34,11 +34,19 @@ pb::CreateCharInfo Info(const MatchRoom::Member& m) {
 }  // namespace
 
 MatchRoom::MatchRoom(ArenaPeer& peer, Options options) : m_Peer(peer), m_Options(options), m_Random(options.seed) {
+    if (m_Options.teamBattle) m_Options.matchFrames = kTeamSeconds * 50;
     peer.SetHandler([this](uint32_t conv, const Frame& frame) {
         std::vector<Frame> out = Answer(conv, frame);
         for (const Frame& f : out) m_SentById[f.id]++;
         return out;
     });
+}
+
+int32_t MatchRoom::TimeLeft() const {
+    const int32_t length = static_cast<int32_t>(m_Options.matchFrames / 50);
+    if (m_State == 3) return 0;
+    if (m_State != 2) return length;
+    return std::max(0, length - static_cast<int32_t>((m_Frame - m_PlayStart) / 50));
 }
 
 int MatchRoom::Count(uint16_t id) const {
@@ -161,8 +169,7 @@ std::vector<Frame> MatchRoom::Start() {
     }
     m_State = 2;
     m_PlayStart = m_Frame;
-    m_TimeLeft = m_Options.teamBattle ? kTeamSeconds : static_cast<int32_t>(m_Options.matchFrames / 50);
-    out.push_back(Make(13, StateSync(m_Frame, m_TimeLeft, 2)));
+    out.push_back(Make(13, StateSync(m_Frame, static_cast<int32_t>(m_Options.matchFrames / 50), 2)));
     for (const auto& [index, m] : m_Members) out.push_back(Make(33, Info(m)));
     pb::CreateCrystalInfo crystal;
     crystal.set_crystalentityid(501);
@@ -351,12 +358,7 @@ void MatchRoom::Step() {
         std::vector<Frame> ranks = Ranks();
         out.insert(out.end(), ranks.begin(), ranks.end());
     }
-    bool over = played >= m_Options.matchFrames;
-    if (m_Options.teamBattle) {
-        if (played % 50 == 0) --m_TimeLeft;  // a second of play
-        over = m_TimeLeft <= 0;
-    }
-    if (over) {
+    if (played >= m_Options.matchFrames) {
         m_State = 3;
         out.push_back(Make(13, StateSync(m_Frame, 0, 3)));
         std::vector<Frame> ranks = Ranks();

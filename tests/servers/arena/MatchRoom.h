@@ -40,16 +40,16 @@ namespace arenapeer {
 class MatchRoom {
 public:
     struct Options {
+        // The team battle: mode 1 in 38 whatever the client asked, teams
+        // kTeamA (7, 9, 11) and kTeamB (8, 10), the peer's shots only at the
+        // other team, and kTeamSeconds of play instead of matchFrames: the
+        // 13 of PLAYING carries that time left, which the peer lowers by 1
+        // each second of play (TimeLeft), and FINISHED comes at 0.
+        bool teamBattle = false;
         uint32_t seed = 1;
         uint32_t stageInfoId = 901;
         uint32_t matchFrames = 1500;  // room frames of play (20 ms each)
         bool peerPlaysBots = false;   // else 45 hands them to the client
-        // The team battle: mode 1 in 38 whatever the client asked, teams
-        // kTeamA (7, 9, 11) and kTeamB (8, 10), the peer's shots only at the
-        // other team, and kTeamSeconds of play instead of matchFrames: the
-        // 13 of PLAYING carries that time left, the peer lowers it by 1
-        // each second and sends FINISHED at 0.
-        bool teamBattle = false;
     };
     struct Member {
         uint32_t index = 0;
@@ -86,8 +86,9 @@ public:
     int32_t State() const { return m_State; }
     uint32_t RoomFrame() const { return m_Frame; }
     uint32_t HitsCounted() const { return m_HitsCounted; }
-    // The time left the peer counts, in whole seconds (the team battle's).
-    int32_t TimeLeft() const { return m_TimeLeft; }
+    // The time left of play in whole seconds: the length before the match,
+    // lowered by 1 each second of play, 0 once finished.
+    int32_t TimeLeft() const;
 
 private:
     std::vector<Frame> Answer(uint32_t conv, const Frame& frame);
@@ -110,7 +111,6 @@ private:
     uint32_t m_HitsCounted = 0;
     int32_t m_State = 0;
     uint32_t m_PlayStart = 0;
-    int32_t m_TimeLeft = 0;
 };
 
 }  // namespace arenapeer
