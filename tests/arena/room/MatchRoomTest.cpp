@@ -80,47 +80,15 @@ TEST_F(MatchRoomTest, TheReplicaPlaysTheSeededMatchAndItsHitReportIsAnsweredOnce
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
-arenapeer::MatchRoom::Options PeerBots() {
-    arenapeer::MatchRoom::Options o;
-    o.peerPlaysBots = true;
-    o.matchFrames = 300;
-    return o;
-}
-
-// The match fixture on a room of other options.
-template <arenapeer::MatchRoom::Options (*Room)()>
-class MatchRoomWith : public MatchRoomTest {
+// The match fixture on a team battle room.
+class TeamBattleTest : public MatchRoomTest {
 protected:
-    MatchRoomWith() : MatchRoomTest(Room()) {}
+    TeamBattleTest() : MatchRoomTest([] {
+        arenapeer::MatchRoom::Options o;
+        o.teamBattle = true;
+        return o;
+    }()) {}
 };
-using PeerBotsTest = MatchRoomWith<PeerBots>;
-
-// On the replay road the peer plays the bots: none is handed over, they
-// walk by its snapshots; a transform gets its buff and the buff's end.
-TEST_F(PeerBotsTest, ThePeerWalksTheBotsAndATransformGetsABuffAndItsEnd) {
-    ASSERT_NO_FATAL_FAILURE(JoinAndStart());
-    EXPECT_EQ(match.Sent(45), 0);
-    EXPECT_TRUE(room->m_LobbyAIMap.empty());
-    const engine::Vector3 seat = UnitOf(10)->transform()->position();
-    Pb::CmdTransform transform;
-    transform.set_playerindex(7);
-    link->Send(Zestrun::NetMessage::ToBytes(24, transform));
-    ASSERT_TRUE(FramesUntil([&] { return match.Sent(30) == 1; }, 20));
-    EXPECT_EQ(match.Sent(31), 0);
-    for (int i = 0; i < 100; ++i) Frame();
-    EXPECT_EQ(match.Sent(31), 1) << "the buff ends 2 s later";
-    const engine::Vector3 now = UnitOf(10)->transform()->position();
-    EXPECT_GT(std::hypot(now.x - seat.x, now.z - seat.z), 1.0f);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-}
-
-arenapeer::MatchRoom::Options TeamBattle() {
-    arenapeer::MatchRoom::Options o;
-    o.teamBattle = true;
-    return o;
-}
-
-using TeamBattleTest = MatchRoomWith<TeamBattle>;
 
 // The team battle: mode 1 whatever the client asked, teams 7, 9, 11 and
 // 8, 10, no hit within a team, 120 s left at PLAYING, lowered by 1 each
@@ -159,6 +127,37 @@ TEST_F(TeamBattleTest, TwoTeamsPlayOneHundredTwentySecondsWithoutHitsWithinATeam
     EXPECT_EQ(match.State(), 3);
     EXPECT_EQ(match.TimeLeft(), 0);
     EXPECT_EQ(frames, 119 * 50);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+arenapeer::MatchRoom::Options PeerBots() {
+    arenapeer::MatchRoom::Options o;
+    o.peerPlaysBots = true;
+    o.matchFrames = 300;
+    return o;
+}
+
+class PeerBotsTest : public MatchRoomTest {
+protected:
+    PeerBotsTest() : MatchRoomTest(PeerBots()) {}
+};
+
+// On the replay road the peer plays the bots: none is handed over, they
+// walk by its snapshots; a transform gets its buff and the buff's end.
+TEST_F(PeerBotsTest, ThePeerWalksTheBotsAndATransformGetsABuffAndItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(JoinAndStart());
+    EXPECT_EQ(match.Sent(45), 0);
+    EXPECT_TRUE(room->m_LobbyAIMap.empty());
+    const engine::Vector3 seat = UnitOf(10)->transform()->position();
+    Pb::CmdTransform transform;
+    transform.set_playerindex(7);
+    link->Send(Zestrun::NetMessage::ToBytes(24, transform));
+    ASSERT_TRUE(FramesUntil([&] { return match.Sent(30) == 1; }, 20));
+    EXPECT_EQ(match.Sent(31), 0);
+    for (int i = 0; i < 100; ++i) Frame();
+    EXPECT_EQ(match.Sent(31), 1) << "the buff ends 2 s later";
+    const engine::Vector3 now = UnitOf(10)->transform()->position();
+    EXPECT_GT(std::hypot(now.x - seat.x, now.z - seat.z), 1.0f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
