@@ -3,8 +3,9 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P] [--arena-room free|team]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
+//            [--arena-room free|team]
 //            [--lessons]
 //
 // --lessons (or a walk's header "lessons": true) runs the battle lessons:
@@ -154,9 +155,9 @@ struct Options {
     int screenHeight = engine::Screen::kDefaultHeight;
     float screenDpi = engine::Screen::kDefaultDpi;
     bool screenGiven = false;  // --screen was given (the run reports it)
+    bool arenaTeamRoom = false;  // --arena-room team: the peer's team battle
     bool arenaPeer = false;    // run the in-process arena peer (lock-step frames)
     double arenaLoss = 0;      // share of datagrams the peer drops each way (seeded)
-    bool arenaTeamRoom = false;  // --arena-room team
     bool backendPeer = false;  // run the in-process stand-in setting server
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
@@ -169,8 +170,9 @@ struct Options {
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P] [--arena-room free|team]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
+    "                [--arena-room free|team]\n"
     "                [--lessons]\n";
 
 int Usage(const std::string& problem) {
@@ -311,8 +313,8 @@ int main(int argc, char** argv) {
     }
     if (o.content.empty()) return Usage("--content is required");
     if (o.scene.empty()) return Usage("--scene is required");
-    if (o.arenaLoss > 0 && !o.arenaPeer) return Usage("--arena-loss needs --arena-peer");
     if (o.arenaTeamRoom && !o.arenaPeer) return Usage("--arena-room needs --arena-peer");
+    if (o.arenaLoss > 0 && !o.arenaPeer) return Usage("--arena-loss needs --arena-peer");
     if (o.frames >= 0 && o.seconds >= 0) return Usage("give at most one of --frames and --seconds");
     if (o.script.empty() && !o.stage && o.frames < 0 && o.seconds < 0)
         return Usage("give one of --frames and --seconds");
