@@ -37,6 +37,11 @@ void ArenaHudReport::OnLateFrame() {
     engine::GameObject* hud = engine::GameObject::Find("BattleUI");
     if (!hud) return;
     if (hud != m_Hud.Get()) Attach(hud);
+    if (!m_RanksHooked)
+        if (Zestrun::NetworkManager* link = Zestrun::NetworkManager::Live()) {
+            link->OnRankDataChange.Add({this, &ArenaHudReport::OnRanks});
+            m_RanksHooked = true;
+        }
     if (!m_MusicTold)
         if (Zestrun::AudioMixerGroupManager* mixer = Zestrun::AudioMixerGroupManager::I())
             if (engine::AudioSource* music = mixer->m_AudioSource_BGM.Get(); music && music->clip() && music->isPlaying()) {
@@ -52,7 +57,7 @@ void ArenaHudReport::OnLateFrame() {
 void ArenaHudReport::Attach(engine::GameObject* hud) {
     m_Hud = engine::Ref<engine::GameObject>(hud);
     m_MusicTold = false;
-    m_Level.clear(), m_Skills.clear(), m_Clock.clear(), m_Score.clear();
+    m_Level.clear(), m_Skills.clear(), m_Clock.clear();
     m_RadarShown.clear();
     if (auto* info = PanelAt<Zestrun::InfoPanel>(hud, "Info"))
         info->m_OnLineAdded = [](const std::string& line) { Line("info: " + line); };
@@ -61,11 +66,6 @@ void ArenaHudReport::Attach(engine::GameObject* hud) {
             Line("chainkill: " + record.KillerPlayerName + " " + record.DiePlayerName + " " +
                  std::to_string(record.ChainKillCount));
         };
-    if (!m_RanksHooked)
-        if (Zestrun::NetworkManager* link = Zestrun::NetworkManager::Live()) {
-            link->OnRankDataChange.Add({this, &ArenaHudReport::OnRanks});
-            m_RanksHooked = true;
-        }
 }
 
 void ArenaHudReport::ReportLevel(engine::GameObject* hud) {
@@ -117,7 +117,7 @@ void ArenaHudReport::ReportTeamPanel(engine::GameObject* hud) {
     if (!panel || !panel->gameObject()->activeInHierarchy()) return;
     if (panel->m_TimeCountText && panel->m_TimeCountText->text() != m_Clock)
         Line("clock: " + (m_Clock = panel->m_TimeCountText->text()));
-    if (ranked && panel->m_WinScoreText) Line("teamscore: " + (m_Score = panel->m_WinScoreText->text()));
+    if (ranked && panel->m_WinScoreText) Line("teamscore: " + panel->m_WinScoreText->text());
 }
 
 void ArenaHudReport::OnRanks(std::shared_ptr<Pb::TopRankInfo>) { m_Ranked = true; }

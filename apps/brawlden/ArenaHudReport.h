@@ -50,6 +50,6 @@ private:
     bool m_MusicTold = false;
     bool m_RanksHooked = false;
     bool m_Ranked = false;  // a ranking came since the last late frame
-    std::string m_Level, m_Skills, m_Clock, m_Score;
+    std::string m_Level, m_Skills, m_Clock;  // what was last printed of each
     std::map<uint32_t, bool> m_RadarShown;
 };
