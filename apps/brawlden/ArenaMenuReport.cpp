@@ -1,6 +1,16 @@
 #include "ArenaMenuReport.h"
 
+#include <cstdio>
+#include <vector>
+
+#include "arena/menus/home/UIIndexPanel.h"
+#include "arena/menus/panels/UICharListPanel.h"
+#include "arena/runtime/InventoryNet.h"
 #include "arena/ui/UIMainScene.h"
+#include "engine/ui/EventSystem.h"
+#include "profile/settings/ZestrunGameConfigManager.h"
+#include "realtime/client/ArenaSeam.h"
+#include "realtime/client/NetworkManager.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/app/Static.h"
 #include "engine/core/object/GameObject.h"
@@ -14,6 +24,12 @@ struct Watched {
     engine::Ref<Zestrun::UIFadePanel> readyPanel;    // the panel last reported shown
     engine::Ref<Zestrun::UITopBarObj> bar;           // the bar last described
     std::string barLine;                             // its last line
+    std::string homeLine, nameLine, charLine;         // the last home, name and cell lines
+    size_t unlocked = 0;                             // unlocked ids seen on the list
+    int32_t cash = -1, gold = -1;                    // the counters seen on the shop
+    std::vector<float> settings;                     // the settings seen on their panel
+    std::string lastShowing;                         // the navigator's target last seen
+    uint64_t generation = 0;                         // the realtime client's last connection seen
 };
 engine::Static<Watched> s_Watched;
 
@@ -28,28 +44,129 @@ std::string BarLine(const Zestrun::UITopBarObj& bar) {
            " coins=" + OnOff(coins);
 }
 
+// The name of the object selected by the last press, or "".
+std::string PressedParent() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* go = events ? events->currentSelectedGameObject() : nullptr;
+    engine::Transform* parent = go ? go->transform()->parent() : nullptr;
+    return parent ? parent->gameObject()->GetName() : std::string();
+}
+
+// The number after a cell's "<kind> " prefix, or "?".
+std::string CellNumber(const std::string& name, const std::string& kind) {
+    return name.rfind(kind + " ", 0) == 0 ? name.substr(kind.size() + 1) : std::string("?");
+}
+
+std::string Counters(const Zestrun::NetPlayerInfo& p) {
+    return "Goldcoin " + std::to_string(p.Goldcoin) + " Cash " + std::to_string(p.Cash);
+}
+
+std::string CellsLine(const Zestrun::UICharListPanel& panel) {
+    std::string line = "charlist:";
+    Zestrun::LoopVerticalScrollRect* list = panel.m_ScrollRect.Get();
+    if (!list) return line;
+    for (const auto& ref : list->cells()) {
+        const auto* cell = dynamic_cast<const Zestrun::UICharListSlot*>(ref.Get());
+        const Zestrun::CharInfo* info = cell ? cell->Record() : nullptr;
+        if (!info) continue;
+        line += " " + std::to_string(info->charInfoId) + ":";
+        if (!cell->IsOwned())
+            line += std::string("locked:") + (info->unlockCostType_GoldCoin ? "gold:" : "coin:") + std::to_string(info->unlockCost);
+        else
+            line += cell->IsSelected() ? "selected" : "owned";
+    }
+    return line;
+}
+
+std::string Level(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
+}
+
+// The home, character list, shop and settings lines of the panel shown.
+void PanelLines(Watched& w, Zestrun::UIFadePanel* shown, bool newlyShown, const ArenaMenuReport::Printer& print) {
+    Zestrun::InventoryNet* inventory = Zestrun::InventoryNet::I();
+    const Zestrun::NetPlayerInfo* player = inventory ? inventory->playerInfo.get() : nullptr;
+    Zestrun::GameConfigManager* config = Zestrun::GameConfigManager::I();
+    const std::string name = shown->gameObject()->GetName();
+    if (auto* home = dynamic_cast<Zestrun::UIIndexPanel*>(shown)) {
+        const std::string line = "home: mode " + std::to_string(int(home->m_GameModeIndex)) + " top " +
+                                 (home->m_TopScoreText ? home->m_TopScoreText->text() : std::string("-")) +
+                                 " reddot=" + OnOff(Active(home->m_UnlockCharRedPoint));
+        if (newlyShown || line != w.homeLine) print(line);
+        w.homeLine = line;
+        const std::string typed = home->m_InputText ? home->m_InputText->text() : std::string();
+        if (!typed.empty() && typed != w.nameLine) print("home: name " + engine::Log::EscapeForLine(typed));
+        w.nameLine = typed;
+    } else if (auto* list = dynamic_cast<Zestrun::UICharListPanel*>(shown)) {
+        const size_t unlocked = config ? config->m_UnlockCharOrder.size() : 0;
+        if (!newlyShown && unlocked > w.unlocked && player && config)
+            print("charlist: bought " + std::to_string(config->m_UnlockCharOrder.back()) + " " + Counters(*player));
+        w.unlocked = unlocked;
+        const std::string line = CellsLine(*list);
+        if (line != "charlist:" && (newlyShown || line != w.charLine)) print(line);
+        w.charLine = line;
+    } else if (name == "ShopPanel" && player) {
+        if (!newlyShown && (player->Cash != w.cash || player->Goldcoin != w.gold))
+            print("shop: bought offer " + CellNumber(PressedParent(), "Offer") + " " + Counters(*player));
+        w.cash = player->Cash;
+        w.gold = player->Goldcoin;
+    } else if (name == "SettingPanel" && config) {
+        const std::pair<const char*, float> now[] = {
+            {Zestrun::GameConfigManager::BGM_AUDIO_KEY, config->BGMLevel->Value()},
+            {Zestrun::GameConfigManager::SFX_AUDIO_KEY, config->SFXLevel->Value()},
+            {Zestrun::GameConfigManager::JOYSTICK_KEY, float(config->JoystickMode->Value())},
+            {Zestrun::GameConfigManager::AUTOAIM_KEY, float(config->AutoAimMode->Value())},
+            {Zestrun::GameConfigManager::OUTLINE_KEY, float(config->OutlineMode->Value())}};
+        if (newlyShown || w.settings.size() != std::size(now)) w.settings.assign(std::size(now), 0.0f);
+        for (size_t i = 0; i < std::size(now); ++i) {
+            if (!newlyShown && now[i].second != w.settings[i]) print(std::string("setting: ") + now[i].first + " " + Level(now[i].second));
+            w.settings[i] = now[i].second;
+        }
+    }
+}
+
 }  // namespace
 
 void ArenaMenuReport::Watch(const Printer& print) {
     Watched& w = *s_Watched;
     const std::string scene = engine::SceneManager::GetActiveScene().name();
 
+    // The realtime client's connect frame, as its connect queued it.
+    if (Zestrun::NetworkManager* net = Zestrun::NetworkManager::Live(); net && net->Generation() != w.generation) {
+        w.generation = net->Generation();
+        if (Zestrun::IArenaHost* host = Zestrun::ArenaSeam::Host()) {
+            const Zestrun::IArenaHost::PlayerRecord player = host->PlayerInfo();
+            print("match: connect mode " + std::to_string(uint32_t(net->m_Mode)) + " name " +
+                  engine::Log::EscapeForLine(player.Nickname) + " char " + std::to_string(player.CharInfoId) +
+                  " matching " + std::to_string(host->StartMatchingId()));
+        }
+    }
+
     Zestrun::UIMainScene* menu = Zestrun::UIMainScene::Instance();
     Zestrun::UIFadePanel* shown = menu ? menu->m_ShowingPanel.Get() : nullptr;
+    // A character cell's press that opened the shop (the switch is seen at once).
+    const std::string showing = shown ? shown->gameObject()->GetName() : std::string();
+    if (showing == "ShopPanel" && w.lastShowing == "CharListPanel")
+        print("charlist: press " + CellNumber(PressedParent(), "Char") + " \u2192 ShopPanel");
+    w.lastShowing = showing;
     if (!shown || !shown->m_IsReadyFade()) {
         if (!shown) w.readyPanel = {};
         return;
     }
-    if (shown != w.readyPanel.Get()) {
+    const bool newlyShown = shown != w.readyPanel.Get();
+    if (newlyShown) {
         w.readyPanel = engine::Ref<Zestrun::UIFadePanel>(shown);
         print("screen: " + scene + "/" + shown->gameObject()->GetName());
     }
-    Zestrun::UITopBarObj* bar = menu->m_TopBarObj.Get();
-    if (!bar) return;
-    const std::string line = BarLine(*bar);
-    if (bar != w.bar.Get() || line != w.barLine) {
-        w.bar = engine::Ref<Zestrun::UITopBarObj>(bar);
-        w.barLine = line;
-        print(line);
+    if (Zestrun::UITopBarObj* bar = menu->m_TopBarObj.Get()) {
+        const std::string line = BarLine(*bar);
+        if (bar != w.bar.Get() || line != w.barLine) {
+            w.bar = engine::Ref<Zestrun::UITopBarObj>(bar);
+            w.barLine = line;
+            print(line);
+        }
     }
+    PanelLines(w, shown, newlyShown, print);
 }

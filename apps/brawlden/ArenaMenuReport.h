@@ -9,6 +9,17 @@
 //        the top bar's state after a change, read while the showing panel
 //        is settled (shown, not fading in), so that the panel's own title,
 //        set when its fade-in ends, follows its screen line
+//   home: mode <m> top <score> reddot=on|off   each showing of the home panel, and each change
+//   home: name <name>                   the name field's text, when it changes (not empty)
+//   charlist: <id>:selected|owned|locked:coin:<n>|locked:gold:<n> ...
+//                                       the cells in view, on showing and when they change
+//   charlist: bought <id> Goldcoin <g> Cash <c>   an unlock made on the list
+//   charlist: press <id> → ShopPanel    a cell's press that opened the shop
+//   shop: bought offer <i> Goldcoin <g> Cash <c>  the counters changed on the exchange
+//   setting: <KEY> <value>              a setting changed on the settings panel
+//   match: connect mode <m> name <name> char <id> matching <id>
+//        the realtime client began a connection (what its connect frame carries)
+//   The pressed cell is the parent of the object the press selected.
 
 #include <functional>
 #include <string>

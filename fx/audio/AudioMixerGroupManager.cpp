@@ -79,10 +79,12 @@ void AudioMixerGroupManager::SetVolume(engine::AudioSource* source, const char* 
 }
 
 void AudioMixerGroupManager::SetBGMVolume(float volume) {
+    m_BGMVolume = volume;
     SetVolume(Source(m_AudioSource_BGM, "BGM"), BGMVolumeParameter, volume);
 }
 
 void AudioMixerGroupManager::SetSFXVolume(float volume) {
+    m_SFXVolume = volume;
     SetVolume(Source(m_AudioSource_SFX, "SFX"), SFXVolumeParameter, volume);
 }
 

@@ -44,8 +44,12 @@ public:
     static bool IsInited();  // a manager has registered once this run
 
     static float LinearToExpoValue(float linearValue);
+    // Keep the level (read back by BGMVolume/SFXVolume) and set the mixer's
+    // parameter when the source is routed to a mixer group.
     void SetBGMVolume(float volume);
     void SetSFXVolume(float volume);
+    float BGMVolume() const { return m_BGMVolume; }
+    float SFXVolume() const { return m_SFXVolume; }
 
     void PlayBGM(engine::AudioClip* music, bool isLoop);
     void PlaySFX(engine::AudioClip* sfx);
@@ -59,6 +63,8 @@ public:
 private:
     engine::AudioSource* Source(engine::Ref<engine::AudioSource>& slot, const char* childName);
     static void SetVolume(engine::AudioSource* source, const char* parameter, float volume);
+    float m_BGMVolume = 1.0f;  // the last music level set (0..1 as given)
+    float m_SFXVolume = 1.0f;  // the last effect level set
 };
 
 }  // namespace Zestrun

@@ -61,7 +61,7 @@ struct Named {
 };
 constexpr Named kActions[] = {{"click", 0}, {"tap", 1}, {"drag", 2}, {"key", 3},
                               {"type", 4},  {"dump", 5}, {"wait", 6}, {"until", 7}, {"grant", 8}, {"pilot", 9},
-                              {"sdk", 10}};
+                              {"sdk", 10}, {"pref", 11}};
 constexpr Named kUntils[] = {{"scene", 0}, {"active", 1}, {"inactive", 2}, {"clickable", 3}, {"line", 4}};
 
 template <size_t N>
@@ -126,6 +126,34 @@ ScriptGrant ReadGrant(const Json& v, const std::string& at) {
     return g;
 }
 
+ScriptPref ReadPref(const Json& v, const std::string& at) {
+    if (!v.is_object() || v.size() != 2 || !v.contains("key"))
+        Refuse(at, "an object {\"key\": ..., \"int\" | \"float\" | \"string\": ...}");
+    ScriptPref p;
+    for (const auto& [key, value] : v.items()) {
+        const std::string kat = at + "/" + Token(key);
+        if (key == "key") {
+            p.key = Text(value, kat);
+            if (p.key.empty()) Refuse(kat, "a preference key");
+        } else if (key == "int") {
+            if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX)
+                Refuse(kat, "a 32-bit whole number");
+            p.kind = ScriptPref::Kind::Int;
+            p.intValue = static_cast<int32_t>(value.get<int64_t>());
+        } else if (key == "float") {
+            if (!value.is_number() || !std::isfinite(value.get<double>())) Refuse(kat, "a finite number");
+            p.kind = ScriptPref::Kind::Float;
+            p.floatValue = value.get<float>();
+        } else if (key == "string") {
+            p.kind = ScriptPref::Kind::String;
+            p.stringValue = Text(value, kat);
+        } else {
+            Refuse(kat, "unknown key for a preference");
+        }
+    }
+    return p;
+}
+
 ScriptStep ReadStep(const Json& j, const std::string& at) {
     if (!j.is_object()) Refuse(at, "a step object");
     ScriptStep step;
@@ -136,7 +164,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
             actionKey = key;
             step.action = static_cast<ScriptAction>(n->value);
         }
-    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait, until, grant, pilot or sdk");
+    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait, until, grant, pilot, sdk or pref");
     const Json& v = j.at(actionKey);
     const std::string vat = at + "/" + actionKey;
     switch (step.action) {
@@ -154,6 +182,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
         case ScriptAction::Type: step.text = Text(v, vat); break;
         case ScriptAction::Wait: step.seconds = Seconds(v, vat); break;
         case ScriptAction::Grant: step.grant = ReadGrant(v, vat); break;
+        case ScriptAction::Pref: step.pref = ReadPref(v, vat); break;
         case ScriptAction::Pilot:
             if (!v.is_string() || v.get<std::string>() != "attack") Refuse(vat, "\"attack\"");
             step.text = v.get<std::string>();

@@ -16,6 +16,10 @@
 //                                      loaded (every key optional; whole
 //                                      numbers >= 0; "rare" defaults to the
 //                                      definition's initial rarity)
+//   {"pref": {"key": K, "int" | "float" | "string": V}}
+//                                      stores the preference K at once (put
+//                                      first, it is there before any record
+//                                      reads the preferences)
 //   {"pilot": "attack"}                hands the battle to the game's pilot
 //                                      once the battle's controls show
 // click, tap, drag, dump, until and pilot take "timeout" (seconds, default 10);
@@ -32,7 +36,7 @@
 #include "engine/math/Vector2.h"
 
 enum class ScriptAction : int32_t {
-    Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7, Grant = 8, Pilot = 9, Sdk = 10
+    Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7, Grant = 8, Pilot = 9, Sdk = 10, Pref = 11
 };
 enum class ScriptUntil : int32_t { Scene = 0, Active = 1, Inactive = 2, Clickable = 3, Line = 4 };
 
@@ -51,6 +55,16 @@ struct ScriptGrant {
     std::vector<Entry> chars;
 };
 
+// What a pref step stores.
+struct ScriptPref {
+    enum class Kind : int32_t { Int, Float, String };
+    std::string key;
+    Kind kind = Kind::Int;
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+};
+
 struct ScriptStep {
     ScriptAction action = ScriptAction::Wait;   // what it does
     std::string path;                           // the object aimed at (click, tap, drag, dump)
@@ -65,6 +79,7 @@ struct ScriptStep {
     double timeout = 10.0;                      // how long it may take
     bool optional = false;                      // skipped when not clickable in time
     ScriptGrant grant;                          // grant: what is given
+    ScriptPref pref;                            // pref: what is stored
 };
 
 struct ScriptParse {

@@ -22,6 +22,7 @@
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/input/InputDriver.h"
+#include "engine/io/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/core/events/IPointerClickHandler.h"
 #include "engine/core/events/IPointerDownHandler.h"
@@ -499,6 +500,13 @@ bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
         }
         case ScriptAction::Wait: return now - m_StepStart + 1e-9 >= step.seconds;
         case ScriptAction::Grant: return Grant(step, why);
+        case ScriptAction::Pref:
+            switch (step.pref.kind) {
+                case ScriptPref::Kind::Int: engine::Preferences::SetInt(step.pref.key, step.pref.intValue); break;
+                case ScriptPref::Kind::Float: engine::Preferences::SetFloat(step.pref.key, step.pref.floatValue); break;
+                case ScriptPref::Kind::String: engine::Preferences::SetString(step.pref.key, step.pref.stringValue); break;
+            }
+            return true;
         case ScriptAction::Pilot:
             if (!StartPilot) {
                 why = "no pilot in this game";

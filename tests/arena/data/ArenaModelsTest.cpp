@@ -98,7 +98,7 @@ TEST_F(ArenaModelsTest, EveryCharacterOfTheContentHasACompleteRobotModel) {
     const struct {
         int32_t id;
         bool transforms;
-    } cases[] = {{10006, false}, {10009, false}, {10010, true}, {3, false}};
+    } cases[] = {{10001, false}, {10006, false}, {10007, false}, {10008, false}, {10009, false}, {10010, true}, {3, false}};
     ASSERT_EQ(table->charInfoArray.size(), std::size(cases));
     for (const auto& c : cases) {
         const Zestrun::CharInfo* info = nullptr;
