@@ -1,10 +1,12 @@
 #!/bin/sh
-# The arena HUD walk as `make run SCENE=ArenaMatch SCRIPT=ArenaHud SECONDS=150
-# ARGS="--data-dir DIR --arena-peer"` plays it, twice, each in a fresh data
-# folder:
+# The arena HUD walk as `make run SCRIPT=ArenaHud SECONDS=150 ARGS="--data-dir
+# DIR --arena-peer"` plays it, twice, each in a fresh data folder: from the
+# start page into the arena menu, a random name, the home panel's start,
+# then the match the peer's room plays with the autopilot:
 #   ArenaHudTwice.sh <brawlden> <content> <scratch folder> [team]
 # With "team" the peer's room is the team battle (--arena-room team).
-# Both runs must print the same lines but the peer's port. The HUD lines
+# Both runs must print the same lines but the peer's port and the data
+# folder's path. The HUD lines
 # must come in order: the battle music, the empty level bar, the first
 # upgrade slots, the level bar raised to level 2 or more with a fill in
 # [0, 1] (and meanwhile a radar icon of another member); one "info:" line per kill notice
@@ -18,9 +20,9 @@ game=$1 content=$2 scratch=$3 mode=${4:-free}
 status=0
 . "$(dirname "$0")/TwiceAlike.sh"
 if [ "$mode" = team ]; then
-  run_twice ArenaMatch 150 '^arena peer on 127\.0\.0\.1:[0-9]+$' --script "$content/scripts/ArenaHud.json" --arena-room team
+  run_twice StartPageScene 150 '^(arena peer on 127\.0\.0\.1:[0-9]+|\[info\] loadGame (from|fail) .*)$' --script "$content/scripts/ArenaHud.json" --arena-room team
 else
-  run_twice ArenaMatch 150 '^arena peer on 127\.0\.0\.1:[0-9]+$' --script "$content/scripts/ArenaHud.json"
+  run_twice StartPageScene 150 '^(arena peer on 127\.0\.0\.1:[0-9]+|\[info\] loadGame (from|fail) .*)$' --script "$content/scripts/ArenaHud.json"
 fi
 check_wire
 out="$scratch-1.out"
@@ -28,17 +30,20 @@ fail() {
   echo "$1"
   status=1
 }
-# The first line of each kind, in the order they must come.
+# The first line of a kind, and the first after line $2, by line number.
 first() { grep -nE -m1 "$1" "$out" | cut -d: -f1; }
+after() {
+  at=$(tail -n +"$(($2 + 1))" "$out" | grep -nE -m1 "$1" | cut -d: -f1)
+  [ -n "$at" ] && echo $((at + $2))
+}
+# Each kind in order, each after the one before.
 last_at=0
-for pattern in '^hud: bgm BattleBGM$' '^hud: level 1 bar 0\.00$' '^skills:( [0-9]+:[0-9]*)+$' \
+for pattern in '^match: connect mode 0 ' '^hud: bgm BattleBGM$' '^hud: level 1 bar 0\.00$' '^skills:( [0-9]+:[0-9]*)+$' \
   '^hud: level ([2-9]|[1-9][0-9]) bar (0\.[0-9][0-9]|1\.00)$' \
   '^room: state FINISHED$' '^screen: MainScene$' '^script: done$' '^errors logged: 0$' '^exit 0$'; do
-  at=$(first "$pattern")
+  at=$(after "$pattern" "$last_at")
   if [ -z "$at" ]; then
-    fail "no line \"$pattern\""
-  elif [ "$at" -le "$last_at" ]; then
-    fail "\"$pattern\" (line $at) comes before line $last_at"
+    fail "no line \"$pattern\" after line $last_at"
   else
     last_at=$at
   fi

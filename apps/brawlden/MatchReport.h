@@ -89,6 +89,7 @@ private:
     bool m_BotsTold = false;
     bool m_Finished = false;   // FINISHED seen: the result lines follow
     bool m_Reported = false;
+    bool m_Joined = false;     // the battle scene was added: a MainScene load is the return
     std::map<uint32_t, uint32_t> m_Kills, m_Deaths, m_Revives;
     std::map<int32_t, std::map<uint16_t, uint32_t>> m_Sent;  // by control instance
     std::map<int32_t, uint32_t> m_Suppressed;

@@ -43,7 +43,8 @@
 // process, on 127.0.0.1 at a port the OS picks (it answers pings; for the
 // ArenaReplay scene it plays a whole seeded match, arenapeer::MatchRoom,
 // the bots included; for the ArenaMatch scene the same match with its bots
-// handed to this client, whose controls play them) and points the arena's realtime address and port at it. The run keeps the
+// handed to this client, whose controls play them, and so for a walk on the
+// menus' scenes, which may start that match from the arena home panel) and points the arena's realtime address and port at it. The run keeps the
 // simulated clock and steps lock-step: frames of 20 ms, after each of which
 // the runner waits (at most 3 s of real time) until the wire is quiet and
 // the peer has answered, so a run without loss repeats. --arena-loss P
@@ -107,6 +108,7 @@
 #include "ArenaAutopilot.h"
 #include "ArenaCommandDemo.h"
 #include "MatchReport.h"
+#include "ArenaHudReport.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
 #include "DrawReport.h"
@@ -397,6 +399,11 @@ int main(int argc, char** argv) {
         app.AddModule<engine::NavigationModule>();
         app.AddModule<engine::AnimationModule>();
         const double frameSeconds = o.arenaPeer ? kLockStepFrameSeconds : kFrameSeconds;
+        // A walk with the arena peer on the menus' scenes may start a match
+        // from the home panel: the peer plays the match scene's room and the
+        // run carries that scene's watchers (report, HUD report, autopilot).
+        const bool walkIntoMatch = o.arenaPeer && !o.script.empty() && o.scene != kArenaReplayScene &&
+                                   o.scene != kArenaMatchScene;
 #if BD_HAVE_ARENA_PEER
         // The arena peer answers pings only, or, for the replay scene, plays
         // a whole seeded match with the bots its own; it lives until the run ends.
@@ -419,7 +426,7 @@ int main(int argc, char** argv) {
                     arenapeer::MatchRoom::Options replay;
                     replay.peerPlaysBots = true;
                     match = std::make_unique<arenapeer::MatchRoom>(*peer, replay);
-                } else if (o.scene == kArenaMatchScene) {
+                } else if (o.scene == kArenaMatchScene || walkIntoMatch) {
                     // The room hands its bots over (45): this client drives them.
                     arenapeer::MatchRoom::Options played;
                     played.teamBattle = o.arenaTeamRoom;
@@ -521,6 +528,12 @@ int main(int argc, char** argv) {
                 const auto& stats = loader.LastStats();
                 std::printf("loaded scene %s: %d objects, %d components\n", o.scene.c_str(), stats.objects,
                             stats.components);
+                if (walkIntoMatch) {
+                    engine::GameObject* watchers = engine::GameObject::Create("MatchReport");
+                    watchers->AddComponent<MatchReport>();
+                    watchers->AddComponent<ArenaHudReport>();
+                    watchers->AddComponent<ArenaAutopilot>();
+                }
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
                     UIScript::EarlyWatch = DrawReport::Watch;
