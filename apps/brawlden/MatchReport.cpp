@@ -71,6 +71,7 @@ uint64_t MatchReport::Fnv1a(const std::string& bytes, uint64_t hash) {
 
 void MatchReport::OnStarted() {
     engine::GameObject::DontDestroyOnLoad(gameObject());
+    if (!Peer.finishes) m_Reported = true;  // no result is due
     m_SceneListener = engine::SceneManager::AddSceneLoadedListener([this](engine::Scene scene, engine::LoadSceneMode mode) {
         Zestrun::LobbyManager* room = Zestrun::LobbyManager::IsDestroy() ? nullptr : Zestrun::LobbyManager::I();
         if (mode == engine::LoadSceneMode::Additive && room) {

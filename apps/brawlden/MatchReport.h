@@ -51,11 +51,13 @@ private:
 class MatchReport : public engine::Component {
     BD_REFLECT_OBJECT(MatchReport)
 public:
-    // What the runner's peer tells of the match: its room frame and the
-    // frames it received by command id.
+    // What the runner's peer tells of the match: its room frame, the
+    // frames it received by command id, and whether the room finishes (a
+    // room that does not has no result lines, and leaving it is no fault).
     struct PeerView {
         std::function<uint32_t()> roomFrame;
         std::function<std::map<uint16_t, int>()> receivedById;
+        bool finishes = true;
     };
     static PeerView Peer;  // set by the runner while its peer lives
     // Whether the host's return prints its screen line and ends the run; a

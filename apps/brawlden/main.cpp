@@ -3,7 +3,7 @@
 // simulated time and prints what ran.
 //
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
-//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
+//            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P] [--arena-revives N] [--arena-deaths N]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
 //            [--arena-room free|team]
 //            [--lessons]
@@ -55,6 +55,11 @@
 // free-for-all.
 // --autopilot-retry off keeps the arena autopilot off the free revive,
 // leaving the death panels to a script.
+// --arena-revives N and --arena-deaths N (with --arena-peer) make the
+// peer's match the one the client plays from any scene but ArenaReplay:
+// the client's join grants N revives, and the room kills the client N
+// times (after the first ranking, then 5 s after each revive) and, with
+// deaths, does not finish: the room ends when the client leaves.
 // --backend-peer starts the stand-in setting server in the process, on
 // 127.0.0.1 at a port the OS picks, and points the backend's pages at it
 // (GameConfig::UseBackendBase). The run keeps the simulated clock: frame
@@ -86,6 +91,7 @@
 #include <system_error>
 
 #include "ArenaMenuReport.h"
+#include "ArenaResultReport.h"
 #include "FriendReport.h"
 #include "LadderScreenReport.h"
 #include "NewsReport.h"
@@ -160,6 +166,8 @@ struct Options {
     bool arenaTeamRoom = false;  // --arena-room team: the peer's team battle
     bool arenaPeer = false;    // run the in-process arena peer (lock-step frames)
     double arenaLoss = 0;      // share of datagrams the peer drops each way (seeded)
+    int32_t arenaRevives = -1; // --arena-revives: the client's revives in its join (-1: the match's own)
+    int32_t arenaDeaths = -1;  // --arena-deaths: the client's scripted deaths (-1: none, the room finishes)
     bool backendPeer = false;  // run the in-process stand-in setting server
     std::string script;        // the walk's file ("" = none)
     bool stage = false;        // --stage was given
@@ -172,7 +180,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
-    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
+    "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P] [--arena-revives N] [--arena-deaths N]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
     "                [--arena-room free|team]\n"
     "                [--lessons]\n";
@@ -274,6 +282,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--arena-loss") {
             if (!value(v) || !ParseSeconds(v, o.arenaLoss) || !(o.arenaLoss < 1))
                 return Usage("--arena-loss needs a share of at least 0 and below 1");
+        } else if (arg == "--arena-revives" || arg == "--arena-deaths") {
+            int32_t& n = arg == "--arena-revives" ? o.arenaRevives : o.arenaDeaths;
+            if (!value(v) || !ParseInt(v, n) || n < 0) return Usage(arg + " needs a whole number of at least 0");
         } else if (arg == "--backend-peer") {
 #if BD_HAVE_BACKEND_PEER
             o.backendPeer = true;
@@ -317,6 +328,8 @@ int main(int argc, char** argv) {
     if (o.scene.empty()) return Usage("--scene is required");
     if (o.arenaTeamRoom && !o.arenaPeer) return Usage("--arena-room needs --arena-peer");
     if (o.arenaLoss > 0 && !o.arenaPeer) return Usage("--arena-loss needs --arena-peer");
+    if ((o.arenaRevives >= 0 || o.arenaDeaths >= 0) && !o.arenaPeer)
+        return Usage("--arena-revives and --arena-deaths need --arena-peer");
     if (o.frames >= 0 && o.seconds >= 0) return Usage("give at most one of --frames and --seconds");
     if (o.script.empty() && !o.stage && o.frames < 0 && o.seconds < 0)
         return Usage("give one of --frames and --seconds");
@@ -426,10 +439,16 @@ int main(int argc, char** argv) {
                     arenapeer::MatchRoom::Options replay;
                     replay.peerPlaysBots = true;
                     match = std::make_unique<arenapeer::MatchRoom>(*peer, replay);
-                } else if (o.scene == kArenaMatchScene || walkIntoMatch) {
+                } else if (o.scene == kArenaMatchScene || walkIntoMatch || o.arenaRevives >= 0 || o.arenaDeaths >= 0) {
                     // The room hands its bots over (45): this client drives them.
                     arenapeer::MatchRoom::Options played;
                     played.teamBattle = o.arenaTeamRoom;
+                    if (o.arenaRevives >= 0) played.ownRevives = static_cast<uint32_t>(o.arenaRevives);
+                    if (o.arenaDeaths >= 0) {
+                        played.ownDeaths = static_cast<uint32_t>(o.arenaDeaths);
+                        played.finishes = false;
+                        MatchReport::Peer.finishes = false;
+                    }
                     match = std::make_unique<arenapeer::MatchRoom>(*peer, played);
                     MatchReport::Peer.roomFrame = [m = match.get()] { return m->RoomFrame(); };
                     MatchReport::Peer.receivedById = [m = match.get()] {
@@ -542,6 +561,7 @@ int main(int argc, char** argv) {
                         GiftReport::Watch(print);
                         EventReport::Watch(print);
                         ArenaMenuReport::Watch(print);
+                        ArenaResultReport::Watch(print);
                     };
                     UIScript::StartPilot = [lessons = o.lessons](const std::string&, std::string& why) {
                         return StartWalkPilot(lessons, why);

@@ -71,6 +71,7 @@ void BattleControl::Reflect(engine::TypeBuilder<BattleControl>& type) {
         .Method("Revive", static_cast<void (BattleControl::*)()>(&BattleControl::Revive))
         .Method("Rejoin", &BattleControl::Rejoin)
         .Method("StarWatching", &BattleControl::StarWatching)
+        .Method("SetupJoystickMode", &BattleControl::SetupJoystickMode)
         .Method("Quit", &BattleControl::Quit);
 }
 

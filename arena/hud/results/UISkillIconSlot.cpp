@@ -8,14 +8,15 @@ namespace Zestrun {
 
 void UISkillIconSlot::Reflect(engine::TypeBuilder<UISkillIconSlot>& type) {
     type.Base<UIScrollItemSlotBase>();
-    type.Field("m_Icon", &UISkillIconSlot::m_Icon);
+    type.Field("m_SkillIcon", &UISkillIconSlot::m_SkillIcon);
 }
 
 void UISkillIconSlot::SetupSlot(std::any slotData) {
     const auto* held = std::any_cast<engine::Ref<engine::Sprite>>(&slotData);
+    const bool isPicture = held != nullptr;
     const engine::Ref<engine::Sprite> sprite = held ? *held : engine::Ref<engine::Sprite>();
     UIScrollItemSlotBase::SetupSlot(std::move(slotData));
-    if (m_Icon) m_Icon->SetSprite(sprite.Get());
+    if (isPicture && m_SkillIcon) m_SkillIcon->SetSprite(sprite.Get());
 }
 
 }  // namespace Zestrun

@@ -1,7 +1,8 @@
 #pragma once
-// Zestrun::UISkillIconSlot — one row of the rolling upgrade icon lists,
-// least form: SetupSlot takes an upgrade's sprite (engine::Ref<Sprite>)
-// and shows it; other data shows no picture.
+// Zestrun::UISkillIconSlot — one row of the local player control's lists of
+// upgrade pictures: SetupSlot takes an upgrade's sprite
+// (engine::Ref<Sprite>) and shows it; other data leaves the picture as it
+// was.
 
 #include <any>
 
@@ -15,7 +16,7 @@ namespace Zestrun {
 class UISkillIconSlot : public UIScrollItemSlotBase {
     BD_REFLECT_OBJECT(UISkillIconSlot)
 public:
-    engine::Ref<engine::Image> m_Icon;
+    engine::Ref<engine::Image> m_SkillIcon;
 
     void SetupSlot(std::any slotData) override;
 };

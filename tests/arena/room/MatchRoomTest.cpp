@@ -161,4 +161,53 @@ TEST_F(PeerBotsTest, ThePeerWalksTheBotsAndATransformGetsABuffAndItsEnd) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
+arenapeer::MatchRoom::Options ScriptedDeaths() {
+    arenapeer::MatchRoom::Options o;
+    o.ownRevives = 1;
+    o.ownDeaths = 2;
+    o.finishes = false;
+    o.matchFrames = 600;
+    return o;
+}
+
+class ScriptedDeathsTest : public MatchRoomTest {
+protected:
+    ScriptedDeathsTest() : MatchRoomTest(ScriptedDeaths()) {}
+};
+
+// The result road's room: the client's revives in its join, its deaths
+// after the first ranking and 5 s after a revive, a revive answered with
+// one fewer, and no end of the room.
+TEST_F(ScriptedDeathsTest, TheClientDiesAfterTheRankingRevivesWithOneFewerAndTheRoomDoesNotEnd) {
+    ASSERT_NO_FATAL_FAILURE(JoinAndStart());
+    LobbyManager::LobbyPlayer* own = room->GetLobbyPlayer(7);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->m_ReviveCount, 1u) << "the revives of the join";
+    const auto dead = [&] { return UnitOf(7)->m_UnitAttrib->curhp() == 0; };
+    ASSERT_TRUE(FramesUntil([&] { return match.Sent(34) > 0; }, 200));
+    EXPECT_EQ(match.Members().at(7).deaths, 1u) << "the death follows the first ranking at once";
+    ASSERT_TRUE(FramesUntil(dead, 5));
+    EXPECT_GE(match.Sent(29), 1);
+
+    Pb::CmdRevive revive;
+    revive.set_isrealrevive(true);
+    link->Send(Zestrun::NetMessage::ToBytes(36, revive));
+    ASSERT_TRUE(FramesUntil([&] { return !dead(); }, 20));
+    EXPECT_EQ(UnitOf(7)->m_UnitAttrib->curhp(), static_cast<uint32_t>(arenapeer::MatchRoom::kMaxHp));
+    EXPECT_EQ(own->m_ReviveCount, 0u) << "one revive fewer";
+    const uint32_t revivedAt = match.RoomFrame();
+
+    ASSERT_TRUE(FramesUntil([&] { return match.Members().at(7).deaths == 2; }, 300));
+    const uint32_t gap = match.RoomFrame() - revivedAt;
+    EXPECT_GE(gap, 245u);
+    EXPECT_LE(gap, 255u) << "the next death 5 s after the revive";
+    // No third death, and past the end of play no FINISHED and no leave.
+    for (int i = 0; i < 700; ++i) Frame();
+    EXPECT_EQ(match.Members().at(7).deaths, 2u);
+    EXPECT_EQ(match.State(), 2);
+    EXPECT_EQ(match.Sent(13), 1) << "only PLAYING";
+    EXPECT_EQ(match.Sent(9), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 }  // namespace

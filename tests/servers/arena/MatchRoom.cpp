@@ -13,6 +13,7 @@ constexpr uint32_t kWalkFrames = 5;      // a walking snapshot every 100 ms
 constexpr uint32_t kShotFrames = 25;     // a shot every 0.5 s
 constexpr int32_t kReviveFrames = 150;   // a dead remote member comes back after 3 s
 constexpr int32_t kBuffFrames = 100;     // a transform buff lasts 2 s
+constexpr int32_t kOwnDeathFrames = 250; // a scripted death of the client comes 5 s after its revive
 constexpr uint32_t kWalkState = 4, kFireState = 5;
 
 void Face(pb::TransformAttrib* t, float x, float z, float dirX, float dirZ) {
@@ -79,6 +80,7 @@ std::vector<Frame> MatchRoom::Answer(uint32_t conv, const Frame& frame) {
             own.name = connect.name();
             own.x = -6;
             own.z = -6;
+            own.revives = m_Options.ownRevives;
             pb::RoomOption option;
             option.set_mode(connect.mode());
             if (m_Options.teamBattle) {
@@ -136,7 +138,8 @@ std::vector<Frame> MatchRoom::Answer(uint32_t conv, const Frame& frame) {
             Member& own = it->second;
             own.deadSince = -1;
             own.hp = kMaxHp;
-            own.revives++;
+            if (own.revives > 0) own.revives--;  // the client's count is what it has left
+            m_OwnRevivedAt = static_cast<int32_t>(m_Frame);
             return {Make(37, Info(own))};
         }
         default:
@@ -357,8 +360,27 @@ void MatchRoom::Step() {
     if (played % kRankFrames == 0) {
         std::vector<Frame> ranks = Ranks();
         out.insert(out.end(), ranks.begin(), ranks.end());
+        m_Ranked = true;
     }
-    if (played >= m_Options.matchFrames) {
+    // The client's scripted deaths, after the ranking of this frame.
+    Member& own = m_Members[kOwnIndex];
+    if (m_Ranked && m_OwnDeathsCaused < m_Options.ownDeaths && own.deadSince < 0 &&
+        (m_OwnRevivedAt < 0 || static_cast<int32_t>(m_Frame) - m_OwnRevivedAt >= kOwnDeathFrames)) {
+        m_OwnDeathsCaused++;
+        own.hp = 0;
+        own.deadSince = static_cast<int32_t>(m_Frame);
+        own.deaths++;
+        pb::SyncCurHp hp;
+        hp.set_playerindex(kOwnIndex);
+        hp.set_curhp(0);
+        pb::UnitDieEvent death;
+        death.set_playerindex(kOwnIndex);
+        death.set_killerplayerindex(8);
+        death.set_killbyguntype(20001);
+        out.push_back(Make(43, hp));
+        out.push_back(Make(29, death));
+    }
+    if (m_Options.finishes && played >= m_Options.matchFrames) {
         m_State = 3;
         out.push_back(Make(13, StateSync(m_Frame, 0, 3)));
         std::vector<Frame> ranks = Ranks();

@@ -15,7 +15,7 @@
 //   25/27       -> a hit: one shooter, bullet and sub-index count once;
 //                  43 the victim's HP, 44 the shooter's experience, 32 an
 //                  offer when the client levels, 29 a death
-//   36          -> 37 the client revived
+//   36          -> 37 the client revived (one revive fewer)
 // On its own clock (Step, one 20 ms room frame): the remote players (and
 // the bots when the peer plays them) walk and fire on seeded paths and hit
 // the others now and then (a shot that hits is aimed at its victim), dead
@@ -50,6 +50,16 @@ public:
         uint32_t stageInfoId = 901;
         uint32_t matchFrames = 1500;  // room frames of play (20 ms each)
         bool peerPlaysBots = false;   // else 45 hands them to the client
+        // The client's revives, sent in its join (7) and one fewer in each
+        // revive (37).
+        uint32_t ownRevives = 3;
+        // Deaths of the client the room causes: the first right after the
+        // first ranking, each next one 5 s after a revive (43 with HP 0,
+        // then 29 with the client as victim and 8 as killer).
+        uint32_t ownDeaths = 0;
+        // False: no 13 FINISHED at the end of play; the room ends only when
+        // the client leaves.
+        bool finishes = true;
     };
     struct Member {
         uint32_t index = 0;
@@ -111,6 +121,9 @@ private:
     uint32_t m_HitsCounted = 0;
     int32_t m_State = 0;
     uint32_t m_PlayStart = 0;
+    uint32_t m_OwnDeathsCaused = 0;
+    int32_t m_OwnRevivedAt = -1;  // room frame of the client's last revive
+    bool m_Ranked = false;        // a ranking was sent
 };
 
 }  // namespace arenapeer
