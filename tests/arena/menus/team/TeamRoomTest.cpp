@@ -22,6 +22,7 @@
 #include "arena/runtime/RuntimeDataManager.h"
 #include "arena/ui/UIMainScene.h"
 #include "engine/anim/AnimationModule.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
@@ -100,6 +101,7 @@ protected:
         engine::Folders::SetPersistentDataPath(m_DataDir);
         engine::Clock::SetWallClockMs(1'800'000'000'000);
         m_App = std::make_unique<engine::Application>();
+        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();  // the layers
         m_App->AddModule<engine::UIModule>();
         m_App->AddModule<engine::AnimationModule>();  // the panels' fades
         m_Scenes = std::make_unique<arena_scenes::RecordedScenes>(std::set<std::string>{"MainScene"});
