@@ -23,6 +23,7 @@ BD_REGISTER_TYPE(ArenaMatchStart)
 BD_REGISTER_TYPE(MatchReport)
 
 MatchReport::PeerView MatchReport::Peer;
+bool MatchReport::QuitOnReturn = true;
 
 namespace {
 
@@ -74,13 +75,16 @@ void MatchReport::OnStarted() {
     m_SceneListener = engine::SceneManager::AddSceneLoadedListener([this](engine::Scene scene, engine::LoadSceneMode mode) {
         Zestrun::LobbyManager* room = Zestrun::LobbyManager::IsDestroy() ? nullptr : Zestrun::LobbyManager::I();
         if (mode == engine::LoadSceneMode::Additive && room) {
+            m_Joined = true;
             const uint32_t stage = room->RoomOption ? room->RoomOption->stageinfoid() : 0;
             Line("room: joined stage " + std::to_string(stage) + " as " + std::to_string(room->PlayerIndex) + ", " +
                  engine::SceneManager::GetActiveScene().name() + " + " + scene.name());
-        } else if (mode == engine::LoadSceneMode::Single && scene.name() == "MainScene") {
+        } else if (mode == engine::LoadSceneMode::Single && scene.name() == "MainScene" && m_Joined) {
             if (!m_Reported) engine::Log::Error("MatchReport: the match left without its result");
-            Line("screen: MainScene");
-            engine::Application::Quit();
+            if (QuitOnReturn) {  // a walk says the screen and ends the run itself
+                Line("screen: MainScene");
+                engine::Application::Quit();
+            }
         }
     });
 }

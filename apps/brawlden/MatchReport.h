@@ -20,6 +20,7 @@
 //   match: longest still <s> s                         the longest a living member's unit
 //                                                      stood (under 1 cm a frame) while playing
 //   screen: MainScene                                  the host's return; the run ends
+//                                                      (QuitOnReturn; a walk prints it)
 // The hash is FNV-1a (64 bits) over, per member in index order, the unit's
 // ground position in whole millimetres, HP, level, deaths and kills as seen
 // at FINISHED, then the room's frame index and the peer's received-frame
@@ -59,6 +60,9 @@ public:
         bool finishes = true;
     };
     static PeerView Peer;  // set by the runner while its peer lives
+    // Whether the host's return prints its screen line and ends the run; a
+    // scripted walk prints the screens and ends the run itself.
+    static bool QuitOnReturn;
 
     // Before the replica's step (after the network manager's), as the replay watch.
     static constexpr int kClassOrder = -60;
@@ -87,6 +91,7 @@ private:
     bool m_BotsTold = false;
     bool m_Finished = false;   // FINISHED seen: the result lines follow
     bool m_Reported = false;
+    bool m_Joined = false;     // the battle scene was added: a MainScene load is the return
     std::map<uint32_t, uint32_t> m_Kills, m_Deaths, m_Revives;
     std::map<int32_t, std::map<uint16_t, uint32_t>> m_Sent;  // by control instance
     std::map<int32_t, uint32_t> m_Suppressed;

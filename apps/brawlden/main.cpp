@@ -5,6 +5,7 @@
 //   brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]
 //            [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P] [--arena-revives N] [--arena-deaths N]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]
 //            [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]
+//            [--arena-room free|team]
 //            [--lessons]
 //
 // --lessons (or a walk's header "lessons": true) runs the battle lessons:
@@ -42,12 +43,16 @@
 // process, on 127.0.0.1 at a port the OS picks (it answers pings; for the
 // ArenaReplay scene it plays a whole seeded match, arenapeer::MatchRoom,
 // the bots included; for the ArenaMatch scene the same match with its bots
-// handed to this client, whose controls play them) and points the arena's realtime address and port at it. The run keeps the
+// handed to this client, whose controls play them, and so for a walk on the
+// menus' scenes, which may start that match from the arena home panel) and points the arena's realtime address and port at it. The run keeps the
 // simulated clock and steps lock-step: frames of 20 ms, after each of which
 // the runner waits (at most 3 s of real time) until the wire is quiet and
 // the peer has answered, so a run without loss repeats. --arena-loss P
 // drops that share of the datagrams both ways (seeded); KCP resends them on
 // its real-time clock, so a lossy run plays to its end but may differ.
+// --arena-room team makes the ArenaMatch scene's room the peer's team
+// battle (MatchRoom::Options::teamBattle); free, the default, is its
+// free-for-all.
 // --autopilot-retry off keeps the arena autopilot off the free revive,
 // leaving the death panels to a script.
 // --arena-revives N and --arena-deaths N (with --arena-peer) make the
@@ -109,6 +114,7 @@
 #include "ArenaAutopilot.h"
 #include "ArenaCommandDemo.h"
 #include "MatchReport.h"
+#include "ArenaHudReport.h"
 #include "DeviceStandIns.h"
 #include "ServerDataReport.h"
 #include "DrawReport.h"
@@ -157,6 +163,7 @@ struct Options {
     int screenHeight = engine::Screen::kDefaultHeight;
     float screenDpi = engine::Screen::kDefaultDpi;
     bool screenGiven = false;  // --screen was given (the run reports it)
+    bool arenaTeamRoom = false;  // --arena-room team: the peer's team battle
     bool arenaPeer = false;    // run the in-process arena peer (lock-step frames)
     double arenaLoss = 0;      // share of datagrams the peer drops each way (seeded)
     int32_t arenaRevives = -1; // --arena-revives: the client's revives in its join (-1: the match's own)
@@ -175,6 +182,7 @@ const char* const kUsage =
     "usage: brawlden --content DIR --scene NAME (--frames N | --seconds S) [--data-dir DIR] [--streaming-root DIR]\n"
     "                [--screen WIDTHxHEIGHT[@DPI]] [--arena-peer [--arena-loss P] [--arena-revives N] [--arena-deaths N]] [--autopilot-retry on|off] [--backend-peer] [--script FILE] [--offline] [--new-game-level N]\n"
     "                [--stage ID [--seed N] [--pilot attack|idle] [--ladder-result win|lose] [--revive N] [--no-hud]]\n"
+    "                [--arena-room free|team]\n"
     "                [--lessons]\n";
 
 int Usage(const std::string& problem) {
@@ -268,6 +276,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--autopilot-retry") {
             if (!value(v) || (v != "on" && v != "off")) return Usage("--autopilot-retry needs on or off");
             ArenaAutopilot::Retry = v == "on";
+        } else if (arg == "--arena-room") {
+            if (!value(v) || (v != "free" && v != "team")) return Usage("--arena-room needs free or team");
+            o.arenaTeamRoom = v == "team";
         } else if (arg == "--arena-loss") {
             if (!value(v) || !ParseSeconds(v, o.arenaLoss) || !(o.arenaLoss < 1))
                 return Usage("--arena-loss needs a share of at least 0 and below 1");
@@ -315,6 +326,7 @@ int main(int argc, char** argv) {
     }
     if (o.content.empty()) return Usage("--content is required");
     if (o.scene.empty()) return Usage("--scene is required");
+    if (o.arenaTeamRoom && !o.arenaPeer) return Usage("--arena-room needs --arena-peer");
     if (o.arenaLoss > 0 && !o.arenaPeer) return Usage("--arena-loss needs --arena-peer");
     if ((o.arenaRevives >= 0 || o.arenaDeaths >= 0) && !o.arenaPeer)
         return Usage("--arena-revives and --arena-deaths need --arena-peer");
@@ -400,6 +412,11 @@ int main(int argc, char** argv) {
         app.AddModule<engine::NavigationModule>();
         app.AddModule<engine::AnimationModule>();
         const double frameSeconds = o.arenaPeer ? kLockStepFrameSeconds : kFrameSeconds;
+        // A walk with the arena peer on the menus' scenes may start a match
+        // from the home panel: the peer plays the match scene's room and the
+        // run carries that scene's watchers (report, HUD report, autopilot).
+        const bool walkIntoMatch = o.arenaPeer && !o.script.empty() && o.scene != kArenaReplayScene &&
+                                   o.scene != kArenaMatchScene;
 #if BD_HAVE_ARENA_PEER
         // The arena peer answers pings only, or, for the replay scene, plays
         // a whole seeded match with the bots its own; it lives until the run ends.
@@ -422,9 +439,10 @@ int main(int argc, char** argv) {
                     arenapeer::MatchRoom::Options replay;
                     replay.peerPlaysBots = true;
                     match = std::make_unique<arenapeer::MatchRoom>(*peer, replay);
-                } else if (o.scene == kArenaMatchScene || o.arenaRevives >= 0 || o.arenaDeaths >= 0) {
+                } else if (o.scene == kArenaMatchScene || walkIntoMatch || o.arenaRevives >= 0 || o.arenaDeaths >= 0) {
                     // The room hands its bots over (45): this client drives them.
                     arenapeer::MatchRoom::Options played;
+                    played.teamBattle = o.arenaTeamRoom;
                     if (o.arenaRevives >= 0) played.ownRevives = static_cast<uint32_t>(o.arenaRevives);
                     if (o.arenaDeaths >= 0) {
                         played.ownDeaths = static_cast<uint32_t>(o.arenaDeaths);
@@ -529,6 +547,12 @@ int main(int argc, char** argv) {
                 const auto& stats = loader.LastStats();
                 std::printf("loaded scene %s: %d objects, %d components\n", o.scene.c_str(), stats.objects,
                             stats.components);
+                if (walkIntoMatch) {
+                    engine::GameObject* watchers = engine::GameObject::Create("MatchReport");
+                    watchers->AddComponent<MatchReport>();
+                    watchers->AddComponent<ArenaHudReport>();
+                    watchers->AddComponent<ArenaAutopilot>();
+                }
                 if (!o.script.empty()) {
                     UIScript::SettingsWatch = WatchSettings;
                     UIScript::EarlyWatch = DrawReport::Watch;
@@ -543,6 +567,7 @@ int main(int argc, char** argv) {
                         return StartWalkPilot(lessons, why);
                     };
                     runner = engine::Ref<UIScript>(UIScript::StartWalk(walk.steps, printLine));
+                    MatchReport::QuitOnReturn = false;  // the walk ends the run
                 }
                 engine::Ref<StageRunner> stageRunner;
                 int stageExit = 5;

@@ -47,6 +47,7 @@ void ChainKillPanel::OnKillEvent(uint32_t victim, uint32_t killer, uint32_t gunT
     const LobbyManager::LobbyPlayer* by = room->GetLobbyPlayer(killer);
     if (!dead || !by) return;
     m_Records.push_back(Record{dead->m_NickName, by->m_NickName, by->m_ChainKillCount});
+    if (m_OnRecordQueued) m_OnRecordQueued(m_Records.back());
     if (!m_ShowPanelRoutine.IsRunning()) m_ShowPanelRoutine = StartRoutine(showPanel());
 }
 

@@ -8,6 +8,7 @@
 // leading digits, and a digit with no picture hides its place.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     std::vector<engine::Ref<engine::Sprite>> m_KillCounNumSpriteList;
     engine::RoutineHandle m_ShowPanelRoutine;
     std::list<Record> m_Records;
+    // Told each record as it is queued (the match's report listens here);
+    // not part of the content.
+    std::function<void(const Record&)> m_OnRecordQueued;
 
     void OnKillEvent(uint32_t victim, uint32_t killer, uint32_t gunType);
     // The digit of num at decimal place numIndex (0 = units).

@@ -20,6 +20,7 @@ void UIMessageList::appendMsg(const std::string& line) {
     }
     m_Records.push_back(line);
     Redraw();
+    if (m_OnLineAdded) m_OnLineAdded(line);
     if (dropped && isActiveAndEnabled()) {
         if (m_TryDeque) StopRoutine(m_TryDeque);
         m_TryDeque = StartRoutine(TryDeque());

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "engine/core/object/Component.h"
@@ -27,6 +28,9 @@ public:
     engine::Ref<engine::UIText> m_InfoText;
     std::deque<std::string> m_Records;
     engine::RoutineHandle m_TryDeque;
+    // Told each line as it is added, after the redraw (the match's report
+    // listens here); not part of the content.
+    std::function<void(const std::string&)> m_OnLineAdded;
 
     void appendMsg(const std::string& line);
 

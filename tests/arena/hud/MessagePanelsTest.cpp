@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "arena/data/InfoTables.h"
 #include "arena/hud/messages/ChainKillPanel.h"
 #include "arena/hud/messages/InfoPanel.h"
 #include "arena/hud/messages/UISkillInfoPopup.h"
 #include "engine/content/assets/Sprite.h"
+#include "engine/content/Resources.h"
 #include "engine/ui/Image.h"
 #include "tests/arena/hud/HudFixture.h"
 
@@ -76,11 +80,15 @@ TEST_F(MessagePanelsTest, AnnouncementRows) {
 
 TEST_F(MessagePanelsTest, EighthLinePushesTheOldestOutAndRestartsThePeriod) {
     auto* info = Panel<Zestrun::InfoPanel>("Info");
+    std::vector<std::string> told;  // what the panel tells its listener
+    info->m_OnLineAdded = [&](const std::string& line) { told.push_back(line + " after " + info->m_InfoText->text()); };
     for (int i = 1; i <= 7; ++i) info->appendMsg("L" + std::to_string(i));
     Seconds(6);
     EXPECT_EQ(info->m_Records.size(), 7u);
     info->appendMsg("L8");
     EXPECT_EQ(info->m_InfoText->text(), "L2\nL3\nL4\nL5\nL6\nL7\nL8");
+    ASSERT_EQ(told.size(), 8u) << "the line that pushed the oldest out is told too";
+    EXPECT_EQ(told.back(), "L8 after L2\nL3\nL4\nL5\nL6\nL7\nL8") << "told after the redraw";
     Seconds(9.5f);
     EXPECT_EQ(info->m_Records.size(), 7u) << "the period restarted with the eighth line";
     Seconds(1);
@@ -152,6 +160,10 @@ protected:
 
 TEST_F(ChainKillTest, ThreeQuickOwnKillsShowOneAfterAnotherWithAHiddenFrameBetween) {
     EXPECT_FALSE(root->activeSelf());
+    std::string told;  // each record as queued, also the one the routine takes at once
+    panel->m_OnRecordQueued = [&](const Zestrun::ChainKillPanel::Record& r) {
+        told += r.KillerPlayerName + ">" + r.DiePlayerName + ":" + std::to_string(r.ChainKillCount) + " ";
+    };
     const char* victims[] = {"Bo", "Cy", "Bo"};
     for (int i = 0; i < 3; ++i) {
         room->GetLobbyPlayer(1)->m_ChainKillCount = i + 1;
@@ -159,6 +171,7 @@ TEST_F(ChainKillTest, ThreeQuickOwnKillsShowOneAfterAnotherWithAHiddenFrameBetwe
     }
     Kill(1, 2);  // another player's kill queues no banner
     EXPECT_EQ(panel->m_Records.size(), 2u) << "the first was taken at once";
+    EXPECT_EQ(told, "Ann>Bo:1 Ann>Cy:2 Ann>Bo:3 ");
     EXPECT_FALSE(root->activeSelf()) << "one frame before the banner";
     for (int i = 0; i < 3; ++i) {
         Frame();
@@ -208,6 +221,34 @@ TEST(ChainKillDigit, DigitAtEachPlace) {
     } cases[] = {{305, 0, 5}, {305, 1, 0}, {305, 2, 3}, {305, 3, 0}, {9, 0, 9}};
     for (const auto& c : cases)
         EXPECT_EQ(Zestrun::ChainKillPanel::GetNumSpriteIndex(c.num, c.place), c.digit) << c.num << "@" << c.place;
+}
+
+// The content's language files hold what the match messages read: every
+// gun's display name (a missing one prints TEXT_Bullet_<id> in the kill
+// line), the kill and announcement formats Text 1-5 and the upgrade notes
+// Skill 0-12, none of them empty.
+class ArenaHudTexts : public ::testing::Test, public HudFixture {};
+
+TEST_F(ArenaHudTexts, EveryContentGunAndMessageHasATextInBothLanguages) {
+    const auto* guns = engine::Resources::Load<Zestrun::BulletInfoRes>("Arena/Tables/BulletInfoRes");
+    ASSERT_NE(guns, nullptr);
+    ASSERT_FALSE(guns->infoArray.empty());
+    for (const char* file : {"lang_en", "lang_zh"}) {
+        std::ifstream in(std::string(BD_CONTENT_DIR) + "/resources/zestrun/textres/" + file + ".txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        LangStringContent lang;
+        ASSERT_TRUE(lang.LoadFileText(text.str())) << file;
+        auto textOf = [&](const char* group, int32_t id) -> std::string {
+            const LangStringGroupContent* g = lang.getGroupContent(group);
+            if (!g || id < 0 || static_cast<size_t>(id) >= g->_textArray.size()) return "";
+            return g->_textArray[static_cast<size_t>(id)];
+        };
+        for (const Zestrun::BulletInfo& gun : guns->infoArray)
+            EXPECT_NE(textOf("Bullet", gun.m_DisplayNameId), "") << file << " gun " << gun.m_BulletInfoId;
+        for (int32_t id = 1; id <= 5; ++id) EXPECT_NE(textOf("Text", id), "") << file << " Text " << id;
+        for (int32_t id = 0; id <= 12; ++id) EXPECT_NE(textOf("Skill", id), "") << file << " Skill " << id;
+    }
 }
 
 }  // namespace

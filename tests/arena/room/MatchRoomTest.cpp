@@ -80,6 +80,56 @@ TEST_F(MatchRoomTest, TheReplicaPlaysTheSeededMatchAndItsHitReportIsAnsweredOnce
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
+// The match fixture on a team battle room.
+class TeamBattleTest : public MatchRoomTest {
+protected:
+    TeamBattleTest() : MatchRoomTest([] {
+        arenapeer::MatchRoom::Options o;
+        o.teamBattle = true;
+        return o;
+    }()) {}
+};
+
+// The team battle: mode 1 whatever the client asked, teams 7, 9, 11 and
+// 8, 10, no hit within a team, 120 s left at PLAYING, lowered by 1 each
+// second of play, FINISHED when it reaches 0.
+TEST_F(TeamBattleTest, TwoTeamsPlayOneHundredTwentySecondsWithoutHitsWithinATeam) {
+    ASSERT_NO_FATAL_FAILURE(JoinAndStart());
+    EXPECT_EQ(room->RoomOption->mode(), 1u);
+    EXPECT_NEAR(room->TimeLeft(), 120.0f, 0.1f);
+    const struct {
+        uint32_t a, b;
+        bool same;
+    } pairs[] = {{7, 9, true}, {7, 11, true}, {9, 11, true}, {8, 10, true}, {7, 8, false}, {7, 10, false}, {9, 8, false}, {11, 10, false}};
+    for (const auto& p : pairs) EXPECT_EQ(room->IsSameTeam(p.a, p.b), p.same) << p.a << " and " << p.b;
+
+    // A hit report on a teammate is not counted (the replica sends none, so
+    // it is sent here as a faulty client would); on the other team it is.
+    const auto report = [&](uint32_t victim, uint32_t bullet) {
+        Pb::CmdReportBulletHit hit;
+        hit.set_playerindex(7);
+        hit.set_victimplayerindex(victim);
+        hit.set_bulletindex(bullet);
+        link->Send(Zestrun::NetMessage::ToBytes(27, hit));
+    };
+    report(9, 900);
+    report(match.Members().at(8).deadSince < 0 ? 8 : 10, 901);
+    ASSERT_TRUE(FramesUntil([&] { return match.Count(27) >= 2; }, 20));
+    EXPECT_EQ(match.Members().at(7).hits, 1u);
+
+    // The peer's clock: 119 one second into play, FINISHED 119 s later.
+    ASSERT_TRUE(FramesUntil([&] { return match.TimeLeft() == 119; }, 60));
+    int frames = 0;
+    while (match.State() == 2 && frames < 6100) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(match.State(), 3);
+    EXPECT_EQ(match.TimeLeft(), 0);
+    EXPECT_EQ(frames, 119 * 50);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 arenapeer::MatchRoom::Options PeerBots() {
     arenapeer::MatchRoom::Options o;
     o.peerPlaysBots = true;

@@ -28,17 +28,26 @@ pb::CreateCharInfo Info(const MatchRoom::Member& m) {
     Face(info.mutable_transformattrib(), m.x, m.z, m.dirX, m.dirZ);
     info.mutable_unitattrib()->set_level(m.level);
     info.set_revivecount(m.revives);
+    if (m.team != 0) info.set_teamid(m.team);
     return info;
 }
 
 }  // namespace
 
 MatchRoom::MatchRoom(ArenaPeer& peer, Options options) : m_Peer(peer), m_Options(options), m_Random(options.seed) {
+    if (m_Options.teamBattle) m_Options.matchFrames = kTeamSeconds * 50;
     peer.SetHandler([this](uint32_t conv, const Frame& frame) {
         std::vector<Frame> out = Answer(conv, frame);
         for (const Frame& f : out) m_SentById[f.id]++;
         return out;
     });
+}
+
+int32_t MatchRoom::TimeLeft() const {
+    const int32_t length = static_cast<int32_t>(m_Options.matchFrames / 50);
+    if (m_State == 3) return 0;
+    if (m_State != 2) return length;
+    return std::max(0, length - static_cast<int32_t>((m_Frame - m_PlayStart) / 50));
 }
 
 int MatchRoom::Count(uint16_t id) const {
@@ -74,6 +83,10 @@ std::vector<Frame> MatchRoom::Answer(uint32_t conv, const Frame& frame) {
             own.revives = m_Options.ownRevives;
             pb::RoomOption option;
             option.set_mode(connect.mode());
+            if (m_Options.teamBattle) {
+                option.set_mode(1);
+                own.team = kTeamA;
+            }
             option.set_stageinfoid(m_Options.stageInfoId);
             option.set_roomid(31);
             return {Frame{5, {}}, Make(38, option), Make(7, Info(own))};
@@ -154,6 +167,7 @@ std::vector<Frame> MatchRoom::Start() {
         const float angle = std::uniform_real_distribution<float>(0, 6.2831853f)(m_Random);
         m.dirX = std::cos(angle);
         m.dirZ = std::sin(angle);
+        if (m_Options.teamBattle) m.team = s.index % 2 == 1 ? kTeamA : kTeamB;
         out.push_back(Make(10, Info(m)));
     }
     m_State = 2;
@@ -194,6 +208,7 @@ std::vector<Frame> MatchRoom::Hit(uint32_t shooter, uint32_t victim, uint32_t bu
     auto s = m_Members.find(shooter);
     auto v = m_Members.find(victim);
     if (s == m_Members.end() || v == m_Members.end() || shooter == victim || v->second.deadSince >= 0) return {};
+    if (m_Options.teamBattle && s->second.team == v->second.team) return {};  // no hits within a team
     if (!m_Counted.insert({shooter, bullet, sub}).second) return {};  // both sides reported it: once
     m_HitsCounted++;
     Member& killer = s->second;
@@ -305,7 +320,8 @@ void MatchRoom::Step() {
             if (unit(m_Random) < 0.34f) {
                 std::vector<uint32_t> targets;
                 for (const auto& [other, o] : m_Members)
-                    if (other != index && o.deadSince < 0) targets.push_back(other);
+                    if (other != index && o.deadSince < 0 && (!m_Options.teamBattle || o.team != m.team))
+                        targets.push_back(other);
                 if (!targets.empty()) victim = targets[m_Random() % targets.size()];
             }
             float faceX = m.dirX, faceZ = m.dirZ;

@@ -1,6 +1,7 @@
 #pragma once
-// MatchRoom — the arena peer playing one whole free-for-all match on a
-// seeded script, for the room replica's tests and the game's replay run.
+// MatchRoom — the arena peer playing one whole free-for-all match (or, with
+// Options::teamBattle, a two-team battle) on a seeded script, for the room
+// replica's tests and the game's replay run.
 //
 // The room: the client joins as 7, remote players 8 and 9, bots 10 and 11.
 //   2 connect   -> 5 matching ack, 38 room option, 7 the client's join
@@ -39,6 +40,12 @@ namespace arenapeer {
 class MatchRoom {
 public:
     struct Options {
+        // The team battle: mode 1 in 38 whatever the client asked, teams
+        // kTeamA (7, 9, 11) and kTeamB (8, 10), the peer's shots only at the
+        // other team, and kTeamSeconds of play instead of matchFrames: the
+        // 13 of PLAYING carries that time left, which the peer lowers by 1
+        // each second of play (TimeLeft), and FINISHED comes at 0.
+        bool teamBattle = false;
         uint32_t seed = 1;
         uint32_t stageInfoId = 901;
         uint32_t matchFrames = 1500;  // room frames of play (20 ms each)
@@ -65,10 +72,13 @@ public:
         int64_t score = 0;
         uint32_t deaths = 0, revives = 0, shots = 0, hits = 0;
         int32_t deadSince = -1;   // room frame of its death, -1 alive
+        uint32_t team = 0;        // its team in the team battle, 0 in free-for-all
     };
     static constexpr uint32_t kOwnIndex = 7;
     static constexpr int32_t kMaxHp = 100;
     static constexpr int32_t kDamage = 25;
+    static constexpr uint32_t kTeamA = 1, kTeamB = 2;
+    static constexpr int32_t kTeamSeconds = 120;
 
     explicit MatchRoom(ArenaPeer& peer) : MatchRoom(peer, Options{}) {}
     MatchRoom(ArenaPeer& peer, Options options);
@@ -86,6 +96,9 @@ public:
     int32_t State() const { return m_State; }
     uint32_t RoomFrame() const { return m_Frame; }
     uint32_t HitsCounted() const { return m_HitsCounted; }
+    // The time left of play in whole seconds: the length before the match,
+    // lowered by 1 each second of play, 0 once finished.
+    int32_t TimeLeft() const;
 
 private:
     std::vector<Frame> Answer(uint32_t conv, const Frame& frame);
