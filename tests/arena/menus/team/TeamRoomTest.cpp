@@ -22,6 +22,7 @@
 #include "arena/runtime/RuntimeDataManager.h"
 #include "arena/ui/UIMainScene.h"
 #include "engine/anim/AnimationModule.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
 #include "engine/core/object/GameObject.h"
@@ -120,6 +121,9 @@ protected:
         me.Id = kOwnId;
         me.Nickname = "Me";
         me.CharInfoId = 10006;
+        // The menu scene holds the room replica, whose templates name the
+        // project's layers.
+        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
         engine::SceneManager::LoadScene("MainScene");
         menu = nullptr;
         for (int i = 0; i < 200 && !HomeReady(); ++i) Frame();
