@@ -101,6 +101,7 @@ protected:
         engine::Folders::SetPersistentDataPath(m_DataDir);
         engine::Clock::SetWallClockMs(1'800'000'000'000);
         m_App = std::make_unique<engine::Application>();
+        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();  // the layers
         m_App->AddModule<engine::UIModule>();
         m_App->AddModule<engine::AnimationModule>();  // the panels' fades
         m_Scenes = std::make_unique<arena_scenes::RecordedScenes>(std::set<std::string>{"MainScene"});
@@ -121,9 +122,6 @@ protected:
         me.Id = kOwnId;
         me.Nickname = "Me";
         me.CharInfoId = 10006;
-        // The menu scene holds the room replica, whose templates name the
-        // project's layers.
-        engine::ProjectSettings::Load(std::string(BD_CONTENT_DIR) + "/config/project.json").Apply();
         engine::SceneManager::LoadScene("MainScene");
         menu = nullptr;
         for (int i = 0; i < 200 && !HomeReady(); ++i) Frame();
