@@ -652,7 +652,8 @@ size_t ScanReport(const std::string& kind, int32_t key1, int32_t value) {
     std::vector<AchievementAgent> agents;
     for (const auto& data : *OfflineResourceLoader::GetAchievementQuestDataList())
         if (data->Type && *data->Type == kind) agents.emplace_back(std::shared_ptr<const AchievementQuestData>(data));
-    for (const auto& data : *ConnectionManager::Instance()->NetAchievementDataList)
+    const ConnectionManager* server = ConnectionManager::Instance();  // a reader: it changes nothing
+    for (const auto& data : *server->NetAchievementDataList)
         if (data->Type && *data->Type == kind) agents.emplace_back(std::shared_ptr<const AchievementQuestData>(data));
     size_t completed = 0;
     for (AchievementAgent& agent : agents)

@@ -47,20 +47,13 @@ using Entries = std::vector<Entry>;
 // built once per list (reports run on every item gain, so a walk of the
 // whole list by Type text per report is too slow): the offline table is
 // held, so a later one is never mistaken for it; the server list is
-// compared definition by definition, so a list replaced in place is seen.
+// indexed again whenever its change stamp moved (ChangeCounted.h), so a
+// list replaced, or changed in place, between reports is seen.
 struct KindIndex {
-    // The indexed list's definitions, in order, held so that none of their
-    // addresses can be taken by a later definition while compared.
+    // The indexed list's definitions, in order, held alive with the index.
     std::vector<std::shared_ptr<const AchievementQuestData>> of;
     Entries byKind[kKinds];
 
-    template <class List>
-    bool Holds(const List& list) const {
-        if (list.size() != of.size()) return false;
-        for (size_t i = 0; i < of.size(); ++i)
-            if (list[i].get() != of[i].get()) return false;
-        return true;
-    }
     template <class List>
     void Build(const List& list) {
         of.clear();
@@ -89,9 +82,15 @@ Entries& OfflineOfKind(int32_t kind) {
 Entries& ServerOfKind(int32_t kind) {
     static Entries kNone;
     static KindIndex index;
-    const auto* server = ServerDefinitions();
-    if (!server) return kNone;
-    if (!index.Holds(*server)) index.Build(*server);
+    static uint64_t indexedStamp = 0;  // the list's stamp when indexed; stamps start at 1
+    // Read through a const manager, so the look-up itself takes no stamp.
+    const ConnectionManager* manager = ConnectionManager::Registered();
+    if (!manager || !manager->NetAchievementDataList) return kNone;
+    const auto& server = manager->NetAchievementDataList;
+    if (server.Stamp() != indexedStamp) {
+        index.Build(*server);
+        indexedStamp = server.Stamp();
+    }
     return index.byKind[kind];
 }
 

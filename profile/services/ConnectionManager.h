@@ -42,6 +42,7 @@
 #include "foundation/json/JSONObject.h"
 #include "foundation/util/PeristentSingleton.h"
 #include "profile/services/BindAccountButtonData.h"
+#include "profile/services/ChangeCounted.h"
 #include "profile/defs/CharInfo.h"  // CharInfoLimitData
 #include "profile/services/agents/FunctionEnableData.h"
 
@@ -91,7 +92,10 @@ public:
     // True once the registered manager was destroyed (until a new one registers).
     static bool isDead() { return IsDestroy(); }
 
-    std::optional<AchievementList> NetAchievementDataList;                 // server achievements; none until read
+    // The server achievements; none until read. Its stamp changes with every
+    // replacement or change (ChangeCounted.h), so the reports' index by kind
+    // skips comparing the list on every report.
+    ChangeCounted<AchievementList> NetAchievementDataList;
     std::optional<std::vector<CharInfoLimitData>> CharInfoLimitDataList;  // characters the channel hides; none until read
     std::optional<std::vector<FunctionEnableData>> FunctionEnableDataList;  // the build's feature switches; none until read
     engine::DateTime ServerDate;                                           // local date (midnight) of the last server reply; MinValue until then

@@ -3,6 +3,10 @@
 #include "profile/rewards/AchievementAgent.h"
 #include "profile/rewards/OfflineManager.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using profile_test::AchievementFixture;
@@ -136,6 +140,67 @@ TEST_F(AchievementAgentTest, ReportsReachTheRecordsAndListsInForceAfterTheyChang
     EXPECT_EQ(Counter(8), 1);
     EXPECT_EQ(Counter(9), 0);
     EXPECT_EQ(Counter(5), 4);
+}
+
+// The reports index the server list once and index it again only when it
+// was replaced or changed since; every way of changing it between two
+// reports must be seen, and a new manager's list is never taken for the
+// old one's.
+TEST_F(AchievementAgentTest, ReportsSeeEveryChangeOfTheServerListSinceTheLast) {
+    using List = ConnectionManager::AchievementList;
+    const auto def = [](int32_t id, const char* type) {
+        auto data = std::make_shared<AchievementQuestData>();
+        data->Id = id;
+        data->Type = std::string(type);
+        data->ReqCounter = 99;
+        return data;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ConnectionManager&)> change;
+        std::vector<std::pair<int32_t, int32_t>> counters;  // id, counter after the second report
+    };
+    const Case cases[] = {
+        {"unchanged", [](ConnectionManager&) {}, {{10, 2}}},
+        {"replaced whole", [&](ConnectionManager& m) { m.NetAchievementDataList = List{def(11, "ItemGet")}; },
+         {{10, 1}, {11, 1}}},
+        {"made again, then filled",
+         [&](ConnectionManager& m) {
+             m.NetAchievementDataList.emplace();
+             m.NetAchievementDataList->push_back(def(11, "ItemGet"));
+         },
+         {{10, 1}, {11, 1}}},
+        {"replaced in place", [&](ConnectionManager& m) { (*m.NetAchievementDataList)[0] = def(11, "ItemGet"); },
+         {{10, 1}, {11, 1}}},
+        {"replaced in place by another kind",
+         [&](ConnectionManager& m) { m.NetAchievementDataList.value()[0] = def(11, "CharGe"); },
+         {{10, 1}, {11, 0}}},
+        {"one added", [&](ConnectionManager& m) { m.NetAchievementDataList->push_back(def(11, "ItemGet")); },
+         {{10, 2}, {11, 1}}},
+        {"emptied", [](ConnectionManager& m) { m.NetAchievementDataList->clear(); }, {{10, 1}}},
+        {"none any more", [](ConnectionManager& m) { m.NetAchievementDataList = std::nullopt; }, {{10, 1}}},
+        {"reset", [](ConnectionManager& m) { m.NetAchievementDataList.reset(); }, {{10, 1}}},
+        {"a new manager with a list as long",
+         [&](ConnectionManager& m) {
+             engine::Object::DestroyImmediate(m.gameObject());
+             ConnectionManager::Instance()->NetAchievementDataList = List{def(11, "ItemGet")};
+         },
+         {{10, 1}, {11, 1}}},
+    };
+    Table("5,CharGe,0,0,9,0\n");
+    Inventory* p = Profile();
+    OfflineManager* grants = OfflineManager::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p->achievementQuestArray.clear();  // fresh records and a manager of its own for each case
+        if (ConnectionManager* old = ConnectionManager::Registered()) engine::Object::DestroyImmediate(old->gameObject());
+        ConnectionManager::Instance()->NetAchievementDataList = List{def(10, "ItemGet")};
+        grants->UpdateAchievement(A::ItemGet, 0, 1);
+        ASSERT_EQ(Counter(10), 1);
+        c.change(*ConnectionManager::Instance());
+        grants->UpdateAchievement(A::ItemGet, 0, 1);
+        for (const auto& [id, counter] : c.counters) EXPECT_EQ(Counter(id), counter) << "achievement " << id;
+    }
 }
 
 }  // namespace
