@@ -1,4 +1,4 @@
-// The lesson overlay and the first battle's lessons.
+// The lesson overlay, the first battle's lessons and the main menu's.
 //
 // TutorStep/click   a target step over a real button: the step shown (its
 //                   text, the button's copy above the layer), the copy
@@ -7,12 +7,21 @@
 //                   TutorStep/copies, the same button copied by the
 //                   overlay and destroyed over one frame. Median of paired
 //                   ratios, target <= 2.
+// MenuChoice        the main menu's choice at start (UITutorMainScene::
+//                   ChooseLesson) on a profile of 60 characters and 400
+//                   definitions that calls for no lesson (every rule read
+//                   to its end), against a plain loop over the same arrays
+//                   counting the characters and definitions that would
+//                   qualify. Median of paired ratios, target <= 3.
 // FirstBattle/road  the FirstBattle walk (lessons on) on an empty data
 //                   folder, from the start page to its
 //                   "tutor: TutorUpgradeCharLevel end" line, stepped as fast
 //                   as possible: sim_x_real (simulated over real seconds),
 //                   target >= 20. The short mode stops at the first lesson
 //                   step's line.
+// NewGame/road      the NewGame walk the same way, to the helper hint's end
+//                   ("tutor: ShowHelperHints end"), target >= 20; the short
+//                   mode stops at the menu's first lesson step.
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +61,11 @@
 #include "foundation/config/GameConfig.h"
 #include "foundation/text/LanguageString.h"
 #include "foundation/text/TextResLang.h"
+#include "profile/Inventory.h"
+#include "profile/defs/CharInfo.h"
+#include "profile/records/CharAttrib.h"
 #include "tutorial/core/UITutorSystem.h"
+#include "tutorial/menus/UITutorMainScene.h"
 
 namespace {
 
@@ -142,13 +155,94 @@ void BM_TutorStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TutorStep)->Name("TutorStep/click")->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// ---- MenuChoice ----------------------------------------------------------------
+
+// A profile of `owned` characters over a table of `defs` definitions, no
+// shards anywhere, its flags leaving the rarity and unlock rules to read.
+struct ChoiceProfile {
+    engine::Application app;
+    Inventory* inv = nullptr;
+    ChoiceProfile(int owned, int defs) {
+        engine::GameObject* go = engine::GameObject::Create("Profile");
+        go->SetActive(false);
+        inv = go->AddComponent<Inventory>();
+        auto* table = go->AddComponent<CharInfoRes>();
+        inv->charInfoRes = table;
+        table->firstInfoId = 1001;
+        for (int i = 0; i < defs; ++i) {
+            engine::GameObject* d = engine::GameObject::Create("Def" + std::to_string(i));
+            auto* info = d->AddComponent<CharInfo>();
+            info->charInfoId = 1001 + i;
+            info->initRare = 1;
+            info->maxRare = 7;
+            table->charInfoArray.emplace_back(info);
+        }
+        for (int i = 0; i < owned; ++i) {
+            std::shared_ptr<CharAttrib> a = CharAttrib::createCharAttrib(table->charInfoArray[size_t(i * 3)].Get());
+            a->charUniqueId = std::to_string(10000 + i);
+            a->charRare = 1;
+            inv->charAttribArray.push_back(a);
+        }
+        inv->tutorFlags.assign(Inventory::TUTOR_LESSON_COUNT, 0);
+        using TL = Inventory::TutorLesson;
+        for (TL f : {TL::FIRST_ENTER_GAME, TL::DRAW_EGG_TUTOR, TL::PARTY_TUTOR, TL::DAILY_LOGIN_PRESENT, TL::PARTY_FULL_TUTOR})
+            inv->tutorFlags[size_t(f)] = 1;
+        go->SetActive(true);
+    }
+};
+
+int32_t ShardsOf(const Inventory& inv, const CharInfo& d) {
+    return d.shardItem ? inv.getItemQtyX(d.shardItem->itemId) : 0;
+}
+
+// The plain count over the same arrays: owned characters that could rise in
+// rarity, definitions not owned whose shards would unlock them.
+int PlainCount(const Inventory& inv) {
+    int count = 0;
+    for (const auto& a : inv.charAttribArray) {
+        const CharInfo* d = a->charInfo.Get();
+        if (d && a->charRare < d->maxRare && ShardsOf(inv, *d) >= d->GetRareUpShardCost(a->charRare)) ++count;
+    }
+    for (const auto& ref : inv.charInfoRes->charInfoArray) {
+        const CharInfo* d = ref.Get();
+        if (!d) continue;
+        bool owned = false;
+        for (const auto& a : inv.charAttribArray) owned = owned || a->charInfo.Get() == d;
+        if (!owned && ShardsOf(inv, *d) >= d->GetRareUpShardCost(d->initRare - 1)) ++count;
+    }
+    return count;
+}
+
+void BM_MenuChoice(benchmark::State& state) {
+    ChoiceProfile p(60, 400);
+    const size_t pairs = Short() ? 20 : 2000;
+    bench::PairedFigures f;
+    size_t chosen = 0;
+    int counted = 0;
+    for (auto _ : state) {
+        f = bench::TimePairs(
+            pairs, [] {}, [&] { chosen += UITutorMainScene::ChooseLesson(nullptr).size(); }, [] {},
+            [&] { counted += PlainCount(*p.inv); });
+    }
+    benchmark::DoNotOptimize(chosen);
+    benchmark::DoNotOptimize(counted);
+    state.counters["ratio"] = f.medianRatio;
+    state.counters["ratio_target"] = 3;
+    state.counters["choice_us"] = f.oursMedian * 1e6;
+    state.counters["plain_us"] = f.peerMedian * 1e6;
+    state.counters["lessons_chosen"] = static_cast<double>(chosen);  // 0: the profile calls for none
+    state.SetLabel("MenuChoice against a plain count, median of paired ratios, target <= 3");
+}
+BENCHMARK(BM_MenuChoice)->Name("MenuChoice")->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // ---- FirstBattle/road ---------------------------------------------------------
 
-void BM_FirstBattleRoad(benchmark::State& state) {
+// A walk with the lessons on over an empty data folder, stepped as fast as
+// possible until a line starting with `until`.
+void Road(benchmark::State& state, const char* script, const std::string& until) {
     std::string text;
-    engine::ReadFile(kContent + "/scripts/FirstBattle.json", text);
+    engine::ReadFile(kContent + "/scripts/" + script + ".json", text);
     const ScriptParse walk = ParseScript(text);
-    const std::string until = Short() ? "tutor: step 6 " : "tutor: TutorUpgradeCharLevel end";
     double simulated = 0, real = 0;
     int errors = 0, missed = 0;
     for (auto _ : state) {
@@ -187,7 +281,7 @@ void BM_FirstBattleRoad(benchmark::State& state) {
             engine::SceneManager::LoadScene("StartPageScene");
             Frame();
             runner = UIScript::StartWalk(walk.steps, print);
-            while (!reached && engine::Time::realtimeSinceStartup() < 300) {
+            while (!reached && engine::Time::realtimeSinceStartup() < 600) {
                 Frame();
                 tutorLines();
             }
@@ -210,6 +304,15 @@ void BM_FirstBattleRoad(benchmark::State& state) {
     state.counters["missed"] = missed;
     state.SetLabel("target sim_x_real >= 20");
 }
+
+void BM_FirstBattleRoad(benchmark::State& state) {
+    Road(state, "FirstBattle", Short() ? "tutor: step 6 " : "tutor: TutorUpgradeCharLevel end");
+}
 BENCHMARK(BM_FirstBattleRoad)->Name("FirstBattle/road")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 2);
+
+void BM_NewGameRoad(benchmark::State& state) {
+    Road(state, "NewGame", Short() ? "tutor: step 31 " : "tutor: ShowHelperHints end");
+}
+BENCHMARK(BM_NewGameRoad)->Name("NewGame/road")->Unit(benchmark::kMillisecond)->Iterations(Short() ? 1 : 2);
 
 }  // namespace

@@ -19,6 +19,16 @@
 //   setting: <KEY> <value>              a setting changed on the settings panel
 //   match: connect mode <m> name <name> char <id> matching <id>
 //        the realtime client began a connection (what its connect frame carries)
+//   popup: <name>  /  popup: ConfirmPanel "<message>"
+//        a popup of the arena hub became displayed (title and menu scenes)
+//   overlay: NoticePanel invite <inviter id>
+//        the invitation card shows an invitation (at each new one)
+//   team: room <id> members <id>,<id>... leader=on|off start=on|off
+//   team: friends <count> selected <id>
+//   team: matching <id>  /  team: matching off
+//        the waiting room's state after a change while it is shown (the
+//        empty room of a new showing is not printed); like the card's
+//        line, read while the showing panel is settled, after its screen line
 //   The pressed cell is the parent of the object the press selected.
 
 #include <functional>

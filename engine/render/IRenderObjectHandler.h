@@ -6,6 +6,12 @@
 // taken first; a handler may destroy or disable renderers, objects or the
 // camera: what it destroyed or disabled hears nothing more from that
 // camera, and a camera destroyed or disabled stops telling.
+//
+// A handler counts itself from its construction to its destruction (per
+// Application), so a camera whose phase has no handler alive anywhere
+// skips the telling walk over its renderers.
+
+#include <cstddef>
 
 namespace engine {
 
@@ -15,8 +21,15 @@ class IRenderObjectHandler {
 public:
     static constexpr bool kReachesDisabled = false;
     static constexpr const char* kName = "OnBeforeDraw";
-    virtual ~IRenderObjectHandler() = default;
+    IRenderObjectHandler();
+    virtual ~IRenderObjectHandler();
+    IRenderObjectHandler(const IRenderObjectHandler&) = delete;
+    IRenderObjectHandler& operator=(const IRenderObjectHandler&) = delete;
     virtual void OnBeforeDraw(Camera& camera) = 0;
+
+    // Handlers constructed and not yet destroyed (destroyed-but-not-freed
+    // ones still count).
+    static size_t livingCount();
 };
 
 }  // namespace engine

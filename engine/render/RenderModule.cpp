@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/app/Application.h"
 #include "engine/core/app/Log.h"
@@ -107,6 +108,23 @@ bool InView(const Matrix4x4& toClip, const Renderer& renderer) {
 
 }  // namespace
 
+// InView, remembered: the answer depends only on the camera's map, the
+// transform's world map (which changes only with a new world stamp) and the
+// box, so inputs equal byte for byte to the last test's give its answer.
+bool RenderModule::InViewRemembered(const Matrix4x4& toClip, Renderer& renderer) {
+    const uint64_t stamp = renderer.transform()->worldChangeStamp();
+    Renderer::ViewMemo& memo = renderer.m_ViewMemo;
+    if (memo.valid && memo.worldStamp == stamp && std::memcmp(&memo.toClip, &toClip, sizeof toClip) == 0 &&
+        std::memcmp(&memo.box, &renderer.m_LocalBounds, sizeof memo.box) == 0)
+        return memo.inView;
+    memo.toClip = toClip;
+    memo.worldStamp = stamp;
+    memo.box = renderer.m_LocalBounds;
+    memo.inView = InView(toClip, renderer);
+    memo.valid = true;
+    return memo.inView;
+}
+
 void RenderModule::RunCameras() {
     // A snapshot by Ref: a camera destroyed or disabled by an earlier
     // handler is skipped; one made meanwhile waits for the next frame.
@@ -131,7 +149,10 @@ void RenderModule::RunCameras() {
 bool RenderModule::TellBeforeDraw(const Ref<Camera>& ref) {
     // The camera's record was taken by Draw; each renderer is looked up by
     // Ref and re-checked, so one a handler destroyed or disabled is skipped.
-    const std::vector<Ref<Renderer>> drawn = ref.Get()->m_Drawn;
+    // With no handler alive nothing can hear the notice (and none can be
+    // made by one), so the walk is skipped.
+    const std::vector<Ref<Renderer>> drawn =
+        IRenderObjectHandler::livingCount() == 0 ? std::vector<Ref<Renderer>>() : ref.Get()->m_Drawn;
     for (const Ref<Renderer>& r : drawn) {
         Camera* c = ref.Get();
         if (!c || !c->isActiveAndEnabled() || Application::hasQuit()) return false;
@@ -152,6 +173,9 @@ void RenderModule::RaiseVisibility() {
     };
     std::vector<Change> changes;
     for (Renderer* r : Renderer::all()) {
+        // Out of view before and not in view now (a kept spare, a renderer
+        // off screen): nothing to tell, whatever its object's state.
+        if (r->m_ViewKnown && !r->m_InView && r->m_InViewPhase != renderPhases) continue;
         GameObject* go = r->gameObject();
         if (!r->IsAlive() || !go || !go->isBuilt()) continue;
         const bool inView = r->m_InViewPhase == renderPhases && r->isActiveAndEnabled();
@@ -176,11 +200,13 @@ void RenderModule::Draw(Camera& camera) {
     const Matrix4x4 toClip = camera.projectionMatrix() * camera.worldToCameraMatrix();
     for (Renderer* r : Renderer::all()) {
         GameObject* go = r->gameObject();
-        if (!r->IsAlive() || !go || !go->isBuilt() || !r->isActiveAndEnabled()) continue;
+        // The flags first, so a renderer switched off or on an inactive
+        // object (a kept spare) is passed over on them alone.
+        if (!go || !r->enabled() || !go->activeInHierarchy() || !r->IsAlive() || !go->isBuilt()) continue;
         if ((static_cast<uint32_t>(camera.cullingMask) >> go->layer() & 1u) == 0) continue;
         camera.m_Drawn.emplace_back(r);
         r->m_DrawnInPhase = renderPhases;
-        if (r->m_InViewPhase != renderPhases && InView(toClip, *r)) r->m_InViewPhase = renderPhases;
+        if (r->m_InViewPhase != renderPhases && InViewRemembered(toClip, *r)) r->m_InViewPhase = renderPhases;
     }
     if (RenderTexture* texture = camera.targetTexture.Get()) {
         texture->m_Camera = &camera;

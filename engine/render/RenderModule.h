@@ -34,6 +34,7 @@
 namespace engine {
 
 class Camera;
+class Renderer;
 
 class RenderModule final : public EngineModule {
 public:
@@ -77,6 +78,9 @@ private:
     // Tells the renderers the camera drew that it is about to draw them;
     // false when the camera is gone or disabled afterwards (or the app quit).
     bool TellBeforeDraw(const Ref<Camera>& camera);
+    // Whether the renderer's box meets the view of the camera whose clip map
+    // is `toClip`, worked out again only when what it reads changed.
+    static bool InViewRemembered(const Matrix4x4& toClip, Renderer& renderer);
     // Tells the renderers whose being in view changed this phase.
     void RaiseVisibility();
     void RunGuiPass();

@@ -24,6 +24,10 @@
 // takes its list as the renderer's own (no copies made). The property
 // block holds per-renderer colour overrides (MaterialPropertyBlock.h); it
 // changes no material.
+//
+// The view test is remembered per renderer: it is worked out again only
+// when the camera's matrices, the transform or one of its ancestors
+// (Transform::worldChangeStamp) or m_LocalBounds changed since the last.
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +36,7 @@
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
@@ -62,6 +67,9 @@ public:
 
     void GetPropertyBlock(MaterialPropertyBlock& into) const { into = m_PropertyBlock; }
     void SetPropertyBlock(const MaterialPropertyBlock& block) { m_PropertyBlock = block; }
+    // One colour of the renderer's block set in place, the others kept (the
+    // same as reading the block out, setting it and writing it back).
+    void SetPropertyBlockColor(int propertyId, const Color& value) { m_PropertyBlock.SetColor(propertyId, value); }
 
     // A camera drew it in the last render phase with its bounds in view.
     bool isVisible() const;
@@ -88,6 +96,17 @@ private:
     uint64_t m_InViewPhase = 0;   // the render phase that last had it in a camera's view; 0 none
     bool m_ViewKnown = false;     // a phase has answered whether it is in view
     bool m_InView = false;        // that answer
+    // The last view test's inputs and answer: a test whose camera map,
+    // transform stamp (Transform::worldChangeStamp) and box are all the
+    // same bytes again gives the same answer without being worked out.
+    struct ViewMemo {
+        Matrix4x4 toClip;       // the camera's projection times its world-to-camera map
+        uint64_t worldStamp = 0;
+        Bounds box;             // m_LocalBounds as tested
+        bool inView = false;
+        bool valid = false;     // a test was made
+    };
+    ViewMemo m_ViewMemo;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace {
 Static<int> s_Width(Screen::kDefaultWidth);    // pixels across
 Static<int> s_Height(Screen::kDefaultHeight);  // pixels up
 Static<float> s_Dpi(Screen::kDefaultDpi);      // dots per inch
+Static<int> s_SleepTimeout(SleepTimeout::SystemSetting);  // seconds, or a SleepTimeout value
 
 // 0 is a density the device does not report (scalers fall back on their own).
 bool DpiValid(float dpi) { return std::isfinite(dpi) && dpi >= 0.0f; }
@@ -37,6 +38,18 @@ bool Screen::SetResolution(int width, int height, float dpi) {
 bool Screen::SetResolution(int width, int height) { return SetResolution(width, height, *s_Dpi); }
 
 bool Screen::SetDpi(float dpi) { return SetResolution(*s_Width, *s_Height, dpi); }
+
+int Screen::sleepTimeout() { return *s_SleepTimeout; }
+
+bool Screen::SetSleepTimeout(int timeout) {
+    if (timeout < SleepTimeout::SystemSetting) {
+        Log::Error("Screen: sleep time-out " + std::to_string(timeout) +
+                   " is refused (seconds, or -1 never sleep, or -2 the system setting)");
+        return false;
+    }
+    s_SleepTimeout = timeout;
+    return true;
+}
 
 bool Screen::ParseResolution(std::string_view text, int& width, int& height, float& dpi) {
     constexpr int kMaxPixels = 100000;  // larger than any display; keeps w × h far from overflow

@@ -6,10 +6,20 @@
 // device with SetResolution. A size below 1 pixel, or a density that is
 // negative or not a number, is refused with an error and changes nothing;
 // a density of 0 is one the device does not report.
+//
+// sleepTimeout is how long the idle device waits before it dims, in seconds,
+// or one of the SleepTimeout values; headless nothing sleeps, it is only
+// kept and read back (SystemSetting unless set, with each Application).
 
 #include <string_view>
 
 namespace engine {
+
+// The special values of Screen::sleepTimeout.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;     // the device never dims while the game runs
+    static constexpr int SystemSetting = -2;  // the device's own setting applies
+};
 
 class Screen {
 public:
@@ -25,6 +35,11 @@ public:
     // Sets the size and keeps the density.
     static bool SetResolution(int width, int height);
     static bool SetDpi(float dpi);
+
+    static int sleepTimeout();
+    // Seconds (0 or more) or a SleepTimeout value; false (logged) for any
+    // other negative number, which changes nothing.
+    static bool SetSleepTimeout(int timeout);
 
     // Reads "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI" (decimal integers; a
     // density may have a fraction). False, changing nothing, for any other

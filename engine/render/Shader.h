@@ -10,6 +10,8 @@
 // Find looks only there, never in open bundles, so it always answers with
 // the application's own object; like every resources asset it is built on
 // first use and stays one object while it lives.
+//
+// PropertyToID numbers property names for MaterialPropertyBlock.
 
 #include <string>
 
@@ -25,6 +27,12 @@ public:
     // The application's shader of that name, or null when the content has
     // none (a name that is no resources path finds none; nothing logged).
     static Shader* Find(const std::string& name);
+
+    // The number standing for a material property name: the same name gives
+    // the same number for the whole process (across Applications), distinct
+    // names distinct numbers, so code can resolve a name once and set the
+    // property by number each frame.
+    static int PropertyToID(const std::string& name);
 };
 
 }  // namespace engine

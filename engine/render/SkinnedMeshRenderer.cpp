@@ -38,7 +38,10 @@ void SkinnedMeshRenderer::BakeMesh(Mesh* into) const {
     const Transform* self = transform();
     const Transform* root = m_RootBone.Get();
     std::vector<Vector3>& out = into->m_Vertices;
-    for (size_t i = 0; i < out.size(); ++i) {
+    // Without bones every vertex follows the root bone; with no root bone
+    // (or the renderer itself as root) the copied positions stand.
+    const bool posed = !m_Bones.empty() || (root && root != self);
+    for (size_t i = 0; posed && i < out.size(); ++i) {
         const Transform* bone = root;
         if (i < into->m_BoneIndices.size()) {
             const int32_t b = into->m_BoneIndices[i];

@@ -2,7 +2,7 @@
 
 #include "engine/core/object/GameObject.h"
 #include "engine/core/time/Time.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Shader.h"
 
 BD_REGISTER_TYPE(AfterImage::ColorProperty)
 BD_REGISTER_TYPE(AfterImage)
@@ -51,12 +51,18 @@ void AfterImage::OnFrame() {
     const float t = m_Age < fadeOutTime ? m_Age / fadeOutTime : 1.0f;
     engine::MeshRenderer* r = targetRenderer.Get();
     if (!r) return;
-    // The block is kept between frames so that reading the renderer's into
-    // it reuses its storage.
-    r->GetPropertyBlock(m_Block);
-    for (const ColorProperty& p : materialColorEndProperty)
-        m_Block.SetColor(p.propertyName, engine::Color::Lerp(p.startValue, p.endValue, t));
-    r->SetPropertyBlock(m_Block);
+    // Set in the renderer's block in place: its other entries stay.
+    for (ColorProperty& p : materialColorEndProperty)
+        r->SetPropertyBlockColor(p.PropertyId(), engine::Color::Lerp(p.startValue, p.endValue, t));
+}
+
+int AfterImage::ColorProperty::PropertyId() {
+    // The name is compared each step (it may be edited at any time).
+    if (m_Id == 0 || m_IdName != propertyName) {
+        m_IdName = propertyName;
+        m_Id = engine::Shader::PropertyToID(propertyName);
+    }
+    return m_Id;
 }
 
 void AfterImage::OnDestroyed() {

@@ -32,6 +32,13 @@ public:
         std::string propertyName;  // the material's colour property
         engine::Color startValue;  // at age 0
         engine::Color endValue;    // at fadeOutTime and later
+
+        // propertyName's number (Shader::PropertyToID), looked up again
+        // only when the name differs from the one it was taken for. Numbers
+        // are the same for the whole process, so a copy may keep them.
+        int PropertyId();
+        std::string m_IdName = {};  // the name m_Id was taken for (kept by PropertyId)
+        int m_Id = 0;               // 0: none taken yet
     };
 
     engine::Ref<engine::MeshFilter> meshFilter;        // receives the copied mesh
@@ -54,5 +61,4 @@ protected:
 private:
     float m_Age = 0;                // seconds since the sample was taken
     engine::Ref<engine::Mesh> m_Mesh;  // the mesh it shows
-    engine::MaterialPropertyBlock m_Block;  // the renderer's block, refilled at each fade step
 };

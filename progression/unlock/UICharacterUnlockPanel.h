@@ -100,13 +100,15 @@ public:
     void OnDisabled() override;
     void OnAppPause(bool paused) override;
 
+    // The shards for d: the owned shard quantity and what unlocking or the
+    // next rarity needs (the main menu's unlock lesson asks the same).
+    static void Shards(const CharInfo& d, const Inventory& inv, int32_t& have, int32_t& need);
+
 private:
     // The free-shard condition for d: on the list, gifts left, a video ready and the rule allowing a display.
     bool AdFreeShown(const CharInfo& d, Inventory& inv);
     bool LuckyDrawHolds(const CharInfo& d) const;
     static bool WorldBossHolds(const CharInfo& d);
-    // The shards for d: the owned shard quantity and what unlocking or the next rarity needs.
-    static void Shards(const CharInfo& d, const Inventory& inv, int32_t& have, int32_t& need);
     void ShowShardCount(int32_t have, int32_t need);
     void Report(const CharInfo* d, int32_t have, int32_t need) const;
     bool m_Subscribed = false;

@@ -47,6 +47,7 @@ void DrawEggPanel::Reflect(engine::TypeBuilder<DrawEggPanel>& type) {
         .Field("m_LeftModel", &P::m_LeftModel)
         .Field("m_RightModel", &P::m_RightModel)
         .Field("m_CardGetEffect", &P::m_CardGetEffect)
+        .Field("m_ItemPos", &P::m_ItemPos)
         .Method("Draw1", &P::Draw1)
         .Method("Draw10", &P::Draw10)
         .Method("OnBtnTarvoFreeDraw", &P::OnBtnTarvoFreeDraw)

@@ -34,6 +34,7 @@
 #include "engine/core/object/Ref.h"
 #include "engine/core/reflect/Reflection.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "profile/defs/CharInfo.h"
 #include "profile/offline/EggPoolData.h"
@@ -71,6 +72,7 @@ public:
     engine::Ref<UICharModelRTLoader> m_LeftModel;         // model viewers of the two
     engine::Ref<UICharModelRTLoader> m_RightModel;
     engine::Ref<UICardGetEffectPanel> m_CardGetEffect;    // the card reveal of a won character bonus
+    engine::Ref<engine::RectTransform> m_ItemPos;         // the prize area the first-draw lesson points at
 
     // Screen state.
     int32_t m_ReqGoldcoin1 = DEFAULT_REQ_GOLDCOIN_1;

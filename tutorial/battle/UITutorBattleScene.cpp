@@ -109,38 +109,13 @@ void UITutorBattleScene::OnCreated() {
     d->battleWinEvent.Add(on(&UITutorBattleScene::CheckFriendChallengeTutorial));
 }
 
-void UITutorBattleScene::Begin(const char* name, engine::Routine lesson) {
-    m_LessonName = name;
+std::vector<uint8_t> UITutorBattleScene::LessonFlags() const {
     Inventory* inv = Profile();
-    m_Running.push_back({name, inv ? inv->tutorFlags : std::vector<uint8_t>()});
-    LessonNotice notice;
-    notice.kind = LessonNotice::Kind::Start;
-    notice.lesson = m_LessonName;
-    LessonWatch->Invoke(notice);
-    gameObject()->SetActive(true);
-    StartRoutine(Noticed(name, std::move(lesson)));
+    return inv ? inv->tutorFlags : std::vector<uint8_t>();
 }
 
-engine::Routine UITutorBattleScene::Noticed(std::string name, engine::Routine lesson) {
-    co_yield std::move(lesson);
-    NotifyEnd(name);
-}
-
-void UITutorBattleScene::NotifyEnd(const std::string& name) {
-    auto it = std::find_if(m_Running.begin(), m_Running.end(), [&](const Running& r) { return r.name == name; });
-    if (it == m_Running.end()) return;  // told already
-    const Running ran = std::move(*it);
-    m_Running.erase(it);
-    LessonNotice notice;
-    notice.kind = LessonNotice::Kind::End;
-    notice.lesson = name;
-    if (Inventory* inv = Profile()) {
-        const engine::Type* names = engine::TypeOf<TutorLesson>();
-        for (size_t i = 0; i < inv->tutorFlags.size(); ++i)
-            if (inv->tutorFlags[i] && (i >= ran.flagsAtStart.size() || !ran.flagsAtStart[i]))
-                notice.flags.push_back(names->EnumName(static_cast<int64_t>(i)));
-    }
-    LessonWatch->Invoke(notice);
+std::string UITutorBattleScene::LessonFlagName(size_t flag) const {
+    return engine::TypeOf<TutorLesson>()->EnumName(static_cast<int64_t>(flag));
 }
 
 // ---- checkers ---------------------------------------------------------------

@@ -98,18 +98,11 @@ public:
     static void SetTutorFlag(int32_t flag);
     static bool TutorFlag(int32_t flag);
 
+protected:
+    std::vector<uint8_t> LessonFlags() const override;
+    std::string LessonFlagName(size_t flag) const override;
+
 private:
-    // Activates the overlay and starts the lesson on it, between its start
-    // and end notices.
-    void Begin(const char* name, engine::Routine lesson);
-    engine::Routine Noticed(std::string name, engine::Routine lesson);
-    // The end notice of the lesson `name`, once: the flags set since its start.
-    void NotifyEnd(const std::string& name);
-    struct Running {
-        std::string name;                   // the lesson
-        std::vector<uint8_t> flagsAtStart;  // the profile's lesson flags when it began
-    };
-    std::vector<Running> m_Running;  // lessons begun whose end was not told (two may run side by side)
     // The lesson's exit: flag stored and InTutorMode cleared, run by the exit click.
     engine::Delegate<void()> StoreOnExit(const char* name, TutorLesson flag);
     engine::Routine ForcedExit(const char* name, TutorLesson pre, TutorLesson tutor, bool eventPresent, int32_t text);

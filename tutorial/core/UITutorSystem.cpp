@@ -1,5 +1,6 @@
 #include "tutorial/core/UITutorSystem.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -242,4 +243,48 @@ engine::Routine UITutorSystem::ShowCustomBlockMessage(std::string message) {
     while (!m_BGClicked) co_yield nullptr;
     m_WaitingOn = {};
     HideDetailMessage();
+}
+
+// ---- lesson notices ---------------------------------------------------------
+
+void UITutorSystem::Begin(const std::string& name, engine::Routine lesson, bool tellStart) {
+    m_LessonName = name;
+    m_Running.push_back({name, LessonFlags()});
+    m_StartTold = false;
+    if (tellStart) TellStart();
+    gameObject()->SetActive(true);
+    StartRoutine(Noticed(name, std::move(lesson)));
+}
+
+void UITutorSystem::TellStart() {
+    if (m_StartTold) return;
+    m_StartTold = true;
+    LessonNotice notice;
+    notice.kind = LessonNotice::Kind::Start;
+    notice.lesson = m_LessonName;
+    LessonWatch->Invoke(notice);
+}
+
+engine::Routine UITutorSystem::Noticed(std::string name, engine::Routine lesson) {
+    co_yield std::move(lesson);
+    NotifyEnd(name);
+}
+
+void UITutorSystem::HandOver(const std::string& name) {
+    std::erase_if(m_Running, [&](const Running& r) { return r.name == name; });
+}
+
+void UITutorSystem::NotifyEnd(const std::string& name) {
+    auto it = std::find_if(m_Running.begin(), m_Running.end(), [&](const Running& r) { return r.name == name; });
+    if (it == m_Running.end()) return;  // told already
+    if (name == m_LessonName) TellStart();
+    const Running ran = std::move(*it);
+    m_Running.erase(it);
+    LessonNotice notice;
+    notice.kind = LessonNotice::Kind::End;
+    notice.lesson = name;
+    const std::vector<uint8_t> now = LessonFlags();
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i] && (i >= ran.flagsAtStart.size() || !ran.flagsAtStart[i])) notice.flags.push_back(LessonFlagName(i));
+    LessonWatch->Invoke(notice);
 }

@@ -110,10 +110,34 @@ protected:
     engine::Ref<engine::GameObject> m_WaitingOn;  // see WaitingOn
     int32_t m_StepsShown = 0;                     // see StepsShown
 
+    // Activates the overlay and starts the lesson on it, between its start
+    // and end notices; with `tellStart` false the start is told by the
+    // lesson itself (TellStart), once it shows something.
+    void Begin(const std::string& name, engine::Routine lesson, bool tellStart = true);
+    // The start notice of the lesson now running, when not told yet.
+    void TellStart();
+    // The end notice of the lesson `name`, once: the flags set since its start.
+    void NotifyEnd(const std::string& name);
+    // The lesson `name` hands its run to another: its end is not told.
+    void HandOver(const std::string& name);
+    // The profile's lesson flags now, and the name of one: the directors
+    // know the profile, this overlay does not.
+    virtual std::vector<uint8_t> LessonFlags() const { return {}; }
+    virtual std::string LessonFlagName(size_t flag) const { return std::to_string(flag); }
+
     // The GuiTutor text of an id (the text table's placeholder without one).
     static std::string TutorText(int32_t textId);
     // Shows a step's text in the bubble or the large panel.
     void ShowStepText(engine::RectTransform* target, int32_t messageId, bool miniForm, bool showOnLeft);
     // Copy of an element made a child of the overlay, placed over the target with a highlight frame.
     engine::GameObject* PlaceCopy(engine::GameObject* original, engine::RectTransform* target);
+
+private:
+    engine::Routine Noticed(std::string name, engine::Routine lesson);
+    struct Running {
+        std::string name;                   // the lesson
+        std::vector<uint8_t> flagsAtStart;  // the profile's lesson flags when it began
+    };
+    std::vector<Running> m_Running;  // lessons begun whose end was not told (two may run side by side)
+    bool m_StartTold = true;         // the start of the lesson now running (m_LessonName) was told
 };

@@ -7,10 +7,13 @@
 #include <string>
 #include <initializer_list>
 
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/util/json_util.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/errors/Exceptions.h"
 #include "engine/core/reflect/Reflection.h"
+#include "realtime/messages/PbMessages.h"
 
 namespace {
 
@@ -61,7 +64,8 @@ struct Named {
 };
 constexpr Named kActions[] = {{"click", 0}, {"tap", 1}, {"drag", 2}, {"key", 3},
                               {"type", 4},  {"dump", 5}, {"wait", 6}, {"until", 7}, {"grant", 8}, {"pilot", 9},
-                              {"sdk", 10}, {"pref", 11}};
+                              {"sdk", 10}, {"pref", 11},
+                              {"lobby", 12}};
 constexpr Named kUntils[] = {{"scene", 0}, {"active", 1}, {"inactive", 2}, {"clickable", 3}, {"line", 4}};
 
 template <size_t N>
@@ -154,6 +158,32 @@ ScriptPref ReadPref(const Json& v, const std::string& at) {
     return p;
 }
 
+// A lobby result: its code and its payload encoded as the named schema message.
+void ReadLobby(const Json& v, const std::string& at, ScriptStep& step) {
+    if (!v.is_object() || !v.contains("code"))
+        Refuse(at, "an object {\"code\": n, \"type\": \"<Pb message>\", \"payload\": {...}}");
+    if (v.contains("type") != v.contains("payload")) Refuse(at, "\"type\" and \"payload\" go together");
+    for (const auto& [key, value] : v.items())
+        if (key != "code" && key != "type" && key != "payload") Refuse(at + "/" + Token(key), "unknown key for a lobby result");
+    const Json& code = v.at("code");
+    if (!code.is_number_integer() || code.get<int64_t>() < 0 || code.get<int64_t>() > INT32_MAX)
+        Refuse(at + "/code", "a result code (a whole number >= 0)");
+    step.code = static_cast<uint32_t>(code.get<int64_t>());
+    if (!v.contains("type")) return;
+    const Json& type = v.at("type");
+    if (!type.is_string()) Refuse(at + "/type", "a message name of the arena schema");
+    std::unique_ptr<google::protobuf::Message> message;
+    for (int i = 0; i < Zestrun::PbMessages::kMessageCount && !message; ++i)
+        if (Zestrun::PbMessages::MessageAt(i)->name() == type.get<std::string>()) message = Zestrun::PbMessages::NewMessage(i);
+    if (!message) Refuse(at + "/type", "a message name of the arena schema");
+    const Json& payload = v.at("payload");
+    if (!payload.is_object()) Refuse(at + "/payload", "an object of the message's fields");
+    const auto status = google::protobuf::util::JsonStringToMessage(payload.dump(), message.get());
+    if (!status.ok()) Refuse(at + "/payload", "not a " + type.get<std::string>() + ": " + std::string(status.message()));
+    step.text = type.get<std::string>();
+    step.data = message->SerializeAsString();
+}
+
 ScriptStep ReadStep(const Json& j, const std::string& at) {
     if (!j.is_object()) Refuse(at, "a step object");
     ScriptStep step;
@@ -164,7 +194,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
             actionKey = key;
             step.action = static_cast<ScriptAction>(n->value);
         }
-    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait, until, grant, pilot, sdk or pref");
+    if (actionKey.empty()) Refuse(at, "a step needs one action: click, tap, drag, key, type, dump, wait, until, grant, pilot, sdk, pref or lobby");
     const Json& v = j.at(actionKey);
     const std::string vat = at + "/" + actionKey;
     switch (step.action) {
@@ -183,6 +213,7 @@ ScriptStep ReadStep(const Json& j, const std::string& at) {
         case ScriptAction::Wait: step.seconds = Seconds(v, vat); break;
         case ScriptAction::Grant: step.grant = ReadGrant(v, vat); break;
         case ScriptAction::Pref: step.pref = ReadPref(v, vat); break;
+        case ScriptAction::Lobby: ReadLobby(v, vat, step); break;
         case ScriptAction::Pilot:
             if (!v.is_string() || v.get<std::string>() != "attack") Refuse(vat, "\"attack\"");
             step.text = v.get<std::string>();

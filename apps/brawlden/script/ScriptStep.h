@@ -22,6 +22,13 @@
 //                                      reads the preferences)
 //   {"pilot": "attack"}                hands the battle to the game's pilot
 //                                      once the battle's controls show
+//   {"lobby": {"code": n, "type": "<Pb message>", "payload": {<fields>}}}
+//                                      raises a lobby-service result on the
+//                                      arena event hub as a channel would:
+//                                      the payload encoded as that message
+//                                      in a Pb::RetInfo of result code n
+//                                      (type and payload optional together:
+//                                      none gives empty data)
 // click, tap, drag, dump, until and pilot take "timeout" (seconds, default 10);
 // click, tap and drag take "optional" (skip when PATH does not become
 // clickable in time). Anything else is refused: an unknown key, a value of
@@ -36,7 +43,8 @@
 #include "engine/math/Vector2.h"
 
 enum class ScriptAction : int32_t {
-    Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7, Grant = 8, Pilot = 9, Sdk = 10, Pref = 11
+    Click = 0, Tap = 1, Drag = 2, Key = 3, Type = 4, Dump = 5, Wait = 6, Until = 7, Grant = 8, Pilot = 9, Sdk = 10, Pref = 11,
+    Lobby = 12
 };
 enum class ScriptUntil : int32_t { Scene = 0, Active = 1, Inactive = 2, Clickable = 3, Line = 4 };
 
@@ -80,6 +88,8 @@ struct ScriptStep {
     bool optional = false;                      // skipped when not clickable in time
     ScriptGrant grant;                          // grant: what is given
     ScriptPref pref;                            // pref: what is stored
+    uint32_t code = 0;                          // lobby: the result code
+    std::string data;                           // lobby: the encoded payload
 };
 
 struct ScriptParse {

@@ -32,6 +32,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIDriver.h"
 #include "arena/ui/UILoadingScene.h"
+#include "foundation/events/EventManager.h"
+#include "realtime/pb.pb.h"
 #include "ui/popups/MenuWalkReport.h"
 
 BD_REGISTER_TYPE(UIScriptAction)
@@ -356,7 +358,7 @@ void UIScript::Walk() {
         m_StepStart = -1.0;
         // A step that queued input lets a frame process it before the next.
         if (step.action != ScriptAction::Wait && step.action != ScriptAction::Until &&
-            step.action != ScriptAction::Dump)
+            step.action != ScriptAction::Dump && step.action != ScriptAction::Lobby)
             return;
     }
     // What the profile left in its save file, when the run has one.
@@ -522,6 +524,14 @@ bool UIScript::TryStep(const ScriptStep& step, std::string& why) {
             }
             engine::AndroidBridge::SendToGame(PavikPlugin::ReceiverName, step.method, step.text);
             return true;
+        case ScriptAction::Lobby: {
+            // What a lobby channel would deliver: the result on the hub under its code.
+            pb::RetInfo info;
+            info.set_retcode(step.code);
+            info.set_data(step.data);
+            Zestrun::EventManager::I()->TriggerEvent(static_cast<Zestrun::RetCode>(step.code), info);
+            return true;
+        }
         case ScriptAction::Until: {
             bool holds = false;
             switch (step.until) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/content/assets/AssetStore.h"
@@ -18,6 +19,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ICameraRenderHandler.h"
 #include "engine/render/IRenderObjectHandler.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -25,6 +27,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 using namespace engine;
@@ -41,6 +44,22 @@ public:
         if (hook) hook();
     }
     std::function<void()> hook;
+};
+
+// Runs its hooks when its object is enabled or disabled and when its camera begins culling.
+class Hooks : public Component, public ICameraRenderHandler {
+public:
+    void OnEnabled() override {
+        if (onEnabled) onEnabled();
+    }
+    void OnDisabled() override {
+        if (onDisabled) onDisabled();
+    }
+    void OnBeforeCull(Camera&) override {
+        if (beforeCull) beforeCull();
+    }
+    void OnAfterRender(Camera&) override {}
+    std::function<void()> onEnabled, onDisabled, beforeCull;
 };
 
 class MeshEffects : public ::testing::Test {
@@ -123,6 +142,102 @@ TEST_F(MeshEffects, BakeMeshTakesEachVertexThroughItsBoneIntoTheRenderersFrame) 
     skin->BakeMesh(baked);
     EXPECT_EQ(baked->vertexCount(), 0);
     skin->BakeMesh(nullptr);
+}
+
+// A kept target baked again takes the source mesh and the bones as they
+// stand at that bake: a source shrunk or given other channels, a root bone
+// taken away (the copied positions stand) or given back.
+TEST_F(MeshEffects, BakingIntoAKeptMeshTakesTheSourceAndBonesAsTheyStandAtEachBake) {
+    GameObject* body = GameObject::Create("Body");
+    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+    GameObject* hip = GameObject::Create("Hip");
+    hip->transform()->SetParent(body->transform());
+    hip->transform()->SetLocalPosition({0, 1, 0});
+    Mesh* shared = Mesh::Create();
+    shared->SetVertices({{0, 0, 1}, {2, 0, 0}, {0, 0, 3}});
+    shared->SetUV({{0, 0}, {1, 0}, {0, 1}});
+    skin->SetSharedMesh(shared);
+    skin->SetRootBone(hip->transform());
+
+    Mesh* kept = Mesh::Create();
+    skin->BakeMesh(kept);
+    ASSERT_EQ(kept->vertexCount(), 3);
+    EXPECT_EQ(kept->vertices()[1], Vector3(2, 1, 0)) << "through the root bone";
+    EXPECT_EQ(kept->bounds().max(), Vector3(2, 1, 3));
+
+    shared->SetVertices({{-1, 0, 0}, {0, 4, 0}});
+    shared->SetUV({});
+    shared->SetColors({Color::red, Color::blue});
+    skin->SetRootBone(nullptr);
+    skin->BakeMesh(kept);
+    EXPECT_EQ(kept->vertices(), shared->vertices()) << "no root bone: the positions as copied";
+    EXPECT_TRUE(kept->uv().empty());
+    EXPECT_EQ(kept->colors(), shared->colors());
+    EXPECT_EQ(kept->bounds().min(), Vector3(-1, 0, 0));
+    EXPECT_EQ(kept->bounds().max(), Vector3(0, 4, 0));
+
+    skin->SetRootBone(body->transform());  // the renderer itself: nothing moves
+    skin->BakeMesh(kept);
+    EXPECT_EQ(kept->vertices(), shared->vertices());
+    skin->SetBones({hip->transform()});  // bones without a list per vertex: the root for all
+    skin->SetRootBone(hip->transform());
+    skin->BakeMesh(kept);
+    EXPECT_EQ(kept->vertices()[1], Vector3(0, 5, 0));
+    Object::DestroyImmediate(hip);  // root and bone gone
+    skin->BakeMesh(kept);
+    EXPECT_EQ(kept->vertices(), shared->vertices());
+}
+
+// A property is one by its name and by its number, for every block.
+TEST_F(MeshEffects, PropertyBlocksTakeAPropertyByNameOrByItsNumberAlike) {
+    const int tint = Shader::PropertyToID("_TintColor");
+    EXPECT_EQ(Shader::PropertyToID("_TintColor"), tint);
+    EXPECT_NE(Shader::PropertyToID("_TintColour"), tint);
+    EXPECT_NE(Shader::PropertyToID(""), tint);
+    MaterialPropertyBlock block;
+    block.SetColor(tint, Color::red);
+    EXPECT_EQ(block.GetColor("_TintColor"), Color::red);
+    block.SetColor("_TintColor", Color::blue);
+    EXPECT_EQ(block.GetColor(tint), Color::blue);
+    EXPECT_FALSE(block.HasColor("_TintColour"));
+    EXPECT_FALSE(block.HasColor(Shader::PropertyToID("_TintColour")));
+
+    // Numbered from several threads at once: each name still has one number.
+    std::vector<int> seen(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&seen, t] {
+            for (int i = 0; i < 200; ++i) Shader::PropertyToID("_Threaded" + std::to_string(i));
+            seen[size_t(t)] = Shader::PropertyToID("_Threaded7");
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(seen, std::vector<int>(4, Shader::PropertyToID("_Threaded7")));
+
+    // One block given to two renderers: each keeps its own copy.
+    auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
+    auto* b = GameObject::Create("B")->AddComponent<MeshRenderer>();
+    a->SetPropertyBlock(block);
+    b->SetPropertyBlock(block);
+    block.SetColor(tint, Color::green);
+    a->SetPropertyBlock(block);
+    MaterialPropertyBlock read;
+    b->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetColor(tint), Color::blue);
+    a->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetColor("_TintColor"), Color::green);
+
+    // One colour set in place: the block's other entries stay, the other renderer is untouched.
+    block.SetColor("_RimColor", Color::red);
+    a->SetPropertyBlock(block);
+    a->SetPropertyBlockColor(tint, Color::black);
+    a->SetPropertyBlockColor(Shader::PropertyToID("_Glow"), Color::white);
+    a->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetColor("_TintColor"), Color::black);
+    EXPECT_EQ(read.GetColor("_RimColor"), Color::red);
+    EXPECT_EQ(read.GetColor("_Glow"), Color::white);
+    b->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetColor(tint), Color::blue);
+    EXPECT_FALSE(read.HasColor("_Glow"));
 }
 
 TEST_F(MeshEffects, MaterialsArePrivateCopiesMadeOnceAndPropertyBlocksTouchNoMaterial) {
@@ -255,6 +370,57 @@ TEST_F(MeshEffects, BeforeDrawHandlersMayDestroyAndDisableFromInsideTheNotice) {
     EXPECT_EQ(Step(), (S{"First@B"}));
 }
 
+// The telling walk is skipped while no handler lives: one made at any
+// point before a camera tells (before culling, as an object is enabled, by
+// another handler) is heard in that phase, and the count of living
+// handlers falls back as they are freed.
+TEST_F(MeshEffects, BeforeDrawHandlersMadeAtAnyPointBeforeTheTellingAreHeard) {
+    Camera* camera = MakeCamera("A");
+    auto* hooks = camera->gameObject()->AddComponent<Hooks>();
+    GameObject* plain = GameObject::Create("Plain");
+    plain->transform()->SetPosition({0, 0, 10});
+    plain->AddComponent<MeshRenderer>();
+    EXPECT_EQ(Step(), S{});
+    EXPECT_EQ(IRenderObjectHandler::livingCount(), 0u);
+
+    // Made while the camera begins culling: heard in the same phase.
+    hooks->beforeCull = [&] {
+        if (!plain->GetComponent<DrawWatcher>()) plain->AddComponent<DrawWatcher>();
+    };
+    EXPECT_EQ(Step(), S{"Plain@A"});
+    hooks->beforeCull = nullptr;
+
+    // Destroyed, then made again from an object's enabling.
+    Object::Destroy(plain->GetComponent<DrawWatcher>());
+    EXPECT_EQ(Step(), S{});
+    EXPECT_EQ(IRenderObjectHandler::livingCount(), 0u) << "freed at the end of the frame";
+    GameObject* second = GameObject::Create("Second");
+    second->SetActive(false);
+    second->transform()->SetPosition({0, 0, 10});
+    second->AddComponent<MeshRenderer>();
+    auto* enabler = second->AddComponent<Hooks>();
+    enabler->onEnabled = [&] { second->AddComponent<DrawWatcher>(); };
+    enabler->onDisabled = [&] { Object::DestroyImmediate(second->GetComponent<DrawWatcher>()); };
+    hooks->beforeCull = [&] { second->SetActive(true); };
+    EXPECT_EQ(Step(), S{"Second@A"});
+    hooks->beforeCull = nullptr;
+
+    // A handler adding another on a renderer not yet told: the later one hears it.
+    second->GetComponent<DrawWatcher>()->hook = [&] {
+        if (!plain->GetComponent<DrawWatcher>()) plain->AddComponent<DrawWatcher>();
+    };
+    EXPECT_EQ(Step(), (S{"Second@A"})) << "Plain was told before Second";
+    EXPECT_EQ(Step(), (S{"Plain@A", "Second@A"}));
+
+    // Disabling removes Second's handler at once; Plain's alone is left.
+    second->SetActive(false);
+    EXPECT_EQ(Step(), S{"Plain@A"});
+    EXPECT_EQ(IRenderObjectHandler::livingCount(), 1u);
+    Object::DestroyImmediate(plain->GetComponent<DrawWatcher>());
+    EXPECT_EQ(Step(), S{});
+    EXPECT_EQ(IRenderObjectHandler::livingCount(), 0u);
+}
+
 TEST_F(MeshEffects, TheViewTestTakesTheBoxThroughEveryLevelsScaleRotationAndPosition) {
     // The camera at the origin looks along +Z (half-height about 5.8 at z 10).
     // A parent at z 10 turned 90 degrees about Z (its x axis along world y),
@@ -287,6 +453,46 @@ TEST_F(MeshEffects, TheViewTestTakesTheBoxThroughEveryLevelsScaleRotationAndPosi
         Step();
         EXPECT_EQ(r->isVisible(), c.visible) << r->bounds().ToString();
         Object::DestroyImmediate(parent);
+    }
+}
+
+// The view test is remembered between phases: each change of what it
+// reads (the camera, any level of the transform, the box) is seen in the
+// next phase, and a phase with nothing changed keeps the answer.
+TEST_F(MeshEffects, TheViewAnswerFollowsEveryChangeOfCameraTransformAndBoxBetweenPhases) {
+    Camera* camera = MakeCamera("Cam");
+    GameObject* grand = GameObject::Create("Grand");
+    GameObject* parent = GameObject::Create("Parent", grand->transform());
+    GameObject* model = GameObject::Create("Model", parent->transform());
+    model->transform()->SetLocalPosition({0, 0, 10});
+    auto* r = model->AddComponent<MeshRenderer>();
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    elsewhere->transform()->SetPosition({0, 50, 0});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool visible;
+    };
+    const Change changes[] = {
+        {"nothing changed", [] {}, true},
+        {"the grandparent moved up", [&] { grand->transform()->SetPosition({0, 30, 0}); }, false},
+        {"nothing changed, out of view", [] {}, false},
+        {"the parent moved back down", [&] { parent->transform()->SetLocalPosition({0, -30, 0}); }, true},
+        {"the camera turned away", [&] { camera->transform()->SetRotation(Quaternion::Euler(0, 180, 0)); }, false},
+        {"the camera turned back", [&] { camera->transform()->SetRotation(Quaternion::identity); }, true},
+        {"the camera's view narrowed", [&] { camera->fieldOfView = 1; model->transform()->SetLocalPosition({3, 0, 10}); }, false},
+        {"the box grew to reach the view", [&] { r->m_LocalBounds.extents = {3, 1, 1}; }, true},
+        {"the box moved its centre away", [&] { r->m_LocalBounds.center = {-20, 0, 0}; }, false},
+        {"the box back at the middle", [&] { r->m_LocalBounds = Bounds(Vector3::zero, Vector3::one); }, false},
+        {"the view widened", [&] { camera->fieldOfView = 60; }, true},
+        {"re-parented under an object far away", [&] { model->transform()->SetParent(elsewhere->transform(), false); }, false},
+        {"back under the parent", [&] { model->transform()->SetParent(parent->transform(), false); }, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        Step();
+        EXPECT_EQ(r->isVisible(), c.visible) << r->bounds().ToString();
     }
 }
 

@@ -82,3 +82,23 @@ TEST(ScreenTest, ParseResolutionReadsTheRunnersText) {
 }
 
 }  // namespace
+
+// The sleep time-out is kept per application and read back; the two special
+// values and any number of seconds are taken, other negatives refused.
+TEST(ScreenTest, SleepTimeoutIsKeptPerApplicationAndRefusesUnknownNegatives) {
+    struct Case {
+        int timeout;
+        bool accepted;
+    };
+    const Case cases[] = {{engine::SleepTimeout::NeverSleep, true}, {engine::SleepTimeout::SystemSetting, true},
+                          {0, true}, {30, true}, {-3, false}, {std::numeric_limits<int>::min(), false}};
+    for (const Case& c : cases) {
+        engine::Application app;
+        engine::LogCapture log;
+        EXPECT_EQ(Screen::sleepTimeout(), -2) << "the system setting unless set";
+        ASSERT_TRUE(Screen::SetSleepTimeout(15));
+        EXPECT_EQ(Screen::SetSleepTimeout(c.timeout), c.accepted) << c.timeout;
+        EXPECT_EQ(Screen::sleepTimeout(), c.accepted ? c.timeout : 15) << c.timeout;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "refused"), c.accepted ? 0 : 1) << c.timeout;
+    }
+}

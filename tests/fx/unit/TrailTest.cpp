@@ -268,6 +268,22 @@ TEST_F(AfterImages, AnAfterImageShowsTheSourceBakedWithTheTemplatesMaterialAndTh
     EXPECT_NEAR(block.GetColor("_TintColor").a, 1 - image->age() / 0.5f, 1e-4f);
     EXPECT_EQ(own[0]->color(), Color::white);
 
+    // A fading name edited between steps: the new name fades from then on,
+    // the old one keeps its last value, a second entry joins.
+    const float before = block.GetColor("_TintColor").a;
+    image->materialColorEndProperty[0].propertyName = "_Color";
+    image->materialColorEndProperty.push_back({"_RimColor", Color::black, Color::black});
+    Frames(1);
+    image->targetRenderer->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetColor("_TintColor").a, before);
+    EXPECT_NEAR(block.GetColor("_Color").a, 1 - image->age() / 0.5f, 1e-4f);
+    EXPECT_TRUE(block.HasColor("_RimColor"));
+    image->materialColorEndProperty.resize(1);
+    image->materialColorEndProperty[0].propertyName = "_TintColor";
+    Frames(1);
+    image->targetRenderer->GetPropertyBlock(block);
+    EXPECT_NEAR(block.GetColor("_TintColor").a, 1 - image->age() / 0.5f, 1e-4f);
+
     // A mesh renderer's mesh is copied and the after-image takes its world scale.
     GameObject* prop = GameObject::Create("Prop");
     prop->transform()->SetPosition({1, 0, 10});
