@@ -20,12 +20,20 @@
 // - MeshEditor/roundtrip/10k: loading and saving the editor data of a
 //   10,000-vertex mesh, against copying its channel arrays into another
 //   mesh. Target: at most 3x.
+// - CanvasParticles/500: one rebuild of an interface particle graphic
+//   drawing 500 billboard particles, against a plain loop writing the same
+//   2,000 vertices and 1,000 triangles from the same particles. Target: at
+//   most 1.5x.
+// - RotationFix/500: the particle rotation fix over 500 moving particles,
+//   against a plain loop turning the same particle array in place. Target:
+//   at most 1.5x.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -43,12 +51,18 @@
 #include "engine/core/time/Time.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
+#include "engine/content/assets/AssetStore.h"
+#include "engine/content/assets/Texture2D.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/content/Instantiate.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "fx/mesh/MeshEditorData.h"
 #include "fx/mesh/SkinnedMeshCombiner.h"
@@ -56,6 +70,8 @@
 #include "fx/unit/ParticleProgramme.h"
 #include "fx/unit/Trail3D.h"
 #include "fx/unit/TrailMesh.h"
+#include "fx/arena/ZestrunParticleRotationFix.h"
+#include "fx/ui/CanvasParticleGraphic.h"
 
 namespace {
 
@@ -547,4 +563,111 @@ void BM_MeshEditorRoundtrip(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshEditorRoundtrip)->Name("MeshEditor/roundtrip/10k")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// --- particles in the interface and the rotation fix --------------------------
+
+// A stopped system of `n` particles spread on a line, moving in varied directions.
+engine::ParticleSystem* ParticleLine(int n) {
+    engine::GameObject* go = engine::GameObject::Create("Particles");
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->Stop();
+    ps->main.maxParticles = n;
+    ps->m_StartLifetime.constant = 1000;
+    ps->Emit(n);
+    std::vector<engine::Particle> all(static_cast<size_t>(n));
+    ps->GetParticles(all);
+    for (int i = 0; i < n; ++i) {
+        engine::Particle& p = all[size_t(i)];
+        p.position = {float(i % 50) * 0.1f, float(i / 50) * 0.1f, 0};
+        p.velocity = {float(i % 7) - 3, float(i % 5) - 2, float(i % 3) + 0.5f};
+        p.rotation3D = {0, 0, float(i % 90)};
+    }
+    ps->SetParticles(all, n);
+    return ps;
+}
+
+void BM_CanvasParticles(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int builds = ShortRun() ? 20 : 400;
+    engine::Application app;
+    engine::ParticleSystem* ps = ParticleLine(n);
+    auto* renderer = ps->gameObject()->AddComponent<engine::ParticleSystemRenderer>();
+    engine::Material* material = engine::Material::Create();
+    material->SetMainTexture(static_cast<engine::Texture2D*>(
+        engine::AssetStore::Adopt(std::make_unique<engine::Texture2D>(4, 4))));
+    renderer->SetSharedMaterial(material);
+    auto* graphic = engine::GameObject::Create<engine::RectTransform>("Graphic")->AddComponent<CanvasParticleGraphic>();
+    graphic->sourceParticleSystem = ps;
+    // The peer: the same particles read into its own array, the same quads
+    // (corners turned by each particle's rotation) written into a mesh.
+    std::vector<engine::Particle> particles(static_cast<size_t>(n));
+    engine::UIMesh plain;
+    const engine::Matrix4x4 toLocal = graphic->transform()->worldToLocalMatrix();
+    auto ours = [&] {
+        for (int b = 0; b < builds; ++b) graphic->Rebuild();
+    };
+    auto peer = [&] {
+        for (int b = 0; b < builds; ++b) {
+            const int count = ps->GetParticles(particles);
+            plain.Clear();
+            for (int i = 0; i < count; ++i) {
+                const engine::Particle& p = particles[size_t(i)];
+                const float half = p.size / 2, a = -p.rotation() * engine::Mathf::Deg2Rad;
+                const engine::Vector3 r(std::cos(a) * half, std::sin(a) * half, 0), u(-r.y, r.x, 0);
+                const engine::Color c(p.color.r / 255.0f, p.color.g / 255.0f, p.color.b / 255.0f, p.color.a / 255.0f);
+                const int32_t at = int32_t(plain.vertices.size());
+                plain.AddVertex(toLocal.MultiplyPoint(p.position - r - u), c, {0, 0});
+                plain.AddVertex(toLocal.MultiplyPoint(p.position - r + u), c, {0, 1});
+                plain.AddVertex(toLocal.MultiplyPoint(p.position + r + u), c, {1, 1});
+                plain.AddVertex(toLocal.MultiplyPoint(p.position + r - u), c, {1, 0});
+                plain.AddTriangle(at, at + 1, at + 2);
+                plain.AddTriangle(at, at + 2, at + 3);
+            }
+        }
+    };
+    bench::PairedFigures f{};
+    for (auto _ : state) f = bench::TimePairs(ShortRun() ? 5 : 41, ours, peer);
+    if (graphic->mesh().vertexCount() != plain.vertexCount() || plain.vertexCount() != size_t(4 * n) ||
+        graphic->mesh().triangleCount() != plain.triangleCount())
+        state.SkipWithError("the graphic and the plain loop wrote different meshes");
+    Report(state, f, "plain_loop", 1.5);
+}
+BENCHMARK(BM_CanvasParticles)->Name("CanvasParticles")->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RotationFix(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int rounds = ShortRun() ? 20 : 400;
+    engine::Application app;
+    engine::ParticleSystem* ps = ParticleLine(n);
+    auto* fix = ps->gameObject()->AddComponent<Zestrun::ParticleRotationFix>();
+    fix->m_ParticleSystem = ps;
+    fix->m_fixParticleRotation = true;
+    std::vector<engine::Particle> plain(static_cast<size_t>(n));
+    ps->GetParticles(plain);
+    auto ours = [&] {
+        for (int r = 0; r < rounds; ++r) fix->OnLateFrame();
+    };
+    auto peer = [&] {
+        for (int r = 0; r < rounds; ++r)
+            for (engine::Particle& p : plain) {
+                const engine::Vector3 v = p.velocity;
+                if (v.x == 0 && v.y == 0 && v.z == 0) continue;
+                const float pitch = std::atan2(-v.y, std::fabs(v.z)) * 57.29578f;
+                const float yaw = std::fabs(v.x) + std::fabs(v.z) > 0.00001f ? std::atan2(v.x, v.z) * 57.29578f : p.rotation3D.y;
+                p.rotation3D = {pitch, yaw, p.rotation3D.z};
+            }
+    };
+    bench::PairedFigures f{};
+    for (auto _ : state) f = bench::TimePairs(ShortRun() ? 5 : 41, ours, peer);
+    std::vector<engine::Particle> fixed(static_cast<size_t>(n));
+    ps->GetParticles(fixed);
+    for (int i = 0; i < n; ++i)
+        if (!(fixed[size_t(i)].rotation3D == plain[size_t(i)].rotation3D)) {
+            state.SkipWithError("the fix and the plain loop turned the particles differently");
+            break;
+        }
+    Report(state, f, "plain_loop", 1.5);
+}
+BENCHMARK(BM_RotationFix)->Name("RotationFix")->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+

@@ -228,4 +228,21 @@ void Animation::Advance(float seconds) {
     m_Mixer.Write();
 }
 
+void Animation::Sample() {
+    EnsureStates();
+    CurveMixer mixer;  // its own: a sample from inside a step leaves the step's values alone
+    GameObject* object = gameObject();
+    for (const std::unique_ptr<AnimationState>& state : m_States) {
+        AnimationState& s = *state;
+        AnimationClip* clip = s.m_Clip.Get();
+        if (!s.m_Enabled || !clip || clip->m_Curves.empty()) continue;
+        s.m_Curves.Refresh(*clip, object);
+        const float local = ClipPlayback::LocalTime(*clip, s.wrapMode(), s.m_Time);
+        for (size_t c = 0; c < clip->m_Curves.size(); ++c)
+            if (s.m_Curves.fields[c].valid())
+                mixer.Add(s.m_Curves.fields[c], clip->m_Curves[c].curve.Evaluate(local), s.m_Weight, &s);
+    }
+    mixer.Write();
+}
+
 }  // namespace engine

@@ -73,6 +73,9 @@ public:
 
     // The animation phase's step; `seconds` of game time.
     void Advance(float seconds);
+    // Writes the curves of every enabled state at its current time, blended
+    // by weight, now: no time passes, no event fires, nothing stops.
+    void Sample();
 
     Ref<AnimationClip> m_Clip;                // the default clip
     std::vector<Ref<AnimationClip>> m_Clips;  // a state per clip, named after it

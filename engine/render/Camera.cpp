@@ -33,7 +33,8 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("rect", &Camera::rect)
         .Field("cullingMask", &Camera::cullingMask)
-        .Field("targetTexture", &Camera::targetTexture);
+        .Field("targetTexture", &Camera::targetTexture)
+        .Field("depthTextureMode", &Camera::depthTextureMode);
 }
 
 Camera::Camera() {

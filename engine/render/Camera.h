@@ -43,6 +43,14 @@ namespace engine {
 class RenderTexture;
 class Renderer;
 
+// Bits of Camera::depthTextureMode.
+struct DepthTextureMode {
+    static constexpr int32_t None = 0;
+    static constexpr int32_t Depth = 1;
+    static constexpr int32_t DepthNormals = 2;
+    static constexpr int32_t MotionVectors = 4;
+};
+
 class Camera : public Component {
     BD_REFLECT_OBJECT(Camera)
 public:
@@ -57,6 +65,8 @@ public:
     Rect rect{0, 0, 1, 1};            // part of the screen, in viewport units
     int32_t cullingMask = -1;         // layers it draws (bit i: layer i); every layer by default
     Ref<RenderTexture> targetTexture; // drawn into instead of the screen; none: the screen
+    // Extra textures it is asked to render (DepthTextureMode bits); kept, nothing is drawn.
+    int32_t depthTextureMode = 0;
 
     Camera();
     ~Camera() override;

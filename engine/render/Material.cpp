@@ -25,6 +25,7 @@ Material* Material::Clone() const {
     copy->m_MainTexture = m_MainTexture;
     copy->m_Floats = m_Floats;
     copy->m_Vectors = m_Vectors;
+    copy->m_TextureOffsets = m_TextureOffsets;
     copy->SetName(GetName() + " (Instance)");
     return static_cast<Material*>(AssetStore::Adopt(std::move(copy)));
 }
@@ -64,5 +65,11 @@ Vector4 Material::GetVector(const std::string& name) const {
     return held ? *held : Vector4();
 }
 bool Material::HasVector(const std::string& name) const { return Find(m_Vectors, name) != nullptr; }
+
+void Material::SetTextureOffset(const std::string& name, const Vector2& offset) { Put(m_TextureOffsets, name, offset); }
+Vector2 Material::GetTextureOffset(const std::string& name) const {
+    const Vector2* held = Find(m_TextureOffsets, name);
+    return held ? *held : Vector2::zero;
+}
 
 }  // namespace engine

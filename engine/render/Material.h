@@ -24,6 +24,7 @@
 #include "engine/content/assets/Asset.h"
 #include "engine/core/object/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
 #include "engine/content/assets/Texture2D.h"
 #include "engine/render/Shader.h"
@@ -54,6 +55,9 @@ public:
     void SetVector(const std::string& name, const Vector4& value);
     Vector4 GetVector(const std::string& name) const;
     bool HasVector(const std::string& name) const;
+    // A texture's offset by texture name ("_MainTex"); (0, 0) until set.
+    void SetTextureOffset(const std::string& name, const Vector2& offset);
+    Vector2 GetTextureOffset(const std::string& name) const;
 
     Ref<Shader> m_Shader;          // the shader it draws with
     Color m_Color = Color::white;  // main colour, the tint effects fade
@@ -62,6 +66,7 @@ public:
 private:
     std::vector<std::pair<std::string, float>> m_Floats;     // in the order first set
     std::vector<std::pair<std::string, Vector4>> m_Vectors;  // in the order first set
+    std::vector<std::pair<std::string, Vector2>> m_TextureOffsets;  // in the order first set
 };
 
 }  // namespace engine

@@ -33,6 +33,9 @@ public:
     // names distinct numbers, so code can resolve a name once and set the
     // property by number each frame.
     static int PropertyToID(const std::string& name);
+
+    // Whether the device can run it: always, headless.
+    bool isSupported() const { return true; }
 };
 
 }  // namespace engine

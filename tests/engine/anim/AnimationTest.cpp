@@ -270,3 +270,26 @@ TEST_F(AnimationTest, MixingTransformsAreKeptInAddingOrderOnTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sample writes the pose of the states' current times without moving them:
+// a paused game's real-time driver sets a state's time and samples it.
+TEST_F(AnimationTest, SampleWritesTheCurvesAtTheStatesTimesWithoutAdvancingOrFiring) {
+    AnimationClip* clip = MakeClip("Fade", 1, WrapMode::Once, {Event(0.25f, "Hit")});
+    clip->m_Curves = {AnimationCurveBinding{"", "animtest::Listener", "m_Alpha", AnimationCurve::Linear(0, 0, 1, 1)}};
+    Animation* a = MakeAnimation({clip});
+    ASSERT_TRUE(a->Play("Fade"));
+    AnimationState* fade = a->GetState("Fade");
+    fade->SetTime(0.5f);
+    a->Sample();
+    EXPECT_NEAR(listener->m_Alpha, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(fade->time(), 0.5f) << "no time passes";
+    EXPECT_TRUE(Calls().empty()) << "no event fires";
+    a->Stop();
+    listener->m_Alpha = -1;
+    a->Sample();
+    EXPECT_FLOAT_EQ(listener->m_Alpha, -1) << "a stopped state writes nothing";
+}
+
+}  // namespace
