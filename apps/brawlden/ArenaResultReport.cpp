@@ -92,12 +92,17 @@ void ArenaResultReport::Watch(const Printer& print) {
     const auto* team = Find<Zestrun::UITeamResultPanel>("/BattleUI/TeamResult");
     const bool ffaShown = ffa && Shown(ffa->m_PanelObj.Get());
     const bool teamShown = team && Shown(team->m_PanelObj.Get());
-    const Zestrun::InventoryNet* inventory = Zestrun::InventoryNet::I();
-    const int32_t cash = inventory ? inventory->playerInfo->Cash : 0;
+    // The player record is read only around a result panel: asking for it
+    // earlier would create it before a walk's first steps store the
+    // preferences it loads from.
+    const auto cashNow = [] {
+        const Zestrun::InventoryNet* inventory = Zestrun::InventoryNet::I();
+        return inventory ? inventory->playerInfo->Cash : 0;
+    };
     if (ffaShown || teamShown) {
         if (!w.resultShown) {
             w.resultShown = true;
-            w.cashAtShow = cash;
+            w.cashAtShow = cashNow();
         }
         const std::string place = ffaShown ? TextOf(ffa->m_OtherRankText) : std::string(team->m_IsTeamAWin ? "win" : "lose");
         say(w.result, "result: place " + place + " reward " +
@@ -105,6 +110,7 @@ void ArenaResultReport::Watch(const Printer& print) {
                           TextOf(ffaShown ? ffa->m_CurScoreText : team->m_CurScoreText));
     } else if (w.resultShown) {
         w.resultShown = false;
+        const int32_t cash = cashNow();
         w.result.clear();
         print("result: credited " + std::to_string(int64_t{cash} - w.cashAtShow) + " Cash " + std::to_string(cash));
     }

@@ -1,5 +1,6 @@
 #include "engine/render/IRenderObjectHandler.h"
 
+#include "engine/core/app/Application.h"
 #include "engine/core/app/Static.h"
 
 namespace engine {
@@ -8,11 +9,12 @@ namespace {
 Static<size_t> s_Living{0};  // handlers of the current Application
 }
 
-IRenderObjectHandler::IRenderObjectHandler() { ++*s_Living; }
+IRenderObjectHandler::IRenderObjectHandler() : m_CountedIn(Application::CurrentEpoch()) { ++*s_Living; }
 
-// A handler outliving its Application (the count was reset) leaves it at 0.
+// A handler outliving its Application (the count was reset since) is not in
+// the count any more: only one freed in the run that counted it takes itself off.
 IRenderObjectHandler::~IRenderObjectHandler() {
-    if (*s_Living > 0) --*s_Living;
+    if (m_CountedIn == Application::CurrentEpoch() && *s_Living > 0) --*s_Living;
 }
 
 size_t IRenderObjectHandler::livingCount() { return *s_Living; }

@@ -9,9 +9,11 @@
 //
 // A handler counts itself from its construction to its destruction (per
 // Application), so a camera whose phase has no handler alive anywhere
-// skips the telling walk over its renderers.
+// skips the telling walk over its renderers. A handler freed in a later
+// Application than the one it was counted in leaves that run's count alone.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -30,6 +32,9 @@ public:
     // Handlers constructed and not yet destroyed (destroyed-but-not-freed
     // ones still count).
     static size_t livingCount();
+
+private:
+    uint64_t m_CountedIn;  // epoch of the Application whose count holds it (0: none)
 };
 
 }  // namespace engine

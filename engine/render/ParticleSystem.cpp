@@ -272,7 +272,9 @@ int ParticleSystem::GetParticles(std::vector<Particle>& buffer) const {
 }
 
 void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int count) {
-    const size_t n = std::min(buffer.size(), static_cast<size_t>(std::max(count, 0)));
+    // No more than maxParticles live, set ones as emitted ones.
+    const int most = std::max(0, std::min(count, main.maxParticles));
+    const size_t n = std::min(buffer.size(), static_cast<size_t>(most));
     m_Particles.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
@@ -294,7 +296,12 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitAt(0);
+    // Stops once nothing more can live (full, or a constant lifetime that
+    // gives none), so a huge count costs no more than the room it fills; the
+    // ones left out would draw nothing from the generator anyway.
+    const bool bornDead = m_StartLifetime.mode == ParticleSystemCurveMode::Constant && !(Draw(m_StartLifetime) > 0);
+    if (bornDead) return;
+    for (int i = 0; i < count && static_cast<int64_t>(m_Particles.size()) < main.maxParticles; ++i) EmitAt(0);
 }
 
 }  // namespace engine

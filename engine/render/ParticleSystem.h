@@ -38,8 +38,8 @@
 //
 // GetParticles copies up to the buffer's size of the live particles into
 // it and returns how many; SetParticles replaces the live particles by the
-// buffer's first n (n clamped to 0..size); those with no lifetime left die
-// on the next step.
+// buffer's first n (n clamped to 0..size and to main.maxParticles); those
+// with no lifetime left die on the next step.
 
 #include <cstdint>
 #include <vector>

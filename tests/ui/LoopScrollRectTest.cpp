@@ -6,8 +6,10 @@
 #include <any>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PopupFixture.h"
@@ -24,6 +26,8 @@ class RecordingCell : public Zestrun::UIScrollItemSlotBase {
     BD_REFLECT_OBJECT(RecordingCell)
 public:
     int setups = 0;                              // SetupSlot calls since it was made
+    int resets = 0;                              // ResetSlot calls since it was made
+    int disables = 0;                            // times it was disabled (as when parked in the pool)
     Zestrun::LoopScrollRect* passed = nullptr;   // the view of the last PassScrollRectToItem
     std::vector<std::string>* journal = nullptr;  // shared order of events, when set
 
@@ -31,6 +35,11 @@ public:
         ++setups;
         if (journal) journal->push_back("setup");
         UIScrollItemSlotBase::SetupSlot(std::move(data));
+    }
+    void OnDisabled() override { ++disables; }
+    void ResetSlot() override {
+        ++resets;
+        UIScrollItemSlotBase::ResetSlot();
     }
     void PassScrollRectToItem(Zestrun::LoopScrollRect* view) override {
         passed = view;
@@ -156,6 +165,15 @@ protected:
         EXPECT_GE(next, kView - 0.5f) << "the last row reaches the view's end";
         const auto [clo, chi] = Extent(m_View->content());
         EXPECT_NEAR(chi - clo, kRow * static_cast<float>(cells.size()), 0.01f) << "the content holds its rows";
+    }
+
+    // Destroys the cells parked in the pool, so that the next axis's view
+    // makes its own (the pool trades cells of one kind whatever their size).
+    static void ForgetPooledCells() {
+        auto& parked = Zestrun::UIObjectPool::I()->m_ObjectPool[engine::TypeOf<RecordingCell>()->FullName()];
+        for (const auto& go : parked)
+            if (go) engine::Object::DestroyImmediate(go.Get());
+        parked.clear();
     }
 
     bool m_Vertical = true;
@@ -317,6 +335,143 @@ TEST_F(LoopScrollFixture, NoDataClearsTheViewAndDisablingGivesTheRowsBackToThePo
     EXPECT_EQ(view->itemTypeStart, 0);
     EXPECT_EQ(view->itemTypeEnd, 0);
     EXPECT_EQ(pool->m_ObjectPool[kind].size(), 6u);
+}
+
+// Every row alive, active, a child of the content in its place and showing
+// the record of its index; nothing else left under the content.
+void ExpectRowsShowTheirRecords(const LoopScrollRect* view, int first) {
+    const engine::RectTransform* content = view->content();
+    size_t active = 0;
+    for (size_t i = 0; i < content->childCount(); ++i) active += content->GetChild(i)->gameObject()->activeSelf();
+    EXPECT_EQ(active, view->cells().size()) << "no stray row under the content";
+    for (size_t i = 0; i < view->cells().size(); ++i) {
+        const auto* cell = static_cast<const RecordingCell*>(view->cells()[i].Get());
+        ASSERT_NE(cell, nullptr) << "row " << i;
+        EXPECT_TRUE(cell->gameObject()->activeSelf()) << "row " << i;
+        EXPECT_EQ(cell->transform()->parent(), content);
+        EXPECT_EQ(cell->transform()->GetSiblingIndex(), static_cast<int>(i));
+        EXPECT_EQ(cell->value(), first + cell->Index()) << "row " << i;
+    }
+}
+
+TEST_F(LoopScrollFixture, ARefillKeepsTheRowsStandingAndBindsEachAfresh) {
+    for (const Axis& axis : kAxes) {
+        SCOPED_TRACE(axis.name);
+        LoopScrollRect* view = Make(axis.vertical, 0);
+        view->SetupScrollRect(Records(10), {}, false, false);
+        Scroll(2 * kRow + 20);
+        const std::vector<RecordingCell*> before = Cells();
+        // Left odd by a bind: one row hidden, one scaled.
+        before[1]->gameObject()->SetActive(false);
+        before[2]->transform()->SetLocalScale({2, 2, 2});
+        const int bound = m_Bound;
+        std::vector<int> disables;
+        for (RecordingCell* c : before) disables.push_back(c->disables);
+        view->SetupScrollRect(Records(10, 200), {}, false, false);
+        for (size_t i = 0; i < before.size(); ++i)
+            if (before[i]->gameObject()->activeSelf() && i < Cells().size())
+                EXPECT_EQ(before[i]->disables, disables[i]) << "row " << i << " stood through the refill";
+        EXPECT_EQ(Indices(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(Values(), (std::vector<int>{200, 201, 202, 203, 204, 205}));
+        EXPECT_EQ(m_Bound, bound + static_cast<int>(before.size())) << "every standing row bound again";
+        EXPECT_EQ(m_Seen.size(), before.size()) << "the standing rows kept, no new ones made";
+        for (RecordingCell* c : Cells()) {
+            EXPECT_GE(c->resets, 1) << "told to reset before its new bind";
+            EXPECT_EQ(c->transform()->localScale(), engine::Vector3(1, 1, 1));
+        }
+        ExpectRowsShowTheirRecords(view, 200);
+        ExpectRowsCoverTheView();
+        engine::Object::DestroyImmediate(view->gameObject());
+        ForgetPooledCells();
+        m_Seen.clear();
+        m_Bound = 0;
+    }
+}
+
+TEST_F(LoopScrollFixture, ABindThatUndoesTheRefillLeavesASoundList) {
+    struct Case {
+        const char* name;
+        int records;  // records bound by the refill under test
+        // Done from the third bind of the second refill.
+        std::function<void(LoopScrollRect*, Zestrun::UIScrollItemSlotBase*)> act;
+        int first;  // record of index 0 afterwards
+    };
+    const Case cases[] = {
+        {"the cell destroyed", 10, [](LoopScrollRect*, auto* c) { engine::Object::DestroyImmediate(c->gameObject()); }, 200},
+        {"the cell deactivated", 10, [](LoopScrollRect*, auto* c) { c->gameObject()->SetActive(false); }, 200},
+        {"the cell moved out", 10, [](LoopScrollRect*, auto* c) { c->transform()->SetParent(nullptr, false); }, 200},
+        {"fewer records bound", 10,
+         [](LoopScrollRect* v, auto*) { v->SetupScrollRect(Records(2, 300), {}, false, false); }, 300},
+        {"the rows refreshed with fewer records", 10,
+         [](LoopScrollRect* v, auto*) { v->SetupScrollRect(Records(2, 300), {}, true, false); }, 300},
+        {"the rows cleared", 10, [](LoopScrollRect* v, auto*) { v->ClearCells(); }, 200},
+        {"the view disabled", 10, [](LoopScrollRect* v, auto*) { v->gameObject()->SetActive(false); }, 200},
+        {"the template destroyed", 10,
+         [](LoopScrollRect* v, auto*) { engine::Object::DestroyImmediate(v->m_ItemTemplate->gameObject()); }, 200},
+        {"the view destroyed", 10, [](LoopScrollRect* v, auto*) { engine::Object::DestroyImmediate(v->gameObject()); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopScrollRect* view = Make(true, 0);
+        view->SetupScrollRect(Records(10), {}, false, false);
+        const engine::Ref<LoopScrollRect> alive(view);
+        int binds = 0;
+        view->OnSetupItemFinish = LoopScrollRect::SlotAction([&](Zestrun::UIScrollItemSlotBase* cell) {
+            if (++binds == 3) c.act(view, cell);
+        });
+        view->SetupScrollRect(Records(c.records, 200), {}, false, false);
+        Step();
+        if (!alive) continue;
+        if (!view->isActiveAndEnabled()) {
+            EXPECT_TRUE(view->cells().empty()) << "a disabled view holds no rows";
+            ExpectRowsShowTheirRecords(view, c.first);
+        } else if (!view->m_ItemTemplate) {
+            EXPECT_EQ(view->cells().size(), 3u) << "the rows bound before the template went";
+        } else if (c.first != 200) {
+            ExpectRowsShowTheirRecords(view, c.first);
+        } else {
+            // The refill's rows, the disturbed one aside, show their records.
+            for (RecordingCell* cell : Cells())
+                if (cell->gameObject()->activeSelf()) EXPECT_EQ(cell->value(), 200 + cell->Index());
+        }
+        // A second refill, undisturbed, is whole again.
+        view->OnSetupItemFinish = {};
+        view->gameObject()->SetActive(true);
+        view->SetupScrollRect(Records(10, 400), {}, false, false);
+        if (view->m_ItemTemplate) {
+            ExpectRowsShowTheirRecords(view, 400);
+            ExpectRowsCoverTheView();
+        } else {
+            EXPECT_TRUE(view->cells().empty()) << "no template, no rows";
+            EXPECT_EQ(view->content()->childCount(), 0u) << "the old rows went back to the pool";
+        }
+        engine::Object::DestroyImmediate(view->gameObject());
+    }
+}
+
+TEST_F(LoopScrollFixture, ARowScrolledInThatRebindsTheListLeavesASoundList) {
+    struct Case {
+        const char* name;
+        int records;  // records the row's bind binds in its stead
+        bool refresh;
+    };
+    const Case cases[] = {{"no records", 0, false}, {"two records", 2, false}, {"two records, refreshed", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopScrollRect* view = Make(true, 0);
+        view->SetupScrollRect(Records(10), {}, false, false);
+        bool done = false;
+        view->OnSetupItemFinish = LoopScrollRect::SlotAction([&](Zestrun::UIScrollItemSlotBase*) {
+            if (std::exchange(done, true)) return;
+            view->SetupScrollRect(Records(c.records, 300), {}, c.refresh, false);
+        });
+        Scroll(kRow + 10);  // row 6 joins at the end, and its bind rebinds the list
+        EXPECT_TRUE(done);
+        Step();
+        EXPECT_LE(view->cells().size(), static_cast<size_t>(c.records));
+        ExpectRowsShowTheirRecords(view, 300);
+        engine::Object::DestroyImmediate(view->gameObject());
+    }
 }
 
 // --- the spin ------------------------------------------------------------------

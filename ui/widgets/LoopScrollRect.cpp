@@ -98,6 +98,7 @@ void LoopScrollRect::SetupCell(UIScrollItemSlotBase* cell, int32_t dataIndex) {
 
 void LoopScrollRect::RefreshCells() {
     if (!isActiveAndEnabled()) return;
+    ++m_Rebuilds;
     const auto n = static_cast<int32_t>(m_DataList.size());
     if (endless() && n > 0) {
         auto wrap = [n](int32_t& i) {
@@ -139,7 +140,9 @@ void LoopScrollRect::ClearCells() {
 }
 
 void LoopScrollRect::RefillCells(int32_t offset) {
-    ReturnAllCells();
+    const uint64_t rebuild = ++m_Rebuilds;
+    std::vector<engine::Ref<UIScrollItemSlotBase>> standing = std::move(m_Cells);
+    m_Cells.clear();
     StopMovement();
     const auto n = static_cast<int32_t>(m_DataList.size());
     if (endless())
@@ -147,7 +150,28 @@ void LoopScrollRect::RefillCells(int32_t offset) {
     else
         offset = std::clamp(offset, 0, std::max(totalCount - 1, 0));
     itemTypeStart = itemTypeEnd = offset;
-    if (engine::RectTransform* content = m_Content.Get()) {
+    engine::RectTransform* content = m_Content.Get();
+    // The rows standing are kept for the rows from the offset and bound
+    // afresh, as if just taken from the pool; the rest go back.
+    size_t kept = 0;
+    if (content && isActiveAndEnabled()) {
+        const engine::Ref<LoopScrollRect> self(this);
+        for (; kept < standing.size() && CanAddAtEnd(); ++kept) {
+            UIScrollItemSlotBase* cell = standing[kept].Get();
+            if (!Reusable(cell)) break;
+            m_Cells.push_back(standing[kept]);
+            Rebind(cell, static_cast<int>(m_Cells.size()) - 1);
+            SetupCell(cell, DataIndex(itemTypeEnd++));
+            // A bind that destroyed the view, or rebuilt, refreshed or
+            // cleared its rows, leaves the rows not yet bound to go back.
+            if (!self || m_Rebuilds != rebuild) {
+                ReturnCells(standing, kept + 1);
+                return;
+            }
+        }
+    }
+    ReturnCells(standing, kept);
+    if (content) {
         AnchorContentHead();
         PlaceCells();
         engine::Vector2 position = content->anchoredPosition();
@@ -155,6 +179,29 @@ void LoopScrollRect::RefillCells(int32_t offset) {
         content->SetAnchoredPosition(position);
     }
     UpdateBounds();
+}
+
+bool LoopScrollRect::Reusable(const UIScrollItemSlotBase* cell) const {
+    const UIScrollItemSlotBase* templ = m_ItemTemplate.Get();
+    // A row moved elsewhere, or of a kind other than the template's, is not
+    // the view's to keep; with the template gone no row is made or kept.
+    return cell && templ && cell->gameObject()->IsAlive() && cell->GetType() == templ->GetType() &&
+           cell->transform()->parent() == m_Content.Get();
+}
+
+void LoopScrollRect::Rebind(UIScrollItemSlotBase* cell, int sibling) {
+    engine::GameObject* go = cell->gameObject();
+    engine::Transform* t = cell->transform();
+    // What the pool does to a row it hands out: active, unscaled, in its
+    // place among the rows, and told to reset before its bind.
+    if (!go->activeSelf()) go->SetActive(true);
+    if (t->localScale() != engine::Vector3(1, 1, 1)) t->SetLocalScale({1, 1, 1});
+    if (t->GetSiblingIndex() != sibling) t->SetSiblingIndex(sibling);
+    go->SendMessage("ResetSlot");
+}
+
+void LoopScrollRect::ReturnCells(const std::vector<engine::Ref<UIScrollItemSlotBase>>& rows, size_t from) {
+    for (size_t i = rows.size(); i > from; --i) ReturnCell(rows[i - 1].Get());
 }
 
 // --- rows ---------------------------------------------------------------------------
@@ -195,9 +242,10 @@ void LoopScrollRect::ReturnCell(UIScrollItemSlotBase* cell) {
 }
 
 void LoopScrollRect::ReturnAllCells() {
+    ++m_Rebuilds;
     const std::vector<engine::Ref<UIScrollItemSlotBase>> rows = std::move(m_Cells);
     m_Cells.clear();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) ReturnCell(it->Get());
+    ReturnCells(rows, 0);
 }
 
 void LoopScrollRect::AnchorContentHead() {
@@ -306,8 +354,15 @@ bool LoopScrollRect::UpdateItems() {
         const bool atEnd = c1 < v1 && CanAddAtEnd();
         const bool atHead = !atEnd && c0 > v0 && CanAddAtStart();
         if (!atEnd && !atHead) break;
+        const uint64_t rebuilds = m_Rebuilds;
         UIScrollItemSlotBase* cell = TakeCell(atEnd ? itemTypeEnd : itemTypeStart - 1, atHead);
         if (!self) return true;
+        // A bind that rebuilt, refreshed or cleared the rows has placed them
+        // anew: this pass's measures are stale, the next one goes on.
+        if (m_Rebuilds != rebuilds) {
+            m_UpdatingItems = false;
+            return true;
+        }
         if (!cell) break;
         changed = true;
         const float size = sizeOf(atHead ? m_Cells.front() : m_Cells.back());

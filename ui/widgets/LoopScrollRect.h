@@ -27,6 +27,12 @@
 //     handed over, OnSetupItemFinish. Rows return to the pool under their
 //     own kind (the template's class name), so two lists of different cells
 //     never trade cells.
+//   - A refill keeps the rows standing (alive, under the content, of the
+//     template's kind) for the rows from its offset, each readied as the
+//     pool readies a row (active, unscaled, "ResetSlot") and bound afresh in
+//     the order above; the rest go back. A bind that rebuilds, refreshes or
+//     clears the rows, or destroys the view, ends the refill there, and ends
+//     the measurement that took its row when it was scrolled in.
 //   - Disabling gives every row back at once (and empties the data when
 //     `m_ClearDataWhenDisable`); enabling builds the rows again from
 //     `itemTypeStart`. Nothing goes back to a pool that was destroyed.
@@ -127,8 +133,14 @@ private:
     // Takes a row from the pool for row number `row`, at the head or the end; none on failure.
     UIScrollItemSlotBase* TakeCell(int32_t row, bool atHead);
     void SetupCell(UIScrollItemSlotBase* cell, int32_t dataIndex);
-    void ReturnCell(UIScrollItemSlotBase* cell);
+    static void ReturnCell(UIScrollItemSlotBase* cell);
     void ReturnAllCells();
+    // Gives back rows[from..], the last first (static: safe after the view is gone).
+    static void ReturnCells(const std::vector<engine::Ref<UIScrollItemSlotBase>>& rows, size_t from);
+    // A standing row the view may keep through a refill.
+    bool Reusable(const UIScrollItemSlotBase* cell) const;
+    // Makes a kept row ready for its new bind, at child position `sibling`.
+    void Rebind(UIScrollItemSlotBase* cell, int sibling);
     // Places the rows from the content's head and sizes the content to them.
     void PlaceCells();
     // Anchors the content's head (and its pivot) at the head along the axis.
@@ -146,6 +158,7 @@ private:
     std::vector<engine::Ref<UIScrollItemSlotBase>> m_Cells;  // rows in view, head first
     bool m_UpdatingItems = false;                           // inside UpdateItems (no nested updates)
     bool m_WarnedSize = false;                              // a row without size was reported
+    uint64_t m_Rebuilds = 0;                                // counts refills, refreshes and give-backs
 };
 
 }  // namespace Zestrun

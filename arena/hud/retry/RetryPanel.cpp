@@ -166,15 +166,28 @@ void RetryPanel::ShowResultPanel(RoomState state) {
     if (state == RoomState::ROOM_STATE_FINISHED) Invoke("ShowDoubleRewardPanel", kDelay);
 }
 
-void RetryPanel::ShowDoubleRewardPanel() {
+const Pb::RankInfo* RetryPanel::OwnRank() {
     const LobbyManager* room = LobbyManager::I();
-    const Pb::RankInfo* mine = nullptr;
     if (room && room->RankData)
         for (const Pb::RankInfo& entry : room->RankData->rankinfos())
-            if (entry.id() == room->PlayerIndex) {
-                mine = &entry;
-                break;
-            }
+            if (entry.id() == room->PlayerIndex) return &entry;
+    return nullptr;
+}
+
+// A kill landing just before the death may be ranked after the offer
+// opened: while it shows, the offer follows the own score, so it names the
+// score the result doubles.
+void RetryPanel::OnFrame() {
+    const engine::GameObject* offer = m_DoubleRewardObj.Get();
+    if (!m_ResultText || !offer || !offer->activeSelf()) return;
+    if (const Pb::RankInfo* mine = OwnRank()) {
+        const std::string score = std::to_string(mine->score());
+        if (m_ResultText->text() != score) m_ResultText->SetText(score);
+    }
+}
+
+void RetryPanel::ShowDoubleRewardPanel() {
+    const Pb::RankInfo* mine = OwnRank();
     if (!mine) {
         OnCancelDoubleBtnPress();
         return;

@@ -83,9 +83,12 @@ public:
 
 protected:
     void OnStarted() override;
+    void OnFrame() override;
     void OnDestroyed() override;
 
 private:
+    // The own ranking row, or none.
+    static const Pb::RankInfo* OwnRank();
     engine::Routine StartUp();
     engine::Routine waitSeconds();
     void ShowButtons(bool shown);

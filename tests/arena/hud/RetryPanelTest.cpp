@@ -246,6 +246,27 @@ TEST_F(RetryPanelTest, DoubleRewardAcceptedAfterTheCountDeclinedAtOnce) {
     }
 }
 
+// A kill landing just before the death is ranked after the offer opened:
+// the offer follows the own score while it shows, so it offers to double
+// the score the result will double, and stops following once it hides.
+TEST_F(RetryPanelTest, TheDoubleOfferFollowsTheOwnScoreWhileShown) {
+    OwnEntry(40);
+    panel->ShowDoubleRewardPanel();
+    ASSERT_EQ(panel->m_ResultText->text(), "40");
+    OwnEntry(90);
+    Frame();
+    EXPECT_EQ(panel->m_ResultText->text(), "90");
+    room->RankData = Ranking({{8, 90}});  // the own row gone: the last figure stays
+    Frame();
+    EXPECT_EQ(panel->m_ResultText->text(), "90");
+    OwnEntry(120);
+    Frame();
+    panel->OnCancelDoubleBtnPress();
+    OwnEntry(150);
+    Frame();
+    EXPECT_EQ(panel->m_ResultText->text(), "120") << "hidden, the offer no longer follows";
+}
+
 TEST_F(RetryPanelTest, RoomFinishedOffersTheDoubleRewardAgain) {
     OwnEntry(40);
     room->GetLobbyPlayer(7)->m_ReviveCount = 0;

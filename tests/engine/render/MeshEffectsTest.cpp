@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -419,6 +420,36 @@ TEST_F(MeshEffects, BeforeDrawHandlersMadeAtAnyPointBeforeTheTellingAreHeard) {
     Object::DestroyImmediate(plain->GetComponent<DrawWatcher>());
     EXPECT_EQ(Step(), S{});
     EXPECT_EQ(IRenderObjectHandler::livingCount(), 0u);
+}
+
+// A handler kept alive past its Application (a plain object, not a
+// component) was counted in that run: freeing it in the next run must not
+// take away the count of the next run's own handlers, whose camera would
+// then skip telling them.
+TEST(BeforeDrawHandlerCount, AHandlerFreedInALaterApplicationLeavesThatRunsCountAlone) {
+    struct Leftover : IRenderObjectHandler {
+        void OnBeforeDraw(Camera&) override {}
+    };
+    std::unique_ptr<Leftover> leftover;
+    {
+        Application first;
+        leftover = std::make_unique<Leftover>();
+        EXPECT_EQ(IRenderObjectHandler::livingCount(), 1u);
+    }
+    Application second;
+    Screen::SetResolution(800, 600);
+    GameObject::Create("A")->AddComponent<Camera>();
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetPosition({0, 0, 10});
+    model->AddComponent<MeshRenderer>();
+    model->AddComponent<DrawWatcher>();
+    EXPECT_EQ(IRenderObjectHandler::livingCount(), 1u);
+    leftover.reset();
+    EXPECT_EQ(IRenderObjectHandler::livingCount(), 1u) << "the next run's handler still counts";
+    g_Told.clear();
+    Application::StepFrame(0.02);
+    EXPECT_EQ(g_Told, std::vector<std::string>{"Model@A"});
+    g_Told.clear();
 }
 
 TEST_F(MeshEffects, TheViewTestTakesTheBoxThroughEveryLevelsScaleRotationAndPosition) {

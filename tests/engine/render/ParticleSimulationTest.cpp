@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/content/ContentLoader.h"
@@ -144,6 +146,26 @@ TEST_F(ParticleSimulationTest, SetParticlesReplacesTheLiveOnesAndBadCountsAreCla
     EXPECT_EQ(back[1].rotation3D, Vector3(10, 20, 30));
     Frames(1, 0.01);
     EXPECT_EQ(ps->particleCount(), 2) << "one with no lifetime left dies on the next step";
+    ps->main.maxParticles = 2;
+    ps->SetParticles(buffer, 4);
+    EXPECT_EQ(ps->particleCount(), 2) << "no more than maxParticles live, set ones too";
+    EXPECT_EQ(ps->GetParticles(back), 2);
+    EXPECT_EQ(back[1].rotation3D, Vector3(10, 20, 30)) << "the buffer's first ones are kept";
+}
+
+// Emit(n) stops asking once nothing more can live: a full system, or a
+// start lifetime that is a constant at or below 0 (every one born dead).
+TEST_F(ParticleSimulationTest, EmitStopsOnceNoMoreParticlesCanLive) {
+    ParticleSystem* ps = Make(0, 1);
+    ps->main.maxParticles = 5;
+    const auto began = std::chrono::steady_clock::now();
+    ps->Emit(std::numeric_limits<int>::max());
+    EXPECT_EQ(ps->particleCount(), 5);
+    ps->m_StartLifetime.constant = 0;
+    ps->main.maxParticles = 10;
+    ps->Emit(std::numeric_limits<int>::max());
+    EXPECT_EQ(ps->particleCount(), 5);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << "not one draw per asked particle";
 }
 
 TEST_F(ParticleSimulationTest, HugeRatesLongStepsAndBadSettingsStayBounded) {
