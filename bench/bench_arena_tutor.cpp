@@ -14,6 +14,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "BenchGameEngine.h"
@@ -93,6 +94,11 @@ void BM_TutorFlow(benchmark::State& state) {
     state.counters["simulated_s"] = simulated;
     state.counters["unfinished"] = unfinished;
     state.counters["errors"] = errors;
+    // A flow that logs an error or never reaches the menu measured something
+    // other than the tutorial: the figure is not worth printing.
+    if (errors > 0 || unfinished > 0)
+        throw std::runtime_error("the tutorial flow logged " + std::to_string(errors) + " errors, " +
+                                 std::to_string(unfinished) + " runs unfinished");
 }
 BENCHMARK(BM_TutorFlow)->Name("TutorFlow/VsEmptyFrames")->Iterations(1)->Unit(benchmark::kMillisecond);
 
