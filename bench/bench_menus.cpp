@@ -462,7 +462,7 @@ std::string PlainText(const std::string& menu) {
                                                 "UIIndexDragHandler",  "UIExtraMenuPanel",    "UICreditPanel",
                                                 "UICrossExtensionPanel", "UICrossExtensionPagePoint",
                                                 "UICustomerServicePanel", "UIHorseLight",     "UIInvItemSearchPanel",
-                                                "NewsPanel"};
+                                                "NewsPanel",           "UITutorMainScene"};
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
         if (o.contains("components")) {
             auto& comps = o["components"];
