@@ -23,6 +23,11 @@ void UITeamBattleFriendSlot::Reflect(engine::TypeBuilder<UITeamBattleFriendSlot>
         .Method("OnBtnClick", &UITeamBattleFriendSlot::OnBtnClick);
 }
 
+const pb::OnlineInfo* UITeamBattleFriendSlot::Info() const {
+    if (const auto* record = std::any_cast<FriendRecord>(&m_SlotData)) return record->get();
+    return std::any_cast<pb::OnlineInfo>(&m_SlotData);
+}
+
 void UITeamBattleFriendSlot::SetupSlot(std::any slotData) {
     UIScrollItemSlotBase::SetupSlot(std::move(slotData));
     const pb::OnlineInfo* info = Info();

@@ -146,14 +146,18 @@ void UITeamBattlePanel::OnFriendStatusUpdate(const Pb::RetInfo& retInfo) {
             if (!LobbyResult(code, retInfo, list)) return;
             engine::Log::Info(LobbyResultName(code) + ": " + PbMessages::ToJson(list));
             m_CachedOnlineInfos.clear();
-            for (const pb::OnlineInfo& info : list.onlineinfos()) m_CachedOnlineInfos.emplace(info.id(), info);
+            for (pb::OnlineInfo& info : *list.mutable_onlineinfos()) {
+                const uint32_t id = info.id();
+                if (!m_CachedOnlineInfos.contains(id)) m_CachedOnlineInfos.emplace(id, FriendRecord(std::move(info)));
+            }
             break;
         }
         case RetCode::FRIEND_ONLINE: {
             pb::OnlineInfo info;
             if (!LobbyResult(code, retInfo, info)) return;
             engine::Log::Info(LobbyResultName(code) + ": " + PbMessages::ToJson(info));
-            m_CachedOnlineInfos[info.id()] = info;
+            const uint32_t id = info.id();
+            m_CachedOnlineInfos.insert_or_assign(id, FriendRecord(std::move(info)));
             break;
         }
         case RetCode::FRIEND_OFFLINE: {
@@ -174,7 +178,9 @@ void UITeamBattlePanel::RebindFriends() {
     LoopVerticalScrollRect* list = m_FriendScrollRect.Get();
     if (!list) return;
     list->OnSetupItemStart = LoopScrollRect::SlotAction(this, &UITeamBattlePanel::OnSetupFriendCell);
-    std::vector<pb::OnlineInfo> infos;
+    // The rows get handles of the cached records: a replaced or removed
+    // record lives on in a row that still shows it.
+    std::vector<FriendRecord> infos;
     infos.reserve(m_CachedOnlineInfos.size());
     for (const auto& entry : m_CachedOnlineInfos) infos.push_back(entry.second);
     list->SetupScrollRect(infos, {}, false, true);

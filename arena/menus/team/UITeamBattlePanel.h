@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "arena/ui/UIFadePanel.h"
+#include "arena/menus/team/UITeamBattleFriendSlot.h"
 #include "arena/menus/team/UITeamPlayerSlot.h"
 #include "engine/core/app/Static.h"
 #include "engine/core/object/GameObject.h"
@@ -55,7 +56,7 @@ public:
 
     static engine::Static<uint32_t> m_TempSelectedFriendId;        // selected friend; 0 for none
 
-    std::map<uint32_t, pb::OnlineInfo> m_CachedOnlineInfos;        // online friends by Id
+    std::map<uint32_t, FriendRecord> m_CachedOnlineInfos;          // online friends by Id (never null)
     std::vector<pb::OtherJoinWaitingRoom> m_CachedRoommates;       // members in room order
     uint32_t m_WaitingRoomId = 0;
     bool m_IsLeader = false;                                       // the own player is the first member

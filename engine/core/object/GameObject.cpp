@@ -272,8 +272,14 @@ void GameObject::SendMessage(const std::string& name, const MethodArg& argument)
     for (size_t i = 0; i < m_Components.size(); ++i) {
         Component* c = m_Components[i].get();
         if (!c->IsAlive() || c->m_IsTransform) continue;
-        detail::World::Guarded(c, ("the message " + name).c_str(),
-                               [&] { detail::CallMethod(c, name, argument, true); });
+        // The label is made only for a report: a message reaches many components.
+        try {
+            detail::CallMethod(c, name, argument, true);
+        } catch (const std::exception& e) {
+            detail::World::ReportException(c, ("the message " + name).c_str(), e.what());
+        } catch (...) {
+            detail::World::ReportException(c, ("the message " + name).c_str(), "unknown exception");
+        }
         if (!self.IsLive() || !activeInHierarchy()) return;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -343,7 +344,7 @@ TEST_F(TeamRoomTest, EachHandledResultChangesTheRoomAsItSays) {
             EXPECT_EQ(log.Count(engine::LogLevel::Info,
                                 Zestrun::LobbyResultName(c.code) + ": " + Zestrun::PbMessages::ToJson(*c.payload)),
                       1);
-        if (c.code == RetCode::FRIEND_ONLINE_LIST) EXPECT_EQ(panel->m_CachedOnlineInfos.at(9010).nickname(), "Dee");
+        if (c.code == RetCode::FRIEND_ONLINE_LIST) EXPECT_EQ(panel->m_CachedOnlineInfos.at(9010)->nickname(), "Dee");
         if (c.code == RetCode::LEAVE_WAITING_ROOM_ACK && c.members.empty()) {
             ASSERT_TRUE(FramesUntil([&] { return HomeReady() && !panel->gameObject()->activeSelf(); }))
                 << "back to the home panel";
@@ -351,6 +352,76 @@ TEST_F(TeamRoomTest, EachHandledResultChangesTheRoomAsItSays) {
             menu->BackToLastPanel();
             ASSERT_TRUE(FramesUntil([&] { return HomeReady() && !panel->gameObject()->activeSelf(); }));
         }
+    }
+}
+
+// The rows hold the cached records themselves, not copies, so each case
+// checks that what a row shows is the cache's record of the moment: after
+// a rename, after the shown record is removed, when a row's bind raises a
+// result that rebinds the list (the record being bound removed, another
+// renamed) and when that bind hides the room. A record replaced or removed
+// while something still holds a row's data stays readable (ASan watches).
+TEST_F(TeamRoomTest, FriendRowsShowTheCachedRecordsThroughRenamesRemovalsAndNestedResults) {
+    enum class During { Nothing, RemoveBound, RenameOther, HideRoom };
+    struct Case {
+        const char* what;
+        During during;
+        std::vector<std::string> names;  // the rows after the result, in order
+    };
+    const Case cases[] = {
+        {"a rename", During::Nothing, {"Cat 2", "Dan", "Eve"}},
+        {"a bind removes the record it binds", During::RemoveBound, {"Dan", "Eve"}},
+        {"a bind renames another friend", During::RenameOther, {"Cat 2", "Dan 2", "Eve"}},
+        {"a bind hides the room", During::HideRoom, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UITeamBattlePanel* room = JoinRoom({Member(9002, "Bo")});
+        pb::OnlineInfoList three;
+        *three.add_onlineinfos() = Friend(9003, "Cat");
+        *three.add_onlineinfos() = Friend(9004, "Dan");
+        *three.add_onlineinfos() = Friend(9005, "Eve");
+        Raise(RetCode::FRIEND_ONLINE_LIST, three);
+        Zestrun::LoopVerticalScrollRect* list = room->m_FriendScrollRect.Get();
+        ASSERT_EQ(list->cells().size(), 3u);
+        const std::any held = list->cells()[0]->m_SlotData;  // kept past the record's replacement
+
+        bool raised = false;
+        list->OnSetupItemFinish = Zestrun::LoopScrollRect::SlotAction([&](Zestrun::UIScrollItemSlotBase* cell) {
+            auto* row = dynamic_cast<Zestrun::UITeamBattleFriendSlot*>(cell);
+            if (c.during == During::Nothing || raised || !row || !row->Info() || row->Info()->id() != 9003) return;
+            raised = true;
+            if (c.during == During::RemoveBound) {
+                pb::OfflineInfo gone;
+                gone.set_id(9003);
+                Raise(RetCode::FRIEND_OFFLINE, gone);
+            } else if (c.during == During::RenameOther) {
+                Raise(RetCode::FRIEND_ONLINE, Friend(9004, "Dan 2"));
+            } else if (c.during == During::HideRoom) {
+                room->gameObject()->SetActive(false);
+            }
+        });
+        Raise(RetCode::FRIEND_ONLINE, Friend(9003, "Cat 2"));
+        EXPECT_EQ(raised, c.during != During::Nothing);
+
+        std::vector<std::string> names;
+        for (const auto& ref : list->cells()) {
+            auto* row = dynamic_cast<Zestrun::UITeamBattleFriendSlot*>(ref.Get());
+            ASSERT_TRUE(row && row->Info());
+            names.push_back(row->m_PlayerName->text());
+            EXPECT_EQ(row->Info()->nickname(), row->m_PlayerName->text());
+            ASSERT_TRUE(room->m_CachedOnlineInfos.contains(row->Info()->id()));
+            EXPECT_EQ(row->Info(), room->m_CachedOnlineInfos.at(row->Info()->id()).get()) << "the cache's own record";
+        }
+        EXPECT_EQ(names, c.names);
+        const auto* old = std::any_cast<Zestrun::FriendRecord>(&held);
+        ASSERT_TRUE(old && *old);
+        EXPECT_EQ((*old)->nickname(), "Cat") << "the replaced record, unchanged";
+
+        list->OnSetupItemFinish = {};
+        if (c.during == During::HideRoom) break;  // the last case: the navigator still names the room
+        menu->BackToLastPanel();
+        ASSERT_TRUE(FramesUntil([&] { return HomeReady() && !room->gameObject()->activeSelf(); }));
     }
 }
 

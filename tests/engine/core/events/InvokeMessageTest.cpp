@@ -213,6 +213,7 @@ TEST_F(InvokeTest, MessagesReachDisabledComponentsButNotInactiveObjects) {
     Calls().clear();
     root->gameObject()->SendMessage("Fail");
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "method failed"), 2) << "each receiver's failure is caught";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Exception in the message Fail of "), 2) << "named by its message";
 }
 
 TEST_F(InvokeTest, AReceiverThatDestroysItselfDoesNotHideTheNextOne) {
