@@ -9,10 +9,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/app/Log.h"
+#include "foundation/crypto/Base64.h"
 #include "realtime/pb.pb.h"
 
 namespace Zestrun::PbMessages {
@@ -275,22 +276,21 @@ bool FieldEquals(const Message& a, const Message& b, const FieldDescriptor* f, i
     }
 }
 
-
 // The JSON text protobuf's printer (MessageToJsonString, proto field names)
 // gives, written by walking the fields: protobuf's own path serialises the
 // message and rebuilds a type description on every call. Its rules, as the
 // differential test holds them against the installed library: fields in
 // schema order, default values left out (a float's -0.0 is not one), a
-// present sub-message always written, int64 in quotes, floats in the
-// shortest of 6 or 9 significant digits that reads back, NaN and the
+// present sub-message always written, int64 in quotes, floats in 6
+// significant digits when they read back and 9 otherwise, NaN and the
 // infinities as quoted words, bytes as padded base64, and strings with the
 // escapes below.
 
-// The code points protobuf writes as \uXXXX beyond the ASCII ones the
-// table below names: the C1 controls and the invisible formatting
-// characters, as ranges.
+// The code points past ASCII protobuf writes as \uXXXX (surrogate pairs
+// past U+FFFF): the C1 controls and the invisible formatting characters,
+// as ascending ranges.
 constexpr std::pair<uint32_t, uint32_t> kEscapedRanges[] = {
-    {0x7F, 0x9F},       {0xAD, 0xAD},       {0x600, 0x603},     {0x6DD, 0x6DD},     {0x70F, 0x70F},
+    {0x80, 0x9F},       {0xAD, 0xAD},       {0x600, 0x603},     {0x6DD, 0x6DD},     {0x70F, 0x70F},
     {0x17B4, 0x17B5},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x206A, 0x206F},
     {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
 };
@@ -391,29 +391,6 @@ bool AppendJsonString(const std::string& s, std::string& out) {
     return true;
 }
 
-void AppendBase64(const std::string& s, std::string& out) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const size_t n = s.size();
-    out += '"';
-    size_t i = 0;
-    for (; i + 3 <= n; i += 3) {
-        const uint32_t v = (uint32_t{p[i]} << 16) | (uint32_t{p[i + 1]} << 8) | p[i + 2];
-        const char q[4] = {kAlphabet[v >> 18], kAlphabet[(v >> 12) & 63], kAlphabet[(v >> 6) & 63], kAlphabet[v & 63]};
-        out.append(q, 4);
-    }
-    if (n - i == 1) {
-        const uint32_t v = uint32_t{p[i]} << 16;
-        const char q[4] = {kAlphabet[v >> 18], kAlphabet[(v >> 12) & 63], '=', '='};
-        out.append(q, 4);
-    } else if (n - i == 2) {
-        const uint32_t v = (uint32_t{p[i]} << 16) | (uint32_t{p[i + 1]} << 8);
-        const char q[4] = {kAlphabet[v >> 18], kAlphabet[(v >> 12) & 63], kAlphabet[(v >> 6) & 63], '='};
-        out.append(q, 4);
-    }
-    out += '"';
-}
-
 // 6 significant digits when they read back as the same float, else 9
 // (always enough), as printf's %g spells them; a subnormal always takes 9
 // (protobuf's read-back takes its underflow for a miss).
@@ -503,7 +480,9 @@ bool AppendJson(const Message& m, std::string& out) {
                 if (v.empty()) break;
                 name(f);
                 if (f->type() == FieldDescriptor::TYPE_BYTES) {
-                    AppendBase64(v, out);
+                    out += '"';
+                    out += Base64::Encode(v);
+                    out += '"';
                 } else if (!AppendJsonString(v, out)) {
                     return false;
                 }

@@ -161,7 +161,7 @@ private:
     }
 
     std::string Bytes() {
-        std::string s(OneIn(8) ? Below(40) : Below(6), '\0');
+        std::string s(OneIn(8) ? Below(100) : Below(6), '\0');
         for (char& c : s) c = static_cast<char>(Below(256));
         return s;
     }
