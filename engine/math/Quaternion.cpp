@@ -17,7 +17,6 @@ namespace {
 glm::quat ToGlm(const Quaternion& q) { return glm::quat(q.w, q.x, q.y, q.z); }
 Quaternion FromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::vec3 ToGlm(const Vector3& v) { return glm::vec3(v.x, v.y, v.z); }
-Vector3 FromGlm(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 // Degrees wrapped into [0, 360); a value that rounds up to 360 becomes 0.
 float WrapDegrees(double degrees) {
@@ -203,10 +202,6 @@ std::string Quaternion::ToString(std::string_view format) const {
 }
 
 Quaternion operator*(const Quaternion& a, const Quaternion& b) { return FromGlm(ToGlm(a) * ToGlm(b)); }
-
-Vector3 operator*(const Quaternion& rotation, const Vector3& point) {
-    return FromGlm(ToGlm(rotation) * ToGlm(point));
-}
 
 bool operator==(const Quaternion& a, const Quaternion& b) {
     return Quaternion::Dot(a, b) > 1.0f - Quaternion::kEpsilon;

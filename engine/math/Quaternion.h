@@ -84,8 +84,15 @@ inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 
 // The rotation b followed by a.
 Quaternion operator*(const Quaternion& a, const Quaternion& b);
-// point rotated by rotation.
-Vector3 operator*(const Quaternion& rotation, const Vector3& point);
+// point rotated by rotation: p + 2 (w (q x p) + q x (q x p)), with q the
+// vector part. Inline, since every transform level applies it; the order of
+// the operations is that of the math library the rest of this class uses,
+// so the result is the same to the bit.
+inline Vector3 operator*(const Quaternion& q, const Vector3& p) {
+    const float uvx = q.y * p.z - p.y * q.z, uvy = q.z * p.x - p.z * q.x, uvz = q.x * p.y - p.x * q.y;
+    const float uuvx = q.y * uvz - uvy * q.z, uuvy = q.z * uvx - uvz * q.x, uuvz = q.x * uvy - uvx * q.y;
+    return {p.x + ((uvx * q.w) + uuvx) * 2.0f, p.y + ((uvy * q.w) + uuvy) * 2.0f, p.z + ((uvz * q.w) + uuvz) * 2.0f};
+}
 bool operator==(const Quaternion& a, const Quaternion& b);
 bool operator!=(const Quaternion& a, const Quaternion& b);
 

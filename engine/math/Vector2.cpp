@@ -90,7 +90,6 @@ Vector2 Vector2::Reflect(const Vector2& inDirection, const Vector2& inNormal) {
 }
 
 Vector2 Vector2::Perpendicular(const Vector2& inDirection) { return {-inDirection.y, inDirection.x}; }
-Vector2 Vector2::Scale(const Vector2& a, const Vector2& b) { return a * b; }
 
 Vector2 Vector2::ClampMagnitude(const Vector2& vector, float maxLength) {
     const float sqrLength = vector.sqrMagnitude();
@@ -119,13 +118,5 @@ Vector2& Vector2::operator+=(const Vector2& b) { return *this = *this + b; }
 Vector2& Vector2::operator-=(const Vector2& b) { return *this = *this - b; }
 Vector2& Vector2::operator*=(float d) { return *this = *this * d; }
 Vector2& Vector2::operator/=(float d) { return *this = *this / d; }
-
-bool operator==(const Vector2& a, const Vector2& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy < Vector2::kEpsilon * Vector2::kEpsilon;
-}
-
-bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
 
 }  // namespace engine

@@ -58,7 +58,7 @@ public:
     static Vector2 Reflect(const Vector2& inDirection, const Vector2& inNormal);
     // The direction turned a quarter counter-clockwise: (-y, x).
     static Vector2 Perpendicular(const Vector2& inDirection);
-    static Vector2 Scale(const Vector2& a, const Vector2& b);
+    static constexpr Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
     // vector shortened to maxLength when it is longer.
     static Vector2 ClampMagnitude(const Vector2& vector, float maxLength);
     static Vector2 Min(const Vector2& a, const Vector2& b);
@@ -95,7 +95,11 @@ constexpr Vector2 operator*(float d, const Vector2& a) { return {a.x * d, a.y * 
 constexpr Vector2 operator*(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
 constexpr Vector2 operator/(const Vector2& a, float d) { return {a.x / d, a.y / d}; }
 constexpr Vector2 operator/(const Vector2& a, const Vector2& b) { return {a.x / b.x, a.y / b.y}; }
-bool operator==(const Vector2& a, const Vector2& b);
-bool operator!=(const Vector2& a, const Vector2& b);
+inline bool operator==(const Vector2& a, const Vector2& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy < Vector2::kEpsilon * Vector2::kEpsilon;
+}
+inline bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
 
 }  // namespace engine

@@ -102,7 +102,6 @@ Vector3 Vector3::Reflect(const Vector3& inDirection, const Vector3& inNormal) {
     return inDirection - 2.0f * Dot(inNormal, inDirection) * inNormal;
 }
 
-Vector3 Vector3::Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 Vector3 Vector3::ClampMagnitude(const Vector3& vector, float maxLength) {
     const float sqrLength = vector.sqrMagnitude();

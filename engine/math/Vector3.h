@@ -81,7 +81,7 @@ public:
     // vector with its part along planeNormal removed.
     static Vector3 ProjectOnPlane(const Vector3& vector, const Vector3& planeNormal);
     static Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal);
-    static Vector3 Scale(const Vector3& a, const Vector3& b);
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     // vector shortened to maxLength when it is longer.
     static Vector3 ClampMagnitude(const Vector3& vector, float maxLength);
     static Vector3 Min(const Vector3& a, const Vector3& b);

@@ -79,8 +79,7 @@ Rect RectTransform::ParentRect() const {
     return p ? p->rect() : Rect();
 }
 
-Rect RectTransform::rect() const {
-    const Rect parent = ParentRect();
+Rect RectTransform::RectWithin(const Rect& parent) const {
     const Vector2 size = Vector2::Scale(m_AnchorMax - m_AnchorMin, parent.size()) + m_SizeDelta;
     return Rect(-Vector2::Scale(m_Pivot, size), size);
 }

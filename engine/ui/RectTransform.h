@@ -57,7 +57,11 @@ public:
     void SetSizeWithCurrentAnchors(int axis, float size);
 
     // The rect in this object's own space: its pivot at the origin.
-    Rect rect() const;
+    Rect rect() const { return RectWithin(ParentRect()); }
+    // The rect it has under a parent whose rect is `parentRect` (rect() is
+    // this with the parent's own): a caller placing many children of one
+    // parent measures the parent once.
+    Rect RectWithin(const Rect& parentRect) const;
     // The parent's rect in the parent's space (zero for a plain parent).
     Rect ParentRect() const;
     // Corners in world space: bottom left, top left, top right, bottom right.

@@ -57,6 +57,7 @@ void ScrollRect::UpdateBounds() {
     RectTransform* content = m_Content.Get();
     if (!content) {
         m_ContentBounds = Bounds();
+        m_ContentMin = m_ContentMax = Vector3(0, 0, 0);
         return;
     }
     Vector3 lo(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0);
@@ -66,6 +67,8 @@ void ScrollRect::UpdateBounds() {
         lo = Vector3(std::min(lo.x, p.x), std::min(lo.y, p.y), 0);
         hi = Vector3(std::max(hi.x, p.x), std::max(hi.y, p.y), 0);
     }
+    m_ContentMin = lo;
+    m_ContentMax = hi;
     Bounds b;
     b.SetMinMax(lo, hi);
     // A content smaller than the view counts as the view's size, grown

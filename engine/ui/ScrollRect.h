@@ -101,7 +101,8 @@ public:
 
 protected:
     // --- steps a derived view may change ----------------------------------
-    // Measures the view and the content (see above) into m_ViewBounds and m_ContentBounds.
+    // Measures the view and the content (see above) into m_ViewBounds,
+    // m_ContentBounds and the content's own extent.
     virtual void UpdateBounds();
     // Keeps this frame's content position and bounds as the previous ones.
     virtual void UpdatePrevData();
@@ -119,6 +120,11 @@ protected:
     bool MayDrag(const PointerEventData& data) const;
 
     Bounds m_ContentBounds;                 // the content, in the viewport's space
+    // The content's own corners in the viewport's space as last measured,
+    // before a content smaller than the view is grown to it (both zero
+    // without a content): a derived view reads the measure instead of
+    // walking the transforms again.
+    Vector3 m_ContentMin, m_ContentMax;
     Bounds m_ViewBounds;                    // the viewport, in its own space
     Vector2 m_Velocity;                     // units a second, per axis
     bool m_Dragging = false;                // a drag is under way

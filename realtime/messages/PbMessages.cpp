@@ -5,11 +5,15 @@
 #include <google/protobuf/stubs/logging.h>
 #include <google/protobuf/util/json_util.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/app/Log.h"
+#include "foundation/crypto/Base64.h"
 #include "realtime/pb.pb.h"
 
 namespace Zestrun::PbMessages {
@@ -272,6 +276,229 @@ bool FieldEquals(const Message& a, const Message& b, const FieldDescriptor* f, i
     }
 }
 
+// The JSON text protobuf's printer (MessageToJsonString, proto field names)
+// gives, written by walking the fields: protobuf's own path serialises the
+// message and rebuilds a type description on every call. Its rules, as the
+// differential test holds them against the installed library: fields in
+// schema order, default values left out (a float's -0.0 is not one), a
+// present sub-message always written, int64 in quotes, floats in 6
+// significant digits when they read back and 9 otherwise, NaN and the
+// infinities as quoted words, bytes as padded base64, and strings with the
+// escapes below.
+
+// The code points past ASCII protobuf writes as \uXXXX (surrogate pairs
+// past U+FFFF): the C1 controls and the invisible formatting characters,
+// as ascending ranges.
+constexpr std::pair<uint32_t, uint32_t> kEscapedRanges[] = {
+    {0x80, 0x9F},       {0xAD, 0xAD},       {0x600, 0x603},     {0x6DD, 0x6DD},     {0x70F, 0x70F},
+    {0x17B4, 0x17B5},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x206A, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool EscapedCodePoint(uint32_t c) {
+    for (const auto& [from, to] : kEscapedRanges) {
+        if (c < from) return false;
+        if (c <= to) return true;
+    }
+    return false;
+}
+
+// For each ASCII byte: 0 copied as it is, 'u' written as \u00XX, otherwise
+// the letter after the backslash.
+constexpr std::array<char, 128> kAsciiEscapes = [] {
+    std::array<char, 128> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = 'u';
+    t['\b'] = 'b';
+    t['\t'] = 't';
+    t['\n'] = 'n';
+    t['\f'] = 'f';
+    t['\r'] = 'r';
+    t['"'] = '"';
+    t['\\'] = '\\';
+    t['<'] = 'u';
+    t['>'] = 'u';
+    t[0x7F] = 'u';
+    return t;
+}();
+
+void AppendU16Escape(uint32_t unit, std::string& out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const char e[6] = {'\\', 'u', kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15], kHex[(unit >> 4) & 15], kHex[unit & 15]};
+    out.append(e, sizeof e);
+}
+
+// The code point at p (n bytes left), in well-formed UTF-8 only (no
+// overlong forms, no surrogates, none past U+10FFFF); 0 bytes read when the
+// text is not that.
+int DecodeUtf8(const unsigned char* p, size_t n, uint32_t& c) {
+    const unsigned char b = p[0];
+    auto cont = [&](size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
+    if (b >= 0xC2 && b <= 0xDF) {
+        if (!cont(1)) return 0;
+        c = ((b & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+        return 2;
+    }
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        c = ((b & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        return (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) ? 0 : 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        c = ((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+        return (c < 0x10000 || c > 0x10FFFF) ? 0 : 4;
+    }
+    return 0;
+}
+
+// False when the text is not well-formed UTF-8 (out then holds part of it).
+bool AppendJsonString(const std::string& s, std::string& out) {
+    out += '"';
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        size_t run = i;  // bytes copied as they are
+        while (run < n && p[run] < 0x80 && kAsciiEscapes[p[run]] == 0) ++run;
+        out.append(s, i, run - i);
+        i = run;
+        if (i >= n) break;
+        if (p[i] < 0x80) {
+            const char e = kAsciiEscapes[p[i]];
+            if (e == 'u') {
+                AppendU16Escape(p[i], out);
+            } else {
+                out += '\\';
+                out += e;
+            }
+            ++i;
+            continue;
+        }
+        uint32_t c = 0;
+        const int len = DecodeUtf8(p + i, n - i, c);
+        if (len == 0) return false;
+        if (!EscapedCodePoint(c)) {
+            out.append(s, i, static_cast<size_t>(len));
+        } else if (c < 0x10000) {
+            AppendU16Escape(c, out);
+        } else {
+            AppendU16Escape(0xD800 + ((c - 0x10000) >> 10), out);
+            AppendU16Escape(0xDC00 + ((c - 0x10000) & 0x3FF), out);
+        }
+        i += static_cast<size_t>(len);
+    }
+    out += '"';
+    return true;
+}
+
+// 6 significant digits when they read back as the same float, else 9
+// (always enough), as printf's %g spells them; a subnormal always takes 9
+// (protobuf's read-back takes its underflow for a miss).
+void AppendFloat(float v, std::string& out) {
+    if (std::isnan(v)) {
+        out += "\"NaN\"";
+        return;
+    }
+    if (std::isinf(v)) {
+        out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+        return;
+    }
+    char buf[32];
+    char* end = buf;
+    if (std::isnormal(v)) {
+        end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr;
+        float back = 0;
+        std::from_chars(buf, end, back, std::chars_format::general);
+        if (back != v) end = buf;
+    }
+    if (end == buf) end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9).ptr;
+    out.append(buf, end);
+}
+
+template <typename T>
+void AppendInteger(T v, std::string& out) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// False when the message holds what this printer leaves to protobuf's.
+// Unknown fields are left out, as protobuf leaves them.
+bool AppendJson(const Message& m, std::string& out) {
+    const Descriptor* d = m.GetDescriptor();
+    const Reflection* r = m.GetReflection();
+    out += '{';
+    bool first = true;
+    auto name = [&](const FieldDescriptor* f) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += f->name();
+        out += "\":";
+    };
+    // A number not at its default; int64 is quoted.
+    auto integer = [&](const FieldDescriptor* f, auto v, const char* quote) {
+        if (v == 0) return;
+        name(f);
+        out += quote;
+        AppendInteger(v, out);
+        out += quote;
+    };
+    std::string scratch;
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        if (f->is_repeated()) {
+            if (f->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) return false;  // the schema repeats only messages
+            const int n = r->FieldSize(m, f);
+            if (n == 0) continue;
+            name(f);
+            out += '[';
+            for (int k = 0; k < n; ++k) {
+                if (k) out += ',';
+                if (!AppendJson(r->GetRepeatedMessage(m, f, k), out)) return false;
+            }
+            out += ']';
+            continue;
+        }
+        switch (f->cpp_type()) {
+            case FieldDescriptor::CPPTYPE_UINT32: integer(f, r->GetUInt32(m, f), ""); break;
+            case FieldDescriptor::CPPTYPE_INT32: integer(f, r->GetInt32(m, f), ""); break;
+            case FieldDescriptor::CPPTYPE_INT64: integer(f, r->GetInt64(m, f), "\""); break;
+            case FieldDescriptor::CPPTYPE_BOOL:
+                if (!r->GetBool(m, f)) break;
+                name(f);
+                out += "true";
+                break;
+            case FieldDescriptor::CPPTYPE_FLOAT: {
+                const float v = r->GetFloat(m, f);
+                if (v == 0.0f && !std::signbit(v)) break;  // -0.0 is written
+                name(f);
+                AppendFloat(v, out);
+                break;
+            }
+            case FieldDescriptor::CPPTYPE_STRING: {
+                const std::string& v = r->GetStringReference(m, f, &scratch);
+                if (v.empty()) break;
+                name(f);
+                if (f->type() == FieldDescriptor::TYPE_BYTES) {
+                    out += '"';
+                    out += Base64::Encode(v);
+                    out += '"';
+                } else if (!AppendJsonString(v, out)) {
+                    return false;
+                }
+                break;
+            }
+            case FieldDescriptor::CPPTYPE_MESSAGE:
+                if (!r->HasField(m, f)) break;
+                name(f);
+                if (!AppendJson(r->GetMessage(m, f), out)) return false;
+                break;
+            default: return false;  // the schema has no other field kinds
+        }
+    }
+    out += '}';
+    return true;
+}
 }  // namespace
 
 bool Decode(const uint8_t* data, size_t size, Message& message) {
@@ -336,8 +563,12 @@ bool Equals(const Message& a, const Message& b) {
 }
 
 std::string ToJson(const Message& message) {
-    const GatheredNotices notices(message, "writing JSON");
     std::string out;
+    if (AppendJson(message, out)) return out;
+    // A string that is not UTF-8 or a field kind the schema does not use:
+    // protobuf's own printer, with the notices it gives.
+    const GatheredNotices notices(message, "writing JSON");
+    out.clear();
     google::protobuf::util::JsonPrintOptions options;
     options.preserve_proto_field_names = true;
     if (!google::protobuf::util::MessageToJsonString(message, &out, options).ok()) return "{}";

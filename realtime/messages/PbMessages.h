@@ -16,7 +16,8 @@
 //   default (a present sub-message, a list always), in field order; Equals
 //   compares field by field, floats by ordinary comparison (so -0.0 equals
 //   +0.0 and NaN nothing).
-// - ToJson gives the diagnostic JSON text.
+// - ToJson gives the diagnostic JSON text: byte for byte what protobuf's
+//   MessageToJsonString with proto field names writes, and the same warning.
 // - Protobuf's own log (a string field that is not UTF-8, say) goes to the
 //   engine's log, never straight to stderr: what Decode, Encode or ToJson
 //   make protobuf report is one warning per call naming the message kind,

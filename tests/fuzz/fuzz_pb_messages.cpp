@@ -1,6 +1,7 @@
 // Fuzzes decoding of each arena message (the first byte picks it by schema
 // index). A payload that decodes re-encodes to bytes that decode to the
-// same message (floats: NaN as NaN, -0.0 as +0.0) and encode the same again.
+// same message (floats: NaN as NaN, -0.0 as +0.0) and encode the same again;
+// its JSON text is what protobuf's own printer writes.
 
 #include <cstddef>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/text_format.h>
+#include <google/protobuf/util/json_util.h>
 
 #include "realtime/messages/PbMessages.h"
 
@@ -85,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!PbM::Equals(*m, *back) && PbM::Equals(*m, *copy)) std::abort();
     if (PbM::Encode(*back) != once) std::abort();
     if (PbM::GetHashCode(*m) != PbM::GetHashCode(*back)) std::abort();
-    (void)PbM::ToJson(*m);
+    google::protobuf::util::JsonPrintOptions options;
+    options.preserve_proto_field_names = true;
+    std::string reference;
+    if (!google::protobuf::util::MessageToJsonString(*m, &reference, options).ok()) reference = "{}";
+    if (PbM::ToJson(*m) != reference) std::abort();
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <ranges>
 #include <set>
 #include <string>
 #include <utility>
@@ -303,6 +305,22 @@ TEST_F(LoopScrollFixture, RefreshCellsRebindsTheRowsInViewToTheirRecords) {
         m_Seen.clear();
         m_Bound = 0;
     }
+}
+
+TEST_F(LoopScrollFixture, RangesBindTheirRecordsAsValuesEvenOverTheViewsOwnData) {
+    LoopScrollRect* view = Make(true, 0);
+    view->SetupScrollRect(Records(3), {}, false, false);
+    // The view's own data as the range: read whole before it is replaced,
+    // each record kept as it is (not wrapped in another std::any).
+    view->SetupScrollRect(&view->m_DataList, {}, false, false);
+    EXPECT_EQ(Values(), (std::vector<int>{100, 101, 102}));
+    // A map's values bind as the records themselves, in key order.
+    const std::map<int, int> byKey{{2, 302}, {1, 301}};
+    const auto values = std::views::values(byKey);
+    view->SetupScrollRect(&values, {}, false, false);
+    EXPECT_EQ(Values(), (std::vector<int>{301, 302}));
+    EXPECT_EQ(view->totalCount, 2);
+    engine::Object::DestroyImmediate(view->gameObject());
 }
 
 TEST_F(LoopScrollFixture, NoDataClearsTheViewAndDisablingGivesTheRowsBackToThePool) {

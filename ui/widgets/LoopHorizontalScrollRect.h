@@ -13,7 +13,7 @@ public:
     LoopHorizontalScrollRect() { m_Vertical = false; }
 
 protected:
-    float GetSize(const engine::RectTransform* item) const override { return item->rect().width; }
+    float GetSize(const engine::Rect& itemRect) const override { return itemRect.width; }
     float GetDimension(const engine::Vector2& vector) const override { return -vector.x; }
     engine::Vector2 GetVector(float value) const override { return engine::Vector2(-value, 0); }
 };

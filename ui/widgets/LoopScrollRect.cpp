@@ -24,7 +24,7 @@ std::string KindOf(const UIScrollItemSlotBase* cell) {
 }
 
 engine::RectTransform* RectOf(const UIScrollItemSlotBase* cell) {
-    return dynamic_cast<engine::RectTransform*>(cell->transform());
+    return engine::RectTransform::Cast(cell->transform());
 }
 
 // A bound on the rows one measurement may add or give back, so that no
@@ -143,6 +143,7 @@ void LoopScrollRect::RefillCells(int32_t offset) {
     const uint64_t rebuild = ++m_Rebuilds;
     std::vector<engine::Ref<UIScrollItemSlotBase>> standing = std::move(m_Cells);
     m_Cells.clear();
+    m_Cells.reserve(standing.size());
     StopMovement();
     const auto n = static_cast<int32_t>(m_DataList.size());
     if (endless())
@@ -268,11 +269,14 @@ void LoopScrollRect::PlaceCells() {
     const float toward = GetVector(1.0f)[axis];  // +1: rows go down the axis (vertical), -1: up it
     const float head = toward > 0 ? 1.0f : 0.0f;
     float offset = 0;
+    // Placing a row moves it without resizing anything, so the content's
+    // rect, the rows' parent rect, holds through the loop.
+    const engine::Rect within = content->rect();
     for (const engine::Ref<UIScrollItemSlotBase>& row : m_Cells) {
         UIScrollItemSlotBase* cell = row.Get();
         engine::RectTransform* rect = cell ? RectOf(cell) : nullptr;
         if (!rect) continue;
-        const float size = GetSize(rect);
+        const float size = rect->parent() == content ? GetSize(rect->RectWithin(within)) : GetSize(rect->rect());
         engine::Vector2 position = rect->anchoredPosition();
         position[axis] = -toward * (offset + std::fabs(head - rect->pivot()[axis]) * size);
         if (position != rect->anchoredPosition()) rect->SetAnchoredPosition(position);
@@ -310,21 +314,19 @@ bool LoopScrollRect::UpdateItems() {
     if (m_Cells.empty()) AnchorContentHead();
     if (changed || m_Cells.empty()) PlaceCells();
 
-    engine::RectTransform* view = viewRect();
     const float a = Along(m_ViewBounds.min()), b = Along(m_ViewBounds.max());
     const float v0 = std::min(a, b), v1 = std::max(a, b);
-    float c0 = std::numeric_limits<float>::infinity(), c1 = -c0;
-    for (const engine::Vector3& corner : content->GetWorldCorners()) {
-        const float f = Along(view->InverseTransformPoint(corner));
-        c0 = std::min(c0, f);
-        c1 = std::max(c1, f);
-    }
+    // The content's extent along the list: the measure just taken, unless
+    // the rows were placed again since.
+    if (changed || m_Cells.empty()) ScrollRect::UpdateBounds();
+    const float e0 = Along(m_ContentMin), e1 = Along(m_ContentMax);
+    float c0 = std::min(e0, e1), c1 = std::max(e0, e1);
 
     engine::Vector2 moved(0, 0);
     auto sizeOf = [this](const engine::Ref<UIScrollItemSlotBase>& r) {
         const UIScrollItemSlotBase* cell = r.Get();
         const engine::RectTransform* rect = cell ? RectOf(cell) : nullptr;
-        return rect ? GetSize(rect) : 0.0f;
+        return rect ? GetSize(rect->rect()) : 0.0f;
     };
     for (int guard = 0; guard < kMaxRowChanges; ++guard) {
         if (m_Cells.size() > 1) {

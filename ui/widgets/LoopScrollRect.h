@@ -40,6 +40,7 @@
 #include <any>
 #include <cstdint>
 #include <ranges>
+#include <type_traits>
 #include <vector>
 
 #include "arena/ui/UIScrollItemSlotBase.h"
@@ -82,7 +83,10 @@ public:
         for (const T& item : list) m_DataList.emplace_back(item);
         BindData(std::move(selectAction), isRefresh);
     }
-    // The array and collection forms: no data (null) clears the view.
+    // The array and collection forms (a view of a map's values, say): no
+    // data (null) clears the view. Each record is copied once, as its
+    // value type, into a new list that then replaces the data, so a range
+    // over the view's own data reads it whole.
     template <std::ranges::input_range C>
     void SetupScrollRect(const C* data, SelectAction selectAction, bool isRefresh, bool clearDataWhenDisable) {
         if (!data) {
@@ -90,8 +94,17 @@ public:
             return;
         }
         using T = std::ranges::range_value_t<C>;
-        SetupScrollRect(std::vector<T>(std::ranges::begin(*data), std::ranges::end(*data)), std::move(selectAction),
-                        isRefresh, clearDataWhenDisable);
+        std::vector<std::any> list;
+        if constexpr (std::ranges::sized_range<const C>) list.reserve(std::ranges::size(*data));
+        for (auto&& item : *data) {
+            if constexpr (std::is_same_v<T, std::any>)
+                list.emplace_back(item);  // a record kept as it is, not wrapped again
+            else
+                list.emplace_back(std::in_place_type<T>, item);
+        }
+        m_ClearDataWhenDisable = clearDataWhenDisable;
+        m_DataList = std::move(list);
+        BindData(std::move(selectAction), isRefresh);
     }
 
     // Rebinds every row in view to its record (index and SetupSlot); in a
@@ -115,8 +128,8 @@ public:
 
 protected:
     // --- the axis, chosen by the concrete view -----------------------------
-    // A row's size along the scroll axis.
-    virtual float GetSize(const engine::RectTransform* item) const = 0;
+    // A row's size along the scroll axis, from its rect.
+    virtual float GetSize(const engine::Rect& itemRect) const = 0;
     // The axis component of a vector, positive toward later rows.
     virtual float GetDimension(const engine::Vector2& vector) const = 0;
     // The content movement that shows `value` units further down the list.

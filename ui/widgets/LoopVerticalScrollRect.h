@@ -13,7 +13,7 @@ public:
     LoopVerticalScrollRect() { m_Horizontal = false; }
 
 protected:
-    float GetSize(const engine::RectTransform* item) const override { return item->rect().height; }
+    float GetSize(const engine::Rect& itemRect) const override { return itemRect.height; }
     float GetDimension(const engine::Vector2& vector) const override { return vector.y; }
     engine::Vector2 GetVector(float value) const override { return engine::Vector2(0, value); }
 };

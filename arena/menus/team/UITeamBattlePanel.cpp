@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <ranges>
 
 #include "arena/menus/team/LobbyRequestSink.h"
 #include "arena/menus/team/UIMainSceneEventHandler.h"
@@ -180,10 +181,8 @@ void UITeamBattlePanel::RebindFriends() {
     list->OnSetupItemStart = LoopScrollRect::SlotAction(this, &UITeamBattlePanel::OnSetupFriendCell);
     // The rows get handles of the cached records: a replaced or removed
     // record lives on in a row that still shows it.
-    std::vector<FriendRecord> infos;
-    infos.reserve(m_CachedOnlineInfos.size());
-    for (const auto& entry : m_CachedOnlineInfos) infos.push_back(entry.second);
-    list->SetupScrollRect(infos, {}, false, true);
+    const auto records = std::views::values(m_CachedOnlineInfos);
+    list->SetupScrollRect(&records, {}, false, true);
 }
 
 void UITeamBattlePanel::OnSetupFriendCell(UIScrollItemSlotBase* cell) {

@@ -14,6 +14,7 @@ namespace engine::detail {
 
 void CallResolved(const Method& method, Object* target, const MethodArg& arg) {
     std::any result = method.Invoke(target, arg);
+    if (!result.has_value()) return;  // a void method (most are): no routine to start
     auto* routine = std::any_cast<std::shared_ptr<Routine>>(&result);
     if (!routine || !*routine) return;
     auto* host = dynamic_cast<Component*>(target);

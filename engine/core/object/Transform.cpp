@@ -143,8 +143,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 int Transform::GetSiblingIndex() const {
     MainThread::Check("Transform::GetSiblingIndex");
     const GameObject* go = gameObject();
-    const auto& list = m_Parent ? m_Parent->m_Children : std::vector<Transform*>{};
     if (m_Parent) {
+        const std::vector<Transform*>& list = m_Parent->m_Children;
         auto it = std::find(list.begin(), list.end(), this);
         return it == list.end() ? 0 : static_cast<int>(it - list.begin());
     }

@@ -287,6 +287,14 @@ private:
         static_assert(sizeof...(P) <= 1, "a callable method takes at most one argument");
         const Type* self = &m_Type;
         auto target = [self](Object* o) -> T* {
+            // An object whose registered type lies at or below this one is a T:
+            // every registered base is a C++ base (Base<B> checks it), so the
+            // plain cast is exact and spares the dynamic cast a message to
+            // many objects would pay each time.
+            if constexpr (requires(Object* p) { static_cast<T*>(p); }) {
+                if (o)
+                    if (const Type* type = o->GetType(); type && type->DerivesFrom(self)) return static_cast<T*>(o);
+            }
             T* t = dynamic_cast<T*>(o);
             if (!t) detail::ThrowTargetMismatch(self, o);
             return t;

@@ -69,6 +69,36 @@ TEST_F(UIFixture, RectAndWorldCornersFollowFromAnchorsPivotAndSize) {
     }
 }
 
+TEST_F(UIFixture, ARectWithinAGivenParentRectIsTheRectItWouldHaveUnderIt) {
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        float w, h;  // expected size within a parent of 800 x 100
+    };
+    const Case cases[] = {
+        {"point anchors keep their size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, 100, 50},
+        {"stretched follows the parent", {0, 0}, {1, 1}, {0, 0}, {-20, -20}, 780, 80},
+        {"top strip stretches across only", {0, 1}, {1, 1}, {0.5f, 1}, {0, 30}, 800, 30},
+    };
+    engine::GameObject* parent = MakeParent();
+    const engine::Rect other(-400, -50, 800, 100);
+    for (const Case& c : cases) {
+        engine::GameObject* go = MakeRect(c.name, parent, {0, 0}, c.sizeDelta, c.anchorMin, c.anchorMax, c.pivot);
+        // Under its own parent's rect it is exactly rect().
+        const engine::Rect own = Rect(go)->rect();
+        const engine::Rect within = Rect(go)->RectWithin(Rect(parent)->rect());
+        EXPECT_EQ(within.x, own.x) << c.name;
+        EXPECT_EQ(within.y, own.y) << c.name;
+        EXPECT_EQ(within.width, own.width) << c.name;
+        EXPECT_EQ(within.height, own.height) << c.name;
+        const engine::Rect r = Rect(go)->RectWithin(other);
+        EXPECT_NEAR(r.width, c.w, 1e-3f) << c.name;
+        EXPECT_NEAR(r.height, c.h, 1e-3f) << c.name;
+        EXPECT_NEAR(r.x, -c.pivot.x * c.w, 1e-3f) << c.name;  // the pivot stays at the origin
+        EXPECT_NEAR(r.y, -c.pivot.y * c.h, 1e-3f) << c.name;
+    }
+}
+
 TEST_F(UIFixture, ChildrenKeepTheirAnchoredValuesWhenTheParentsRectChanges) {
     engine::GameObject* parent = MakeParent();
     engine::GameObject* stretched = MakeRect("Stretched", parent, {0, 0}, {-20, -20}, {0, 0}, {1, 1});

@@ -233,6 +233,38 @@ TEST_F(ModuleFixture, ScrollBarsFollowTheViewAndMoveIt) {
 // A view that wraps its content every 200 units: it changes only the
 // protected placement and offset steps, and drags, inertia and the bars
 // still work through the base's own code.
+void ExpectNear(const engine::Vector3& got, const engine::Vector3& want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
+}
+
+// Exposes the measure a derived view is handed.
+class MeasuredView : public engine::ScrollRect {
+public:
+    void Measure() { UpdateBounds(); }
+    const engine::Vector3& ownMin() const { return m_ContentMin; }
+    const engine::Vector3& ownMax() const { return m_ContentMax; }
+};
+
+TEST_F(ModuleFixture, TheMeasureKeepsTheContentsOwnExtentBesideTheBoundsGrownToTheView) {
+    engine::GameObject* view = MakeImage("View", m_Canvas, {0, 0}, {200, 200});
+    // 100 high, its top 30 below the view's top: y 70 down to -30 in the view's space.
+    engine::GameObject* content = MakeRect("Content", view, {0, -30}, {0, 100}, {0, 1}, {1, 1}, {0.5f, 1});
+    auto* scroll = static_cast<MeasuredView*>(view->AddComponent(std::make_unique<MeasuredView>()));
+    scroll->SetContent(Rect(content));
+    scroll->Measure();
+    ExpectNear(scroll->ownMin(), engine::Vector3(-100, -30, 0), "own extent, low corner");
+    ExpectNear(scroll->ownMax(), engine::Vector3(100, 70, 0), "own extent, high corner");
+    // The bounds grow to the view's 200 around the pivot at the top: y -130..70.
+    ExpectNear(scroll->contentBounds().min(), engine::Vector3(-100, -130, 0), "grown bounds, low corner");
+    ExpectNear(scroll->contentBounds().max(), engine::Vector3(100, 70, 0), "grown bounds, high corner");
+    scroll->SetContent(nullptr);
+    scroll->Measure();
+    EXPECT_EQ(scroll->ownMin(), engine::Vector3(0, 0, 0));
+    EXPECT_EQ(scroll->ownMax(), engine::Vector3(0, 0, 0));
+}
+
 class LoopingView : public engine::ScrollRect {
 protected:
     void SetContentAnchoredPosition(engine::Vector2 position) override {

@@ -75,6 +75,27 @@ TEST(ReflectionMethods, ResultsComeBack) {
     EXPECT_FALSE(TypeOf<Robot>()->FindMethod("Reset", ArgKind::None)->Invoke(&robot).has_value());
 }
 
+// A subclass without a registration of its own reports its registered
+// base's type; the methods of that base and of the bases above reach it,
+// and a method of a class it does not derive from is still refused.
+TEST(ReflectionMethods, MethodsReachObjectsOfUnregisteredSubclasses) {
+    struct Clone : Robot {
+        int extra = 7;
+    };
+    Clone clone;
+    TypeOf<Robot>()->FindMethod("Boost", ArgKind::Float)->Invoke(&clone, 2.0f);
+    TypeOf<Robot>()->FindMethod("Reset", ArgKind::None)->Invoke(&clone);
+    TypeOf<Actor>()->FindMethod("Heal", ArgKind::Int)->Invoke(&clone, int32_t{4});
+    EXPECT_EQ(clone.m_Speed, 3.0f);
+    EXPECT_EQ(clone.m_Log, "Reset;");
+    EXPECT_EQ(clone.m_Health, 104);
+    EXPECT_EQ(clone.extra, 7);
+    struct Mimic : Actor {};
+    Mimic mimic;
+    EXPECT_THROW(TypeOf<Robot>()->FindMethod("Boost", ArgKind::Float)->Invoke(&mimic, 2.0f), InvalidCastException);
+    EXPECT_EQ(mimic.m_Health, 100);
+}
+
 TEST(ReflectionMethods, MismatchedCallsAreRefused) {
     Robot robot;
     Actor actor;
