@@ -40,7 +40,7 @@ bench: setup
 
 fuzz: setup
 	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz --target fuzz_targets -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -34,6 +34,7 @@
 #include <iterator>
 
 #include "engine/content/assets/Texture2D.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/object/GameObject.h"
 #include "engine/net/HttpRequest.h"
@@ -172,6 +173,10 @@ void MedianAgainstTarget(benchmark::State& state, std::vector<double>& ms, doubl
 
 void BM_RoadServerData(benchmark::State& state) {
     engine::Application app;
+    // The item mall section reads its offline table from the content's
+    // resources, as the game does.
+    engine::ContentLoader content(BD_CONTENT_DIR);
+    content.Install();
     Salt();  // loads the build configuration
     backendpeer::BackendServer server(BD_CONTENT_DIR "/backend",
                                       backendpeer::BackendServer::SaltOf(BD_CONTENT_DIR "/config/build.json"));

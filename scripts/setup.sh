@@ -8,7 +8,7 @@ packages=(
   libssl-dev zlib1g-dev libprotobuf-dev protobuf-compiler libasio-dev
   libcurl4-openssl-dev libcpp-httplib-dev libglm-dev libbullet-dev librecast-dev
   libicu-dev nlohmann-json3-dev libzxing-dev libqrcodegencpp-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev clang-19 libclang-rt-19-dev
+  libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev clang-19 libclang-rt-19-dev lld
 )
 
 missing=()
